@@ -1,0 +1,38 @@
+// The observations: fixed tables of X and Y values with their counts and a
+// saved copy of the last accepted data set.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace morvale {
+
+constexpr int maxObservations = 150;
+constexpr int maxVariables = 24;
+
+// Tables are indexed from 1, slot 0 unused, as the observations and variables are numbered.
+using VariableRow = std::array<double, maxVariables + 1>;
+using ObservationTable = std::array<VariableRow, maxObservations + 1>;
+using OutputColumn = std::array<double, maxObservations + 1>;
+
+struct DataSet {
+    ObservationTable x{};
+    OutputColumn y{};
+    std::int16_t variableCount = 0;
+    std::int16_t observationCount = 0;
+    std::int16_t trainingCount = 0;
+    std::string fileName;
+    ObservationTable savedX{};
+    OutputColumn savedY{};
+    std::int16_t savedVariableCount = 0;
+    std::int16_t savedObservationCount = 0;
+    std::int16_t savedTrainingCount = 0;
+    bool dataLoaded = false;
+};
+
+void storeSavedCopies(DataSet& data);
+void restoreSavedCopies(DataSet& data);
+void clearDataTable(DataSet& data);
+
+}  // namespace morvale

@@ -1,0 +1,92 @@
+#include "platform/numtext.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/real6.h"
+
+namespace morvale {
+
+namespace {
+
+std::string_view skipBlanks(std::string_view text) {
+    const auto start = text.find_first_not_of(' ');
+    return start == std::string_view::npos ? std::string_view{} : text.substr(start);
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// sign? digits* ('.' digits*)? ([eE] sign? digits+)?, with at least one digit
+// before the exponent.
+bool isDecimalNumber(std::string_view s) {
+    std::size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    std::size_t digits = 0;
+    while (i < s.size() && isDigit(s[i])) ++i, ++digits;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && isDigit(s[i])) ++i, ++digits;
+    }
+    if (digits == 0) return false;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+        std::size_t exponentDigits = 0;
+        while (i < s.size() && isDigit(s[i])) ++i, ++exponentDigits;
+        if (exponentDigits == 0) return false;
+    }
+    return i == s.size();
+}
+
+}  // namespace
+
+std::optional<std::int16_t> textToInt16(std::string_view text) {
+    std::string_view s = skipBlanks(text);
+    if (!s.empty() && s.front() == '+') {
+        s.remove_prefix(1);
+        if (!s.empty() && s.front() == '-') return std::nullopt;
+    }
+    std::int16_t value = 0;
+    const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (error != std::errc{} || end != s.data() + s.size()) return std::nullopt;
+    return value;
+}
+
+std::optional<double> textToReal(std::string_view text) {
+    const std::string s(skipBlanks(text));
+    if (!isDecimalNumber(s)) return std::nullopt;
+    const double value = std::strtod(s.c_str(), nullptr);
+    if (!std::isfinite(value) || std::fabs(value) > real6Largest) return std::nullopt;
+    return value;
+}
+
+std::string padLeft(std::string_view text, int width) {
+    std::string result;
+    if (width > static_cast<int>(text.size())) result.assign(static_cast<std::size_t>(width) - text.size(), ' ');
+    result += text;
+    return result;
+}
+
+std::string intToText(long long value, int width) {
+    return padLeft(std::to_string(value), width);
+}
+
+std::string realToText(double value, int width, int decimals) {
+    if (std::isnan(value)) return padLeft("NaN", width);
+    if (std::isinf(value)) return padLeft(value < 0 ? "-Inf" : "Inf", width);
+    char buffer[400];
+    if (decimals < 0) {
+        std::snprintf(buffer, sizeof buffer, "%.10E", value);
+    } else {
+        std::snprintf(buffer, sizeof buffer, "%.*f", decimals > maxShownDecimals ? maxShownDecimals : decimals, value);
+    }
+    return padLeft(buffer, width);
+}
+
+char upperCase(char ch) {
+    return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch;
+}
+
+}  // namespace morvale

@@ -1,0 +1,31 @@
+// Numbers as the screens and listings write them, and texts typed into fields.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace morvale {
+
+constexpr int maxShownDecimals = 11;
+
+// Leading blanks are skipped; the rest must be a whole number in the int16 range.
+std::optional<std::int16_t> textToInt16(std::string_view text);
+
+// Leading blanks are skipped; the rest must be a decimal number
+// (sign, digits with an optional point, optional exponent) in the Real6 range.
+std::optional<double> textToReal(std::string_view text);
+
+// Right-aligned in width columns, widened when it does not fit.
+std::string intToText(long long value, int width = 0);
+
+// Fixed-point with decimals digits (at most 11), rounded, right-aligned in
+// width columns and widened when it does not fit. Negative decimals give
+// exponent notation. Infinities and NaN are written as words.
+std::string realToText(double value, int width, int decimals);
+
+std::string padLeft(std::string_view text, int width);
+char upperCase(char ch);
+
+}  // namespace morvale

@@ -1,0 +1,50 @@
+// Keys mapped to key codes, the three cursor shapes and the error beep.
+#pragma once
+
+#include <cstdint>
+
+#include "screen/popup.h"
+
+namespace morvale {
+
+enum KeyCode : std::uint8_t {
+    kcNone = 0,
+    kcF1, kcF2, kcF3, kcF4, kcF5, kcF6, kcF7, kcF8, kcF9, kcF10,
+    kcEnter = 11,
+    kcTab,
+    kcShiftTab,
+    kcBackspace,
+    kcUp,
+    kcDown,
+    kcRight,
+    kcLeft,
+    kcDelete,
+    kcInsert,
+    kcHome,
+    kcEsc,
+    kcEnd,
+    kcOtherChar,
+    kcNumberChar,
+    kcSpace,
+    kcPageUp,
+    kcPageDown,
+};
+
+struct KeyPress {
+    bool extended = false;  // a two-character key: ch is then its scan code
+    std::uint8_t ch = 0;
+    KeyCode code = kcNone;
+};
+
+KeyCode mapKey(bool extended, std::uint8_t ch);
+
+// Shape letters: "O" hidden, "S" underline, "B" block; any other leaves the shape.
+KeyPress readKeyCode(Screen& screen, char shapeWhileWaiting, char shapeAfter);
+
+void hideCursor(Screen& screen);
+void showNormalCursor(Screen& screen);
+void showBlockCursor(Screen& screen);
+
+void beep(Screen& screen, int frequency, int milliseconds);
+
+}  // namespace morvale

@@ -1,0 +1,19 @@
+// Commands still to be built: they return at once.
+#include "shell/commands.h"
+
+namespace morvale {
+
+void runReadDataFile(Workspace&) {}
+void runDisplayData(Workspace&) {}
+void runCreateNetwork(Workspace&) {}
+void runSaveNetwork(Workspace&) {}
+void runOutputComparison(Workspace&) {}
+void runSetOptions(Workspace&) {}
+void runShowInformation(Workspace&) {}
+void runReadSavedNetwork(Workspace&) {}
+void runTransferFunctions(Workspace&) {}
+void runGraphNetwork(Workspace&) {}
+void runGraphOutput(Workspace&) {}
+void runComputeOutputValue(Workspace&) {}
+
+}  // namespace morvale

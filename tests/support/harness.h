@@ -1,0 +1,72 @@
+// Drives the program on a virtual PC with scripted keys and keeps the screen
+// as it was at every key wait. No terminal, no sleeps.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/pc.h"
+#include "shell/workspace.h"
+
+namespace morvale::test {
+
+// One key as the keyboard delivers it: a character, or 0 and a scan code.
+struct Key {
+    std::vector<std::uint8_t> bytes;
+};
+
+namespace keys {
+inline const Key enter{{13}}, esc{{27}}, tab{{9}}, backspace{{8}};
+inline const Key up{{0, 72}}, down{{0, 80}}, left{{0, 75}}, right{{0, 77}};
+inline const Key home{{0, 71}}, end{{0, 79}}, pageUp{{0, 73}}, pageDown{{0, 81}};
+inline const Key insert{{0, 82}}, del{{0, 83}}, shiftTab{{0, 15}};
+inline Key f(int n) { return Key{{0, static_cast<std::uint8_t>(58 + n)}}; }
+inline Key ch(char c) { return Key{{static_cast<std::uint8_t>(c)}}; }
+}  // namespace keys
+
+// A console as the tests read it: 1-based screen columns and rows.
+struct ScreenShot {
+    TextConsole console;
+    std::string text(int column, int row, int length) const;
+    std::string row(int row) const;  // all 80 columns
+    std::uint8_t attr(int column, int row) const;
+    std::uint8_t ch(int column, int row) const;
+    bool contains(std::string_view text) const;
+};
+
+class Harness {
+public:
+    Harness();
+
+    // Keys delivered one at a time, each at the next key wait.
+    Harness& press(const Key& key);
+    Harness& press(std::initializer_list<Key> keys);
+    Harness& type(std::string_view text);  // one key per character
+    // Keys that are already waiting when the command starts (typed ahead).
+    Harness& typeAhead(const Key& key);
+
+    // Runs a command (or the whole program) until it returns or the script runs out.
+    // Returns true when it returned by itself.
+    bool run(const std::function<void(Workspace&)>& command);
+    bool runProgram();
+
+    const std::vector<ScreenShot>& waits() const { return waits_; }
+    const ScreenShot& wait(std::size_t index) const { return waits_.at(index); }
+    ScreenShot screen() const { return ScreenShot{pc.console}; }
+    std::size_t keysLeft() const { return script_.size(); }
+
+    Pc pc;
+    std::unique_ptr<Workspace> ws;
+    std::string printed;  // everything sent to the printer
+
+private:
+    std::deque<Key> script_;
+    std::vector<ScreenShot> waits_;
+};
+
+}  // namespace morvale::test
