@@ -8,7 +8,6 @@ void runDisplayData(Workspace&) {}
 void runCreateNetwork(Workspace&) {}
 void runSaveNetwork(Workspace&) {}
 void runOutputComparison(Workspace&) {}
-void runSetOptions(Workspace&) {}
 void runShowInformation(Workspace&) {}
 void runReadSavedNetwork(Workspace&) {}
 void runTransferFunctions(Workspace&) {}

@@ -1,0 +1,47 @@
+// What stands in for the PC's printer port: printed text is collected and
+// handed to the system print spooler at exit, or kept in a file where there
+// is no spooler (or the spooler refuses the job), so nothing printed is lost.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace morvale {
+
+constexpr std::string_view printerFileName = "morvale-printer.txt";
+
+struct PrinterSettings {
+    std::string spooler;       // path of the spooler command (lp or lpr); empty: none
+    std::string fallbackFile;  // printed text is appended here without a spooler
+};
+
+// lp or lpr from PATH, else none; the fallback file in the working directory.
+PrinterSettings findPrinter();
+
+class LinePrinter {
+public:
+    explicit LinePrinter(PrinterSettings settings);
+    ~LinePrinter();
+    LinePrinter(const LinePrinter&) = delete;
+    LinePrinter& operator=(const LinePrinter&) = delete;
+
+    // A failed write is fatal, as on the PC's printer port.
+    void write(std::string_view text);
+    // Hands what was printed to the spooler; nothing happens when nothing was printed.
+    void finish();
+
+private:
+    void open();
+    bool appendToFallbackFile();
+
+    struct Closer {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+    PrinterSettings settings_;
+    std::unique_ptr<std::FILE, Closer> file_;
+    std::string filePath_;
+};
+
+}  // namespace morvale

@@ -1,0 +1,133 @@
+#include "shell/commands.h"
+#include "shell/options.h"
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "platform/numtext.h"
+#include "platform/real6.h"
+#include "screen/editor.h"
+#include "screen/keys.h"
+#include "shell/messages.h"
+
+namespace morvale {
+
+namespace {
+
+constexpr int itemCount = 6;
+constexpr std::array<std::string_view, itemCount> labels{
+    " Output to Printer -   ", " Output to File -      ", " Training Set Size -   ",
+    " Minimum Error -       ", " Pctg Improvement -    ", " Max Number of layers -",
+};
+constexpr int valueColumn = 26;
+constexpr int valueWidth = 15;
+
+std::string_view onOff(bool on) { return on ? "    - ON -     " : "    - OFF -    "; }
+
+std::string valueText(const Workspace& ws, int item) {
+    switch (item) {
+    case 1: return std::string(onOff(ws.options.echoToPrinter));
+    case 2: return std::string(onOff(ws.options.echoToFile));
+    case 3: return intToText(ws.data.trainingCount, valueWidth);
+    case 4: return realToText(ws.options.minimumError, valueWidth, 7);
+    case 5: return realToText(ws.options.percentImprovement, valueWidth, 2);
+    default: return intToText(ws.options.maxLayers, valueWidth);
+    }
+}
+
+void drawOptions(Workspace& ws, int selected) {
+    Screen& screen = ws.screen;
+    setColors(screen, 2, 0);
+    hideCursor(screen);
+    for (int i = 1; i <= itemCount; ++i) writeClipped(screen, 2, i, 25, labels[static_cast<std::size_t>(i - 1)]);
+    setColors(screen, 15, 1);
+    for (int i = 1; i <= itemCount; ++i) writeAt(screen, valueColumn, i, valueText(ws, i));
+    hideCursor(screen);
+    writeClipped(screen, 2, selected, 25, labels[static_cast<std::size_t>(selected - 1)]);
+}
+
+// Stores the typed value when it is in the item's range; false otherwise.
+bool storeOption(Workspace& ws, int item, std::string_view text) {
+    if (item == 3 || item == 6) {
+        const std::optional<std::int16_t> value = textToInt16(text);
+        if (!value) return false;
+        if (item == 6) {
+            if (*value < 1) return false;
+            ws.options.maxLayers = *value;
+            return true;
+        }
+        if (*value < 6 || *value > ws.data.observationCount - 1) return false;
+        ws.data.trainingCount = *value;
+        ws.data.savedTrainingCount = *value;
+        return true;
+    }
+    const std::optional<double> value = textToReal(text);
+    if (!value || *value < 0.0) return false;
+    if (item == 4) {
+        // The bound as the 6-byte real stores it, a little above 0.005, so a typed 0.005 passes.
+        static const double minimumErrorBound = roundToReal6(0.005);
+        if (*value > minimumErrorBound) return false;
+        ws.options.minimumError = *value;
+    } else {
+        if (*value > 50.0) return false;
+        ws.options.percentImprovement = *value;
+    }
+    return true;
+}
+
+void showRangeError(Workspace& ws, int item) {
+    Screen& screen = ws.screen;
+    switch (item) {
+    case 3:
+        showErrorBox(screen, {19, 9, 61, 15},
+                     "Value must be between 6 and " + intToText(ws.data.observationCount - 1) + "!", 5, 3);
+        break;
+    case 4: showErrorBox(screen, {19, 9, 61, 15}, "Value must be between 0.0 and 0.005!", 4, 3); break;
+    case 5: showErrorBox(screen, {19, 9, 61, 15}, "Value must be between 0.0 and 50.00!", 4, 3); break;
+    default: showErrorBox(screen, {19, 15, 41, 17}, "Value must be >= 1!", 2, 1); break;
+    }
+}
+
+void enterNumber(Workspace& ws, int item) {
+    std::string text(valueWidth, ' ');
+    for (;;) {
+        if (editLine(ws.screen, text, valueWidth, valueWidth, valueColumn, item, 'N') == kcEsc) return;
+        if (storeOption(ws, item, text)) return;
+        showRangeError(ws, item);
+        text.assign(valueWidth, ' ');
+    }
+}
+
+}  // namespace
+
+void runSetOptions(Workspace& ws) {
+    Screen& screen = ws.screen;
+    openPopup(screen, 19, 8, 61, 15, " Set Options ", 14, 15);
+    int selected = 1;
+    setTextBackground(screen.console(), 0);
+    clearWindow(screen);
+    for (;;) {
+        drawOptions(ws, selected);
+        switch (readKey(screen.pc)) {
+        case 72: selected = selected == 1 ? itemCount : selected - 1; break;
+        case 80: selected = selected == itemCount ? 1 : selected + 1; break;
+        case 27:
+            closePopup(screen);
+            hideCursor(screen);
+            return;
+        case 13:
+            if (selected == 1) {
+                ws.options.echoToPrinter = !ws.options.echoToPrinter;
+            } else if (selected == 2) {
+                runOutputFileDialog(ws);
+            } else {
+                enterNumber(ws, selected);
+            }
+            break;
+        default: break;
+        }
+    }
+}
+
+}  // namespace morvale

@@ -1,0 +1,111 @@
+#include <sys/stat.h>
+
+#include <string>
+
+#include "platform/numtext.h"
+#include "screen/editor.h"
+#include "screen/keys.h"
+#include "shell/messages.h"
+#include "shell/options.h"
+
+namespace morvale {
+
+namespace {
+
+constexpr std::string_view fileOn = "    - ON -     ";
+
+// Asks a yes/no question in a blue-on-grey box and keeps the answer in answerKey.
+bool askYes(Workspace& ws, int x1, int y1, int x2, int y2, std::string_view question) {
+    Screen& screen = ws.screen;
+    openPopup(screen, x1, y1, x2, y2, "", 15, 113);
+    setColors(screen, 1, 7);
+    clearWindow(screen);
+    hideCursor(screen);
+    writeAt(screen, 2, 1, question);
+    const KeyPress key = readKeyCode(screen, 'O', 'O');
+    ws.answerKey = key.extended ? '\0' : upperCase(static_cast<char>(key.ch));
+    closePopup(screen);
+    return ws.answerKey == 'Y';
+}
+
+// The existence test of the dialog: something that can be opened for reading.
+// A directory opens too on this system but can never be a listing.
+bool isExistingFile(const std::string& name) {
+    struct stat info {};
+    if (stat(name.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
+    FileHandle probe(std::fopen(name.c_str(), "rb"));
+    return probe != nullptr;
+}
+
+void closeOutputFile(Workspace& ws) {
+    std::FILE* file = ws.report.outputFile.release();
+    ws.options.echoToFile = false;
+    if (file && std::fclose(file) != 0) fatalError("close the output file", ws.report.outputFileName);
+}
+
+void startListing(Workspace& ws, FileHandle file) {
+    ws.report.outputFile = std::move(file);
+    ws.options.echoToFile = true;
+}
+
+void offerToClose(Workspace& ws) {
+    Screen& screen = ws.screen;
+    setColors(screen, 15, 1);
+    writeClipped(screen, 1, 1, 40, ws.report.outputFileName);
+    const bool close = askYes(ws, 50, 9, 71, 11, "Close File?  (Y/N)");
+    setColors(screen, 15, 1);
+    if (close) closeOutputFile(ws);
+    closePopup(screen);
+}
+
+void askForName(Workspace& ws) {
+    Screen& screen = ws.screen;
+    std::string& name = ws.report.outputFileName;
+    name.assign(80, ' ');
+    for (;;) {
+        setColors(screen, 15, 1);
+        clearWindow(screen);
+        if (editLine(screen, name, 40, 80, 1, 1, 'T') == kcEsc) {
+            closePopup(screen);
+            return;
+        }
+        if (name.empty()) continue;
+        if (!isExistingFile(name)) {
+            FileHandle created(std::fopen(name.c_str(), "wb"));
+            if (!created) {
+                showErrorBox(screen, {19, 12, 61, 14}, "Invalid filename!", 13, 1);
+                continue;
+            }
+            startListing(ws, std::move(created));
+            writeToOutputFile(ws.report, "---------- Start of Output File ----------\r\n\r\n\r\n");
+            closePopup(screen);
+            writeAt(screen, 26, 2, fileOn);
+            return;
+        }
+        if (askYes(ws, 36, 9, 70, 11, "File exists!   Overwrite? (Y/N)")) {
+            FileHandle emptied(std::fopen(name.c_str(), "wb"));
+            if (!emptied) fatalError("create the output file", name);
+            startListing(ws, std::move(emptied));
+            closePopup(screen);
+            writeAt(screen, 26, 2, fileOn);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+void runOutputFileDialog(Workspace& ws) {
+    Screen& screen = ws.screen;
+    writeAt(screen, 26, 2, fileOn);
+    openPopup(screen, 19, 12, 61, 14, " Output Filename ", 14, 15);
+    setTextBackground(screen.console(), 1);
+    clearWindow(screen);
+    if (ws.options.echoToFile) {
+        offerToClose(ws);
+    } else {
+        askForName(ws);
+    }
+}
+
+}  // namespace morvale
