@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "shell/commands.h"
+#include "shell/program.h"
+#include "support/harness.h"
+#include "support/temp_dir.h"
+
+namespace morvale::test {
+namespace {
+
+// Interior of the options window starts at screen column 20, row 9.
+constexpr int valueColumn = 45;
+int rowOf(int item) { return 8 + item; }
+
+void selectItem(Harness& h, int item) {
+    for (int i = 1; i < item; ++i) h.press(keys::down);
+    h.press(keys::enter);
+}
+
+TEST(SetOptions, ShowsStartValuesRightAligned) {
+    Harness h;
+    h.press(keys::esc);
+    ASSERT_TRUE(h.run(runSetOptions));
+    const ScreenShot& s = h.wait(0);
+    EXPECT_EQ(s.text(34, 8, 13), " Set Options ");
+    EXPECT_EQ(s.attr(34, 8), 14);
+    const char* expected[] = {"    - OFF -    ", "    - OFF -    ", "              0",
+                              "      0.0000000", "           0.00", "              6"};
+    for (int item = 1; item <= 6; ++item) {
+        EXPECT_EQ(s.text(valueColumn, rowOf(item), 15), expected[item - 1]) << item;
+        EXPECT_EQ(s.attr(valueColumn, rowOf(item)), 0x1F);
+    }
+    EXPECT_EQ(s.text(21, rowOf(1), 23), " Output to Printer -   ");
+    EXPECT_EQ(s.attr(21, rowOf(1)), 0x1F);  // the highlight bar
+    EXPECT_EQ(s.text(21, rowOf(6), 23), " Max Number of layers -");
+    EXPECT_EQ(s.attr(21, rowOf(6)), 0x02);
+}
+
+TEST(SetOptions, UpAndDownWrapAndEnterTogglesThePrinter) {
+    Harness h;
+    h.press({keys::up, keys::down, keys::enter, keys::enter, keys::enter, keys::esc});
+    ASSERT_TRUE(h.run(runSetOptions));
+    EXPECT_EQ(h.wait(1).attr(21, rowOf(6)), 0x1F);
+    EXPECT_EQ(h.wait(3).text(valueColumn, rowOf(1), 15), "    - ON -     ");
+    EXPECT_EQ(h.wait(4).text(valueColumn, rowOf(1), 15), "    - OFF -    ");
+    EXPECT_TRUE(h.ws->options.echoToPrinter);
+}
+
+struct NumericCase {
+    int item;
+    const char* typed;
+    bool accepted;
+};
+
+class NumericEntry : public testing::TestWithParam<NumericCase> {};
+
+TEST_P(NumericEntry, AcceptsBothEndsAndRefusesBeyond) {
+    const NumericCase c = GetParam();
+    Harness h;
+    h.ws->data.observationCount = 100;
+    selectItem(h, c.item);
+    h.type(c.typed).press(keys::enter);
+    ASSERT_FALSE(h.run(runSetOptions));
+    const ScreenShot& last = h.waits().back();
+    EXPECT_EQ(last.contains("Value must be"), !c.accepted) << c.typed;
+    if (!c.accepted) return;
+    const Workspace& ws = *h.ws;
+    switch (c.item) {
+    case 3:
+        EXPECT_EQ(ws.data.trainingCount, std::stoi(c.typed));
+        EXPECT_EQ(ws.data.savedTrainingCount, ws.data.trainingCount);
+        break;
+    case 4: EXPECT_DOUBLE_EQ(ws.options.minimumError, std::stod(c.typed)); break;
+    case 5: EXPECT_DOUBLE_EQ(ws.options.percentImprovement, std::stod(c.typed)); break;
+    case 6: EXPECT_EQ(ws.options.maxLayers, std::stoi(c.typed)); break;
+    default: break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bounds, NumericEntry,
+                         testing::Values(NumericCase{3, "6", true}, NumericCase{3, "99", true},
+                                         NumericCase{3, "5", false}, NumericCase{3, "100", false},
+                                         NumericCase{3, "", false}, NumericCase{4, "0", true},
+                                         NumericCase{4, "0.005", true}, NumericCase{4, "0.0051", false},
+                                         NumericCase{4, "-0.001", false}, NumericCase{4, ".", false},
+                                         NumericCase{5, "50", true}, NumericCase{5, "50.01", false},
+                                         NumericCase{5, "12.5", true}, NumericCase{6, "1", true},
+                                         NumericCase{6, "32767", true}, NumericCase{6, "0", false},
+                                         NumericCase{6, "-3", false}, NumericCase{6, "", false}));
+
+TEST(SetOptions, ErrorBoxesSayTheRange) {
+    struct Box {
+        int item;
+        int column, row;
+        std::string message;
+    };
+    const Box boxes[] = {
+        {3, 24, 12, "Value must be between 6 and 99!"},
+        {4, 23, 12, "Value must be between 0.0 and 0.005!"},
+        {5, 23, 12, "Value must be between 0.0 and 50.00!"},
+        {6, 21, 16, "Value must be >= 1!"},
+    };
+    for (const Box& box : boxes) {
+        Harness h;
+        h.ws->data.observationCount = 100;
+        selectItem(h, box.item);
+        h.type(box.item == 6 ? "0" : "999").press(keys::enter);
+        ASSERT_FALSE(h.run(runSetOptions));
+        const ScreenShot& s = h.waits().back();
+        EXPECT_EQ(s.text(box.column, box.row, static_cast<int>(box.message.size())), box.message);
+        EXPECT_EQ(s.attr(box.column, box.row), 0x4F);
+    }
+}
+
+TEST(SetOptions, TrainingSizeWithoutDataEndsWithMinusOne) {
+    Harness h;
+    selectItem(h, 3);
+    h.type("10").press(keys::enter);
+    ASSERT_FALSE(h.run(runSetOptions));
+    EXPECT_TRUE(h.waits().back().contains("Value must be between 6 and -1!"));
+}
+
+TEST(SetOptions, EscKeepsTheValueAndARefusalAsksAgain) {
+    Harness h;
+    selectItem(h, 6);
+    h.type("0").press(keys::enter).press(keys::enter);  // refused, then the box is dismissed
+    h.type("12").press(keys::esc).press(keys::esc);
+    ASSERT_TRUE(h.run(runSetOptions));
+    EXPECT_EQ(h.ws->options.maxLayers, 6);
+}
+
+class OutputFile : public testing::Test {
+protected:
+    void openListing(Harness& h, const std::string& name) {
+        selectItem(h, 2);
+        h.type(name).press(keys::enter);
+    }
+    TempDir dir;
+};
+
+TEST_F(OutputFile, NewFileGetsTheStartLineAndTheEndLineAtExit) {
+    Harness h;
+    h.run(initWorkspace);
+    openListing(h, dir.file("out.lst"));
+    h.press(keys::esc);
+    ASSERT_TRUE(h.run(runSetOptions));
+    EXPECT_TRUE(h.ws->options.echoToFile);
+    EXPECT_EQ(h.ws->report.outputFileName, dir.file("out.lst"));
+    EXPECT_EQ(h.waits().back().text(valueColumn, rowOf(2), 15), "    - ON -     ");
+    h.run(finishProgram);
+    EXPECT_EQ(dir.read("out.lst"),
+              "---------- Start of Output File ----------\r\n\r\n\r\n"
+              "---------- End of Output File ----------\r\n");
+    EXPECT_FALSE(h.ws->options.echoToFile);
+}
+
+TEST_F(OutputFile, ExistingFileIsEmptiedOnYesWithoutAStartLine) {
+    dir.write("old.lst", "precious");
+    Harness h;
+    openListing(h, dir.file("old.lst"));
+    h.press(keys::ch('y')).press(keys::esc);
+    ASSERT_TRUE(h.run(runSetOptions));
+    EXPECT_TRUE(h.waits()[h.waits().size() - 2].contains("File exists!   Overwrite? (Y/N)"));
+    EXPECT_EQ(h.ws->answerKey, 'Y');
+    EXPECT_TRUE(h.ws->options.echoToFile);
+    EXPECT_EQ(dir.read("old.lst"), "");
+}
+
+TEST_F(OutputFile, AnyOtherAnswerKeepsTheFileAndTheNameInTheField) {
+    dir.write("old.lst", "precious");
+    Harness h;
+    openListing(h, dir.file("old.lst"));
+    h.press(keys::ch('n')).press(keys::esc).press(keys::esc);
+    ASSERT_TRUE(h.run(runSetOptions));
+    const ScreenShot& field = h.waits()[h.waits().size() - 2];
+    EXPECT_EQ(field.text(20, 13, static_cast<int>(dir.file("old.lst").size())), dir.file("old.lst"));
+    EXPECT_FALSE(h.ws->options.echoToFile);
+    EXPECT_EQ(dir.read("old.lst"), "precious");
+    EXPECT_EQ(h.waits().back().text(valueColumn, rowOf(2), 15), "    - OFF -    ");
+}
+
+TEST_F(OutputFile, UnusableNamesSayInvalidFilenameAndAskAgain) {
+    mkdir(dir.file("folder").c_str(), 0700);
+    for (const std::string& name : {dir.file("missing/out.lst"), dir.file("folder")}) {
+        Harness h;
+        openListing(h, name);
+        h.press(keys::enter).press(keys::esc).press(keys::esc);
+        ASSERT_TRUE(h.run(runSetOptions)) << name;
+        bool sawBox = false;
+        for (const ScreenShot& s : h.waits()) sawBox |= s.text(32, 13, 17) == "Invalid filename!";
+        EXPECT_TRUE(sawBox) << name;
+        EXPECT_FALSE(h.ws->options.echoToFile);
+    }
+}
+
+TEST_F(OutputFile, OpenFileCanBeClosedWithoutAnEndLine) {
+    Harness h;
+    openListing(h, dir.file("out.lst"));
+    h.press(keys::enter);  // the highlight stays on item 2
+    h.press(keys::ch('Y')).press(keys::esc);
+    ASSERT_TRUE(h.run(runSetOptions));
+    EXPECT_TRUE(h.waits()[h.waits().size() - 2].contains("Close File?  (Y/N)"));
+    EXPECT_FALSE(h.ws->options.echoToFile);
+    EXPECT_EQ(dir.read("out.lst"), "---------- Start of Output File ----------\r\n\r\n\r\n");
+}
+
+TEST_F(OutputFile, WriteErrorIsFatal) {
+    Harness h;
+    h.ws->options.echoToFile = true;
+    h.ws->report.outputFileName = "/dev/full";
+    h.ws->report.outputFile.reset(std::fopen("/dev/full", "wb"));
+    ASSERT_TRUE(h.ws->report.outputFile);
+    EXPECT_THROW(echoLine(*h.ws, "lost"), FatalError);
+}
+
+}  // namespace
+}  // namespace morvale::test
