@@ -1,5 +1,6 @@
 #include "platform/numtext.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -40,6 +41,36 @@ bool isDecimalNumber(std::string_view s) {
     return i == s.size();
 }
 
+// value * 10^decimals ends in exactly .5: then value is an odd multiple of
+// 2^-(decimals + 1), which ldexp reveals without rounding.
+bool isHalfway(double value, int decimals) {
+    const double scaled = std::ldexp(value, decimals + 1);
+    return std::isfinite(scaled) && scaled == std::trunc(scaled) && std::fabs(std::fmod(scaled, 2.0)) == 1.0;
+}
+
+// printf breaks a tie towards the even digit; shown numbers break it away from zero.
+std::string fixedPoint(double value, int decimals) {
+    char buffer[400];
+    if (!isHalfway(value, decimals)) {
+        std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+        return buffer;
+    }
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals + 1, value);  // exact, ends in the 5
+    std::string text(buffer);
+    text.pop_back();
+    if (decimals == 0) text.pop_back();  // the point
+    for (std::size_t i = text.size(); i-- > 0 && text[i] != '-';) {
+        if (text[i] == '.') continue;
+        if (text[i] != '9') {
+            ++text[i];
+            return text;
+        }
+        text[i] = '0';
+    }
+    text.insert(text.front() == '-' ? 1 : 0, 1, '1');
+    return text;
+}
+
 }  // namespace
 
 std::optional<std::int16_t> textToInt16(std::string_view text) {
@@ -76,12 +107,10 @@ std::string intToText(long long value, int width) {
 std::string realToText(double value, int width, int decimals) {
     if (std::isnan(value)) return padLeft("NaN", width);
     if (std::isinf(value)) return padLeft(value < 0 ? "-Inf" : "Inf", width);
-    char buffer[400];
-    if (decimals < 0) {
-        std::snprintf(buffer, sizeof buffer, "%.10E", value);
-    } else {
-        std::snprintf(buffer, sizeof buffer, "%.*f", decimals > maxShownDecimals ? maxShownDecimals : decimals, value);
-    }
+    if (value == 0) value = 0;  // no sign on a negative zero
+    if (decimals >= 0) return padLeft(fixedPoint(value, std::min(decimals, maxShownDecimals)), width);
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.10E", value);
     return padLeft(buffer, width);
 }
 
