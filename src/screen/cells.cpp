@@ -23,6 +23,7 @@ Cell* firstCell(TextConsole& console, int x, int y) {
 
 void videoWriteText(TextConsole& console, int x, int y, std::string_view text, std::uint8_t attr) {
     const int count = std::min(static_cast<int>(text.size()), cellsFrom(console, x, y));
+    if (count <= 0) return;
     Cell* cell = firstCell(console, x, y);
     for (int i = 0; i < count; ++i) cell[i] = Cell{static_cast<std::uint8_t>(text[static_cast<std::size_t>(i)]), attr};
 }
