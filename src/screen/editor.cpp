@@ -43,6 +43,13 @@ struct Field {
 
     char& at(int position) { return text[static_cast<std::size_t>(position - 1)]; }
 
+    bool hasDotElsewhere() const {
+        for (int i = 1; i <= maxLength; ++i) {
+            if (i != pos && text[static_cast<std::size_t>(i - 1)] == '.') return true;
+        }
+        return false;
+    }
+
     void deleteAt(int position) {
         text.erase(static_cast<std::size_t>(position - 1), 1);
         text.push_back(pad);
@@ -84,16 +91,15 @@ KeyCode editLine(Screen& screen, std::string& text, int width, int maxLength, in
         const char ch = static_cast<char>(key.ch);
         bool overwriteDot = false;
         if (mode == 'N') {
-            const auto dot = text.find('.');
             if (code == kcOtherChar) {
                 refuse(screen, code);
             } else if (code == kcNumberChar && ch == '-' && (field.pos > 1 || text.front() == '-')) {
                 refuse(screen, code);
-            } else if (code == kcNumberChar && ch == '.' && dot != std::string::npos) {
-                if (static_cast<int>(dot) == field.pos - 1) {
-                    overwriteDot = true;
-                } else {
+            } else if (code == kcNumberChar && ch == '.') {
+                if (field.hasDotElsewhere()) {
                     refuse(screen, code);
+                } else {
+                    overwriteDot = field.at(field.pos) == '.';
                 }
             }
         }
