@@ -1,29 +1,28 @@
 // The model: two-input quadratic nodes in layers, hanging from one root.
 #pragma once
 
-#include <cstdint>
-
 #include "dataset/data_set.h"
+#include "network/node.h"
+#include "network/node_pool.h"
 
 namespace morvale {
 
 // X values of one observation, indexed by variable number 1..24.
 using InputRow = VariableRow;
 
-struct NetworkNode {
-    double a = 0, b = 0, c = 0, d = 0, e = 0, f = 0;
-    std::uint8_t kind = 0;  // 0: inputs are two X variables; 1: two nodes of the layer below
-    const NetworkNode* left = nullptr;
-    const NetworkNode* right = nullptr;
-    std::int16_t leftVariable = 0;
-    std::int16_t rightVariable = 0;
-    std::int16_t level = 1;
-};
-
 struct Network {
     const NetworkNode* root = nullptr;
     bool networkBuilt = false;
     InputRow inputRow{};
+    NodePool nodes;  // owns root and every node below it
 };
+
+// The network's output for one row. It prepares a NodeEvaluator each time, so
+// a caller that evaluates many rows should keep one NodeEvaluator instead.
+double evaluateNode(const NetworkNode& node, const InputRow& row);
+
+// Makes root, whose nodes live in nodes, the network; the nodes of the network
+// it replaces are released. networkBuilt is left to the caller.
+void replaceNetwork(Network& network, NodePool&& nodes, const NetworkNode* root);
 
 }  // namespace morvale

@@ -1,0 +1,35 @@
+// Evaluation of a network at a cost linear in its distinct nodes: a node shared
+// by many parents is computed once per row, not once per path.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "network/network.h"
+
+namespace morvale {
+
+class NodeEvaluator {
+public:
+    explicit NodeEvaluator(const NetworkNode& root);
+
+    // The root's output for row, equal to the bit to the node-by-node
+    // recursive evaluation. Allocates nothing.
+    double evaluate(const InputRow& row);
+
+    std::size_t nodeCount() const { return steps_.size(); }
+
+private:
+    // One node, after all of its inputs. For a kind 0 node the inputs are row
+    // elements, otherwise earlier entries of values_.
+    struct Step {
+        const NetworkNode* node;
+        std::int32_t left;
+        std::int32_t right;
+        bool fromRow;
+    };
+    std::vector<Step> steps_;
+    std::vector<double> values_;
+};
+
+}  // namespace morvale

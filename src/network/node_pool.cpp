@@ -1,0 +1,87 @@
+#include "network/node_pool.h"
+
+#include <type_traits>
+#include <utility>
+
+namespace morvale {
+
+NodePool::NodePool(NodePool&& other) noexcept
+    : slots_(std::exchange(other.slots_, {})),
+      free_(std::exchange(other.free_, {})),
+      unused_(std::exchange(other.unused_, {})) {}
+
+NodePool& NodePool::operator=(NodePool&& other) noexcept {
+    if (this != &other) {
+        slots_ = std::exchange(other.slots_, {});
+        free_ = std::exchange(other.free_, {});
+        unused_ = std::exchange(other.unused_, {});
+    }
+    return *this;
+}
+
+NodePool::Slot& NodePool::slotOf(const NetworkNode* node) {
+    static_assert(std::is_standard_layout_v<Slot>, "a node must share its slot's address");
+    return *reinterpret_cast<Slot*>(const_cast<NetworkNode*>(node));
+}
+
+void NodePool::countUse(const NetworkNode* input, int change) {
+    slotOf(input).users += change;
+}
+
+const NetworkNode* NodePool::create(const NetworkNode& value) {
+    Slot* slot;
+    if (free_.empty()) {
+        slot = &slots_.emplace_back();
+    } else {
+        slot = free_.back();
+        free_.pop_back();
+    }
+    *slot = Slot{value, 0, true, false};
+    if (value.kind == 1) {
+        countUse(value.left, 1);
+        countUse(value.right, 1);
+    }
+    unused_.push_back(slot);
+    return &slot->node;
+}
+
+void NodePool::releaseUnreachable(std::span<const NetworkNode* const> keep) {
+    for (const NetworkNode* node : keep) {
+        if (node) slotOf(node).kept = true;
+    }
+    std::vector<Slot*> stillUnused;
+    std::vector<Slot*> doomed;
+    auto consider = [&](Slot* slot) {
+        if (!slot->live || slot->users > 0) return;
+        if (slot->kept) {
+            stillUnused.push_back(slot);
+            return;
+        }
+        slot->live = false;  // marks it once, however often it is reached
+        doomed.push_back(slot);
+    };
+    for (Slot* slot : unused_) consider(slot);
+    while (!doomed.empty()) {
+        Slot* slot = doomed.back();
+        doomed.pop_back();
+        const NetworkNode& node = slot->node;
+        if (node.kind == 1) {
+            for (const NetworkNode* input : {node.left, node.right}) {
+                Slot& inputSlot = slotOf(input);
+                --inputSlot.users;
+                consider(&inputSlot);
+            }
+        }
+        free_.push_back(slot);
+    }
+    for (const NetworkNode* node : keep) {
+        if (node) slotOf(node).kept = false;
+    }
+    unused_ = std::move(stillUnused);
+}
+
+bool NodePool::isLive(const NetworkNode* node) const {
+    return slotOf(node).live;
+}
+
+}  // namespace morvale
