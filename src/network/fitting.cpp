@@ -1,0 +1,110 @@
+#include "network/fitting.h"
+
+#include <cmath>
+
+namespace morvale {
+
+NormalMatrix buildNormalMatrix(const DataSet& data, int p, int q) {
+    NormalMatrix m{};
+    m[1][1] = data.trainingCount;
+    for (int row = 1; row <= data.trainingCount; ++row) {
+        const double u = data.x[row][p];
+        const double v = data.x[row][q];
+        m[1][2] += u;
+        m[1][3] += v;
+        m[1][4] += u * u;
+        m[1][5] += v * v;
+        m[1][6] += u * v;
+        m[2][2] += u * u;
+        m[2][3] += u * v;
+        m[2][4] += u * u * u;
+        m[2][5] += u * v * v;
+        m[2][6] += u * u * v;
+        m[3][3] += v * v;
+        m[3][4] += u * u * v;
+        m[3][5] += v * v * v;
+        m[3][6] += u * v * v;
+        m[4][4] += u * u * u * u;
+        m[4][5] += u * u * v * v;
+        m[4][6] += u * u * u * v;
+        m[5][5] += v * v * v * v;
+        m[5][6] += u * v * v * v;
+        m[6][6] += u * u * v * v;
+    }
+    for (int i = 2; i <= 6; ++i) {
+        for (int j = 1; j < i; ++j) m[i][j] = m[j][i];
+    }
+    return m;
+}
+
+BasisVector buildRightHandSide(const DataSet& data, int p, int q) {
+    BasisVector rhs{};
+    for (int row = 1; row <= data.trainingCount; ++row) {
+        const double y = data.y[row];
+        const double u = data.x[row][p];
+        const double v = data.x[row][q];
+        rhs[1] += y * 1.0;
+        rhs[2] += y * u;
+        rhs[3] += y * v;
+        rhs[4] += y * u * u;
+        rhs[5] += y * v * v;
+        rhs[6] += y * u * v;
+    }
+    return rhs;
+}
+
+BasisVector solveNormalEquations(const NormalMatrix& matrix, const BasisVector& rightHandSide) {
+    NormalMatrix a = matrix;
+    for (int i = 1; i <= 6; ++i) a[i][7] = rightHandSide[i];
+
+    auto degenerate = [&](int k) { return std::fabs(a[k][k]) < pivotTolerance; };
+    for (int i = 2; i <= 6; ++i) {
+        for (int j = 1; j < i; ++j) {
+            if (degenerate(j)) {
+                a[i][j] = 0.0;
+                continue;
+            }
+            double sum = a[i][j];
+            for (int k = 1; k < j; ++k) sum -= a[i][k] * a[k][j];
+            a[i][j] = sum / a[j][j];
+        }
+        for (int j = i; j <= 6; ++j) {
+            double sum = a[i][j];
+            for (int k = 1; k < i; ++k) sum -= a[i][k] * a[k][j];
+            a[i][j] = sum;
+        }
+    }
+    for (int i = 1; i <= 6; ++i) {
+        double sum = a[i][7];
+        for (int k = 1; k < i; ++k) sum -= a[i][k] * a[k][7];
+        a[i][7] = sum;
+    }
+    for (int i = 6; i >= 1; --i) {
+        if (degenerate(i)) {
+            a[i][7] = 0.0;
+            continue;
+        }
+        double sum = a[i][7];
+        for (int k = 6; k > i; --k) sum -= a[i][k] * a[k][7];
+        a[i][7] = sum / a[i][i];
+    }
+
+    BasisVector coefficients{};
+    for (int i = 1; i <= 6; ++i) coefficients[i] = a[i][7];
+    return coefficients;
+}
+
+double candidateError(const DataSet& data, const OutputColumn& outputs) {
+    double squaredError = 0.0;
+    double squaredOutput = 0.0;
+    for (int row = data.trainingCount + 1; row <= data.observationCount; ++row) {
+        const double difference = data.y[row] - outputs[row];
+        squaredError += difference * difference;
+        squaredOutput += data.y[row] * data.y[row];
+    }
+    if (squaredOutput == 0.0) return unusableError;
+    const double error = squaredError / squaredOutput;
+    return std::isfinite(error) ? error : unusableError;
+}
+
+}  // namespace morvale

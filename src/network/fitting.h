@@ -1,0 +1,36 @@
+// Least-squares fit of one candidate node on the training rows of two columns
+// p < q of x (n2 = column p, n3 = column q), and its score on the checking rows.
+#pragma once
+
+#include <array>
+
+#include "dataset/data_set.h"
+
+namespace morvale {
+
+// Indexed from 1 like the basis terms 1, u, v, u*u, v*v, u*v; column 7 of a
+// NormalMatrix carries the right-hand side only inside the solve.
+using NormalMatrix = std::array<std::array<double, 8>, 7>;
+using BasisVector = std::array<double, 7>;  // right-hand side, or coefficients A..F
+
+constexpr double pivotTolerance = 1e-10;
+
+// The score of a candidate whose error cannot be computed: every checking y is
+// 0, or the sums overflowed. It is at or above both starting minimums of the
+// layer selection (9999 and 99999), so such a candidate is never a layer's best
+// and never carried, and it stays below the driver's running minimum (100000)
+// and short enough to show in the progress window.
+constexpr double unusableError = 99999.0;
+
+NormalMatrix buildNormalMatrix(const DataSet& data, int p, int q);
+BasisVector buildRightHandSide(const DataSet& data, int p, int q);
+
+// Doolittle LU without pivoting; a pivot below pivotTolerance counts as an
+// exactly degenerate direction whose coefficient becomes 0. Never fails.
+BasisVector solveNormalEquations(const NormalMatrix& matrix, const BasisVector& rightHandSide);
+
+// Relative squared error on the checking rows: 0 for a perfect fit, 1 for
+// outputs that are all 0; unusableError when it is not a finite number.
+double candidateError(const DataSet& data, const OutputColumn& outputs);
+
+}  // namespace morvale
