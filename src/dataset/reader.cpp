@@ -1,0 +1,181 @@
+#include "dataset/reader.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "platform/real6.h"
+
+namespace morvale {
+
+namespace {
+
+constexpr int carriageReturn = 13;
+constexpr int lineFeed = 10;
+constexpr int ctrlZ = 26;
+constexpr int blank = 32;
+constexpr std::size_t maxRunLength = 64;
+constexpr int maxExponent = 63;
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The characters of a data file, looked at one ahead.
+struct DataText {
+    std::streambuf& buffer;
+
+    int peek() {
+        const auto c = buffer.sgetc();
+        return c == std::char_traits<char>::eof() ? -1 : c;
+    }
+    bool atEnd() {
+        const int c = peek();
+        return c < 0 || c == ctrlZ;
+    }
+    bool atLineEnd() {
+        const int c = peek();
+        return atEnd() || c == carriageReturn || c == lineFeed;
+    }
+    void skipLine() {
+        while (!atLineEnd()) buffer.sbumpc();
+        if (atEnd()) return;
+        if (buffer.sbumpc() == carriageReturn && peek() == lineFeed) buffer.sbumpc();
+    }
+    // The next run of characters above the blank, cut to its first 64;
+    // empty when the text ends first.
+    std::string readRun() {
+        while (!atEnd() && peek() <= blank) buffer.sbumpc();
+        std::string run;
+        while (!atEnd() && peek() > blank) {
+            const auto c = static_cast<char>(buffer.sbumpc());
+            if (run.size() < maxRunLength) run.push_back(c);
+        }
+        return run;
+    }
+};
+
+}  // namespace
+
+std::optional<double> parseDataNumber(std::string_view run) {
+    if (run == ".") return 0.0;
+    std::size_t i = 0;
+    if (i < run.size() && (run[i] == '+' || run[i] == '-')) ++i;
+    std::size_t digits = 0;
+    while (i < run.size() && isDigit(run[i])) ++i, ++digits;
+    if (i < run.size() && run[i] == '.') {
+        ++i;
+        while (i < run.size() && isDigit(run[i])) ++i, ++digits;
+    }
+    if (digits == 0) return std::nullopt;
+    if (i < run.size() && (run[i] == 'e' || run[i] == 'E')) {
+        ++i;
+        if (i < run.size() && (run[i] == '+' || run[i] == '-')) ++i;
+        std::size_t exponentDigits = 0;
+        int exponent = 0;
+        while (i < run.size() && isDigit(run[i])) {
+            exponent = std::min(exponent * 10 + (run[i] - '0'), maxExponent + 1);
+            ++i, ++exponentDigits;
+        }
+        if (exponentDigits == 0 || exponent > maxExponent) return std::nullopt;
+    }
+    if (i != run.size()) return std::nullopt;
+    const std::size_t start = run.front() == '+' ? 1 : 0;
+    double value = 0;
+    const auto [end, error] = std::from_chars(run.data() + start, run.data() + run.size(), value);
+    if (error != std::errc{} || end != run.data() + run.size()) return std::nullopt;
+    if (!std::isfinite(value) || std::fabs(value) > real6Largest) return std::nullopt;
+    return value;
+}
+
+DataReadResult readObservations(std::istream& stream, const DataSelection& selection, DataSet& data) {
+    DataText text{*stream.rdbuf()};
+    DataReadResult result;
+    if (text.atEnd()) {
+        result.status = ReadStatus::emptyFile;
+        return result;
+    }
+    while (text.atLineEnd()) {
+        if (text.atEnd()) {
+            result.status = ReadStatus::emptyFile;
+            return result;
+        }
+        text.skipLine();
+    }
+
+    const bool allRows = selection.firstRow == selectAll;
+    const bool allColumns = selection.firstColumn == selectAll;
+    const int wantedRows = selection.lastRow - selection.firstRow + 1;
+    const int wantedX = selection.lastColumn - selection.firstColumn + 1;
+    // The table's bound, whatever the selection asks for.
+    const int xLimit = allColumns ? maxVariables : std::clamp(wantedX, 0, maxVariables);
+
+    int lineNumber = 0;
+    int rowsStored = 0;
+    int xFound = 0;
+    bool readingComplete = false;
+    auto finish = [&] {
+        result.rowsRead = static_cast<std::int16_t>(rowsStored);
+        result.variablesRead = static_cast<std::int16_t>(xFound);
+        return result;
+    };
+
+    while (!text.atEnd()) {
+        ++lineNumber;
+        const bool observation =
+            allRows || (selection.firstRow <= lineNumber && lineNumber <= selection.lastRow);
+        if (observation) ++rowsStored;
+        xFound = 0;
+        int position = 0;
+        bool lineComplete = false;  // its X values are all there
+        bool lineDone = false;      // and its Y value, where it comes after them, too
+        while (!lineDone && !text.atLineEnd()) {
+            const std::string run = text.readRun();
+            if (run.empty()) {  // only blanks were left before the end of the file
+                if (allColumns && position > 0) lineComplete = true;
+                break;
+            }
+            ++position;
+            const auto value = parseDataNumber(run);
+            if (!value) {
+                result.status = ReadStatus::illegalNumber;
+                result.errorLine = static_cast<std::int16_t>(lineNumber);
+                result.errorColumn = static_cast<std::int16_t>(position);
+                return finish();
+            }
+            const bool isX = position != selection.yColumn && (allColumns || position >= selection.firstColumn) &&
+                             xFound < xLimit;
+            if (isX) {
+                ++xFound;
+                if (observation) data.x[static_cast<std::size_t>(rowsStored)][static_cast<std::size_t>(xFound)] = *value;
+            }
+            if (position == selection.yColumn && observation) data.y[static_cast<std::size_t>(rowsStored)] = *value;
+
+            const bool nextEndsLine = text.atLineEnd();
+            const bool yPassed = allColumns || position >= selection.yColumn;
+            lineComplete = allColumns ? nextEndsLine : xFound == wantedX;
+            lineDone = lineComplete && yPassed;
+            if (xFound == maxVariables && !nextEndsLine && yPassed) {
+                lineComplete = lineDone = true;
+                result.status = ReadStatus::tooManyVariables;
+            }
+        }
+        text.skipLine();
+        if (!lineComplete) {
+            result.status = ReadStatus::tooFewVariables;
+            result.errorColumn = static_cast<std::int16_t>(xFound);
+        }
+        readingComplete = allRows ? text.atEnd() : rowsStored == wantedRows;
+        if (rowsStored == maxObservations && !text.atEnd()) {
+            result.status = ReadStatus::tooManyObservations;
+            return finish();
+        }
+        if (readingComplete) break;
+    }
+    if (!readingComplete) {
+        result.status = ReadStatus::tooFewObservations;
+        result.errorLine = static_cast<std::int16_t>(rowsStored);
+    }
+    return finish();
+}
+
+}  // namespace morvale
