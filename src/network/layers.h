@@ -1,11 +1,88 @@
 // The candidates of the layer being built and the inputs of the next one.
+//
+// Per layer a construction sets candidateCount to 0, calls addCandidate for
+// every pair in pair order (or makeLayerCandidates, which does both), then
+// selectLayerBest, buildNextLayerInputs and releaseUnusedNodes. It starts with
+// clearCandidatePool and ends with installNetwork.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "dataset/data_set.h"
+#include "network/fitting.h"
 #include "network/network.h"
+#include "network/node_pool.h"
 
 namespace morvale {
 
-struct CandidatePool {
+constexpr int maxCandidates = maxVariables * (maxVariables - 1) / 2;  // 276
+constexpr int candidateSlots = maxCandidates + 1;
+
+struct CandidateRecord {
+    double error = 0.0;
+    OutputColumn outputs{};  // 1..observationCount
 };
+
+// Tables indexed from 1, slot 0 unused.
+struct CandidatePool {
+    std::array<std::unique_ptr<CandidateRecord>, candidateSlots + 1> candidateRecords{};
+    std::array<const NetworkNode*, candidateSlots + 1> candidateNodes{};
+    std::int16_t candidateCount = 0;
+    std::array<const NetworkNode*, maxVariables + 1> layerInputs{};
+    NodePool nodes;  // every node of the construction under way
+};
+
+struct CandidateMade {
+    int number;
+    double error;
+};
+
+struct LayerBest {
+    double minimum;
+    const NetworkNode* best;  // none when no candidate scored below 9999
+};
+
+// Empties the three tables and drops the nodes of any construction left
+// unfinished. Nodes of the current network are not touched.
+void clearCandidatePool(CandidatePool& pool);
+
+// A node of level layer: on X variables p and q in the first layer, otherwise
+// on the nodes of layerInputs[p] and layerInputs[q].
+const NetworkNode* createNode(CandidatePool& pool, int p, int q, const BasisVector& coefficients,
+                              bool firstLayer, std::int16_t layer);
+
+// Fits columns p < q of x, makes the node and its record as the next candidate.
+CandidateMade addCandidate(const DataSet& data, CandidatePool& pool, int p, int q, bool firstLayer,
+                           std::int16_t layer);
+
+// Every candidate of a layer on columns 1..inputCount, in pair order
+// (p ascending, then q = p+1.. ascending); afterEach sees each one as it is made.
+using CandidateObserver = std::function<void(int p, int q, const CandidateMade& made)>;
+void makeLayerCandidates(const DataSet& data, CandidatePool& pool, int inputCount, bool firstLayer,
+                         std::int16_t layer, const CandidateObserver& afterEach);
+
+LayerBest selectLayerBest(const CandidatePool& pool);
+
+// The number of the candidate with the smallest error below 99999 among
+// 1..count still in the record table (the lowest on ties), or 0 for none.
+int findBestRemaining(const CandidatePool& pool, int count);
+
+// Fills x and layerInputs with the survivors of the layer, empties the record
+// table and returns the next layer's number of input columns.
+std::int16_t buildNextLayerInputs(DataSet& data, CandidatePool& pool);
+
+// Releases the nodes that can no longer be part of the result: all but those
+// reachable from the best nodes of the last two completed layers and from
+// layerInputs[1..inputCount]. Table slots of released nodes are emptied.
+void releaseUnusedNodes(CandidatePool& pool, std::int16_t inputCount, const NetworkNode* bestNode,
+                        const NetworkNode* previousBestNode);
+
+// Makes root (a node of this construction, or none) the network: the network
+// takes over the nodes below root, the rest are released and the candidate
+// pool is cleared. networkBuilt is left to the caller.
+void installNetwork(Network& network, CandidatePool& pool, const NetworkNode* root);
 
 }  // namespace morvale

@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <random>
+#include <set>
+#include <tuple>
+#include <vector>
+
+#include "network/evaluator.h"
+#include "network/layers.h"
+#include "network_support.h"
+
+namespace morvale {
+namespace {
+
+using test::makeDataSet;
+
+std::unique_ptr<DataSet> nearQuadraticDataSet(int variables, int observations, int trainingCount, unsigned seed) {
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> value(0.5, 3.0);
+    std::normal_distribution<double> noise(0.0, 1.0);
+    std::vector<test::Observation> rows;
+    for (int r = 0; r < observations; ++r) {
+        test::Observation row{0};
+        for (int v = 0; v < variables; ++v) row.push_back(value(random));
+        // Close to a quadratic, so that the fit stays good however many layers are built.
+        row[0] = 1 + row[1] * row[2] + 0.5 * row[1] * row[1] - row[2] + 0.01 * noise(random);
+        rows.push_back(row);
+    }
+    return makeDataSet(rows, trainingCount);
+}
+
+uint64_t bits(double value) { return std::bit_cast<uint64_t>(value); }
+
+InputRow savedRow(const DataSet& data, int r) {
+    InputRow row{};
+    for (int v = 1; v <= data.variableCount; ++v) row[v] = data.savedX[r][v];
+    return row;
+}
+
+// The candidates' outputs are what evaluating their nodes on the X values as
+// read gives, in the first layer and in later ones.
+void expectOutputsAreEvaluations(const DataSet& data, const CandidatePool& pool) {
+    for (int i = 1; i <= pool.candidateCount; ++i) {
+        NodeEvaluator evaluator(*pool.candidateNodes[i]);
+        for (int r = 1; r <= data.observationCount; ++r) {
+            ASSERT_EQ(bits(pool.candidateRecords[i]->outputs[r]), bits(evaluator.evaluate(savedRow(data, r))))
+                << "candidate " << i << ", row " << r;
+        }
+    }
+}
+
+TEST(AddCandidate, MakesThePairsInOrderAndLinksTheirNodes) {
+    auto data = nearQuadraticDataSet(4, 20, 14, 1);
+    CandidatePool pool;
+    std::vector<std::tuple<int, int, int>> made;
+    auto record = [&](int p, int q, const CandidateMade& candidate) { made.emplace_back(p, q, candidate.number); };
+
+    makeLayerCandidates(*data, pool, 4, true, 1, record);
+    const std::vector<std::tuple<int, int, int>> pairs{{1, 2, 1}, {1, 3, 2}, {1, 4, 3}, {2, 3, 4}, {2, 4, 5}, {3, 4, 6}};
+    EXPECT_EQ(made, pairs);
+    ASSERT_EQ(pool.candidateCount, 6);
+    for (int i = 1; i <= 6; ++i) {
+        const NetworkNode& node = *pool.candidateNodes[i];
+        EXPECT_EQ(node.kind, 0);
+        EXPECT_EQ(node.level, 1);
+        EXPECT_EQ(node.leftVariable, std::get<0>(pairs[i - 1]));
+        EXPECT_EQ(node.rightVariable, std::get<1>(pairs[i - 1]));
+    }
+    expectOutputsAreEvaluations(*data, pool);
+
+    const std::int16_t inputs = buildNextLayerInputs(*data, pool);
+    ASSERT_EQ(inputs, 4);
+    made.clear();
+    makeLayerCandidates(*data, pool, inputs, false, 2, record);
+    EXPECT_EQ(made, pairs);
+    for (int i = 1; i <= 6; ++i) {
+        const NetworkNode& node = *pool.candidateNodes[i];
+        EXPECT_EQ(node.kind, 1);
+        EXPECT_EQ(node.level, 2);
+        EXPECT_EQ(node.left, pool.layerInputs[std::get<0>(pairs[i - 1])]);
+        EXPECT_EQ(node.right, pool.layerInputs[std::get<1>(pairs[i - 1])]);
+    }
+    expectOutputsAreEvaluations(*data, pool);
+}
+
+TEST(AddCandidate, LayersOfFewerThanTwoInputsMakeNoCandidates) {
+    auto data = nearQuadraticDataSet(3, 10, 7, 2);
+    CandidatePool pool;
+    for (int inputs : {0, 1}) {
+        makeLayerCandidates(*data, pool, inputs, true, 1, nullptr);
+        EXPECT_EQ(pool.candidateCount, 0);
+        const LayerBest best = selectLayerBest(pool);
+        EXPECT_EQ(best.minimum, 9999.0);
+        EXPECT_EQ(best.best, nullptr);
+    }
+}
+
+// A layer of made-up candidates: candidate i has the given error and the
+// outputs 100 i + r.
+void fillLayer(CandidatePool& pool, const DataSet& data, const std::vector<double>& errors) {
+    pool.candidateCount = 0;
+    for (double error : errors) {
+        const int i = ++pool.candidateCount;
+        pool.candidateNodes[i] = pool.nodes.create(test::variableNode(1, 2, {double(i), 0, 0, 0, 0, 0}));
+        pool.candidateRecords[i] = std::make_unique<CandidateRecord>();
+        pool.candidateRecords[i]->error = error;
+        for (int r = 1; r <= data.observationCount; ++r) pool.candidateRecords[i]->outputs[r] = 100.0 * i + r;
+    }
+}
+
+TEST(LayerSelection, ChoosesTheBestAndCarriesTheSurvivors) {
+    struct Case {
+        const char* name;
+        int variables;
+        std::vector<double> errors;
+        double minimum;
+        int best;  // 0: none
+        std::vector<int> carried;
+    };
+    const Case cases[] = {
+        {"no more candidates than variables: candidate order", 3, {0.5, 0.2, 0.9}, 0.2, 2, {1, 2, 3}},
+        {"more candidates than variables: by error", 4, {0.7, 1.2, 0.3, 0.3, 0.9, 0.05}, 0.05, 6, {6, 3, 4, 1}},
+        {"ties go to the lower number", 3, {0.4, 0.3, 0.3}, 0.3, 2, {1, 2, 3}},
+        {"ties go to the lower number when picking", 2, {0.4, 0.3, 0.3}, 0.3, 2, {2, 3}},
+        {"exactly 1.0 is not carried", 3, {1.0, 0.999, 1.0}, 0.999, 2, {2}},
+        {"exactly 1.0 is not carried when picking", 2, {1.0, 0.5, 3.0, 1.0}, 0.5, 2, {2}},
+        {"all 1.0 or more: best, but nothing carried", 3, {1.0, 1.5, 2.0}, 1.0, 1, {}},
+        {"nothing below 9999", 2, {20000, 9999, 99999.5}, 9999.0, 0, {}},
+        {"unusable: never best, never carried", 3, {unusableError, unusableError}, 9999.0, 0, {}},
+        {"unusable among usable", 1, {unusableError, 0.8, unusableError}, 0.8, 2, {2}},
+        {"no candidates", 3, {}, 9999.0, 0, {}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        std::vector<test::Observation> rows(8, test::Observation(test.variables + 1, 1.0));
+        auto data = makeDataSet(rows, 6);
+        CandidatePool pool;
+        fillLayer(pool, *data, test.errors);
+        const auto nodes = pool.candidateNodes;
+
+        const LayerBest best = selectLayerBest(pool);
+        EXPECT_EQ(best.minimum, test.minimum);
+        EXPECT_EQ(best.best, test.best ? nodes[test.best] : nullptr);
+
+        data->x[150][24] = 5;  // cleared with the rest
+        const std::int16_t inputs = buildNextLayerInputs(*data, pool);
+        ASSERT_EQ(inputs, static_cast<std::int16_t>(test.carried.size()));
+        for (int r = 0; r <= maxObservations; ++r) {
+            for (int c = 0; c <= maxVariables; ++c) {
+                const bool filled = r >= 1 && r <= data->observationCount && c >= 1 && c <= inputs;
+                EXPECT_EQ(data->x[r][c], filled ? 100.0 * test.carried[c - 1] + r : 0.0) << r << "," << c;
+            }
+        }
+        for (int c = 1; c <= inputs; ++c) EXPECT_EQ(pool.layerInputs[c], nodes[test.carried[c - 1]]);
+        for (int i = 1; i <= static_cast<int>(test.errors.size()); ++i) {
+            const bool carried = std::find(test.carried.begin(), test.carried.end(), i) != test.carried.end();
+            EXPECT_EQ(pool.candidateNodes[i], carried ? nullptr : nodes[i]) << i;
+        }
+        for (const auto& record : pool.candidateRecords) EXPECT_EQ(record, nullptr);
+    }
+}
+
+TEST(FindBestRemaining, SkipsEmptySlotsAndErrorsFrom99999) {
+    auto data = makeDataSet(std::vector<test::Observation>(8, {1, 1, 1}), 6);
+    CandidatePool pool;
+    fillLayer(pool, *data, {0.4, 0.1, 99999.0, 0.1, 123456.0});
+    EXPECT_EQ(findBestRemaining(pool, 5), 2);
+    EXPECT_EQ(findBestRemaining(pool, 1), 1);
+    pool.candidateRecords[2].reset();
+    EXPECT_EQ(findBestRemaining(pool, 5), 4);
+    pool.candidateRecords[4].reset();
+    pool.candidateRecords[1].reset();
+    EXPECT_EQ(findBestRemaining(pool, 5), 0);
+}
+
+TEST(LayerBuilding, ALayerWithNothingBelowOneEndsTheInputs) {
+    // Training y all 0: every coefficient is 0, every output 0, every error 1.
+    std::vector<test::Observation> rows;
+    for (int r = 1; r <= 12; ++r) rows.push_back({r <= 8 ? 0.0 : double(r), double(r), double(r % 5), double(r * r % 7)});
+    auto data = makeDataSet(rows, 8);
+    CandidatePool pool;
+    std::vector<double> errors;
+    makeLayerCandidates(*data, pool, 3, true, 1, [&](int, int, const CandidateMade& made) { errors.push_back(made.error); });
+    EXPECT_EQ(errors, std::vector<double>(3, 1.0));
+    EXPECT_EQ(selectLayerBest(pool).minimum, 1.0);
+    const std::int16_t inputs = buildNextLayerInputs(*data, pool);
+    EXPECT_EQ(inputs, 0);
+
+    makeLayerCandidates(*data, pool, inputs, false, 2, nullptr);
+    const LayerBest next = selectLayerBest(pool);
+    EXPECT_EQ(next.minimum, 9999.0);
+    EXPECT_EQ(next.best, nullptr);
+    EXPECT_EQ(buildNextLayerInputs(*data, pool), 0);
+}
+
+std::size_t reachableCount(std::vector<const NetworkNode*> pending) {
+    std::set<const NetworkNode*> seen;
+    while (!pending.empty()) {
+        const NetworkNode* node = pending.back();
+        pending.pop_back();
+        if (!node || !seen.insert(node).second) continue;
+        if (node->kind == 1) pending.insert(pending.end(), {node->left, node->right});
+    }
+    return seen.size();
+}
+
+// The driver's loop over many layers: what must stay valid does, the rest is
+// released, and the network finally owns exactly the nodes below its root.
+TEST(LayerBuilding, ManyLayersKeepOnlyWhatTheResultCanNeed) {
+    auto data = nearQuadraticDataSet(6, 40, 28, 3);
+    CandidatePool pool;
+    clearCandidatePool(pool);
+    std::int16_t inputCount = data->variableCount;
+    const NetworkNode* bestNode = nullptr;
+    const NetworkNode* previousBestNode = nullptr;
+    OutputColumn bestOutputs{};
+    constexpr int layers = 40;
+    for (std::int16_t layer = 1; layer <= layers; ++layer) {
+        makeLayerCandidates(*data, pool, inputCount, layer == 1, layer, nullptr);
+        previousBestNode = bestNode;
+        bestNode = selectLayerBest(pool).best;
+        ASSERT_NE(bestNode, nullptr) << layer;
+        for (int i = 1; i <= pool.candidateCount; ++i)
+            if (pool.candidateNodes[i] == bestNode) bestOutputs = pool.candidateRecords[i]->outputs;
+        inputCount = buildNextLayerInputs(*data, pool);
+        ASSERT_GE(inputCount, 2) << layer;
+        releaseUnusedNodes(pool, inputCount, bestNode, previousBestNode);
+
+        std::vector<const NetworkNode*> keep{bestNode, previousBestNode};
+        keep.insert(keep.end(), pool.layerInputs.begin() + 1, pool.layerInputs.begin() + 1 + inputCount);
+        ASSERT_EQ(pool.nodes.liveCount(), reachableCount(keep)) << layer;
+        for (const NetworkNode* node : pool.candidateNodes) EXPECT_TRUE(!node || pool.nodes.isLive(node));
+        for (const NetworkNode* node : pool.layerInputs) EXPECT_TRUE(!node || pool.nodes.isLive(node));
+        for (int c = 1; c <= inputCount; ++c) {
+            NodeEvaluator evaluator(*pool.layerInputs[c]);
+            for (int r = 1; r <= data->observationCount; ++r)
+                ASSERT_EQ(bits(data->x[r][c]), bits(evaluator.evaluate(savedRow(*data, r)))) << layer << "," << c;
+        }
+    }
+
+    Network network;
+    installNetwork(network, pool, bestNode);
+    EXPECT_EQ(network.root, bestNode);
+    EXPECT_EQ(network.root->level, layers);
+    NodeEvaluator evaluator(*network.root);
+    EXPECT_EQ(network.nodes.liveCount(), evaluator.nodeCount());
+    for (int r = 1; r <= data->observationCount; ++r)
+        EXPECT_EQ(bits(evaluator.evaluate(savedRow(*data, r))), bits(bestOutputs[r]));
+    EXPECT_EQ(pool.nodes.liveCount(), 0u);
+    for (const NetworkNode* node : pool.candidateNodes) EXPECT_EQ(node, nullptr);
+    for (const NetworkNode* node : pool.layerInputs) EXPECT_EQ(node, nullptr);
+}
+
+}  // namespace
+}  // namespace morvale
