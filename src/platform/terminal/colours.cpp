@@ -1,0 +1,63 @@
+#include "platform/terminal/colours.h"
+
+#include <array>
+#include <string_view>
+
+namespace morvale {
+
+namespace {
+
+constexpr std::array<Rgb, 16> pcPalette = {{
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+}};
+
+// The PC numbers blue 1 and red 4, ANSI the other way round; likewise
+// cyan 3 and brown 6 (ANSI yellow).
+constexpr std::array<int, 8> ansiOfPc = {0, 4, 2, 6, 1, 5, 3, 7};
+
+void appendRgb(std::string& out, std::string_view layer, Rgb c) {
+    out += layer;
+    out += ";2;" + std::to_string(c.red) + ';' + std::to_string(c.green) + ';' + std::to_string(c.blue);
+}
+
+}  // namespace
+
+ColourDepth colourDepthFor(const char* colorterm, int terminalColours) {
+    if (colorterm != nullptr) {
+        const std::string_view value = colorterm;
+        if (value == "truecolor" || value == "24bit") return ColourDepth::trueColour;
+    }
+    return terminalColours >= 16 ? ColourDepth::sixteen : ColourDepth::eight;
+}
+
+Rgb pcRgb(int pcColour) { return pcPalette[static_cast<std::size_t>(pcColour & 15)]; }
+
+IndexedColours indexedColours(std::uint8_t attr, ColourDepth depth) {
+    const int foreground = attr & 15;
+    const int background = (attr >> 4) & 7;
+    const int dark = ansiOfPc[static_cast<std::size_t>(foreground & 7)];
+    const bool bright = foreground >= 8;
+    const int ansiBackground = ansiOfPc[static_cast<std::size_t>(background)];
+    if (depth == ColourDepth::eight) return {dark, ansiBackground, bright};
+    return {bright ? dark + 8 : dark, ansiBackground, false};
+}
+
+std::string colourSequence(std::uint8_t attr, ColourDepth depth) {
+    std::string out = "\x1b[0";
+    if (depth == ColourDepth::trueColour) {
+        appendRgb(out, ";38", pcRgb(attr & 15));
+        appendRgb(out, ";48", pcRgb((attr >> 4) & 7));
+    } else {
+        const IndexedColours c = indexedColours(attr, depth);
+        if (c.bold) out += ";1";
+        out += ';' + std::to_string(c.foreground < 8 ? 30 + c.foreground : 90 + c.foreground - 8);
+        out += ';' + std::to_string(40 + c.background);
+    }
+    out += 'm';
+    return out;
+}
+
+}  // namespace morvale

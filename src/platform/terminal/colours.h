@@ -1,0 +1,37 @@
+// The 16 PC text colours on a terminal of a given colour depth.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace morvale {
+
+enum class ColourDepth : std::uint8_t { eight, sixteen, trueColour };
+
+// colorterm: the COLORTERM variable or null; terminalColours: what the
+// terminal description reports (negative when it has none).
+ColourDepth colourDepthFor(const char* colorterm, int terminalColours);
+
+struct Rgb {
+    std::uint8_t red, green, blue;
+    bool operator==(const Rgb&) const = default;
+};
+
+Rgb pcRgb(int pcColour);  // 0..15
+
+// Indexed colours as the terminal numbers them (ANSI order). With eight
+// colours a bright foreground is its dark colour in bold.
+struct IndexedColours {
+    int foreground;  // 0..15, or 0..7 with eight colours
+    int background;  // 0..7
+    bool bold;
+    bool operator==(const IndexedColours&) const = default;
+};
+
+// attr = background * 16 + foreground; the blink bit is ignored.
+IndexedColours indexedColours(std::uint8_t attr, ColourDepth depth);
+
+// The SGR sequence that sets both colours of attr, from a reset.
+std::string colourSequence(std::uint8_t attr, ColourDepth depth);
+
+}  // namespace morvale

@@ -1,0 +1,38 @@
+// The bytes that bring a terminal from what it shows to the PC's screen:
+// only the cells that changed, the cursor last. Pure; the host writes them.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/terminal/colours.h"
+
+namespace morvale {
+
+// What the terminal shows, as far as the bytes sent so far tell.
+struct ShownScreen {
+    bool valid = false;  // false: unknown, the next update redraws everything
+    std::array<Cell, screenColumns * screenRows> cells{};
+    int cursorColumn = 0;  // 0-based screen position
+    int cursorRow = 0;
+    std::optional<CursorShape> cursorShape;  // unknown until an update sets it
+};
+
+// The terminal's own sequences for the three cursor shapes.
+struct CursorSequences {
+    std::string hidden, underline, block;
+};
+
+// The 80 x 25 screen sits at the top left; everything right of and below it
+// is cleared at a full redraw.
+std::string screenUpdate(ShownScreen& shown, const TextConsole& console, ColourDepth depth,
+                         const CursorSequences& cursor);
+
+// The notice of a terminal smaller than the screen, wrapped to its width.
+std::vector<std::string> sizeNoticeLines(int width, int height);
+std::string sizeNoticeScreen(int width, int height, const CursorSequences& cursor);
+
+}  // namespace morvale
