@@ -83,6 +83,7 @@ TEST(EditLine, Keys) {
         {"text mode takes any printable", "", 10, 10, 'T', typed("a-.\x82") + std::vector{enter}, "a-.\x82", kcEnter, 0},
         {"numeric: letters beep", "", 10, 10, 'N', typed("1a2") + std::vector{enter}, "12", kcEnter, 1},
         {"numeric: minus first only", "", 10, 10, 'N', typed("-5-") + std::vector{enter}, "-5", kcEnter, 1},
+        {"numeric: no minus after a digit", "", 10, 10, 'N', typed("5-") + std::vector{enter}, "5", kcEnter, 1},
         {"numeric: one leading minus", "-5", 10, 10, 'N', {insert, ch('-'), enter}, "-5", kcEnter, 1},
         {"numeric: a second point beeps", "", 10, 10, 'N', typed("1.5.") + std::vector{enter}, "1.5", kcEnter, 1},
         {"numeric: point over the point", "1.5", 10, 10, 'N', {right, insert, ch('.'), enter}, "1.5", kcEnter, 0},
