@@ -1,0 +1,20 @@
+// The reader on screen: the loading window around it and the boxes that
+// report a file that does not match the selection.
+#pragma once
+
+#include <istream>
+#include <string_view>
+
+#include "dataset/reader.h"
+#include "screen/popup.h"
+
+namespace morvale {
+
+// Reads the open file under the loading window, which shows its name.
+DataReadResult readDataFile(Screen& screen, DataSet& data, std::istream& file, std::string_view name,
+                            const DataSelection& selection);
+
+// Shows the box of a status other than ok and returns whether the user goes on.
+bool reportReadStatus(Screen& screen, const DataReadResult& result);
+
+}  // namespace morvale
