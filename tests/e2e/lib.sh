@@ -1,0 +1,95 @@
+# Shared helpers of the tmux tests. A test sources this file with the
+# binary and the source directory as its arguments.
+set -euo pipefail
+
+MORVALE_BIN=$1
+SOURCE_DIR=$2
+
+# Character-wise substrings of the captured screen, a known terminal type,
+# and nothing from the caller's terminal or tmux.
+export LC_ALL=C.UTF-8 TERM=xterm-256color
+unset TMUX COLORTERM ESCDELAY
+
+WORK_DIR=$(mktemp -d)
+SOCKET="morvale-e2e-$$-$RANDOM"
+
+tmx() { tmux -L "$SOCKET" -f "$WORK_DIR/tmux.conf" "$@"; }
+
+cleanup() {
+    tmux -L "$SOCKET" kill-server 2>/dev/null || true
+    rm -rf "$WORK_DIR"
+}
+trap cleanup EXIT
+
+# Runs the program in a detached pane of the given size (80 x 25 unless
+# told), in the examples directory. The pane stays after the program ends
+# so that its exit status can be read.
+start_morvale() {
+    local columns=${1:-80} rows=${2:-25}
+    cat >"$WORK_DIR/tmux.conf" <<'CONF'
+set -g status off
+set -g remain-on-exit on
+set -g default-terminal xterm-256color
+CONF
+    tmx new-session -d -x "$columns" -y "$rows" -c "$SOURCE_DIR/examples" "$MORVALE_BIN"
+}
+
+keys() { tmx send-keys -t 0 "$@"; }
+
+screen() { tmx capture-pane -p -t 0; }
+
+# Row n (1-based) with its colours as SGR sequences.
+coloured_row() { tmx capture-pane -p -e -t 0 | sed -n "${1}p"; }
+
+# The text at 1-based column and row.
+text_at() {
+    local column=$1 row=$2 length=$3 line
+    line=$(screen | sed -n "${row}p")
+    printf '%s' "${line:column-1:length}"
+}
+
+fail() {
+    echo "FAIL: $*" >&2
+    echo "--- screen ---" >&2
+    screen >&2 || true
+    exit 1
+}
+
+# Polls until the command succeeds, for at most about five seconds.
+eventually() {
+    local tries
+    for ((tries = 0; tries < 50; tries++)); do
+        if "$@"; then return 0; fi
+        sleep 0.1
+    done
+    return 1
+}
+
+shows() { [[ "$(text_at "$1" "$2" "${#3}")" == "$3" ]]; }
+
+lacks() { [[ "$(screen)" != *"$1"* ]]; }
+
+expect_gone() {
+    eventually lacks "$1" || fail "'$1' is still on the screen"
+}
+
+expect_text() {
+    eventually shows "$1" "$2" "$3" || fail "expected '$3' at column $1, row $2"
+}
+
+# The item text on row n is the blue highlight bar.
+highlighted() { [[ "$(coloured_row "$1")" == *"44m$2"* ]]; }
+
+expect_highlight() {
+    eventually highlighted "$1" "$2" || fail "expected '$2' highlighted on row $1"
+}
+
+pane_dead() { [[ "$(tmx display -p -t 0 '#{pane_dead}')" == 1 ]]; }
+
+# Waits for the program to end and checks its exit status.
+expect_exit_status() {
+    eventually pane_dead || fail "the program did not end"
+    local status
+    status=$(tmx display -p -t 0 '#{pane_dead_status}')
+    [[ "$status" == "$1" ]] || fail "exit status $status, expected $1"
+}

@@ -1,0 +1,17 @@
+# A terminal smaller than 80 x 25 shows a notice until it is large enough;
+# the program still runs and ends cleanly.
+source "$(dirname "$0")/lib.sh"
+
+start_morvale 60 20
+expect_text 1 1 "MORVALE needs a terminal of at least 80 x 25 characters;"
+expect_text 1 2 "this one is 60x20."
+
+tmx resize-window -t 0 -x 90 -y 30
+expect_text 23 1 " MORVALE - A Neural Network System "
+expect_gone "needs a terminal"
+
+tmx resize-window -t 0 -x 70 -y 25
+expect_text 1 1 "MORVALE needs a terminal of at least 80 x 25 characters;"
+keys Escape
+expect_exit_status 0
+exit 0
