@@ -17,10 +17,10 @@ NodeEvaluator::NodeEvaluator(const NetworkNode& root) {
         if (position.contains(node)) continue;
         if (node->kind == 0) {
             position.emplace(node, static_cast<std::int32_t>(steps_.size()));
-            steps_.push_back({node, node->leftVariable, node->rightVariable, true});
+            steps_.push_back({*node, node->leftVariable, node->rightVariable});
         } else if (inputsPlaced) {
             position.emplace(node, static_cast<std::int32_t>(steps_.size()));
-            steps_.push_back({node, position.at(node->left), position.at(node->right), false});
+            steps_.push_back({*node, position.at(node->left), position.at(node->right)});
         } else {
             pending.push_back({node, true});
             pending.push_back({node->right, false});
@@ -35,8 +35,8 @@ double NodeEvaluator::evaluate(const InputRow& row) {
         const Step& step = steps_[i];
         const auto left = static_cast<std::size_t>(step.left);
         const auto right = static_cast<std::size_t>(step.right);
-        values_[i] = step.fromRow ? nodePolynomial(*step.node, row[left], row[right])
-                                  : nodePolynomial(*step.node, values_[left], values_[right]);
+        values_[i] = step.node.kind == 0 ? nodePolynomial(step.node, row[left], row[right])
+                                         : nodePolynomial(step.node, values_[left], values_[right]);
     }
     return values_.back();
 }

@@ -20,13 +20,12 @@ public:
     std::size_t nodeCount() const { return steps_.size(); }
 
 private:
-    // One node, after all of its inputs. For a kind 0 node the inputs are row
-    // elements, otherwise earlier entries of values_.
+    // One node, after all of its inputs, with a copy of it close at hand. For a
+    // kind 0 node the inputs are row elements, otherwise earlier entries of values_.
     struct Step {
-        const NetworkNode* node;
+        NetworkNode node;
         std::int32_t left;
         std::int32_t right;
-        bool fromRow;
     };
     std::vector<Step> steps_;
     std::vector<double> values_;
