@@ -3,12 +3,8 @@
 
 namespace morvale {
 
-void runReadDataFile(Workspace&) {}
-void runDisplayData(Workspace&) {}
-void runCreateNetwork(Workspace&) {}
 void runSaveNetwork(Workspace&) {}
 void runOutputComparison(Workspace&) {}
-void runShowInformation(Workspace&) {}
 void runReadSavedNetwork(Workspace&) {}
 void runTransferFunctions(Workspace&) {}
 void runGraphNetwork(Workspace&) {}

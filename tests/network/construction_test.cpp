@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "network/construction.h"
+#include "shell/commands.h"
+#include "support/harness.h"
+#include "support/temp_dir.h"
+
+namespace morvale::test {
+namespace {
+
+// Screen position of an interior position of the progress window (13, 6)-(68, 19).
+constexpr int column(int x) { return 13 + x; }
+constexpr int row(int y) { return 6 + y; }
+
+std::string fixturePath(std::string_view name) {
+    return std::string(MORVALE_SOURCE_DIR) + "/tests/fixtures/" + std::string(name);
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+// Loads a data file of Y-first rows as an accepted data set.
+void loadData(DataSet& data, std::string_view fixture, int trainingCount) {
+    std::istringstream lines(readFile(fixturePath(fixture)));
+    std::string line;
+    int r = 0;
+    while (std::getline(lines, line) && r < maxObservations) {
+        std::istringstream values(line);
+        ++r;
+        values >> data.y[static_cast<std::size_t>(r)];
+        int v = 0;
+        double value = 0;
+        while (values >> value) data.x[static_cast<std::size_t>(r)][static_cast<std::size_t>(++v)] = value;
+        data.variableCount = static_cast<std::int16_t>(v);
+    }
+    data.observationCount = static_cast<std::int16_t>(r);
+    data.trainingCount = static_cast<std::int16_t>(trainingCount);
+    data.fileName = std::string(fixture);
+    storeSavedCopies(data);
+    data.dataLoaded = true;
+}
+
+struct StoppingCase {
+    const char* name;
+    double percent;
+    double minimumError;
+    int maxLayers;
+    std::vector<double> layerMinima;  // what each layer would score
+    int layersBuilt;
+    int layersReported;  // the root is the best node of this layer (0: none)
+};
+
+class StoppingRule : public testing::TestWithParam<StoppingCase> {};
+
+TEST_P(StoppingRule, BuildsAndChoosesTheRootAsTheLoopSays) {
+    const StoppingCase& c = GetParam();
+    const RunOptions options{c.minimumError, c.percent, static_cast<std::int16_t>(c.maxLayers), false, false};
+    std::vector<NetworkNode> bestOfLayer(c.layerMinima.size() + 1);
+    ConstructionState state;
+    while (continueBuilding(state, options)) {
+        ++state.layerCount;
+        ASSERT_LE(state.layerCount, static_cast<int>(c.layerMinima.size())) << c.name;
+        const auto layer = static_cast<std::size_t>(state.layerCount);
+        completeLayer(state, {c.layerMinima[layer - 1], &bestOfLayer[layer]});
+    }
+    EXPECT_EQ(state.layerCount, c.layersBuilt) << c.name;
+    const NetworkNode* root = chooseRoot(state);
+    EXPECT_EQ(state.layerCount, c.layersReported) << c.name;
+    EXPECT_EQ(root, c.layersReported == 0 ? nullptr : &bestOfLayer[static_cast<std::size_t>(c.layersReported)])
+        << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, StoppingRule,
+    testing::Values(
+        StoppingCase{"worse third layer is dropped", 10, 0, 6, {0.25, 0.2, 0.21}, 3, 2},
+        StoppingCase{"small gain ends the loop but keeps the layer", 10, 0, 6, {0.25, 0.2, 0.19}, 3, 3},
+        StoppingCase{"one layer allowed", 0, 0, 1, {0.9}, 1, 1},
+        StoppingCase{"fifty per cent builds nothing", 50, 0, 6, {}, 0, 0},
+        StoppingCase{"no layer allowed", 0, 0, 0, {}, 0, 0},
+        StoppingCase{"minimum error reached", 0, 0.005, 6, {0.1, 0.004, 0.003}, 2, 2},
+        StoppingCase{"layer without candidates is dropped", 0, 0, 6, {0.3, 9999.0}, 2, 1},
+        StoppingCase{"equal minimum stops and keeps the last layer", 0, 0, 6, {0.3, 0.3}, 2, 2}),
+    [](const testing::TestParamInfo<StoppingCase>& info) {
+        std::string name = info.param.name;
+        for (char& ch : name) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+        return name;
+    });
+
+TEST(CreateNetwork, RefusesWithoutData) {
+    Harness h;
+    h.press(keys::enter);
+    ASSERT_TRUE(h.run(runCreateNetwork));
+    EXPECT_EQ(h.wait(0).text(20, 15, 40), " Data has not been read into memory yet!");
+    EXPECT_EQ(h.wait(0).attr(20, 15), 0x4F);
+    EXPECT_FALSE(h.ws->network.networkBuilt);
+}
+
+TEST(CreateNetwork, BuildsReportsAndRestoresTheData) {
+    Harness h;
+    loadData(h.ws->data, "stackls.dat", 14);
+    const DataSet before = h.ws->data;
+    h.press(keys::enter);
+    ASSERT_TRUE(h.run(runCreateNetwork));
+    const ScreenShot& done = h.wait(0);
+    EXPECT_EQ(done.text(column(2), row(11), 43), "A Neural Network has been constructed with ");
+    EXPECT_EQ(done.attr(column(2), row(11)), 0x0E);
+    EXPECT_EQ(done.text(column(4), row(2), 10), "Iteration:");
+    EXPECT_EQ(done.attr(column(4), row(2)), 0x02);
+    EXPECT_EQ(done.text(column(39), row(4), 4), "   0");  // nodes remaining after the last pair
+    EXPECT_EQ(done.attr(column(39), row(4)), 0x1F);
+    EXPECT_TRUE(h.ws->network.networkBuilt);
+    ASSERT_NE(h.ws->network.root, nullptr);
+    EXPECT_EQ(h.ws->data.x, before.x);
+    EXPECT_EQ(h.ws->data.variableCount, before.variableCount);
+    EXPECT_EQ(h.ws->data.trainingCount, before.trainingCount);
+    const std::string reported = done.text(column(45), row(11), 1);
+    EXPECT_EQ(std::to_string(h.ws->network.root->level), reported);
+}
+
+TEST(CreateNetwork, NoLayerAllowedLeavesABuiltNetworkWithoutRoot) {
+    Harness h;
+    loadData(h.ws->data, "trees.dat", 20);
+    h.ws->options.percentImprovement = 50.0;
+    h.press(keys::enter);
+    ASSERT_TRUE(h.run(runCreateNetwork));
+    EXPECT_TRUE(h.wait(0).contains("A Neural Network has been constructed with 0 layers."));
+    EXPECT_TRUE(h.ws->network.networkBuilt);
+    EXPECT_EQ(h.ws->network.root, nullptr);
+}
+
+TEST(CreateNetwork, ListingFileMatchesTheGoldenCopy) {
+    TempDir dir;
+    Harness h;
+    loadData(h.ws->data, "stackls.dat", 14);
+    h.ws->report.outputFile.reset(std::fopen(dir.file("out.lst").c_str(), "wb"));
+    h.ws->options.echoToFile = true;
+    h.ws->options.echoToPrinter = true;
+    h.press(keys::enter);
+    ASSERT_TRUE(h.run(runCreateNetwork));
+    h.ws->report.outputFile.reset();
+    const std::string golden = readFile(fixturePath("golden/stackls-create.lst"));
+    EXPECT_EQ(dir.read("out.lst"), golden);
+    // The printer has the same lines, but only one line after the start line.
+    const std::string start = "               Constructing the Neural Network . . .\r\n";
+    EXPECT_EQ(h.printed, start + golden.substr(start.size() + 2));
+}
+
+TEST(CreateNetwork, AKeyDuringPrintingAsksWhetherToStop) {
+    for (const char answer : {'y', 'n'}) {
+        Harness h;
+        loadData(h.ws->data, "trees.dat", 20);
+        h.ws->options.echoToPrinter = true;
+        h.typeAhead(keys::ch('x'));
+        h.press(keys::ch(answer)).press(keys::enter);
+        ASSERT_TRUE(h.run(runCreateNetwork));
+        const ScreenShot& question = h.wait(0);
+        EXPECT_EQ(question.text(43, 7, 25), " Abort printing? (y/n) : ");
+        EXPECT_EQ(question.attr(43, 7), 0x02);
+        EXPECT_EQ(h.ws->options.echoToPrinter, answer == 'n');
+        EXPECT_EQ(h.printed.find("Iteration = 1"), std::string::npos) << answer;  // the only candidate
+        EXPECT_EQ(h.printed.find("For Layer #1") != std::string::npos, answer == 'n');
+    }
+}
+
+}  // namespace
+}  // namespace morvale::test
