@@ -3,6 +3,14 @@
 #include <type_traits>
 #include <utility>
 
+#if __has_include(<sanitizer/asan_interface.h>)
+#include <sanitizer/asan_interface.h>
+#endif
+#ifndef ASAN_POISON_MEMORY_REGION
+#define ASAN_POISON_MEMORY_REGION(address, size) ((void)(address), (void)(size))
+#define ASAN_UNPOISON_MEMORY_REGION(address, size) ((void)(address), (void)(size))
+#endif
+
 namespace morvale {
 
 NodePool::NodePool(NodePool&& other) noexcept
@@ -35,6 +43,7 @@ const NetworkNode* NodePool::create(const NetworkNode& value) {
     } else {
         slot = free_.back();
         free_.pop_back();
+        ASAN_UNPOISON_MEMORY_REGION(&slot->node, sizeof(NetworkNode));
     }
     *slot = Slot{value, 0, true, false};
     if (value.kind == 1) {
@@ -72,6 +81,8 @@ void NodePool::releaseUnreachable(std::span<const NetworkNode* const> keep) {
                 consider(&inputSlot);
             }
         }
+        // Under the address sanitizer a use of a released node is caught.
+        ASAN_POISON_MEMORY_REGION(&slot->node, sizeof(NetworkNode));
         free_.push_back(slot);
     }
     for (const NetworkNode* node : keep) {
