@@ -21,15 +21,6 @@ namespace fs = std::filesystem;
 constexpr int textColumn = 5;
 int lineRow(int line) { return 2 + line; }
 
-class CurrentDirectory {
-public:
-    explicit CurrentDirectory(const fs::path& path) : saved_(fs::current_path()) { fs::current_path(path); }
-    ~CurrentDirectory() { fs::current_path(saved_); }
-
-private:
-    fs::path saved_;
-};
-
 std::vector<std::string> names(const std::vector<FileEntry>& files) {
     std::vector<std::string> result;
     for (const FileEntry& f : files) result.push_back(f.name);

@@ -1,4 +1,4 @@
-// A temporary directory for one test, removed with everything in it.
+// Temporary directories and files for the tests that need a file system.
 #pragma once
 
 #include <sys/stat.h>
@@ -43,6 +43,20 @@ public:
 
 private:
     std::filesystem::path path_;
+};
+
+// Works in another directory for one scope.
+class CurrentDirectory {
+public:
+    explicit CurrentDirectory(const std::filesystem::path& path) : saved_(std::filesystem::current_path()) {
+        std::filesystem::current_path(path);
+    }
+    ~CurrentDirectory() { std::filesystem::current_path(saved_); }
+    CurrentDirectory(const CurrentDirectory&) = delete;
+    CurrentDirectory& operator=(const CurrentDirectory&) = delete;
+
+private:
+    std::filesystem::path saved_;
 };
 
 inline std::time_t localTime(int year, int month, int day, int hour, int minute) {

@@ -1,0 +1,118 @@
+// Read Data File: a name pattern, the picker, the read options, the reader,
+// the counts and the size of the training set.
+#include <fstream>
+#include <string>
+
+#include "dataset/picker.h"
+#include "dataset/read_options.h"
+#include "dataset/read_window.h"
+#include "platform/numtext.h"
+#include "screen/editor.h"
+#include "shell/commands.h"
+#include "shell/messages.h"
+#include "shell/workspace.h"
+
+namespace morvale {
+
+namespace {
+
+constexpr int minTrainingCount = 6;
+
+// What a read that is given up must leave behind: the table as it was, so
+// that no later command works on part of the abandoned file.
+struct TableBefore {
+    ObservationTable x;
+    OutputColumn y;
+    std::int16_t variableCount;
+    std::int16_t observationCount;
+    std::int16_t trainingCount;
+
+    explicit TableBefore(const DataSet& data)
+        : x(data.x), y(data.y), variableCount(data.variableCount), observationCount(data.observationCount),
+          trainingCount(data.trainingCount) {}
+
+    void putBack(DataSet& data) const {
+        data.x = x;
+        data.y = y;
+        data.variableCount = variableCount;
+        data.observationCount = observationCount;
+        data.trainingCount = trainingCount;
+    }
+};
+
+// The file chosen, open and read options taken; false when the user gave up.
+bool chooseFile(Workspace& ws, std::ifstream& file, DataSelection& selection) {
+    Screen& screen = ws.screen;
+    for (;;) {
+        std::string name = "*.dat";
+        openPopup(screen, 19, 13, 61, 15, " Data Set Filename ", 14, 15);
+        setColors(screen, 15, 1);
+        clearWindow(screen);
+        const KeyCode key = editLine(screen, name, 38, 80, 2, 1, 'T');
+        closePopup(screen);
+        if (key == kcEsc || pickFile(screen, 3, 2, name) == kcEsc) return false;
+        file.open(name, std::ios::binary);
+        if (!file.is_open()) {
+            showErrorBox(screen, {19, 13, 61, 15}, "Cannot open the file!", 11, 1);
+            return false;
+        }
+        ws.data.fileName = name;
+        runReadOptionsDialog(ws, selection);
+        if (ws.data.fileName != " ") return true;
+        file.close();
+    }
+}
+
+// True once a training-set size in 6..observationCount - 1 is accepted.
+bool askTrainingCount(Screen& screen, DataSet& data) {
+    for (;;) {
+        std::string text = intToText(data.trainingCount);
+        if (editLine(screen, text, 3, 3, 40, 4, 'N') == kcEsc) return false;
+        const auto value = textToInt16(text);
+        if (!value) {
+            data.trainingCount = 0;
+            continue;
+        }
+        data.trainingCount = *value;
+        if (*value >= minTrainingCount && *value <= data.observationCount - 1) return true;
+        showErrorBox(screen, {24, 18, 67, 20},
+                     "Value must be within the range [6.." + intToText(data.observationCount - 1) + "].", 2, 1);
+    }
+}
+
+}  // namespace
+
+void runReadDataFile(Workspace& ws) {
+    Screen& screen = ws.screen;
+    DataSet& data = ws.data;
+    const TableBefore before(data);
+    std::ifstream file;
+    DataSelection selection;
+    if (!chooseFile(ws, file, selection)) return;
+
+    const DataReadResult result = readDataFile(screen, data, file, data.fileName, selection);
+    if (!reportReadStatus(screen, result)) {
+        before.putBack(data);
+        return;
+    }
+
+    openPopup(screen, 18, 13, 62, 18, "", 0, 15);
+    setColors(screen, 14, 0);
+    clearWindow(screen);
+    writeAt(screen, 2, 1, intToText(result.rowsRead) + " observations read.");
+    writeAt(screen, 2, 2, intToText(result.variablesRead) + " X variables read.");
+    setColors(screen, 2, 0);
+    writeAt(screen, 2, 4, "Enter the number in the Training Set:");
+    setColors(screen, 15, 1);
+    data.variableCount = result.variablesRead;
+    data.observationCount = result.rowsRead;
+    if (askTrainingCount(screen, data)) {
+        storeSavedCopies(data);
+        data.dataLoaded = true;
+    } else {
+        before.putBack(data);
+    }
+    closePopup(screen);
+}
+
+}  // namespace morvale

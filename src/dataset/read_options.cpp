@@ -1,0 +1,177 @@
+#include "dataset/read_options.h"
+
+#include <string>
+#include <string_view>
+
+#include "platform/numtext.h"
+#include "screen/editor.h"
+#include "shell/messages.h"
+#include "shell/workspace.h"
+
+namespace morvale {
+
+namespace {
+
+constexpr std::uint8_t dialogErrorTitleAttr = 67;  // cyan on red
+constexpr std::string_view cancelledName = " ";
+constexpr char rangeLine = '\xC4';   // 196, a horizontal line
+constexpr char rangeArrow = '\x1A';  // 26, a right arrow
+
+constexpr std::string_view optionItems[4] = {
+    " Accept Current Options",
+    " Observations (Rows)   ",
+    " X Variables (Columns) ",
+    " Y Variable (Column)   ",
+};
+
+std::string rangeText(std::int16_t first, std::int16_t last) {
+    if (first == selectAll) return "          ALL  ";
+    return " " + intToText(first, 3) + "  " + rangeLine + rangeArrow + "  " + intToText(last, 3) + "  ";
+}
+
+// A blank three-digit field; what is not a number counts as 0.
+struct NumberEntry {
+    KeyCode key;
+    std::int16_t value;
+};
+
+NumberEntry editNumber(Screen& screen, int x, int y) {
+    std::string text = "   ";
+    const KeyCode key = editLine(screen, text, 3, 3, x, y, 'N');
+    return {key, textToInt16(text).value_or(0)};
+}
+
+struct RangeEntry {
+    FrameRect window;
+    std::string_view firstLabel;
+    std::string_view lastLabel;          // with two blanks at the end
+    std::string_view lastLabelEditing;   // with one
+    FrameRect badRangeBox;
+    FrameRect sizeBox;
+    int maxCount;
+    std::string_view tooManyMessage;  // completed by maxCount and the unit
+    std::string_view unit;
+    int minSpan;                      // last - first must be at least this
+    std::string_view tooFewMessage;
+};
+
+const RangeEntry rowEntry{
+    {30, 16, 62, 19}, "First Observation Row ", "Last Observation Row  ", "Last Observation Row ",
+    {30, 19, 62, 21}, {19, 19, 64, 21}, maxObservations, "Range entered contains more than ", " rows.",
+    6, "Range entered contains less than 7 rows.",
+};
+
+const RangeEntry columnEntry{
+    {30, 17, 62, 20}, "First Variable Column ", "Last Variable Column  ", "Last Variable Column ",
+    {30, 20, 62, 22}, {18, 20, 66, 22}, maxVariables, "Range entered contains more than ", " columns.",
+    1, "Range entered contains less than 2 columns.",
+};
+
+void showDialogError(Screen& screen, FrameRect box, std::string_view message) {
+    showErrorBox(screen, box, message, 2, 1, dialogErrorTitleAttr);
+}
+
+void runRangeEntry(Screen& screen, const RangeEntry& entry, std::int16_t& first, std::int16_t& last) {
+    const std::int16_t rememberedFirst = first;
+    const std::int16_t rememberedLast = last;
+    openPopup(screen, entry.window.x1, entry.window.y1, entry.window.x2, entry.window.y2, "", 0, 15);
+    for (;;) {
+        setColors(screen, 2, 0);
+        clearWindow(screen);
+        writeAt(screen, 2, 1, entry.firstLabel);
+        writeAt(screen, 2, 2, entry.lastLabel);
+        setColors(screen, 15, 1);
+        writeAt(screen, 27, 2, "   ");
+        const NumberEntry firstEntry = editNumber(screen, 27, 1);
+        if (firstEntry.key == kcEsc) {
+            first = rememberedFirst;
+            last = rememberedLast;
+            break;
+        }
+        first = firstEntry.value;
+        setColors(screen, 2, 0);
+        writeAt(screen, 2, 2, entry.lastLabelEditing);
+        setColors(screen, 15, 1);
+        const NumberEntry lastEntry = editNumber(screen, 27, 2);
+        if (lastEntry.key == kcEsc) continue;
+        last = lastEntry.value;
+        if (last < first || last < 1 || first < 1) {
+            showDialogError(screen, entry.badRangeBox, "Bad range entered, try again.");
+        } else if (last - first + 1 > entry.maxCount) {
+            showDialogError(screen, entry.sizeBox,
+                            std::string(entry.tooManyMessage) + intToText(entry.maxCount) + std::string(entry.unit));
+        } else if (last - first < entry.minSpan) {
+            showDialogError(screen, entry.sizeBox, entry.tooFewMessage);
+        } else {
+            break;
+        }
+    }
+    closePopup(screen);
+}
+
+void runYColumnEntry(Screen& screen, std::int16_t& yColumn) {
+    const std::int16_t remembered = yColumn;
+    openPopup(screen, 30, 18, 62, 20, "", 0, 15);
+    setColors(screen, 2, 0);
+    clearWindow(screen);
+    writeAt(screen, 2, 1, "Y Variable Column ");
+    setColors(screen, 15, 1);
+    for (;;) {
+        const NumberEntry entry = editNumber(screen, 27, 1);
+        if (entry.key == kcEsc) {
+            yColumn = remembered;
+            break;
+        }
+        yColumn = entry.value;
+        if (yColumn >= 1) break;
+        showDialogError(screen, {26, 20, 66, 22}, "Value entered less than 1, try again.");
+    }
+    closePopup(screen);
+}
+
+void drawOptions(Screen& screen, const DataSelection& selection, int currentItem) {
+    setColors(screen, 2, 0);
+    hideCursor(screen);
+    for (int i = 1; i <= 4; ++i) writeClipped(screen, 2, i, 25, optionItems[i - 1]);
+    setColors(screen, 15, 1);
+    writeClipped(screen, 26, 2, 15, rangeText(selection.firstRow, selection.lastRow));
+    writeClipped(screen, 26, 3, 15, rangeText(selection.firstColumn, selection.lastColumn));
+    writeClipped(screen, 26, 4, 15, intToText(selection.yColumn, 13) + "  ");
+    hideCursor(screen);
+    writeClipped(screen, 2, currentItem, 25, optionItems[currentItem - 1]);
+}
+
+}  // namespace
+
+void runReadOptionsDialog(Workspace& ws, DataSelection& selection) {
+    Screen& screen = ws.screen;
+    selection = DataSelection{};
+    openPopup(screen, 19, 13, 61, 18, " Read Options ", 14, 15);
+    setTextBackground(screen.console(), 0);
+    clearWindow(screen);
+    int currentItem = 1;
+    for (bool done = false; !done;) {
+        drawOptions(screen, selection, currentItem);
+        switch (readKey(screen.pc)) {
+        case 72: currentItem = currentItem == 1 ? 4 : currentItem - 1; break;
+        case 80: currentItem = currentItem == 4 ? 1 : currentItem + 1; break;
+        case 27:
+            ws.data.fileName = cancelledName;
+            done = true;
+            break;
+        case 13:
+            switch (currentItem) {
+            case 1: done = true; break;
+            case 2: runRangeEntry(screen, rowEntry, selection.firstRow, selection.lastRow); break;
+            case 3: runRangeEntry(screen, columnEntry, selection.firstColumn, selection.lastColumn); break;
+            case 4: runYColumnEntry(screen, selection.yColumn); break;
+            }
+            break;
+        default: break;
+        }
+    }
+    closePopup(screen);
+    hideCursor(screen);
+}
+
+}  // namespace morvale

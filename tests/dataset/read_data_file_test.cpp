@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include "scratch_dir.h"
+#include "shell/commands.h"
+#include "support/harness.h"
+
+namespace morvale::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path fixtures = fs::path(MORVALE_SOURCE_DIR) / "tests" / "fixtures" / "data";
+
+std::string fixture(const char* name) { return fs::canonical(fixtures / name).string(); }
+
+// A data set accepted earlier, which a read that is given up must leave alone.
+void loadEarlierData(DataSet& data) {
+    data.x[1][1] = 42;
+    data.y[1] = 41;
+    data.x[30][5] = 43;
+    data.variableCount = 5;
+    data.observationCount = 30;
+    data.trainingCount = 20;
+    data.fileName = "/earlier.dat";
+    storeSavedCopies(data);
+    data.dataLoaded = true;
+}
+
+void expectEarlierData(const DataSet& data) {
+    EXPECT_EQ(data.x, data.savedX);
+    EXPECT_EQ(data.y, data.savedY);
+    EXPECT_EQ(data.x[1][1], 42);
+    EXPECT_EQ(data.variableCount, 5);
+    EXPECT_EQ(data.observationCount, 30);
+    EXPECT_EQ(data.trainingCount, 20);
+    EXPECT_TRUE(data.dataLoaded);
+}
+
+TEST(ReadDataFile, LoadsAFile) {
+    CurrentDirectory here(fixtures);
+    Harness h;
+    h.ws->network.networkBuilt = true;
+    h.type("twenty.dat").press(keys::enter);  // the name, over "*.dat"; one match: no list
+    h.press(keys::enter);                     // accept the read options
+    h.type("15").press(keys::enter);          // the training set
+    ASSERT_TRUE(h.run(runReadDataFile));
+
+    const ScreenShot& name = h.wait(0);
+    EXPECT_EQ(name.text(31, 13, 19), " Data Set Filename ");
+    EXPECT_EQ(name.text(21, 14, 38), "*.dat" + std::string(33, ' '));
+    EXPECT_EQ(name.attr(21, 14), 0x1F);
+    EXPECT_EQ(h.wait(11).text(33, 13, 14), " Read Options ");
+    const ScreenShot& counts = h.wait(12);
+    EXPECT_EQ(counts.text(20, 14, 22), "20 observations read. ");
+    EXPECT_EQ(counts.attr(20, 14), 0x0E);
+    EXPECT_EQ(counts.text(20, 15, 20), "3 X variables read. ");
+    EXPECT_EQ(counts.text(20, 17, 37), "Enter the number in the Training Set:");
+    EXPECT_EQ(counts.attr(20, 17), 0x02);
+    EXPECT_EQ(counts.text(58, 17, 3), "0  ");
+    EXPECT_EQ(counts.attr(58, 17), 0x1F);
+
+    const DataSet& data = h.ws->data;
+    EXPECT_TRUE(data.dataLoaded);
+    EXPECT_EQ(data.fileName, fixture("twenty.dat"));
+    EXPECT_EQ(data.observationCount, 20);
+    EXPECT_EQ(data.variableCount, 3);
+    EXPECT_EQ(data.trainingCount, 15);
+    EXPECT_EQ(data.y[20], 20);
+    EXPECT_EQ(data.x[20][3], 10);
+    EXPECT_EQ(data.savedX, data.x);
+    EXPECT_EQ(data.savedY, data.y);
+    EXPECT_EQ(data.savedObservationCount, 20);
+    EXPECT_EQ(data.savedVariableCount, 3);
+    EXPECT_EQ(data.savedTrainingCount, 15);
+    EXPECT_TRUE(h.ws->network.networkBuilt);
+    EXPECT_EQ(h.screen().row(14), Harness().screen().row(14));
+}
+
+TEST(ReadDataFile, TrainingSetSizeMustLeaveACheckingSet) {
+    CurrentDirectory here(fixtures);
+    Harness h;
+    h.type("twenty.dat").press({keys::enter, keys::enter});
+    const std::size_t first = h.keysLeft();
+    h.type("5").press(keys::enter).press(keys::enter);
+    h.type("20").press(keys::enter).press(keys::enter);
+    h.type("262").press(keys::enter).press(keys::enter);
+    h.press({keys::del, keys::del, keys::del, keys::enter});  // nothing typed: no number
+    const std::size_t zero = h.keysLeft();
+    h.type("19").press(keys::enter);
+    ASSERT_TRUE(h.run(runReadDataFile));
+
+    const std::string message = "Value must be within the range [6..19].";
+    for (std::size_t box : {first + 2, first + 6, first + 11}) {
+        EXPECT_EQ(h.wait(box).text(26, 19, static_cast<int>(message.size())), message) << box;
+        EXPECT_EQ(h.wait(box).attr(26, 19), 0x4F);
+    }
+    EXPECT_EQ(h.wait(first + 3).text(58, 17, 3), "5  ");  // the refused value is offered again
+    EXPECT_EQ(h.wait(zero).text(58, 17, 3), "0  ");
+    EXPECT_EQ(h.ws->data.trainingCount, 19);
+    EXPECT_TRUE(h.ws->data.dataLoaded);
+}
+
+// Read options that make the fourth line of short_line.dat short: X in columns 2..4.
+const std::vector<Key> xInColumns2To4 = {keys::down, keys::down, keys::enter, keys::ch('2'), keys::enter,
+                                         keys::ch('4'), keys::enter, keys::up, keys::up, keys::enter};
+
+struct GiveUpCase {
+    const char* file;
+    std::vector<Key> options;
+    std::vector<Key> keys;  // after the read options are accepted
+    const char* seen;       // on the screen at the last key
+};
+
+TEST(ReadDataFile, GivingUpLeavesTheEarlierDataSet) {
+    const GiveUpCase cases[] = {
+        {"short_line.dat", xInColumns2To4, {keys::esc}, "Fewer X variables were found"},
+        {"bad_number.dat", {keys::enter}, {keys::enter}, "Illegal characters were found"},
+        {"empty.dat", {keys::enter}, {keys::enter}, "The file specified was found to be empty!"},
+        {"twenty.dat", {keys::enter}, {keys::ch('7'), keys::esc}, "Enter the number in the Training Set:"},
+        {"short_line.dat", xInColumns2To4, {keys::ch('x'), keys::ch('8'), keys::esc}, "10 observations read."},
+    };
+    CurrentDirectory here(fixtures);
+    for (const GiveUpCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        Harness h;
+        loadEarlierData(h.ws->data);
+        h.type(c.file).press(keys::enter);
+        for (const Key& key : c.options) h.press(key);
+        for (const Key& key : c.keys) h.press(key);
+        ASSERT_TRUE(h.run(runReadDataFile));
+        EXPECT_EQ(h.keysLeft(), 0u);
+        EXPECT_TRUE(h.waits().back().contains(c.seen));
+        expectEarlierData(h.ws->data);
+        EXPECT_EQ(h.ws->data.fileName, fixture(c.file));
+    }
+}
+
+TEST(ReadDataFile, GoingOnAfterAShortLineTakesWhatWasRead) {
+    CurrentDirectory here(fixtures);
+    Harness h;
+    h.type("short_line.dat").press(keys::enter);
+    for (const Key& key : xInColumns2To4) h.press(key);
+    const std::size_t box = h.keysLeft();
+    h.press(keys::down).type("7").press(keys::enter);
+    ASSERT_TRUE(h.run(runReadDataFile));
+    EXPECT_EQ(h.wait(box).text(13, 15, 51), "Only 2 X variables were found for each observation.");
+    EXPECT_EQ(h.wait(box + 1).text(20, 14, 22), "10 observations read. ");
+    EXPECT_EQ(h.wait(box + 1).text(20, 15, 20), "3 X variables read. ");
+    EXPECT_TRUE(h.ws->data.dataLoaded);
+    EXPECT_EQ(h.ws->data.observationCount, 10);
+    EXPECT_EQ(h.ws->data.trainingCount, 7);
+}
+
+TEST(ReadDataFile, EscInTheOptionsAsksForANameAgain) {
+    CurrentDirectory here(fixtures);
+    Harness h;
+    loadEarlierData(h.ws->data);
+    h.type("twenty.dat").press({keys::enter, keys::esc});
+    const std::size_t again = h.keysLeft();
+    h.press(keys::esc);
+    ASSERT_TRUE(h.run(runReadDataFile));
+    EXPECT_EQ(h.wait(again).text(21, 14, 5), "*.dat");
+    EXPECT_EQ(h.ws->data.fileName, " ");
+    expectEarlierData(h.ws->data);
+}
+
+TEST(ReadDataFile, EscAtTheNameOrInTheListChangesNothing) {
+    CurrentDirectory here(fixtures);
+    for (const std::vector<Key>& script : {std::vector<Key>{keys::esc}, std::vector<Key>{keys::enter, keys::esc}}) {
+        Harness h;
+        loadEarlierData(h.ws->data);
+        for (const Key& key : script) h.press(key);
+        ASSERT_TRUE(h.run(runReadDataFile));
+        EXPECT_EQ(h.ws->data.fileName, "/earlier.dat");
+        expectEarlierData(h.ws->data);
+    }
+}
+
+TEST(ReadDataFile, AFileGoneBeforeItIsOpenedGetsABox) {
+    ScratchDir d;
+    d.write("a.dat", "1 2\r\n");
+    d.write("b.dat", "1 2\r\n");
+    CurrentDirectory here(d.path());
+    Harness h;
+    auto wait = h.pc.host.waitForKey;
+    h.pc.host.waitForKey = [&](Pc& pc) {
+        if (h.waits().size() == 1) fs::remove(d.path() / "a.dat");  // while the list is shown
+        wait(pc);
+    };
+    loadEarlierData(h.ws->data);
+    h.press({keys::enter, keys::enter, keys::enter});
+    ASSERT_TRUE(h.run(runReadDataFile));
+    EXPECT_EQ(h.wait(2).text(30, 14, 21), "Cannot open the file!");
+    EXPECT_EQ(h.wait(2).attr(30, 14), 0x4F);
+    EXPECT_EQ(h.ws->data.fileName, "/earlier.dat");
+    expectEarlierData(h.ws->data);
+}
+
+}  // namespace
+}  // namespace morvale::test
