@@ -32,10 +32,6 @@ NodePool::Slot& NodePool::slotOf(const NetworkNode* node) {
     return *reinterpret_cast<Slot*>(const_cast<NetworkNode*>(node));
 }
 
-void NodePool::countUse(const NetworkNode* input, int change) {
-    slotOf(input).users += change;
-}
-
 const NetworkNode* NodePool::create(const NetworkNode& value) {
     Slot* slot;
     if (free_.empty()) {
@@ -47,8 +43,8 @@ const NetworkNode* NodePool::create(const NetworkNode& value) {
     }
     *slot = Slot{value, 0, true, false};
     if (value.kind == 1) {
-        countUse(value.left, 1);
-        countUse(value.right, 1);
+        ++slotOf(value.left).users;
+        ++slotOf(value.right).users;
     }
     unused_.push_back(slot);
     return &slot->node;

@@ -47,7 +47,6 @@ private:
         bool kept = false;
     };
     static Slot& slotOf(const NetworkNode* node);
-    void countUse(const NetworkNode* input, int change);
 
     std::deque<Slot> slots_;
     std::vector<Slot*> free_;
