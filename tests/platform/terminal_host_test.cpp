@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <exception>
 #include <functional>
 #include <string>
 
@@ -62,7 +63,9 @@ public:
         return output_.find(text) != std::string::npos;
     }
 
-    void type(std::string_view bytes) { ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+    void type(std::string_view bytes) {
+        ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
     void signal(int number) { ::kill(pid_, number); }
 
     // Waits for the child to end (or stop), reading its output meanwhile;
@@ -84,7 +87,9 @@ public:
     std::string errors() {
         std::string text;
         char buffer[256];
-        for (ssize_t n; (n = ::read(errors_, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+        for (ssize_t n; (n = ::read(errors_, buffer, sizeof buffer)) > 0;) {
+            text.append(buffer, static_cast<std::size_t>(n));
+        }
         return text;
     }
 
@@ -163,6 +168,21 @@ TEST(TerminalHost, EndingSignalsRestoreTheTerminalFirst) {
         EXPECT_TRUE(child.terminalRestored()) << number;
         EXPECT_NE(child.output().rfind(leaveScreen), std::string::npos) << number;
     }
+}
+
+TEST(TerminalHost, ExitAndTerminateFromInsideTheProgramRestoreTheTerminal) {
+    PtyChild exiting([](Pc&) -> int { std::exit(3); });
+    const int exited = exiting.wait();
+    ASSERT_TRUE(WIFEXITED(exited));
+    EXPECT_EQ(WEXITSTATUS(exited), 3);
+    EXPECT_TRUE(exiting.terminalRestored());
+
+    PtyChild terminating([](Pc&) -> int { std::terminate(); });
+    const int aborted = terminating.wait();
+    ASSERT_TRUE(WIFSIGNALED(aborted));
+    EXPECT_EQ(WTERMSIG(aborted), SIGABRT);
+    EXPECT_TRUE(terminating.terminalRestored());
+    EXPECT_NE(terminating.output().rfind(leaveScreen), std::string::npos);
 }
 
 TEST(TerminalHost, AStopRestoresTheTerminalAndContinuingSetsItUpAgain) {

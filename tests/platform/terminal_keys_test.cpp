@@ -34,7 +34,15 @@ struct Case {
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
-    for (unsigned char b : c.bytes) *os << (b == 27 ? std::string("ESC") : b < 32 || b > 126 ? "\\x" + std::to_string(b) : std::string(1, static_cast<char>(b))) << ' ';
+    for (unsigned char b : c.bytes) {
+        if (b == 27) {
+            *os << "ESC ";
+        } else if (b < 32 || b > 126) {
+            *os << "\\x" << std::hex << static_cast<int>(b) << std::dec << ' ';
+        } else {
+            *os << b << ' ';
+        }
+    }
 }
 
 class Decodes : public ::testing::TestWithParam<Case> {};
