@@ -22,7 +22,7 @@ cleanup() {
 trap cleanup EXIT
 
 # Runs the program in a detached pane of the given size (80 x 25 unless
-# told), in the examples directory. The pane stays after the program ends
+# told), in the examples directory (the source directory while there is none). The pane stays after the program ends
 # so that its exit status can be read.
 start_morvale() {
     local columns=${1:-80} rows=${2:-25}
@@ -31,7 +31,9 @@ set -g status off
 set -g remain-on-exit on
 set -g default-terminal xterm-256color
 CONF
-    tmx new-session -d -x "$columns" -y "$rows" -c "$SOURCE_DIR/examples" "$MORVALE_BIN"
+    local directory=$SOURCE_DIR/examples
+    [[ -d "$directory" ]] || directory=$SOURCE_DIR
+    tmx new-session -d -x "$columns" -y "$rows" -c "$directory" "$MORVALE_BIN"
 }
 
 keys() { tmx send-keys -t 0 "$@"; }
