@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -282,6 +284,25 @@ TEST(Reader, LargeFilesStayInsideTheTables) {
 
     const Read blanks = readText("1 2" + std::string(3'000'000, ' ') + "3\n");
     EXPECT_EQ(blanks.result.variablesRead, 2);
+}
+
+TEST(Reader, ExamplesReadWholeWithTheDefaultOptions) {
+    const std::filesystem::path examples = std::filesystem::path(MORVALE_SOURCE_DIR) / "examples";
+    const struct {
+        const char* name;
+        int rows;
+        int variables;
+    } cases[] = {{"longley.dat", 16, 6}, {"stackls.dat", 21, 3}, {"trees.dat", 31, 2},
+                 {"mtcars.dat", 32, 10}, {"swiss.dat", 47, 5},   {"airqual.dat", 111, 5}};
+    for (const auto& c : cases) {
+        std::ifstream file(examples / c.name, std::ios::binary);
+        ASSERT_TRUE(file.is_open()) << c.name;
+        DataSet data;
+        const DataReadResult r = readObservations(file, DataSelection{}, data);
+        EXPECT_EQ(r.status, S::ok) << c.name;
+        EXPECT_EQ(r.rowsRead, c.rows) << c.name;
+        EXPECT_EQ(r.variablesRead, c.variables) << c.name;
+    }
 }
 
 }  // namespace
