@@ -22,8 +22,9 @@ cleanup() {
 trap cleanup EXIT
 
 # Runs the program in a detached pane of the given size (80 x 25 unless
-# told), in the examples directory (the source directory while there is none). The pane stays after the program ends
-# so that its exit status can be read.
+# told), in the examples directory (the source directory while there is
+# none). The pane stays after the program ends so that its exit status
+# can be read.
 start_morvale() {
     local columns=${1:-80} rows=${2:-25}
     cat >"$WORK_DIR/tmux.conf" <<'CONF'
