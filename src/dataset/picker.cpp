@@ -1,5 +1,7 @@
 #include "dataset/picker.h"
 
+#include <filesystem>
+
 #include "dataset/shown_name.h"
 #include "platform/numtext.h"
 #include "shell/messages.h"
@@ -33,6 +35,13 @@ std::string padRight(std::string text, std::size_t width) {
 }
 
 std::string twoDigits(int value) { return (value < 10 ? "0" : "") + std::to_string(value); }
+
+// The chosen file's real path; as it was found when it has gone since.
+std::string realPath(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path real = std::filesystem::canonical(path, error);
+    return error ? path : real.string();
+}
 
 }  // namespace
 
@@ -101,7 +110,7 @@ KeyCode pickFile(Screen& screen, int x, int y, std::string& pattern) {
     std::vector<FileEntry> files = scanDirectory(mask);
     sortFileList(files);
     if (files.size() == 1) {
-        pattern = mask.directory + files.front().name;
+        pattern = realPath(mask.directory + files.front().name);
         return kcEnter;
     }
     openPopup(screen, x, y, x + 42, y + 11, " " + shownName(mask.text()) + " ", 14, 15);
@@ -109,7 +118,7 @@ KeyCode pickFile(Screen& screen, int x, int y, std::string& pattern) {
     clearWindow(screen);
     std::string chosen;
     const KeyCode result = runFileList(screen, files, chosen);
-    pattern = mask.directory + chosen;
+    pattern = result == kcEnter ? realPath(mask.directory + chosen) : mask.directory;
     closePopup(screen);
     return result;
 }

@@ -10,7 +10,7 @@
 
 namespace morvale {
 
-// kcEnter with pattern replaced by the chosen file's full path, or kcEsc.
+// kcEnter with pattern replaced by the chosen file's real full path, or kcEsc.
 // The list window's upper-left corner is at screen (x, y).
 KeyCode pickFile(Screen& screen, int x, int y, std::string& pattern);
 

@@ -146,6 +146,12 @@ TEST(Picker, OneMatchIsChosenAtOnce) {
     CurrentDirectory here(d.path());
     Harness exact;
     EXPECT_EQ(pick(exact, "./notes.txt").pattern, d.slash() + "notes.txt");
+
+    fs::create_directory(d.path() / "real");
+    d.write("real/target.dat");
+    fs::create_symlink(d.path() / "real" / "target.dat", d.path() / "alias.dat");
+    Harness linked;
+    EXPECT_EQ(pick(linked, "alias.dat").pattern, d.slash() + "real/target.dat");
 }
 
 TEST(Picker, NoMatchingFiles) {
