@@ -72,7 +72,8 @@ TEST(EvaluateNode, SharedInputActsAsTwoCopies) {
 
 // Twenty layers of six nodes, node i on nodes i and i+1 (cyclically) of the
 // layer below, so that nodes are shared: the definition visits 2^19
-// first-layer nodes, the evaluator each reachable node once.
+// first-layer nodes, the evaluator each reachable node once. Every node is
+// checked as a root, since the deep ones damp the rounding of the shallow ones.
 TEST(NodeEvaluator, AgreesToTheBitWithTheRecursiveDefinitionOnADeepSharedNetwork) {
     std::mt19937 random(20240611);
     std::uniform_real_distribution<double> coefficient(-0.6, 0.6);
@@ -83,27 +84,35 @@ TEST(NodeEvaluator, AgreesToTheBitWithTheRecursiveDefinitionOnADeepSharedNetwork
     constexpr int width = 6;
     constexpr int layers = 20;
     NodePool pool;
+    std::vector<const NetworkNode*> all;
     std::vector<const NetworkNode*> layer;
     for (int i = 0; i < width; ++i) layer.push_back(pool.create(variableNode(i + 1, (i + 1) % 5 + 2, coefficients())));
+    all = layer;
     for (int level = 2; level < layers; ++level) {
         std::vector<const NetworkNode*> next;
         for (int i = 0; i < width; ++i) {
             next.push_back(pool.create(joinNode(layer[i], layer[(i + 1) % width], coefficients())));
         }
         layer = next;
+        all.insert(all.end(), layer.begin(), layer.end());
     }
     const NetworkNode* root = pool.create(joinNode(layer[0], layer[3], coefficients()));
+    all.push_back(root);
     ASSERT_EQ(root->level, layers);
-
-    NodeEvaluator evaluator(*root);
     // Reachable: the root, 2 and 4 nodes of the two levels below it, then all six.
-    EXPECT_EQ(evaluator.nodeCount(), static_cast<std::size_t>(1 + 2 + 4 + width * (layers - 3)));
+    EXPECT_EQ(NodeEvaluator(*root).nodeCount(), static_cast<std::size_t>(1 + 2 + 4 + width * (layers - 3)));
+
     std::uniform_real_distribution<double> value(-2, 2);
-    for (int trial = 0; trial < 8; ++trial) {
-        InputRow row{};
+    std::vector<InputRow> rows(4);
+    for (InputRow& row : rows)
         for (int v = 1; v <= maxVariables; ++v) row[v] = value(random);
-        const double expected = recursiveEvaluate(*root, row);
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(evaluator.evaluate(row)), std::bit_cast<std::uint64_t>(expected));
+    for (const NetworkNode* node : all) {
+        NodeEvaluator evaluator(*node);
+        for (const InputRow& row : rows) {
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(evaluator.evaluate(row)),
+                      std::bit_cast<std::uint64_t>(recursiveEvaluate(*node, row)))
+                << "level " << node->level;
+        }
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <tuple>
+#include <vector>
 
 #include "network/fitting.h"
 #include "network_support.h"
@@ -94,6 +96,37 @@ TEST(SolveNormalEquations, PivotsBelowTheToleranceCountAsZero) {
         EXPECT_NEAR(x[2], test.x2, 1e-5);
         for (int i = 3; i <= 6; ++i) EXPECT_EQ(x[i], i);
         EXPECT_EQ(m[1][7], 0.0);  // the caller's matrix is left alone
+    }
+}
+
+// Systems in which 1e16 - 1 rounds back to 1e16, so that any other order of
+// the subtractions gives another solution.
+TEST(SolveNormalEquations, SubtractsInTheReferenceOrder) {
+    constexpr double big = 1e16;
+    struct Case {
+        const char* name;
+        std::vector<std::tuple<int, int, double>> entries;  // on top of the identity
+        BasisVector rhs;
+        BasisVector solution;
+    };
+    const Case cases[] = {
+        // Row 1 of an upper triangle: (big - 1*x6) - big*x5 with x5 = x6 = 1.
+        {"back substitution from column 6 down", {{1, 5, big}, {1, 6, 1}}, {0, big, 0, 0, 0, 1, 1}, {0, 0, 0, 0, 0, 1, 1}},
+        // Multipliers l31 = l32 = l41 = l42 = 1; u33 = (big - big) - 1 = -1,
+        // l43 = ((big - big) - 1) / u33 = 1, u44 = 2 - 1, and the forward
+        // substitution of row 3 is ((big + 2) - big) - 1.
+        {"decomposition and forward substitution ascending",
+         {{1, 3, big}, {2, 3, 1}, {3, 1, 1}, {3, 2, 1}, {3, 3, big}, {3, 4, 1},
+          {4, 1, 1}, {4, 2, 1}, {4, 3, big}, {4, 4, 2}},
+         {0, big, 1, big + 2, big + 4, 0, 0},
+         {0, 0, 0, 1, 2, 0, 0}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        NormalMatrix m{};
+        for (int i = 1; i <= 6; ++i) m[i][i] = 1;
+        for (auto [i, j, value] : test.entries) m[i][j] = value;
+        EXPECT_EQ(solveNormalEquations(m, test.rhs), test.solution);
     }
 }
 
