@@ -34,7 +34,10 @@ set -g default-terminal xterm-256color
 CONF
     local directory=$SOURCE_DIR/examples
     [[ -d "$directory" ]] || directory=$SOURCE_DIR
-    tmx new-session -d -x "$columns" -y "$rows" -c "$directory" "$MORVALE_BIN"
+    # The shell, not tmux, reaps the program: a loaded tmux server has been
+    # seen to leave an ended program unreaped for many seconds.
+    tmx new-session -d -x "$columns" -y "$rows" -c "$directory" \
+        sh -c '"$1"; echo $? >"$2"' sh "$MORVALE_BIN" "$WORK_DIR/status"
 }
 
 keys() { tmx send-keys -t 0 "$@"; }
@@ -87,12 +90,12 @@ expect_highlight() {
     eventually highlighted "$1" "$2" || fail "expected '$2' highlighted on row $1"
 }
 
-pane_dead() { [[ "$(tmx display -p -t 0 '#{pane_dead}')" == 1 ]]; }
+ended() { [[ -s "$WORK_DIR/status" ]]; }
 
 # Waits for the program to end and checks its exit status.
 expect_exit_status() {
-    eventually pane_dead || fail "the program did not end"
+    eventually ended || fail "the program did not end"
     local status
-    status=$(tmx display -p -t 0 '#{pane_dead_status}')
+    status=$(cat "$WORK_DIR/status")
     [[ "$status" == "$1" ]] || fail "exit status $status, expected $1"
 }
