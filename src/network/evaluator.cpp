@@ -2,41 +2,66 @@
 
 #include <cstddef>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace morvale {
 
-NodeEvaluator::NodeEvaluator(const NetworkNode& root) {
-    // Depth-first, left input before right, each node placed after its
-    // inputs; iterative because a network may be thousands of layers deep.
-    std::unordered_map<const NetworkNode*, std::int32_t> position;
+namespace {
+
+// Every node reachable from root once, each after its inputs: depth first,
+// left input before right, iterative because a network may be thousands of
+// layers deep.
+std::vector<const NetworkNode*> inputsFirstOrder(const NetworkNode& root) {
+    std::vector<const NetworkNode*> order;
+    std::unordered_set<const NetworkNode*> seen;
     std::vector<std::pair<const NetworkNode*, bool>> pending{{&root, false}};
     while (!pending.empty()) {
-        auto [node, inputsPlaced] = pending.back();
+        auto [node, inputsDone] = pending.back();
         pending.pop_back();
-        if (position.contains(node)) continue;
-        if (node->kind == 0) {
-            position.emplace(node, static_cast<std::int32_t>(steps_.size()));
-            steps_.push_back({*node, node->leftVariable, node->rightVariable});
-        } else if (inputsPlaced) {
-            position.emplace(node, static_cast<std::int32_t>(steps_.size()));
-            steps_.push_back({*node, position.at(node->left), position.at(node->right)});
-        } else {
+        if (inputsDone || node->kind == 0) {
+            order.push_back(node);
+        } else if (seen.insert(node).second) {
             pending.push_back({node, true});
             pending.push_back({node->right, false});
             pending.push_back({node->left, false});
         }
     }
+    return order;
+}
+
+}  // namespace
+
+NodeEvaluator::NodeEvaluator(const NetworkNode& root) {
+    const std::vector<const NetworkNode*> order = inputsFirstOrder(root);
+    std::unordered_map<const NetworkNode*, std::int32_t> position;
+    auto place = [&](const NetworkNode* node, std::int32_t left, std::int32_t right) {
+        if (!position.emplace(node, static_cast<std::int32_t>(steps_.size())).second) return;
+        steps_.push_back({*node, left, right});
+    };
+    // First-layer nodes need nothing else, so they all go first and each kind
+    // has a loop of its own, without a branch per node.
+    for (const NetworkNode* node : order) {
+        if (node->kind == 0) place(node, node->leftVariable, node->rightVariable);
+    }
+    firstLayerCount_ = steps_.size();
+    for (const NetworkNode* node : order) {
+        if (node->kind == 1) place(node, position.at(node->left), position.at(node->right));
+    }
     values_.resize(steps_.size());
 }
 
 double NodeEvaluator::evaluate(const InputRow& row) {
-    for (std::size_t i = 0; i < steps_.size(); ++i) {
+    std::size_t i = 0;
+    for (; i < firstLayerCount_; ++i) {
         const Step& step = steps_[i];
-        const auto left = static_cast<std::size_t>(step.left);
-        const auto right = static_cast<std::size_t>(step.right);
-        values_[i] = step.node.kind == 0 ? nodePolynomial(step.node, row[left], row[right])
-                                         : nodePolynomial(step.node, values_[left], values_[right]);
+        values_[i] = nodePolynomial(step.node, row[static_cast<std::size_t>(step.left)],
+                                    row[static_cast<std::size_t>(step.right)]);
+    }
+    for (; i < steps_.size(); ++i) {
+        const Step& step = steps_[i];
+        values_[i] = nodePolynomial(step.node, values_[static_cast<std::size_t>(step.left)],
+                                    values_[static_cast<std::size_t>(step.right)]);
     }
     return values_.back();
 }

@@ -20,14 +20,16 @@ public:
     std::size_t nodeCount() const { return steps_.size(); }
 
 private:
-    // One node, after all of its inputs, with a copy of it close at hand. For a
-    // kind 0 node the inputs are row elements, otherwise earlier entries of values_.
+    // One node, after all of its inputs, with a copy of it close at hand. The
+    // first firstLayerCount_ are kind 0 nodes, whose inputs are row elements;
+    // the inputs of the others are earlier entries of values_.
     struct Step {
         NetworkNode node;
         std::int32_t left;
         std::int32_t right;
     };
     std::vector<Step> steps_;
+    std::size_t firstLayerCount_ = 0;
     std::vector<double> values_;
 };
 
