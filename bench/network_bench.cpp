@@ -3,30 +3,17 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <random>
 
+#include "full_data_set.h"
 #include "network/evaluator.h"
 #include "network/layers.h"
 
 namespace morvale {
 namespace {
 
-// Near a quadratic of two variables, so every layer keeps 24 good survivors.
 std::unique_ptr<DataSet> fullDataSet() {
     auto data = std::make_unique<DataSet>();
-    std::mt19937 random(150);
-    std::uniform_real_distribution<double> value(0.5, 3.0);
-    std::normal_distribution<double> noise(0.0, 0.01);
-    data->observationCount = maxObservations;
-    data->variableCount = maxVariables;
-    data->trainingCount = 100;
-    for (int r = 1; r <= maxObservations; ++r) {
-        for (int v = 1; v <= maxVariables; ++v) data->x[r][v] = value(random);
-        const double u = data->x[r][1], w = data->x[r][2];
-        data->y[r] = 1 + u * w + 0.5 * u * u - w + noise(random);
-    }
-    storeSavedCopies(*data);
-    data->dataLoaded = true;
+    fillFullDataSet(*data);
     return data;
 }
 
