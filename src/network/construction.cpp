@@ -72,6 +72,7 @@ void buildLayer(Workspace& ws, ConstructionState& state) {
                 addCandidate(ws.data, ws.candidates, p, q, state.firstLayer, state.layerCount);
             if (added.error < state.runningMinimum) state.runningMinimum = added.error;
             showProgress(ws, state, added.number, added.error);
+            if (!ws.options.echoToFile && !ws.options.echoToPrinter) continue;
             const std::string line = candidateLine(state.layerCount, p, q, added.number, added.error);
             if (ws.options.echoToFile) writeToOutputFile(ws.report, line);
             if (ws.options.echoToPrinter) printCandidateLine(ws, line);
