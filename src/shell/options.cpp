@@ -62,16 +62,19 @@ bool storeOption(Workspace& ws, int item, std::string_view text) {
         ws.data.savedTrainingCount = *value;
         return true;
     }
-    const std::optional<double> value = textToReal(text);
-    if (!value || *value < 0.0) return false;
+    const std::optional<double> typed = textToReal(text);
+    if (!typed) return false;
+    // Typed reals become 6-byte reals before the range test, and so does the
+    // bound: a little above 0.005, so a typed 0.005 passes.
+    const double value = roundToReal6(*typed);
+    if (value < 0.0) return false;
     if (item == 4) {
-        // The bound as the 6-byte real stores it, a little above 0.005, so a typed 0.005 passes.
         static const double minimumErrorBound = roundToReal6(0.005);
-        if (*value > minimumErrorBound) return false;
-        ws.options.minimumError = *value;
+        if (value > minimumErrorBound) return false;
+        ws.options.minimumError = value;
     } else {
-        if (*value > 50.0) return false;
-        ws.options.percentImprovement = *value;
+        if (value > 50.0) return false;
+        ws.options.percentImprovement = value;
     }
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "platform/real6.h"
 #include "shell/commands.h"
 #include "shell/program.h"
 #include "support/harness.h"
@@ -72,8 +73,8 @@ TEST_P(NumericEntry, AcceptsBothEndsAndRefusesBeyond) {
         EXPECT_EQ(ws.data.trainingCount, std::stoi(c.typed));
         EXPECT_EQ(ws.data.savedTrainingCount, ws.data.trainingCount);
         break;
-    case 4: EXPECT_DOUBLE_EQ(ws.options.minimumError, std::stod(c.typed)); break;
-    case 5: EXPECT_DOUBLE_EQ(ws.options.percentImprovement, std::stod(c.typed)); break;
+    case 4: EXPECT_EQ(ws.options.minimumError, roundToReal6(std::stod(c.typed))); break;
+    case 5: EXPECT_EQ(ws.options.percentImprovement, roundToReal6(std::stod(c.typed))); break;
     case 6: EXPECT_EQ(ws.options.maxLayers, std::stoi(c.typed)); break;
     default: break;
     }
@@ -86,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(Bounds, NumericEntry,
                                          NumericCase{4, "0.005", true}, NumericCase{4, "0.0051", false},
                                          NumericCase{4, "-0.001", false}, NumericCase{4, ".", false},
                                          NumericCase{5, "50", true}, NumericCase{5, "50.01", false},
-                                         NumericCase{5, "12.5", true}, NumericCase{6, "1", true},
+                                         NumericCase{5, "12.5", true}, NumericCase{5, "50.000000000001", true},
+                                         NumericCase{5, "50.0000000001", false}, NumericCase{6, "1", true},
                                          NumericCase{6, "32767", true}, NumericCase{6, "0", false},
                                          NumericCase{6, "-3", false}, NumericCase{6, "", false}));
 
