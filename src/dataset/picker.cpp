@@ -56,7 +56,7 @@ void drawFileLine(Screen& screen, const FileEntry& entry, int line) {
     localtime_r(&entry.modified, &local);
     std::string text = padRight(base, baseColumns + 1) + padRight(extension, extensionColumns + 1);
     text += intToText(entry.size, 8);
-    text += intToText(local.tm_mday, 4) + "-" + monthNames[local.tm_mon + 1] + "-" + twoDigits(local.tm_year % 100);
+    text += intToText(local.tm_mday, 4) + "-" + monthNames[local.tm_mon + 1] + "-" + twoDigits((local.tm_year + 1900) % 100);
     text += intToText(local.tm_hour, 4) + ":" + twoDigits(local.tm_min);
     writeClipped(screen, 2, line, lineColumns, text);
 }

@@ -187,6 +187,21 @@ TEST(Picker, LineLayout) {
     EXPECT_EQ(s.text(3 + (43 - length) / 2, 2, length), title);
 }
 
+TEST(Picker, YearsOutsideThe1900s) {
+    const struct {
+        int year;
+        const char* shown;
+    } cases[] = {{1899, "31-Dec-99"}, {1850, "31-Dec-50"}, {2150, "31-Dec-50"}};
+    for (const auto& c : cases) {
+        Harness h;
+        h.run([&](Workspace& ws) {
+            openPopup(ws.screen, 3, 2, 45, 13, "", 14, 15);
+            drawFileLine(ws.screen, {localTime(c.year, 12, 31, 23, 59), 7, "OLD.DAT"}, 1);
+        });
+        EXPECT_EQ(h.screen().text(textColumn + 21, lineRow(1), 18), std::string("  ") + c.shown + "  23:59") << c.year;
+    }
+}
+
 TEST(Picker, HugeSizesDoNotBreakTheWindow) {
     ScratchDir d;
     for (const char* name : {"a.dat", "b.dat"}) {
