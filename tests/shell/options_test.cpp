@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/real6.h"
 #include "shell/commands.h"
@@ -172,15 +173,37 @@ TEST_F(OutputFile, ExistingFileIsEmptiedOnYesWithoutAStartLine) {
 
 TEST_F(OutputFile, AnyOtherAnswerKeepsTheFileAndTheNameInTheField) {
     dir.write("old.lst", "precious");
+    const std::string name = dir.file("old.lst");
+    for (const Key& answer : {keys::ch('n'), keys::up}) {  // a two-character key is one answer
+        Harness h;
+        openListing(h, name);
+        h.press(answer).press(keys::esc).press(keys::esc);
+        ASSERT_TRUE(h.run(runSetOptions));
+        const ScreenShot& question = h.waits()[h.waits().size() - 3];
+        EXPECT_EQ(question.text(38, 10, 31), "File exists!   Overwrite? (Y/N)");
+        EXPECT_EQ(question.attr(38, 10), 0x71);
+        EXPECT_EQ(question.attr(36, 9), 113);
+        const ScreenShot& field = h.waits()[h.waits().size() - 2];
+        EXPECT_EQ(field.text(20, 13, static_cast<int>(name.size())), name);
+        EXPECT_FALSE(h.ws->options.echoToFile);
+        EXPECT_NE(h.ws->answerKey, 'Y');
+        EXPECT_EQ(dir.read("old.lst"), "precious");
+        EXPECT_EQ(h.waits().back().text(valueColumn, rowOf(2), 15), "    - OFF -    ");
+    }
+}
+
+TEST_F(OutputFile, EscInTheNameFieldLeavesTheFileOff) {
     Harness h;
-    openListing(h, dir.file("old.lst"));
-    h.press(keys::ch('n')).press(keys::esc).press(keys::esc);
+    selectItem(h, 2);
+    h.type(dir.file("never.lst")).press(keys::esc).press(keys::esc);
     ASSERT_TRUE(h.run(runSetOptions));
     const ScreenShot& field = h.waits()[h.waits().size() - 2];
-    EXPECT_EQ(field.text(20, 13, static_cast<int>(dir.file("old.lst").size())), dir.file("old.lst"));
-    EXPECT_FALSE(h.ws->options.echoToFile);
-    EXPECT_EQ(dir.read("old.lst"), "precious");
+    EXPECT_EQ(field.text(valueColumn, rowOf(2), 15), "    - ON -     ");
+    EXPECT_EQ(field.text(32, 12, 17), " Output Filename ");
+    EXPECT_EQ(field.attr(20, 13), 0x1F);
     EXPECT_EQ(h.waits().back().text(valueColumn, rowOf(2), 15), "    - OFF -    ");
+    EXPECT_FALSE(h.ws->options.echoToFile);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("never.lst")));
 }
 
 TEST_F(OutputFile, UnusableNamesSayInvalidFilenameAndAskAgain) {
@@ -197,15 +220,34 @@ TEST_F(OutputFile, UnusableNamesSayInvalidFilenameAndAskAgain) {
     }
 }
 
-TEST_F(OutputFile, OpenFileCanBeClosedWithoutAnEndLine) {
+TEST_F(OutputFile, OpenFileIsClosedOnYesWithoutAnEndLine) {
+    for (const char answer : {'Y', 'n'}) {
+        TempDir dir;
+        Harness h;
+        openListing(h, dir.file("out.lst"));
+        h.press(keys::enter);  // the highlight stays on item 2
+        h.press(keys::ch(answer)).press(keys::esc);
+        ASSERT_TRUE(h.run(runSetOptions));
+        const ScreenShot& question = h.waits()[h.waits().size() - 2];
+        EXPECT_EQ(question.text(52, 10, 18), "Close File?  (Y/N)");
+        EXPECT_EQ(question.attr(52, 10), 0x71);
+        EXPECT_EQ(question.text(20, 13, 8), dir.file("out.lst").substr(0, 8));
+        EXPECT_EQ(h.ws->options.echoToFile, answer != 'Y');
+        EXPECT_EQ(h.waits().back().text(valueColumn, rowOf(2), 15), answer == 'Y' ? "    - OFF -    " : "    - ON -     ");
+        h.ws->report.outputFile.reset();
+        EXPECT_EQ(dir.read("out.lst"), "---------- Start of Output File ----------\r\n\r\n\r\n");
+    }
+}
+
+TEST_F(OutputFile, OverwritingAFileThatCannotBeWrittenIsFatal) {
+    if (geteuid() == 0) GTEST_SKIP() << "root may write a read-only file";
+    dir.write("locked.lst", "kept");
+    chmod(dir.file("locked.lst").c_str(), 0444);
     Harness h;
-    openListing(h, dir.file("out.lst"));
-    h.press(keys::enter);  // the highlight stays on item 2
-    h.press(keys::ch('Y')).press(keys::esc);
-    ASSERT_TRUE(h.run(runSetOptions));
-    EXPECT_TRUE(h.waits()[h.waits().size() - 2].contains("Close File?  (Y/N)"));
-    EXPECT_FALSE(h.ws->options.echoToFile);
-    EXPECT_EQ(dir.read("out.lst"), "---------- Start of Output File ----------\r\n\r\n\r\n");
+    openListing(h, dir.file("locked.lst"));
+    h.press(keys::ch('Y'));
+    EXPECT_THROW(h.run(runSetOptions), FatalError);
+    EXPECT_EQ(dir.read("locked.lst"), "kept");
 }
 
 TEST_F(OutputFile, WriteErrorIsFatal) {
