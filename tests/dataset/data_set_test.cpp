@@ -1,0 +1,60 @@
+#include "dataset/data_set.h"
+
+#include <gtest/gtest.h>
+
+namespace morvale::test {
+namespace {
+
+// Values in every cell, beyond the counts too, so that a copy of only the
+// rows and columns in use would show.
+DataSet filledData() {
+    DataSet data;
+    for (std::size_t r = 0; r < data.x.size(); ++r) {
+        data.y[r] = 1000.0 + static_cast<double>(r);
+        for (std::size_t v = 0; v < data.x[r].size(); ++v) data.x[r][v] = static_cast<double>(100 * r + v);
+    }
+    data.variableCount = 2;
+    data.observationCount = 10;
+    data.trainingCount = 7;
+    data.fileName = "/data/gas.dat";
+    return data;
+}
+
+TEST(DataSetStore, SavedCopiesComeBackWhole) {
+    DataSet data = filledData();
+    storeSavedCopies(data);
+    const DataSet stored = data;
+    for (auto& row : data.x) row.fill(-1.0);
+    data.y.fill(-2.0);
+    data.variableCount = 24;
+    data.observationCount = 150;
+    data.trainingCount = 100;
+    restoreSavedCopies(data);
+    EXPECT_EQ(data.x, stored.x);
+    EXPECT_EQ(data.y, stored.y);
+    EXPECT_EQ(data.x[150][24], 15024.0);
+    EXPECT_EQ(data.variableCount, 2);
+    EXPECT_EQ(data.observationCount, 10);
+    EXPECT_EQ(data.trainingCount, 7);
+}
+
+TEST(DataSetStore, ClearingEmptiesOnlyTheTable) {
+    const DataSet filled = filledData();
+    DataSet data = filled;
+    storeSavedCopies(data);
+    data.dataLoaded = true;
+    for (int time = 0; time < 2; ++time) {
+        clearDataTable(data);
+        EXPECT_EQ(data.x, ObservationTable{});
+        EXPECT_EQ(data.y, OutputColumn{});
+        EXPECT_FALSE(data.dataLoaded);
+        EXPECT_EQ(data.savedX, filled.x);
+        EXPECT_EQ(data.savedY, filled.y);
+        EXPECT_EQ(data.observationCount, 10);
+        EXPECT_EQ(data.savedTrainingCount, 7);
+        EXPECT_EQ(data.fileName, "/data/gas.dat");
+    }
+}
+
+}  // namespace
+}  // namespace morvale::test
