@@ -1,48 +1,36 @@
-// Temporary directories and files for the tests that need a file system.
+// Temporary directories with files of a chosen age, and a scoped working directory.
 #pragma once
 
-#include <sys/stat.h>
 #include <utime.h>
 
-#include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <string>
+
+#include "support/temp_dir.h"
 
 namespace morvale::test {
 
+// A temporary directory known by its real path, as the picker gives paths back.
 class ScratchDir {
 public:
-    ScratchDir() {
-        std::string name = (std::filesystem::temp_directory_path() / "morvale-XXXXXX").string();
-        path_ = mkdtemp(name.data());
-        path_ = std::filesystem::canonical(path_);
-    }
-    ~ScratchDir() {
-        std::error_code error;
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, error);
-        std::filesystem::remove_all(path_, error);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
     const std::filesystem::path& path() const { return path_; }
     std::string slash() const { return path_.string() + "/"; }
 
     // A file with the given content, changed last at the local time given.
     std::string write(const std::string& name, const std::string& content = "", std::time_t modified = 0) const {
-        const std::filesystem::path file = path_ / name;
-        std::ofstream(file, std::ios::binary) << content;
+        dir_.write(name, content);
+        const std::string file = (path_ / name).string();
         if (modified != 0) {
             const utimbuf times{modified, modified};
             utime(file.c_str(), &times);
         }
-        return file.string();
+        return file;
     }
 
 private:
-    std::filesystem::path path_;
+    TempDir dir_;
+    std::filesystem::path path_ = std::filesystem::canonical(dir_.path());
 };
 
 // Works in another directory for one scope.
