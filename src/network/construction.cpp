@@ -47,7 +47,8 @@ void printCandidateLine(Workspace& ws, const std::string& line) {
     clearWindow(screen);
     writeAt(screen, 1, 1, " Abort printing? (y/n) : ");
     const KeyPress answer = readKeyCode(screen, 'O', 'O');
-    if (!answer.extended && upperCase(static_cast<char>(answer.ch)) == 'Y') ws.options.echoToPrinter = false;
+    ws.answerKey = answer.extended ? '\0' : upperCase(static_cast<char>(answer.ch));
+    if (ws.answerKey == 'Y') ws.options.echoToPrinter = false;
     closePopup(screen);
 }
 

@@ -125,13 +125,28 @@ TEST(CreateNetwork, BuildsReportsAndRestoresTheData) {
     EXPECT_EQ(std::to_string(h.ws->network.root->level), reported);
 }
 
-TEST(CreateNetwork, NoLayerAllowedLeavesABuiltNetworkWithoutRoot) {
+TEST(CreateNetwork, NoLayerAllowedReplacesTheNetworkByOneWithoutRoot) {
     Harness h;
     loadData(h.ws->data, "trees.dat", 20);
+    h.press(keys::enter).press(keys::enter);
+    ASSERT_TRUE(h.run(runCreateNetwork));
+    ASSERT_NE(h.ws->network.root, nullptr);
     h.ws->options.percentImprovement = 50.0;
+    ASSERT_TRUE(h.run(runCreateNetwork));
+    EXPECT_TRUE(h.wait(1).contains("A Neural Network has been constructed with 0 layers."));
+    EXPECT_TRUE(h.ws->network.networkBuilt);
+    EXPECT_EQ(h.ws->network.root, nullptr);
+}
+
+TEST(CreateNetwork, OneVariableGivesTwoEmptyLayersAndNoRoot) {
+    Harness h;
+    loadData(h.ws->data, "trees.dat", 20);
+    h.ws->data.variableCount = 1;
+    storeSavedCopies(h.ws->data);
     h.press(keys::enter);
     ASSERT_TRUE(h.run(runCreateNetwork));
-    EXPECT_TRUE(h.wait(0).contains("A Neural Network has been constructed with 0 layers."));
+    EXPECT_TRUE(h.wait(0).contains("A Neural Network has been constructed with 2 layers."));
+    EXPECT_EQ(h.wait(0).text(column(39), row(9), 15), "   9999.0000000");
     EXPECT_TRUE(h.ws->network.networkBuilt);
     EXPECT_EQ(h.ws->network.root, nullptr);
 }
@@ -154,20 +169,39 @@ TEST(CreateNetwork, ListingFileMatchesTheGoldenCopy) {
 }
 
 TEST(CreateNetwork, AKeyDuringPrintingAsksWhetherToStop) {
-    for (const char answer : {'y', 'n'}) {
+    struct Answer {
+        Key key;
+        char answerKey;
+    };
+    // A two-character key is one answer, and not a yes.
+    for (const Answer& answer : {Answer{keys::ch('y'), 'Y'}, Answer{keys::ch('n'), 'N'}, Answer{keys::f(1), '\0'}}) {
         Harness h;
         loadData(h.ws->data, "trees.dat", 20);
         h.ws->options.echoToPrinter = true;
-        h.typeAhead(keys::ch('x'));
-        h.press(keys::ch(answer)).press(keys::enter);
+        h.typeAhead(keys::f(2));
+        h.press(answer.key).press(keys::enter);
         ASSERT_TRUE(h.run(runCreateNetwork));
+        EXPECT_EQ(h.keysLeft(), 0u);
         const ScreenShot& question = h.wait(0);
         EXPECT_EQ(question.text(43, 7, 25), " Abort printing? (y/n) : ");
         EXPECT_EQ(question.attr(43, 7), 0x02);
-        EXPECT_EQ(h.ws->options.echoToPrinter, answer == 'n');
-        EXPECT_EQ(h.printed.find("Iteration = 1"), std::string::npos) << answer;  // the only candidate
-        EXPECT_EQ(h.printed.find("For Layer #1") != std::string::npos, answer == 'n');
+        EXPECT_EQ(question.attr(42, 6), 0x02);
+        EXPECT_EQ(h.ws->answerKey, answer.answerKey);
+        const bool yes = answer.answerKey == 'Y';
+        EXPECT_EQ(h.ws->options.echoToPrinter, !yes);
+        EXPECT_EQ(h.printed.find("Iteration = 1"), std::string::npos);  // the only candidate
+        EXPECT_EQ(h.printed.find("For Layer #1") != std::string::npos, !yes);
     }
+}
+
+TEST(CreateNetwork, KeysAreNotReadWhileNothingIsPrinted) {
+    Harness h;
+    loadData(h.ws->data, "trees.dat", 20);
+    h.typeAhead(keys::ch('x'));
+    ASSERT_TRUE(h.run(runCreateNetwork));  // the waiting key answers "Press any key"
+    EXPECT_TRUE(h.waits().empty());
+    EXPECT_TRUE(h.pc.keys.empty());
+    EXPECT_TRUE(h.printed.empty());
 }
 
 }  // namespace
