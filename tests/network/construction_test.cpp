@@ -154,7 +154,7 @@ TEST(CreateNetwork, OneVariableGivesTwoEmptyLayersAndNoRoot) {
 TEST(CreateNetwork, ListingFileMatchesTheGoldenCopy) {
     TempDir dir;
     Harness h;
-    loadData(h.ws->data, "stackls.dat", 14);
+    loadData(h.ws->data, "stackls.dat", 15);  // the second layer has candidates, and is dropped
     h.ws->report.outputFile.reset(std::fopen(dir.file("out.lst").c_str(), "wb"));
     h.ws->options.echoToFile = true;
     h.ws->options.echoToPrinter = true;
