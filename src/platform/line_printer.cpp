@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <thread>
 #include <vector>
@@ -42,7 +44,8 @@ std::string findOnPath(std::string_view command) {
 }
 
 // Runs the spooler on the file, silent, and waits a bounded time for it.
-bool runQuietly(const std::string& program, const std::string& file) {
+// True only when it is known to have taken the job.
+bool runQuietly(const std::string& program, const std::string& file, std::chrono::milliseconds timeout) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     for (int fd : {0, 1, 2}) posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
@@ -52,9 +55,12 @@ bool runQuietly(const std::string& program, const std::string& file) {
     posix_spawn_file_actions_destroy(&actions);
     if (started != 0) return false;
     using namespace std::chrono;
-    const auto deadline = steady_clock::now() + seconds(20);
+    const auto deadline = steady_clock::now() + timeout;
     int status = 0;
-    while (waitpid(child, &status, WNOHANG) == 0) {
+    for (;;) {
+        const pid_t waited = waitpid(child, &status, WNOHANG);
+        if (waited == child) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (waited < 0 && errno != EINTR) return false;  // its exit status is lost
         if (steady_clock::now() > deadline) {
             kill(child, SIGKILL);
             waitpid(child, &status, 0);
@@ -62,7 +68,6 @@ bool runQuietly(const std::string& program, const std::string& file) {
         }
         std::this_thread::sleep_for(milliseconds(20));
     }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace
@@ -104,7 +109,7 @@ void LinePrinter::finish() {
     if (settings_.spooler.empty()) return;
     // A job the spooler refuses is kept where the user finds it; failing that,
     // the spool file itself stays.
-    if (runQuietly(settings_.spooler, filePath_) || appendToFallbackFile()) unlink(filePath_.c_str());
+    if (runQuietly(settings_.spooler, filePath_, settings_.spoolerTimeout) || appendToFallbackFile()) unlink(filePath_.c_str());
 }
 
 bool LinePrinter::appendToFallbackFile() {

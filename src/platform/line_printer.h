@@ -3,6 +3,7 @@
 // is no spooler (or the spooler refuses the job), so nothing printed is lost.
 #pragma once
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -15,6 +16,8 @@ constexpr std::string_view printerFileName = "morvale-printer.txt";
 struct PrinterSettings {
     std::string spooler;       // path of the spooler command (lp or lpr); empty: none
     std::string fallbackFile;  // printed text is appended here without a spooler
+    // A spooler that takes longer is stopped and its job kept in the fallback file.
+    std::chrono::milliseconds spoolerTimeout{20000};
 };
 
 // lp or lpr from PATH, else none; the fallback file in the working directory.

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 
 #include "platform/line_printer.h"
@@ -11,32 +14,62 @@
 namespace morvale::test {
 namespace {
 
-// A stand-in spooler: records its argument's content, or refuses the job.
-std::string makeSpooler(const TempDir& dir, bool accepts) {
+enum class Spooler { accepts, refuses, hangs };
+
+// A stand-in spooler: records its argument's content, refuses the job, or never ends.
+std::string makeSpooler(const TempDir& dir, Spooler kind) {
     const std::string path = dir.file("lp");
-    dir.write("lp", accepts ? "#!/bin/sh\ncat \"$1\" >> \"$(dirname \"$0\")/spooled\"\necho noise\n"
-                            : "#!/bin/sh\necho refused >&2\nexit 1\n");
+    switch (kind) {
+    case Spooler::accepts: dir.write("lp", "#!/bin/sh\ncat \"$1\" >> \"$(dirname \"$0\")/spooled\"\necho noise\n"); break;
+    case Spooler::refuses: dir.write("lp", "#!/bin/sh\necho refused >&2\nexit 1\n"); break;
+    case Spooler::hangs: dir.write("lp", "#!/bin/sh\necho waiting\nexec sleep 60\n"); break;
+    }
     chmod(path.c_str(), 0755);
     return path;
 }
 
-TEST(LinePrinter, HandsTheJobToTheSpoolerAtTheEnd) {
+// What the spooler writes to the terminal while the printer finishes.
+std::string terminalTextOf(LinePrinter& printer, const TempDir& dir) {
+    std::fflush(nullptr);
+    const int savedOut = dup(1), savedErr = dup(2);
+    const int capture = open(dir.file("terminal").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(capture, 1);
+    dup2(capture, 2);
+    printer.finish();
+    dup2(savedOut, 1);
+    dup2(savedErr, 2);
+    for (int fd : {capture, savedOut, savedErr}) close(fd);
+    return dir.read("terminal");
+}
+
+TEST(LinePrinter, HandsTheJobToTheSpoolerAtTheEndSilently) {
     TempDir dir;
-    {
-        LinePrinter printer({makeSpooler(dir, true), dir.file("fallback.txt")});
-        printer.write("Iteration = 1\r\n");
-        printer.write("done\r\n");
-        EXPECT_EQ(dir.read("spooled"), "");
-    }
+    LinePrinter printer({makeSpooler(dir, Spooler::accepts), dir.file("fallback.txt")});
+    printer.write("Iteration = 1\r\n");
+    printer.write("done\r\n");
+    EXPECT_EQ(dir.read("spooled"), "");
+    EXPECT_EQ(terminalTextOf(printer, dir), "");
     EXPECT_EQ(dir.read("spooled"), "Iteration = 1\r\ndone\r\n");
     EXPECT_FALSE(std::filesystem::exists(dir.file("fallback.txt")));
 }
 
-TEST(LinePrinter, KeepsARefusedJobInTheFallbackFile) {
+TEST(LinePrinter, KeepsAJobTheSpoolerDidNotTakeInTheFallbackFile) {
+    for (const Spooler kind : {Spooler::refuses, Spooler::hangs}) {
+        TempDir dir;
+        LinePrinter printer({makeSpooler(dir, kind), dir.file("fallback.txt"), std::chrono::milliseconds(200)});
+        printer.write("line\r\n");
+        EXPECT_EQ(terminalTextOf(printer, dir), "");
+        EXPECT_EQ(dir.read("fallback.txt"), "line\r\n");
+    }
+}
+
+TEST(LinePrinter, AJobWhoseOutcomeIsUnknownIsKept) {
     TempDir dir;
-    LinePrinter printer({makeSpooler(dir, false), dir.file("fallback.txt")});
+    LinePrinter printer({makeSpooler(dir, Spooler::refuses), dir.file("fallback.txt")});
     printer.write("line\r\n");
+    const auto previous = std::signal(SIGCHLD, SIG_IGN);  // children are reaped unseen
     printer.finish();
+    std::signal(SIGCHLD, previous);
     EXPECT_EQ(dir.read("fallback.txt"), "line\r\n");
 }
 
@@ -62,7 +95,7 @@ TEST(LinePrinter, AnUnwritablePrinterFileIsFatal) {
 
 TEST(LinePrinter, FindsTheSpoolerOnThePath) {
     TempDir dir;
-    makeSpooler(dir, true);
+    makeSpooler(dir, Spooler::accepts);
     const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
     setenv("PATH", dir.path().c_str(), 1);
     const PrinterSettings found = findPrinter();
