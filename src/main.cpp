@@ -3,12 +3,13 @@
 #include "shell/program.h"
 
 int main() {
-    return morvale::runOnTerminal([](morvale::Pc& pc) {
-        // The printer comes up right after the console, as on the PC.
-        morvale::LinePrinter printer(morvale::findPrinter());
+    // Nothing reaches the printer file before the first printed line; the job
+    // goes to the spooler once the terminal is back to the user.
+    morvale::LinePrinter printer(morvale::findPrinter());
+    const int status = morvale::runOnTerminal([&printer](morvale::Pc& pc) {
         pc.printer.output = [&printer](std::string_view text) { printer.write(text); };
-        const int status = morvale::programMain(pc);
-        printer.finish();
-        return status;
+        return morvale::programMain(pc);
     });
+    printer.finish();
+    return status;
 }

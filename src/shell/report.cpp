@@ -21,10 +21,6 @@ void echoText(Workspace& ws, std::string_view text) {
     if (ws.options.echoToPrinter) writeToPrinter(ws.screen.pc, text);
 }
 
-void echoLine(Workspace& ws, std::string_view line) {
-    echoText(ws, std::string(line) + std::string(endOfLine));
-}
-
 void endReportOutput(Workspace& ws) {
     if (!ws.options.echoToFile) return;
     writeToOutputFile(ws.report, "---------- End of Output File ----------\r\n");

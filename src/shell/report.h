@@ -15,8 +15,6 @@ struct FileCloser {
 };
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
-constexpr std::string_view endOfLine = "\r\n";
-
 struct ReportOutput {
     FileHandle outputFile;
     std::string outputFileName;
@@ -30,7 +28,6 @@ void writeToPrinter(Pc& pc, std::string_view text);
 
 // The same text to the output file, then the printer, as each is switched on.
 void echoText(Workspace& ws, std::string_view text);
-void echoLine(Workspace& ws, std::string_view line);
 
 // Ends the listing file at exit: its end line, then it is closed.
 void endReportOutput(Workspace& ws);

@@ -256,7 +256,7 @@ TEST_F(OutputFile, WriteErrorIsFatal) {
     h.ws->report.outputFileName = "/dev/full";
     h.ws->report.outputFile.reset(std::fopen("/dev/full", "wb"));
     ASSERT_TRUE(h.ws->report.outputFile);
-    EXPECT_THROW(echoLine(*h.ws, "lost"), FatalError);
+    EXPECT_THROW(echoText(*h.ws, "lost\r\n"), FatalError);
 }
 
 }  // namespace
