@@ -3,6 +3,7 @@
 #include <string>
 
 #include "screen/popup.h"
+#include "support/console_expect.h"
 
 namespace morvale {
 namespace {
@@ -47,15 +48,6 @@ struct PopupTest : ::testing::Test {
         for (int c = x1; c <= x2; ++c) EXPECT_EQ(attr(c, y2), frameAttr);
     }
 };
-
-void expectSameConsole(const TextConsole& a, const TextConsole& b) {
-    EXPECT_TRUE(a.cells == b.cells);
-    EXPECT_EQ(a.windowMin, b.windowMin);
-    EXPECT_EQ(a.windowMax, b.windowMax);
-    EXPECT_EQ(a.cursorX, b.cursorX);
-    EXPECT_EQ(a.cursorY, b.cursorY);
-    EXPECT_EQ(a.textAttr, b.textAttr);
-}
 
 TEST_F(PopupTest, OpensWithItsInteriorAsTheWindowAndCursorHome) {
     const std::uint8_t under = ch(12, 6);

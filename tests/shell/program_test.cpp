@@ -3,21 +3,13 @@
 #include "screen/keys.h"
 #include "shell/messages.h"
 #include "shell/program.h"
+#include "support/console_expect.h"
 #include "support/harness.h"
 
 namespace morvale::test {
 namespace {
 
 using namespace keys;
-
-void expectSameScreen(const TextConsole& a, const TextConsole& b) {
-    EXPECT_TRUE(a.cells == b.cells);
-    EXPECT_EQ(a.windowMin, b.windowMin);
-    EXPECT_EQ(a.windowMax, b.windowMax);
-    EXPECT_EQ(a.cursorX, b.cursorX);
-    EXPECT_EQ(a.cursorY, b.cursorY);
-    EXPECT_EQ(a.textAttr, b.textAttr);
-}
 
 TEST(TitleScreen, FramesTheScreenAndClearsTheDesktopInTheStartAttribute) {
     Harness h;
@@ -90,7 +82,7 @@ TEST(PressAnyKey, BoxOverAWindowTurnsItSingleLineAndBack) {
         EXPECT_EQ(s.attr(26, 24), 0x71);
         EXPECT_EQ(s.attr(54, 24), 0x71);
         EXPECT_EQ(s.console.cursorShape, CursorShape::hidden);
-        expectSameScreen(h.pc.console, before);  // double line and title colour again
+        expectSameConsole(h.pc.console, before);  // double line and title colour again
         EXPECT_EQ(h.pc.console.cursorShape, CursorShape::hidden);
     }
 }
@@ -113,7 +105,7 @@ TEST(ErrorBox, WhiteOnRedUnderThePressAnyKeyBox) {
     EXPECT_EQ(s.attr(15, 19), 0x4F);
     EXPECT_EQ(s.attr(65, 19), 0x4F);
     EXPECT_EQ(s.text(28, 24, 25), "Press any key to continue");
-    expectSameScreen(h.pc.console, before);
+    expectSameConsole(h.pc.console, before);
     EXPECT_EQ(h.screen().text(18, 24, 45), makersNotice());
 }
 
