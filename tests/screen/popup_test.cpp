@@ -8,6 +8,8 @@
 namespace morvale {
 namespace {
 
+using test::expectSameConsole;
+
 // A screen whose every cell differs from its neighbours, so that any cell put
 // back wrongly shows.
 struct PopupTest : ::testing::Test {
