@@ -59,11 +59,14 @@ CandidateMade addCandidate(const DataSet& data, CandidatePool& pool, int p, int 
     const int number = ++pool.candidateCount;
     auto& record = pool.candidateRecords[number];
     record = std::make_unique<CandidateRecord>();
-    // Columns p and q of x hold exactly what the node's inputs give for each
-    // observation, so the node's polynomial of them is its evaluation.
+    // A later layer's columns p and q of x hold exactly what the node's inputs
+    // give for each observation, so the node's polynomial of them is its
+    // evaluation. A first-layer node reads the X values as read, which x may
+    // differ from after an abandoned read.
+    const ObservationTable& inputs = firstLayer ? data.savedX : data.x;
     bool finite = true;
     for (int r = 1; r <= data.observationCount; ++r) {
-        record->outputs[r] = nodePolynomial(*node, data.x[r][p], data.x[r][q]);
+        record->outputs[r] = nodePolynomial(*node, inputs[r][p], inputs[r][q]);
         finite = finite && std::isfinite(record->outputs[r]);
     }
     // A node that overflows on any observation, training rows included, must

@@ -85,6 +85,38 @@ TEST(AddCandidate, MakesThePairsInOrderAndLinksTheirNodes) {
     expectOutputsAreEvaluations(*data, pool);
 }
 
+// An abandoned read leaves part of another file in x but not in savedX: the
+// fit takes x, the outputs are the nodes evaluated on the X values as read.
+TEST(AddCandidate, AfterAnAbandonedReadFitsXAndEvaluatesTheDataAsRead) {
+    auto data = nearQuadraticDataSet(3, 12, 8, 4);
+    for (int r = 1; r <= 5; ++r) {
+        for (int v = 1; v <= 3; ++v) data->x[r][v] = 10.0 * r - v;
+    }
+    CandidatePool pool;
+    makeLayerCandidates(*data, pool, 3, true, 1, nullptr);
+    expectOutputsAreEvaluations(*data, pool);
+    for (int i = 1; i <= pool.candidateCount; ++i) {
+        const NetworkNode& node = *pool.candidateNodes[i];
+        const int p = node.leftVariable, q = node.rightVariable;
+        const BasisVector k = solveNormalEquations(buildNormalMatrix(*data, p, q), buildRightHandSide(*data, p, q));
+        EXPECT_EQ((BasisVector{0, node.a, node.b, node.c, node.d, node.e, node.f}), k) << i;
+        EXPECT_EQ(pool.candidateRecords[i]->error, candidateError(*data, pool.candidateRecords[i]->outputs)) << i;
+    }
+}
+
+// Only a training row overflows, so the checking rows alone would give a
+// finite error; such a node must not feed the next layer all the same.
+TEST(AddCandidate, ANodeThatOverflowsOnATrainingRowIsUnusable) {
+    auto data = nearQuadraticDataSet(2, 12, 8, 5);
+    data->savedX[1][1] = 1e200;
+    CandidatePool pool;
+    makeLayerCandidates(*data, pool, 2, true, 1, nullptr);
+    const CandidateRecord& record = *pool.candidateRecords[1];
+    EXPECT_FALSE(std::isfinite(record.outputs[1]));
+    EXPECT_LT(candidateError(*data, record.outputs), 1.0);
+    EXPECT_EQ(record.error, unusableError);
+}
+
 TEST(AddCandidate, LayersOfFewerThanTwoInputsMakeNoCandidates) {
     auto data = nearQuadraticDataSet(3, 10, 7, 2);
     CandidatePool pool;
