@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <random>
 #include <tuple>
 #include <vector>
 
@@ -38,6 +41,55 @@ TEST(BuildNormalMatrix, SumsTheBasisProductsOfTheTrainingRowsOnly) {
     const BasisVector rhs = buildRightHandSide(*data, 1, 2);
     const double expected[7] = {0, 3, 0, 4, 6, 9.5, 5};
     for (int i = 1; i <= 6; ++i) EXPECT_EQ(rhs[i], expected[i]) << i;
+}
+
+// Each element's product taken factor by factor from the left, summed over the
+// training rows in ascending order. With one training row a sum is its product,
+// so another grouping of the factors shows; with several, another row order.
+TEST(BuildNormalMatrix, MultipliesAndSumsInTheReferenceOrder) {
+    std::mt19937 random(42);
+    std::uniform_real_distribution<double> value(-3.0, 3.0);
+    auto randomRows = [&](int count) {
+        std::vector<test::Observation> rows;
+        for (int r = 0; r < count; ++r) rows.push_back({value(random), value(random), value(random)});
+        return rows;
+    };
+    std::vector<std::unique_ptr<DataSet>> dataSets;
+    for (int k = 0; k < 12; ++k) dataSets.push_back(makeDataSet(randomRows(2), 1));
+    dataSets.push_back(makeDataSet(randomRows(9), 7));
+
+    const char* upper[7][7] = {
+        {},
+        {"", "", "u", "v", "uu", "vv", "uv"},
+        {"", "", "uu", "uv", "uuu", "uvv", "uuv"},
+        {"", "", "", "vv", "uuv", "vvv", "uvv"},
+        {"", "", "", "", "uuuu", "uuvv", "uuuv"},
+        {"", "", "", "", "", "vvvv", "uvvv"},
+        {"", "", "", "", "", "", "uuvv"},
+    };
+    const char* rightHandSide[7] = {"", "y", "yu", "yv", "yuu", "yvv", "yuv"};
+    for (const auto& data : dataSets) {
+        SCOPED_TRACE(data->trainingCount);
+        auto sumOver = [&](const char* factors) {
+            double sum = 0;
+            for (int r = 1; r <= data->trainingCount; ++r) {
+                const double u = data->x[r][1], v = data->x[r][2], y = data->y[r];
+                double product = factors[0] == 'y' ? y : factors[0] == 'u' ? u : v;
+                for (const char* f = factors + 1; *f; ++f) product *= *f == 'u' ? u : v;
+                sum += product;
+            }
+            return sum;
+        };
+        const NormalMatrix m = buildNormalMatrix(*data, 1, 2);
+        for (int i = 1; i <= 6; ++i) {
+            for (int j = std::max(i, 2); j <= 6; ++j) {
+                EXPECT_EQ(m[i][j], sumOver(upper[i][j])) << i << "," << j;
+                EXPECT_EQ(m[j][i], m[i][j]) << j << "," << i;
+            }
+        }
+        const BasisVector rhs = buildRightHandSide(*data, 1, 2);
+        for (int i = 1; i <= 6; ++i) EXPECT_EQ(rhs[i], sumOver(rightHandSide[i])) << i;
+    }
 }
 
 TEST(SolveNormalEquations, RecoversAnExactQuadraticFromTheNineGridPoints) {
@@ -82,6 +134,7 @@ TEST(SolveNormalEquations, PivotsBelowTheToleranceCountAsZero) {
         {0.0, 0.0, 2.0},                  // multiplier and coefficient of term 1 are zero
         {0.99e-10, 0.0, 2.0},             // just below the tolerance: the same
         {-0.99e-10, 0.0, 2.0},            // the magnitude counts
+        {1e-10, 1 / (1 - 1e-10), 1 - 1e-10 / (1 - 1e-10)},  // at the tolerance: solved
         {2e-10, 1 / (1 - 2e-10), 1 - 2e-10 / (1 - 2e-10)},  // solved
     };
     for (const Case& test : cases) {
