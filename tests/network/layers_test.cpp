@@ -197,14 +197,37 @@ TEST(LayerSelection, ChoosesTheBestAndCarriesTheSurvivors) {
 TEST(FindBestRemaining, SkipsEmptySlotsAndErrorsFrom99999) {
     auto data = makeDataSet(std::vector<test::Observation>(8, {1, 1, 1}), 6);
     CandidatePool pool;
-    fillLayer(pool, *data, {0.4, 0.1, 99999.0, 0.1, 123456.0});
-    EXPECT_EQ(findBestRemaining(pool, 5), 2);
+    fillLayer(pool, *data, {0.4, 0.1, 99999.0, 0.1, 123456.0, 50000.0});
+    EXPECT_EQ(findBestRemaining(pool, 6), 2);
     EXPECT_EQ(findBestRemaining(pool, 1), 1);
     pool.candidateRecords[2].reset();
-    EXPECT_EQ(findBestRemaining(pool, 5), 4);
+    EXPECT_EQ(findBestRemaining(pool, 6), 4);
     pool.candidateRecords[4].reset();
     pool.candidateRecords[1].reset();
+    EXPECT_EQ(findBestRemaining(pool, 6), 6);
     EXPECT_EQ(findBestRemaining(pool, 5), 0);
+}
+
+// A layer that carries fewer inputs than the one before leaves nodes of the
+// layer below in the slots above the new count; once released, no table may
+// still name them.
+TEST(ReleaseUnusedNodes, EmptiesEverySlotOfAReleasedNode) {
+    auto data = makeDataSet(std::vector<test::Observation>(8, {1, 1, 1, 1, 1}), 6);
+    CandidatePool pool;
+    fillLayer(pool, *data, {0.1, 0.2, 0.3, 0.4, 0.5, 0.6});
+    const LayerBest first = selectLayerBest(pool);
+    ASSERT_EQ(buildNextLayerInputs(*data, pool), 4);
+    releaseUnusedNodes(pool, 4, first.best, nullptr);
+    EXPECT_EQ(pool.nodes.liveCount(), 4u);
+
+    fillLayer(pool, *data, {0.5, 2.0});
+    const LayerBest second = selectLayerBest(pool);
+    ASSERT_EQ(buildNextLayerInputs(*data, pool), 1);
+    releaseUnusedNodes(pool, 1, second.best, first.best);
+    EXPECT_EQ(pool.nodes.liveCount(), 2u);
+    EXPECT_EQ(pool.layerInputs[1], second.best);
+    for (int c = 2; c <= maxVariables; ++c) EXPECT_EQ(pool.layerInputs[c], nullptr) << c;
+    for (const NetworkNode* node : pool.candidateNodes) EXPECT_TRUE(!node || pool.nodes.isLive(node));
 }
 
 TEST(LayerBuilding, ALayerWithNothingBelowOneEndsTheInputs) {
