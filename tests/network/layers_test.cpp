@@ -250,6 +250,28 @@ TEST(LayerBuilding, ALayerWithNothingBelowOneEndsTheInputs) {
     EXPECT_EQ(buildNextLayerInputs(*data, pool), 0);
 }
 
+TEST(ClearCandidatePool, DropsAnUnfinishedConstructionAndLeavesTheNetwork) {
+    auto data = nearQuadraticDataSet(4, 12, 8, 6);
+    CandidatePool pool;
+    Network network;
+    makeLayerCandidates(*data, pool, 4, true, 1, nullptr);
+    installNetwork(network, pool, selectLayerBest(pool).best);
+    ASSERT_NE(network.root, nullptr);
+
+    // Stopped inside its second layer.
+    makeLayerCandidates(*data, pool, 4, true, 1, nullptr);
+    ASSERT_EQ(buildNextLayerInputs(*data, pool), 4);
+    makeLayerCandidates(*data, pool, 4, false, 2, nullptr);
+    clearCandidatePool(pool);
+    EXPECT_EQ(pool.nodes.liveCount(), 0u);
+    EXPECT_EQ(pool.candidateCount, 0);
+    for (const NetworkNode* node : pool.candidateNodes) EXPECT_EQ(node, nullptr);
+    for (const NetworkNode* node : pool.layerInputs) EXPECT_EQ(node, nullptr);
+    for (const auto& record : pool.candidateRecords) EXPECT_EQ(record, nullptr);
+    EXPECT_EQ(network.nodes.liveCount(), 1u);
+    EXPECT_TRUE(network.nodes.isLive(network.root));
+}
+
 std::size_t reachableCount(std::vector<const NetworkNode*> pending) {
     std::set<const NetworkNode*> seen;
     while (!pending.empty()) {
