@@ -65,20 +65,16 @@ void showProgress(Workspace& ws, const ConstructionState& state, int number, dou
 
 void buildLayer(Workspace& ws, ConstructionState& state) {
     state.runningMinimum = 100000.0;
-    ws.candidates.candidateCount = 0;
     ++state.layerCount;
-    for (int p = 1; p < state.inputCount; ++p) {
-        for (int q = p + 1; q <= state.inputCount; ++q) {
-            const CandidateMade added =
-                addCandidate(ws.data, ws.candidates, p, q, state.firstLayer, state.layerCount);
-            if (added.error < state.runningMinimum) state.runningMinimum = added.error;
-            showProgress(ws, state, added.number, added.error);
-            if (!ws.options.echoToFile && !ws.options.echoToPrinter) continue;
-            const std::string line = candidateLine(state.layerCount, p, q, added.number, added.error);
-            if (ws.options.echoToFile) writeToOutputFile(ws.report, line);
-            if (ws.options.echoToPrinter) printCandidateLine(ws, line);
-        }
-    }
+    makeLayerCandidates(ws.data, ws.candidates, state.inputCount, state.firstLayer, state.layerCount,
+                        [&](int p, int q, const CandidateMade& made) {
+                            if (made.error < state.runningMinimum) state.runningMinimum = made.error;
+                            showProgress(ws, state, made.number, made.error);
+                            if (!ws.options.echoToFile && !ws.options.echoToPrinter) return;
+                            const std::string line = candidateLine(state.layerCount, p, q, made.number, made.error);
+                            if (ws.options.echoToFile) writeToOutputFile(ws.report, line);
+                            if (ws.options.echoToPrinter) printCandidateLine(ws, line);
+                        });
     completeLayer(state, selectLayerBest(ws.candidates));
     writeAt(ws.screen, 39, 9, realToText(state.currentMinimum, 15, 7));
     echoText(ws, "\r\nFor Layer #" + intToText(state.layerCount) + ",    Current Layer Minimum Error = " +
