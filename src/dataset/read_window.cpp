@@ -1,6 +1,7 @@
 #include "dataset/read_window.h"
 
 #include <string>
+#include <vector>
 
 #include "dataset/shown_name.h"
 #include "platform/numtext.h"
@@ -25,73 +26,82 @@ namespace {
 
 constexpr std::uint8_t escKey = 27;
 
-// The boxes that offer to go on: Esc gives up, any other key goes on.
-bool askToGoOn(Screen& screen) {
-    const KeyPress key = readKeyCode(screen, 'O', 'O');
-    closePopup(screen);
-    return key.extended || key.ch != escKey;
-}
+struct BoxLine {
+    int row;
+    std::string text;
+};
 
-void waitAndClose(Screen& screen) {
-    pressAnyKey(screen);
-    closePopup(screen);
+struct StatusBox {
+    FrameRect frame;
+    std::vector<BoxLine> lines;
+    bool offersToGoOn;  // Esc gives up, any other key goes on; otherwise only "Press any key"
+};
+
+StatusBox statusBox(const DataReadResult& result) {
+    const std::string maxVariablesText = intToText(maxVariables);
+    const std::string maxObservationsText = intToText(maxObservations);
+    switch (result.status) {
+    case ReadStatus::illegalNumber:
+        return {{9, 13, 72, 20},
+                {{1, "Illegal characters were found in a number in the input file."},
+                 {3, "Row: " + intToText(result.errorLine)},
+                 {4, "Col: " + intToText(result.errorColumn)},
+                 {6, "Exit this program, fix the error, then try again !"}},
+                false};
+    case ReadStatus::tooFewVariables: {
+        const std::string n = intToText(result.errorColumn);
+        return {{11, 13, 69, 19},
+                {{1, "Fewer X variables were found than were specified!"},
+                 {2, "Only " + n + " X variables were found for each observation."},
+                 {4, "Press ESC to Exit and correct your data file or press"},
+                 {5, "any other key to continue with " + n + " X variables."}},
+                true};
+    }
+    case ReadStatus::tooFewObservations: {
+        const std::string n = intToText(result.errorLine);
+        return {{12, 13, 68, 19},
+                {{1, "Fewer Observations were found than were specified!"},
+                 {2, "Only " + n + " Observations were found in the data file."},
+                 {4, "Press ESC to Exit and correct your data file or press"},
+                 {5, "any other key to continue with " + n + " Observations."}},
+                true};
+    }
+    case ReadStatus::tooManyVariables:
+        return {{13, 13, 67, 19},
+                {{1, "The number of X variables in the data file exceeds"},
+                 {2, "the maximum allowed (" + maxVariablesText + ")."},
+                 {4, "Press ESC to Exit or press any key to continue with"},
+                 {5, maxVariablesText + " X variables."}},
+                true};
+    case ReadStatus::tooManyObservations:
+        return {{13, 13, 68, 19},
+                {{1, "The number of Observations in the data file exceeds"},
+                 {2, "the maximum allowed (" + maxObservationsText + ")."},
+                 {4, "Press ESC to Exit or press any other key to continue"},
+                 {5, "with " + maxObservationsText + " Observations."}},
+                true};
+    case ReadStatus::emptyFile:
+    case ReadStatus::ok:
+        break;
+    }
+    return {{17, 13, 62, 15}, {{1, "The file specified was found to be empty!"}}, false};
 }
 
 }  // namespace
 
 bool reportReadStatus(Screen& screen, const DataReadResult& result) {
-    const std::string maxVariablesText = intToText(maxVariables);
-    const std::string maxObservationsText = intToText(maxObservations);
-    switch (result.status) {
-    case ReadStatus::ok:
-        return true;
-    case ReadStatus::illegalNumber:
-        openErrorBox(screen, {9, 13, 72, 20});
-        writeAt(screen, 2, 1, "Illegal characters were found in a number in the input file.");
-        writeAt(screen, 2, 3, "Row: " + intToText(result.errorLine));
-        writeAt(screen, 2, 4, "Col: " + intToText(result.errorColumn));
-        writeAt(screen, 2, 6, "Exit this program, fix the error, then try again !");
-        waitAndClose(screen);
-        return false;
-    case ReadStatus::tooFewVariables: {
-        const std::string n = intToText(result.errorColumn);
-        openErrorBox(screen, {11, 13, 69, 19});
-        writeAt(screen, 2, 1, "Fewer X variables were found than were specified!");
-        writeAt(screen, 2, 2, "Only " + n + " X variables were found for each observation.");
-        writeAt(screen, 2, 4, "Press ESC to Exit and correct your data file or press");
-        writeAt(screen, 2, 5, "any other key to continue with " + n + " X variables.");
-        return askToGoOn(screen);
-    }
-    case ReadStatus::tooFewObservations: {
-        const std::string n = intToText(result.errorLine);
-        openErrorBox(screen, {12, 13, 68, 19});
-        writeAt(screen, 2, 1, "Fewer Observations were found than were specified!");
-        writeAt(screen, 2, 2, "Only " + n + " Observations were found in the data file.");
-        writeAt(screen, 2, 4, "Press ESC to Exit and correct your data file or press");
-        writeAt(screen, 2, 5, "any other key to continue with " + n + " Observations.");
-        return askToGoOn(screen);
-    }
-    case ReadStatus::tooManyVariables:
-        openErrorBox(screen, {13, 13, 67, 19});
-        writeAt(screen, 2, 1, "The number of X variables in the data file exceeds");
-        writeAt(screen, 2, 2, "the maximum allowed (" + maxVariablesText + ").");
-        writeAt(screen, 2, 4, "Press ESC to Exit or press any key to continue with");
-        writeAt(screen, 2, 5, maxVariablesText + " X variables.");
-        return askToGoOn(screen);
-    case ReadStatus::tooManyObservations:
-        openErrorBox(screen, {13, 13, 68, 19});
-        writeAt(screen, 2, 1, "The number of Observations in the data file exceeds");
-        writeAt(screen, 2, 2, "the maximum allowed (" + maxObservationsText + ").");
-        writeAt(screen, 2, 4, "Press ESC to Exit or press any other key to continue");
-        writeAt(screen, 2, 5, "with " + maxObservationsText + " Observations.");
-        return askToGoOn(screen);
-    case ReadStatus::emptyFile:
-        openErrorBox(screen, {17, 13, 62, 15});
-        writeAt(screen, 2, 1, "The file specified was found to be empty!");
-        waitAndClose(screen);
+    if (result.status == ReadStatus::ok) return true;
+    const StatusBox box = statusBox(result);
+    openErrorBox(screen, box.frame);
+    for (const BoxLine& line : box.lines) writeAt(screen, 2, line.row, line.text);
+    if (!box.offersToGoOn) {
+        pressAnyKey(screen);
+        closePopup(screen);
         return false;
     }
-    return false;
+    const KeyPress key = readKeyCode(screen, 'O', 'O');
+    closePopup(screen);
+    return key.extended || key.ch != escKey;
 }
 
 }  // namespace morvale
