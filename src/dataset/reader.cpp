@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/numtext.h"
 #include "platform/real6.h"
 
 namespace morvale {
@@ -17,8 +18,6 @@ constexpr int ctrlZ = 26;
 constexpr int blank = 32;
 constexpr std::size_t maxRunLength = 64;
 constexpr int maxExponent = 63;
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The characters of a data file, looked at one ahead.
 struct DataText {
@@ -58,27 +57,8 @@ struct DataText {
 
 std::optional<double> parseDataNumber(std::string_view run) {
     if (run == ".") return 0.0;
-    std::size_t i = 0;
-    if (i < run.size() && (run[i] == '+' || run[i] == '-')) ++i;
-    std::size_t digits = 0;
-    while (i < run.size() && isDigit(run[i])) ++i, ++digits;
-    if (i < run.size() && run[i] == '.') {
-        ++i;
-        while (i < run.size() && isDigit(run[i])) ++i, ++digits;
-    }
-    if (digits == 0) return std::nullopt;
-    if (i < run.size() && (run[i] == 'e' || run[i] == 'E')) {
-        ++i;
-        if (i < run.size() && (run[i] == '+' || run[i] == '-')) ++i;
-        std::size_t exponentDigits = 0;
-        int exponent = 0;
-        while (i < run.size() && isDigit(run[i])) {
-            exponent = std::min(exponent * 10 + (run[i] - '0'), maxExponent + 1);
-            ++i, ++exponentDigits;
-        }
-        if (exponentDigits == 0 || exponent > maxExponent) return std::nullopt;
-    }
-    if (i != run.size()) return std::nullopt;
+    const std::optional<int> exponent = decimalExponent(run);
+    if (!exponent || *exponent > maxExponent) return std::nullopt;
     const std::size_t start = run.front() == '+' ? 1 : 0;
     double value = 0;
     const auto [end, error] = std::from_chars(run.data() + start, run.data() + run.size(), value);

@@ -19,27 +19,6 @@ std::string_view skipBlanks(std::string_view text) {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// sign? digits* ('.' digits*)? ([eE] sign? digits+)?, with at least one digit
-// before the exponent.
-bool isDecimalNumber(std::string_view s) {
-    std::size_t i = 0;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-    std::size_t digits = 0;
-    while (i < s.size() && isDigit(s[i])) ++i, ++digits;
-    if (i < s.size() && s[i] == '.') {
-        ++i;
-        while (i < s.size() && isDigit(s[i])) ++i, ++digits;
-    }
-    if (digits == 0) return false;
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        ++i;
-        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-        std::size_t exponentDigits = 0;
-        while (i < s.size() && isDigit(s[i])) ++i, ++exponentDigits;
-        if (exponentDigits == 0) return false;
-    }
-    return i == s.size();
-}
 
 // value * 10^decimals ends in exactly .5: then value is an odd multiple of
 // 2^-(decimals + 1), which ldexp reveals without rounding.
@@ -73,6 +52,31 @@ std::string fixedPoint(double value, int decimals) {
 
 }  // namespace
 
+std::optional<int> decimalExponent(std::string_view s) {
+    std::size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    std::size_t digits = 0;
+    while (i < s.size() && isDigit(s[i])) ++i, ++digits;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && isDigit(s[i])) ++i, ++digits;
+    }
+    if (digits == 0) return std::nullopt;
+    int exponent = 0;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+        std::size_t exponentDigits = 0;
+        while (i < s.size() && isDigit(s[i])) {
+            exponent = std::min(exponent * 10 + (s[i] - '0'), maxWrittenExponent);
+            ++i, ++exponentDigits;
+        }
+        if (exponentDigits == 0) return std::nullopt;
+    }
+    if (i != s.size()) return std::nullopt;
+    return exponent;
+}
+
 std::optional<std::int16_t> textToInt16(std::string_view text) {
     std::string_view s = skipBlanks(text);
     if (!s.empty() && s.front() == '+') {
@@ -87,7 +91,7 @@ std::optional<std::int16_t> textToInt16(std::string_view text) {
 
 std::optional<double> textToReal(std::string_view text) {
     const std::string s(skipBlanks(text));
-    if (!isDecimalNumber(s)) return std::nullopt;
+    if (!decimalExponent(s)) return std::nullopt;
     const double value = std::strtod(s.c_str(), nullptr);
     if (!std::isfinite(value) || std::fabs(value) > real6Largest) return std::nullopt;
     return value;

@@ -10,6 +10,13 @@ namespace morvale {
 
 constexpr int maxShownDecimals = 11;
 
+constexpr int maxWrittenExponent = 999;
+
+// For a text of the form sign? digits ('.' digits)? ([eE] sign? digits)?, with
+// at least one digit before the exponent: the magnitude of its written
+// exponent (0 when it has none, at most maxWrittenExponent). None otherwise.
+std::optional<int> decimalExponent(std::string_view text);
+
 // Leading blanks are skipped; the rest must be a whole number in the int16 range.
 std::optional<std::int16_t> textToInt16(std::string_view text);
 
