@@ -2,7 +2,9 @@
 # Installs the Debian packages the build and the tests need, when any is missing.
 set -euo pipefail
 
-packages=(g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev libbenchmark-dev tmux)
+packages=(g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev libbenchmark-dev tmux
+          libpng-dev libchafa-dev libglib2.0-dev libcli11-dev nlohmann-json3-dev
+          clang libclang-rt-14-dev python3 man-db)
 
 missing=()
 for package in "${packages[@]}"; do
