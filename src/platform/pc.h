@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/framebuffer.h"
 #include "platform/printer.h"
 
 namespace morvale {
@@ -39,6 +40,8 @@ struct PcHost {
 
 struct Pc {
     TextConsole console;
+    Framebuffer framebuffer;
+    bool graphicsShown = false;  // the host shows the framebuffer instead of the console
     std::deque<std::uint8_t> keys;  // PC form: a character, or 0 then a scan code
     std::vector<Tone> toneLog;
     Printer printer;

@@ -7,13 +7,6 @@ namespace morvale {
 
 namespace {
 
-constexpr std::array<Rgb, 16> pcPalette = {{
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
-}};
-
 // The PC numbers blue 1 and red 4, ANSI the other way round; likewise
 // cyan 3 and brown 6 (ANSI yellow).
 constexpr std::array<int, 8> ansiOfPc = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -32,8 +25,6 @@ ColourDepth colourDepthFor(const char* colorterm, int terminalColours) {
     }
     return terminalColours >= 16 ? ColourDepth::sixteen : ColourDepth::eight;
 }
-
-Rgb pcRgb(int pcColour) { return pcPalette[static_cast<std::size_t>(pcColour & 15)]; }
 
 IndexedColours indexedColours(std::uint8_t attr, ColourDepth depth) {
     const int foreground = attr & 15;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/palette.h"
+
 namespace morvale {
 
 enum class ColourDepth : std::uint8_t { eight, sixteen, trueColour };
@@ -11,13 +13,6 @@ enum class ColourDepth : std::uint8_t { eight, sixteen, trueColour };
 // colorterm: the COLORTERM variable or null; terminalColours: what the
 // terminal description reports (negative when it has none).
 ColourDepth colourDepthFor(const char* colorterm, int terminalColours);
-
-struct Rgb {
-    std::uint8_t red, green, blue;
-    bool operator==(const Rgb&) const = default;
-};
-
-Rgb pcRgb(int pcColour);  // 0..15
 
 // Indexed colours as the terminal numbers them (ANSI order). With eight
 // colours a bright foreground is its dark colour in bold.
