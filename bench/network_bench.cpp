@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "full_data_set.h"
+#include "network/construction.h"
 #include "network/evaluator.h"
-#include "network/layers.h"
 
 namespace morvale {
 namespace {
@@ -17,43 +17,25 @@ std::unique_ptr<DataSet> fullDataSet() {
     return data;
 }
 
-struct Construction {
-    std::int16_t layerCount = 0;
-    std::int16_t inputCount = 0;
-    const NetworkNode* bestNode = nullptr;
-    const NetworkNode* previousBestNode = nullptr;
+class Unobserved final : public ConstructionObserver {
+    void candidateMade(const ConstructionState&, int, int, const CandidateMade&) override {}
+    void layerCompleted(const ConstructionState&) override {}
 };
 
-// One layer as the construction driver runs it.
-void buildLayer(DataSet& data, CandidatePool& pool, Construction& state) {
-    ++state.layerCount;
-    makeLayerCandidates(data, pool, state.inputCount, state.layerCount == 1, state.layerCount, nullptr);
-    state.previousBestNode = state.bestNode;
-    state.bestNode = selectLayerBest(pool).best;
-    state.inputCount = buildNextLayerInputs(data, pool);
-    releaseUnusedNodes(pool, state.inputCount, state.bestNode, state.previousBestNode);
-}
-
-void construct(DataSet& data, CandidatePool& pool, Network& network, int layers) {
-    clearCandidatePool(pool);
-    Construction state;
-    state.inputCount = data.variableCount;
-    while (state.layerCount < layers) buildLayer(data, pool, state);
-    installNetwork(network, pool, state.bestNode);
-    restoreSavedCopies(data);
+// Exactly the given number of layers: the error may grow without ending the build.
+const NetworkNode* construct(DataSet& data, CandidatePool& pool, Network& network, std::int16_t layers) {
+    RunOptions options;
+    options.maxLayers = layers;
+    options.percentImprovement = -1e9;
+    Unobserved observer;
+    return buildNetwork(data, options, pool, network, observer).root;
 }
 
 void BM_FirstLayer(benchmark::State& state) {
     auto data = fullDataSet();
     CandidatePool pool;
-    for (auto _ : state) {
-        restoreSavedCopies(*data);
-        clearCandidatePool(pool);
-        Construction construction;
-        construction.inputCount = data->variableCount;
-        buildLayer(*data, pool, construction);
-        benchmark::DoNotOptimize(construction.bestNode);
-    }
+    Network network;
+    for (auto _ : state) benchmark::DoNotOptimize(construct(*data, pool, network, 1));
     state.SetItemsProcessed(state.iterations() * maxCandidates);
 }
 BENCHMARK(BM_FirstLayer)->Unit(benchmark::kMillisecond);

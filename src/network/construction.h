@@ -1,10 +1,14 @@
-// Create Network: layer after layer until the error stops improving.
+// The construction driver: layer after layer until the stopping rule ends it,
+// then the root choice. No screen: an observer is shown the progress.
+//
+// buildNetwork empties pool, builds, makes the chosen root the network
+// (networkBuilt set) and leaves data as it was read (restoreSavedCopies).
 #pragma once
 
 #include <cstdint>
 
 #include "network/layers.h"
-#include "shell/workspace.h"
+#include "shell/run_options.h"
 
 namespace morvale {
 
@@ -18,6 +22,23 @@ struct ConstructionState {
     double runningMinimum = 100000.0;
     bool firstLayer = true;
 };
+
+class ConstructionObserver {
+public:
+    virtual ~ConstructionObserver() = default;
+    // After each candidate of layer state.layerCount; runningMinimum includes it.
+    virtual void candidateMade(const ConstructionState& state, int p, int q, const CandidateMade& made) = 0;
+    // After each layer: its best in currentMinimum, the next layer's inputs counted in inputCount.
+    virtual void layerCompleted(const ConstructionState& state) = 0;
+};
+
+struct ConstructionOutcome {
+    const NetworkNode* root;  // none when no layer had a usable candidate
+    std::int16_t layerCount;  // the network's layers, as the result line states them
+};
+
+ConstructionOutcome buildNetwork(DataSet& data, const RunOptions& options, CandidatePool& pool, Network& network,
+                                 ConstructionObserver& observer);
 
 // The stopping rule: whether another layer is built.
 bool continueBuilding(const ConstructionState& state, const RunOptions& options);

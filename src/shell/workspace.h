@@ -8,6 +8,7 @@
 #include "network/network.h"
 #include "screen/popup.h"
 #include "shell/report.h"
+#include "shell/run_options.h"
 
 namespace morvale {
 
@@ -20,14 +21,6 @@ struct MenuState {
     std::int16_t dataMenuTop = 10;
     std::int16_t constructionMenuTop = 11;
     std::int16_t analysisMenuTop = 12;
-};
-
-struct RunOptions {
-    double minimumError = 0.0;
-    double percentImprovement = 0.0;
-    std::int16_t maxLayers = 6;
-    bool echoToPrinter = false;
-    bool echoToFile = false;
 };
 
 struct Workspace {

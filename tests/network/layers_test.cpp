@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "network/construction.h"
 #include "network/evaluator.h"
 #include "network/layers.h"
 #include "network_support.h"
@@ -283,48 +284,61 @@ std::size_t reachableCount(std::vector<const NetworkNode*> pending) {
     return seen.size();
 }
 
-// The driver's loop over many layers: what must stay valid does, the rest is
-// released, and the network finally owns exactly the nodes below its root.
-TEST(LayerBuilding, ManyLayersKeepOnlyWhatTheResultCanNeed) {
-    auto data = nearQuadraticDataSet(6, 40, 28, 3);
-    CandidatePool pool;
-    clearCandidatePool(pool);
-    std::int16_t inputCount = data->variableCount;
-    const NetworkNode* bestNode = nullptr;
-    const NetworkNode* previousBestNode = nullptr;
-    OutputColumn bestOutputs{};
-    constexpr int layers = 40;
-    for (std::int16_t layer = 1; layer <= layers; ++layer) {
-        makeLayerCandidates(*data, pool, inputCount, layer == 1, layer, nullptr);
-        previousBestNode = bestNode;
-        bestNode = selectLayerBest(pool).best;
-        ASSERT_NE(bestNode, nullptr) << layer;
-        for (int i = 1; i <= pool.candidateCount; ++i)
-            if (pool.candidateNodes[i] == bestNode) bestOutputs = pool.candidateRecords[i]->outputs;
-        inputCount = buildNextLayerInputs(*data, pool);
-        ASSERT_GE(inputCount, 2) << layer;
-        releaseUnusedNodes(pool, inputCount, bestNode, previousBestNode);
+// After every layer the driver keeps what must stay valid and releases the
+// rest; the network finally owns exactly the nodes below its root.
+class ReclamationCheck final : public ConstructionObserver {
+public:
+    ReclamationCheck(const DataSet& data, const CandidatePool& pool) : data_(data), pool_(pool) {}
 
-        std::vector<const NetworkNode*> keep{bestNode, previousBestNode};
-        keep.insert(keep.end(), pool.layerInputs.begin() + 1, pool.layerInputs.begin() + 1 + inputCount);
-        ASSERT_EQ(pool.nodes.liveCount(), reachableCount(keep)) << layer;
-        for (const NetworkNode* node : pool.candidateNodes) EXPECT_TRUE(!node || pool.nodes.isLive(node));
-        for (const NetworkNode* node : pool.layerInputs) EXPECT_TRUE(!node || pool.nodes.isLive(node));
-        for (int c = 1; c <= inputCount; ++c) {
-            NodeEvaluator evaluator(*pool.layerInputs[c]);
-            for (int r = 1; r <= data->observationCount; ++r)
-                ASSERT_EQ(bits(data->x[r][c]), bits(evaluator.evaluate(savedRow(*data, r)))) << layer << "," << c;
+    void candidateMade(const ConstructionState&, int, int, const CandidateMade&) override {}
+
+    void layerCompleted(const ConstructionState& state) override {
+        const int layer = state.layerCount;
+        ASSERT_NE(state.bestNode, nullptr) << layer;
+        ASSERT_GE(state.inputCount, 2) << layer;
+        // The best node is carried first, so its outputs are the first column.
+        ASSERT_EQ(pool_.layerInputs[1], state.bestNode) << layer;
+        OutputColumn& outputs = bestOutputs.emplace_back();
+        for (int r = 1; r <= data_.observationCount; ++r) outputs[r] = data_.x[r][1];
+
+        std::vector<const NetworkNode*> keep{state.bestNode, state.previousBestNode};
+        keep.insert(keep.end(), pool_.layerInputs.begin() + 1, pool_.layerInputs.begin() + 1 + state.inputCount);
+        ASSERT_EQ(pool_.nodes.liveCount(), reachableCount(keep)) << layer;
+        for (const NetworkNode* node : pool_.candidateNodes) EXPECT_TRUE(!node || pool_.nodes.isLive(node));
+        for (const NetworkNode* node : pool_.layerInputs) EXPECT_TRUE(!node || pool_.nodes.isLive(node));
+        for (int c = 1; c <= state.inputCount; ++c) {
+            NodeEvaluator evaluator(*pool_.layerInputs[c]);
+            for (int r = 1; r <= data_.observationCount; ++r)
+                ASSERT_EQ(bits(data_.x[r][c]), bits(evaluator.evaluate(savedRow(data_, r)))) << layer << "," << c;
         }
     }
 
+    std::vector<OutputColumn> bestOutputs;  // per layer, from layer 1
+
+private:
+    const DataSet& data_;
+    const CandidatePool& pool_;
+};
+
+TEST(LayerBuilding, ManyLayersKeepOnlyWhatTheResultCanNeed) {
+    auto data = nearQuadraticDataSet(6, 40, 28, 3);
+    CandidatePool pool;
     Network network;
-    installNetwork(network, pool, bestNode);
-    EXPECT_EQ(network.root, bestNode);
-    EXPECT_EQ(network.root->level, layers);
+    RunOptions options;
+    options.maxLayers = 40;
+    options.percentImprovement = -1e9;  // a growing error does not end the build
+    ReclamationCheck check(*data, pool);
+    const ConstructionOutcome outcome = buildNetwork(*data, options, pool, network, check);
+    if (HasFatalFailure()) return;
+
+    ASSERT_EQ(check.bestOutputs.size(), 40u);
+    ASSERT_GE(outcome.layerCount, 39);
+    EXPECT_EQ(network.root, outcome.root);
+    EXPECT_EQ(network.root->level, outcome.layerCount);
     NodeEvaluator evaluator(*network.root);
     EXPECT_EQ(network.nodes.liveCount(), evaluator.nodeCount());
     for (int r = 1; r <= data->observationCount; ++r)
-        EXPECT_EQ(bits(evaluator.evaluate(savedRow(*data, r))), bits(bestOutputs[r]));
+        EXPECT_EQ(bits(evaluator.evaluate(savedRow(*data, r))), bits(check.bestOutputs[outcome.layerCount - 1][r]));
     EXPECT_EQ(pool.nodes.liveCount(), 0u);
     for (const NetworkNode* node : pool.candidateNodes) EXPECT_EQ(node, nullptr);
     for (const NetworkNode* node : pool.layerInputs) EXPECT_EQ(node, nullptr);

@@ -1,0 +1,111 @@
+// Create Network: the construction driver with the progress window, the
+// listing echo and the printer-abort question attached.
+#include <string>
+
+#include "network/construction.h"
+#include "platform/numtext.h"
+#include "screen/keys.h"
+#include "shell/commands.h"
+#include "shell/messages.h"
+#include "shell/workspace.h"
+
+namespace morvale {
+
+namespace {
+
+void openProgressWindow(Screen& screen) {
+    openPopup(screen, 13, 6, 68, 19, "", 14, 15);
+    setTextBackground(screen.console(), 0);
+    clearWindow(screen);
+    setTextColor(screen.console(), 14);
+    writeAt(screen, 2, 11, "Constructing the Neural Network...");
+    setTextColor(screen.console(), 2);
+    writeAt(screen, 4, 2, "Iteration:");
+    writeAt(screen, 21, 2, "Available Memory:");
+    writeAt(screen, 2, 4, "Node Number:");
+    writeAt(screen, 22, 4, "Nodes Remaining:");
+    writeAt(screen, 20, 6, "Node Output Error:");
+    writeAt(screen, 9, 8, "Minimum Error[Current Layer]:");
+    writeAt(screen, 8, 9, "Minimum Error[Previous Layer]:");
+    setColors(screen, 15, 1);
+}
+
+std::string candidateLine(int layer, int p, int q, int number, double error) {
+    return "Iteration = " + intToText(layer) + "    p = " + intToText(p, 2) + "    q = " + intToText(q, 2) +
+           "   Node = " + intToText(number, 3) + "   Error = " + realToText(error, 10, 6) + "\r\n";
+}
+
+class ProgressWindow final : public ConstructionObserver {
+public:
+    explicit ProgressWindow(Workspace& ws) : ws_(ws), screen_(ws.screen) {}
+
+    void candidateMade(const ConstructionState& state, int p, int q, const CandidateMade& made) override {
+        writeAt(screen_, 15, 2, intToText(state.layerCount, 2));
+        writeAt(screen_, 39, 2, intToText(freeMemory(screen_.pc), 7));
+        writeAt(screen_, 15, 4, intToText(made.number, 4));
+        writeAt(screen_, 39, 4, intToText(state.inputCount * (state.inputCount - 1) / 2 - made.number, 4));
+        writeAt(screen_, 39, 6, realToText(made.error, 15, 7));
+        writeAt(screen_, 39, 8, realToText(state.runningMinimum, 15, 7));
+        presentSoon(screen_.pc);
+        if (!ws_.options.echoToFile && !ws_.options.echoToPrinter) return;
+        const std::string line = candidateLine(state.layerCount, p, q, made.number, made.error);
+        if (ws_.options.echoToFile) writeToOutputFile(ws_.report, line);
+        if (ws_.options.echoToPrinter) printCandidateLine(line);
+    }
+
+    void layerCompleted(const ConstructionState& state) override {
+        writeAt(screen_, 39, 9, realToText(state.currentMinimum, 15, 7));
+        echoText(ws_, "\r\nFor Layer #" + intToText(state.layerCount) + ",    Current Layer Minimum Error = " +
+                          realToText(state.currentMinimum, 10, 7) +
+                          "\r\n\r\n                 Last Layer Minimum Error = " +
+                          realToText(state.previousMinimum, 10, 7) + "\r\n\r\n\r\n");
+        echoText(ws_, "Maximum number of nodes in next layer = " + intToText(state.inputCount) + "\r\n\r\n");
+    }
+
+private:
+    // With printing on, a key typed during the build asks whether to stop
+    // printing; the line of that candidate is not printed, whatever the answer.
+    void printCandidateLine(const std::string& line) {
+        if (!keyPressed(screen_.pc)) {
+            writeToPrinter(screen_.pc, line);
+            return;
+        }
+        readKeyCode(screen_, 'O', 'O');
+        openPopup(screen_, 42, 6, 70, 8, "", 2, 2);
+        setColors(screen_, 2, 0);
+        clearWindow(screen_);
+        writeAt(screen_, 1, 1, " Abort printing? (y/n) : ");
+        const KeyPress answer = readKeyCode(screen_, 'O', 'O');
+        ws_.answerKey = answer.extended ? '\0' : upperCase(static_cast<char>(answer.ch));
+        if (ws_.answerKey == 'Y') ws_.options.echoToPrinter = false;
+        closePopup(screen_);
+    }
+
+    Workspace& ws_;
+    Screen& screen_;
+};
+
+}  // namespace
+
+void runCreateNetwork(Workspace& ws) {
+    Screen& screen = ws.screen;
+    if (!ws.data.dataLoaded) {
+        showErrorBox(screen, {19, 14, 61, 16}, " Data has not been read into memory yet!", 1, 1);
+        return;
+    }
+    openProgressWindow(screen);
+    const std::string start = "               Constructing the Neural Network . . .\r\n";
+    if (ws.options.echoToPrinter) writeToPrinter(screen.pc, start);
+    if (ws.options.echoToFile) writeToOutputFile(ws.report, start + "\r\n");
+
+    ProgressWindow progress(ws);
+    const ConstructionOutcome outcome = buildNetwork(ws.data, ws.options, ws.candidates, ws.network, progress);
+    const std::string result = "A Neural Network has been constructed with " + intToText(outcome.layerCount) + " layers.";
+    setColors(screen, 14, 0);
+    writeAt(screen, 2, 11, result);
+    echoText(ws, result + "\n\r\r\n");
+    pressAnyKey(screen);
+    closePopup(screen);
+}
+
+}  // namespace morvale
