@@ -17,6 +17,7 @@ namespace morvale {
 namespace {
 
 constexpr int minTrainingCount = 6;
+constexpr std::string_view cancelledName = " ";
 
 // What a read that is given up must leave behind: the table as it was, so
 // that no later command works on part of the abandoned file.
@@ -41,8 +42,7 @@ struct TableBefore {
 };
 
 // The file chosen, open and read options taken; false when the user gave up.
-bool chooseFile(Workspace& ws, std::ifstream& file, DataSelection& selection) {
-    Screen& screen = ws.screen;
+bool chooseFile(Screen& screen, DataSet& data, std::ifstream& file, DataSelection& selection) {
     for (;;) {
         std::string name = "*.dat";
         openPopup(screen, 19, 13, 61, 15, " Data Set Filename ", 14, 15);
@@ -56,9 +56,9 @@ bool chooseFile(Workspace& ws, std::ifstream& file, DataSelection& selection) {
             showErrorBox(screen, {19, 13, 61, 15}, "Cannot open the file!", 11, 1);
             return false;
         }
-        ws.data.fileName = name;
-        runReadOptionsDialog(ws, selection);
-        if (ws.data.fileName != " ") return true;
+        data.fileName = name;
+        if (runReadOptionsDialog(screen, selection)) return true;
+        data.fileName = cancelledName;
         file.close();
     }
 }
@@ -88,7 +88,7 @@ void runReadDataFile(Workspace& ws) {
     const TableBefore before(data);
     std::ifstream file;
     DataSelection selection;
-    if (!chooseFile(ws, file, selection)) return;
+    if (!chooseFile(screen, data, file, selection)) return;
 
     const DataReadResult result = readDataFile(screen, data, file, data.fileName, selection);
     if (!reportReadStatus(screen, result)) {

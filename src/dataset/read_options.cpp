@@ -6,14 +6,12 @@
 #include "platform/numtext.h"
 #include "screen/editor.h"
 #include "shell/messages.h"
-#include "shell/workspace.h"
 
 namespace morvale {
 
 namespace {
 
 constexpr std::uint8_t dialogErrorTitleAttr = 67;  // cyan on red
-constexpr std::string_view cancelledName = " ";
 constexpr char rangeLine = '\xC4';   // 196, a horizontal line
 constexpr char rangeArrow = '\x1A';  // 26, a right arrow
 
@@ -143,25 +141,22 @@ void drawOptions(Screen& screen, const DataSelection& selection, int currentItem
 
 }  // namespace
 
-void runReadOptionsDialog(Workspace& ws, DataSelection& selection) {
-    Screen& screen = ws.screen;
+bool runReadOptionsDialog(Screen& screen, DataSelection& selection) {
     selection = DataSelection{};
     openPopup(screen, 19, 13, 61, 18, " Read Options ", 14, 15);
     setTextBackground(screen.console(), 0);
     clearWindow(screen);
     int currentItem = 1;
+    bool accepted = false;
     for (bool done = false; !done;) {
         drawOptions(screen, selection, currentItem);
         switch (readKey(screen.pc)) {
         case 72: currentItem = currentItem == 1 ? 4 : currentItem - 1; break;
         case 80: currentItem = currentItem == 4 ? 1 : currentItem + 1; break;
-        case 27:
-            ws.data.fileName = cancelledName;
-            done = true;
-            break;
+        case 27: done = true; break;
         case 13:
             switch (currentItem) {
-            case 1: done = true; break;
+            case 1: done = accepted = true; break;
             case 2: runRangeEntry(screen, rowEntry, selection.firstRow, selection.lastRow); break;
             case 3: runRangeEntry(screen, columnEntry, selection.firstColumn, selection.lastColumn); break;
             case 4: runYColumnEntry(screen, selection.yColumn); break;
@@ -172,6 +167,7 @@ void runReadOptionsDialog(Workspace& ws, DataSelection& selection) {
     }
     closePopup(screen);
     hideCursor(screen);
+    return accepted;
 }
 
 }  // namespace morvale

@@ -2,13 +2,12 @@
 #pragma once
 
 #include "dataset/reader.h"
+#include "screen/screen.h"
 
 namespace morvale {
 
-struct Workspace;
-
-// Starts from all rows, all columns and Y in column 1. Esc sets fileName to
-// a single blank: the caller then asks for a file name again.
-void runReadOptionsDialog(Workspace& ws, DataSelection& selection);
+// Starts from all rows, all columns and Y in column 1. False when the user
+// leaves with Esc: the caller then asks for a file name again.
+bool runReadOptionsDialog(Screen& screen, DataSelection& selection);
 
 }  // namespace morvale

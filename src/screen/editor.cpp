@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "screen/popup.h"
+
 namespace morvale {
 
 namespace {

@@ -3,32 +3,10 @@
 
 #include <cstdint>
 
-#include "screen/popup.h"
+#include "screen/key_code.h"
+#include "screen/screen.h"
 
 namespace morvale {
-
-enum KeyCode : std::uint8_t {
-    kcNone = 0,
-    kcF1, kcF2, kcF3, kcF4, kcF5, kcF6, kcF7, kcF8, kcF9, kcF10,
-    kcEnter = 11,
-    kcTab,
-    kcShiftTab,
-    kcBackspace,
-    kcUp,
-    kcDown,
-    kcRight,
-    kcLeft,
-    kcDelete,
-    kcInsert,
-    kcHome,
-    kcEsc,
-    kcEnd,
-    kcOtherChar,
-    kcNumberChar,
-    kcSpace,
-    kcPageUp,
-    kcPageDown,
-};
 
 struct KeyPress {
     bool extended = false;  // a two-character key: ch is then its scan code

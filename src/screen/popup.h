@@ -4,48 +4,17 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
-#include <string>
 #include <string_view>
 
-#include "platform/pc.h"
-#include "screen/cells.h"
+#include "screen/screen.h"
 
 namespace morvale {
-
-struct ConsoleState {
-    ScreenPoint windowMin;
-    ScreenPoint windowMax;
-    std::uint8_t cursorX = 1;
-    std::uint8_t cursorY = 1;
-    std::uint8_t textAttr = startAttribute;
-};
 
 using BoxSet = std::array<std::uint8_t, 8>;  // corners and edges, clockwise from the upper left
 constexpr BoxSet singleLineBox{218, 196, 191, 179, 179, 192, 196, 217};
 constexpr BoxSet doubleLineBox{201, 205, 187, 186, 186, 200, 205, 188};
 
 constexpr std::size_t maxTitleLength = 63;
-
-struct PopupWindow {
-    std::unique_ptr<PopupWindow> previous;
-    ConsoleState savedState;
-    std::string title;
-    std::uint8_t titleAttr = 0;
-    std::uint8_t frameAttr = 0;
-    CellBuffer savedCells;
-};
-
-enum KeyCode : std::uint8_t;
-
-// The text screen as the program sees it: the PC's console plus the toolkit's state.
-struct Screen {
-    explicit Screen(Pc& machine) : pc(machine) {}
-    Pc& pc;
-    std::unique_ptr<PopupWindow> topPopup;
-    KeyCode lastKeyCode{};
-    TextConsole& console() { return pc.console; }
-};
 
 ConsoleState saveConsoleState(const TextConsole& console);
 void restoreConsoleState(TextConsole& console, const ConsoleState& state);

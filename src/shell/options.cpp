@@ -10,6 +10,7 @@
 #include "screen/editor.h"
 #include "screen/keys.h"
 #include "shell/messages.h"
+#include "shell/workspace.h"
 
 namespace morvale {
 
@@ -25,41 +26,40 @@ constexpr int valueWidth = 15;
 
 std::string_view onOff(bool on) { return on ? "    - ON -     " : "    - OFF -    "; }
 
-std::string valueText(const Workspace& ws, int item) {
+std::string valueText(const RunOptions& options, const DataSet& data, int item) {
     switch (item) {
-    case 1: return std::string(onOff(ws.options.echoToPrinter));
-    case 2: return std::string(onOff(ws.options.echoToFile));
-    case 3: return intToText(ws.data.trainingCount, valueWidth);
-    case 4: return realToText(ws.options.minimumError, valueWidth, 7);
-    case 5: return realToText(ws.options.percentImprovement, valueWidth, 2);
-    default: return intToText(ws.options.maxLayers, valueWidth);
+    case 1: return std::string(onOff(options.echoToPrinter));
+    case 2: return std::string(onOff(options.echoToFile));
+    case 3: return intToText(data.trainingCount, valueWidth);
+    case 4: return realToText(options.minimumError, valueWidth, 7);
+    case 5: return realToText(options.percentImprovement, valueWidth, 2);
+    default: return intToText(options.maxLayers, valueWidth);
     }
 }
 
-void drawOptions(Workspace& ws, int selected) {
-    Screen& screen = ws.screen;
+void drawOptions(Screen& screen, const RunOptions& options, const DataSet& data, int selected) {
     setColors(screen, 2, 0);
     hideCursor(screen);
     for (int i = 1; i <= itemCount; ++i) writeClipped(screen, 2, i, 25, labels[static_cast<std::size_t>(i - 1)]);
     setColors(screen, 15, 1);
-    for (int i = 1; i <= itemCount; ++i) writeAt(screen, valueColumn, i, valueText(ws, i));
+    for (int i = 1; i <= itemCount; ++i) writeAt(screen, valueColumn, i, valueText(options, data, i));
     hideCursor(screen);
     writeClipped(screen, 2, selected, 25, labels[static_cast<std::size_t>(selected - 1)]);
 }
 
 // Stores the typed value when it is in the item's range; false otherwise.
-bool storeOption(Workspace& ws, int item, std::string_view text) {
+bool storeOption(RunOptions& options, DataSet& data, int item, std::string_view text) {
     if (item == 3 || item == 6) {
         const std::optional<std::int16_t> value = textToInt16(text);
         if (!value) return false;
         if (item == 6) {
             if (*value < 1) return false;
-            ws.options.maxLayers = *value;
+            options.maxLayers = *value;
             return true;
         }
-        if (*value < 6 || *value > ws.data.observationCount - 1) return false;
-        ws.data.trainingCount = *value;
-        ws.data.savedTrainingCount = *value;
+        if (*value < 6 || *value > data.observationCount - 1) return false;
+        data.trainingCount = *value;
+        data.savedTrainingCount = *value;
         return true;
     }
     const std::optional<double> typed = textToReal(text);
@@ -71,20 +71,19 @@ bool storeOption(Workspace& ws, int item, std::string_view text) {
     if (item == 4) {
         static const double minimumErrorBound = roundToReal6(0.005);
         if (value > minimumErrorBound) return false;
-        ws.options.minimumError = value;
+        options.minimumError = value;
     } else {
         if (value > 50.0) return false;
-        ws.options.percentImprovement = value;
+        options.percentImprovement = value;
     }
     return true;
 }
 
-void showRangeError(Workspace& ws, int item) {
-    Screen& screen = ws.screen;
+void showRangeError(Screen& screen, int item, std::int16_t observationCount) {
     switch (item) {
     case 3:
         showErrorBox(screen, {19, 9, 61, 15},
-                     "Value must be between 6 and " + intToText(ws.data.observationCount - 1) + "!", 5, 3);
+                     "Value must be between 6 and " + intToText(observationCount - 1) + "!", 5, 3);
         break;
     case 4: showErrorBox(screen, {19, 9, 61, 15}, "Value must be between 0.0 and 0.005!", 4, 3); break;
     case 5: showErrorBox(screen, {19, 9, 61, 15}, "Value must be between 0.0 and 50.00!", 4, 3); break;
@@ -92,12 +91,12 @@ void showRangeError(Workspace& ws, int item) {
     }
 }
 
-void enterNumber(Workspace& ws, int item) {
+void enterNumber(Screen& screen, RunOptions& options, DataSet& data, int item) {
     std::string text(valueWidth, ' ');
     for (;;) {
-        if (editLine(ws.screen, text, valueWidth, valueWidth, valueColumn, item, 'N') == kcEsc) return;
-        if (storeOption(ws, item, text)) return;
-        showRangeError(ws, item);
+        if (editLine(screen, text, valueWidth, valueWidth, valueColumn, item, 'N') == kcEsc) return;
+        if (storeOption(options, data, item, text)) return;
+        showRangeError(screen, item, data.observationCount);
         text.assign(valueWidth, ' ');
     }
 }
@@ -111,7 +110,7 @@ void runSetOptions(Workspace& ws) {
     setTextBackground(screen.console(), 0);
     clearWindow(screen);
     for (;;) {
-        drawOptions(ws, selected);
+        drawOptions(screen, ws.options, ws.data, selected);
         switch (readKey(screen.pc)) {
         case 72: selected = selected == 1 ? itemCount : selected - 1; break;
         case 80: selected = selected == itemCount ? 1 : selected + 1; break;
@@ -125,7 +124,7 @@ void runSetOptions(Workspace& ws) {
             } else if (selected == 2) {
                 runOutputFileDialog(ws);
             } else {
-                enterNumber(ws, selected);
+                enterNumber(screen, ws.options, ws.data, selected);
             }
             break;
         default: break;

@@ -35,11 +35,11 @@ struct Dialog {
         };
     }
     bool run() {
-        h.ws->data.fileName = "/data/old.dat";
         selection.firstRow = 3;  // the dialog starts from the defaults whatever it is given
         selection.yColumn = 9;
-        return h.run([&](Workspace& ws) { runReadOptionsDialog(ws, selection); });
+        return h.run([&](Workspace& ws) { accepted = runReadOptionsDialog(ws.screen, selection); });
     }
+    bool accepted = false;
 };
 
 TEST(ReadOptions, AcceptsTheDefaultsAtOnce) {
@@ -51,7 +51,7 @@ TEST(ReadOptions, AcceptsTheDefaultsAtOnce) {
     EXPECT_EQ(d.selection.firstColumn, selectAll);
     EXPECT_EQ(d.selection.lastColumn, 24);
     EXPECT_EQ(d.selection.yColumn, 1);
-    EXPECT_EQ(d.h.ws->data.fileName, "/data/old.dat");
+    EXPECT_TRUE(d.accepted);
     const ScreenShot& s = d.h.wait(0);
     EXPECT_EQ(s.text(33, 13, 14), " Read Options ");
     EXPECT_EQ(s.attr(33, 13), 14);
@@ -71,7 +71,7 @@ TEST(ReadOptions, HighlightWrapsAndEscCancels) {
     ASSERT_TRUE(d.run());
     const int expected[] = {1, 4, 1, 2, 1, 1};
     for (std::size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(highlightedItem(d.h.wait(i)), expected[i]) << i;
-    EXPECT_EQ(d.h.ws->data.fileName, " ");
+    EXPECT_FALSE(d.accepted);
     EXPECT_EQ(d.h.screen().row(13), Harness().screen().row(13));
 }
 
