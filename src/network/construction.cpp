@@ -5,7 +5,7 @@ namespace morvale {
 namespace {
 
 void buildLayer(DataSet& data, CandidatePool& pool, ConstructionState& state, ConstructionObserver& observer) {
-    state.runningMinimum = 100000.0;
+    state.runningMinimum = startingRunningMinimum;
     ++state.layerCount;
     makeLayerCandidates(data, pool, state.inputCount, state.firstLayer, state.layerCount,
                         [&](int p, int q, const CandidateMade& made) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "network/layers.h"
+#include "network/scores.h"
 #include "shell/run_options.h"
 
 namespace morvale {
@@ -15,11 +16,11 @@ namespace morvale {
 struct ConstructionState {
     std::int16_t layerCount = 0;
     std::int16_t inputCount = 0;
-    double currentMinimum = 50000.0;
-    double previousMinimum = 100000.0;
+    double currentMinimum = startingCurrentMinimum;
+    double previousMinimum = startingPreviousMinimum;
     const NetworkNode* bestNode = nullptr;
     const NetworkNode* previousBestNode = nullptr;
-    double runningMinimum = 100000.0;
+    double runningMinimum = startingRunningMinimum;
     bool firstLayer = true;
 };
 

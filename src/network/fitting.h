@@ -5,6 +5,7 @@
 #include <array>
 
 #include "dataset/data_set.h"
+#include "network/scores.h"
 
 namespace morvale {
 
@@ -14,13 +15,6 @@ using NormalMatrix = std::array<std::array<double, 8>, 7>;
 using BasisVector = std::array<double, 7>;  // right-hand side, or coefficients A..F
 
 constexpr double pivotTolerance = 1e-10;
-
-// The score of a candidate whose error cannot be computed: every checking y is
-// 0, or the sums overflowed. It is at or above both starting minimums of the
-// layer selection (9999 and 99999), so such a candidate is never a layer's best
-// and never carried, and it stays below the driver's running minimum (100000)
-// and short enough to show in the progress window.
-constexpr double unusableError = 99999.0;
 
 NormalMatrix buildNormalMatrix(const DataSet& data, int p, int q);
 BasisVector buildRightHandSide(const DataSet& data, int p, int q);

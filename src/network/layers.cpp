@@ -7,10 +7,6 @@ namespace morvale {
 
 namespace {
 
-constexpr double noBestError = 9999.0;
-constexpr double noRemainingError = 99999.0;
-constexpr double carryLimit = 1.0;
-
 void carryCandidate(DataSet& data, CandidatePool& pool, int i, int column) {
     const CandidateRecord& record = *pool.candidateRecords[i];
     for (int r = 1; r <= data.observationCount; ++r) data.x[r][column] = record.outputs[r];

@@ -42,7 +42,7 @@ struct CandidateMade {
 
 struct LayerBest {
     double minimum;
-    const NetworkNode* best;  // none when no candidate scored below 9999
+    const NetworkNode* best;  // none when no candidate scored below noBestError
 };
 
 // Empties the three tables and drops the nodes of any construction left
@@ -66,7 +66,7 @@ void makeLayerCandidates(const DataSet& data, CandidatePool& pool, int inputCoun
 
 LayerBest selectLayerBest(const CandidatePool& pool);
 
-// The number of the candidate with the smallest error below 99999 among
+// The number of the candidate with the smallest error below noRemainingError among
 // 1..count still in the record table (the lowest on ties), or 0 for none.
 int findBestRemaining(const CandidatePool& pool, int count);
 
