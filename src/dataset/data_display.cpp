@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/numtext.h"
+#include "platform/pc_keys.h"
 #include "screen/editor.h"
 #include "shell/commands.h"
 #include "shell/messages.h"
@@ -89,21 +90,21 @@ std::uint8_t readPagingKey(Screen& screen, const DataSet& data, DataPage& page) 
     for (;;) {
         const std::uint8_t key = readKey(screen.pc);
         switch (key) {
-        case 71: page.topRow = 1, page.firstShown = 1; break;
-        case 72: if (page.topRow >= 2) --page.topRow; break;
-        case 73: page.topRow = std::max(page.topRow - pageRows, 1); break;
-        case 75: if (page.firstShown >= 2) --page.firstShown; break;
-        case 77: if (page.firstShown + 1 <= data.variableCount) ++page.firstShown; break;
-        case 79: page.topRow = std::max(observations - (pageRows - 1), 1); break;
-        case 80: if (page.topRow + pageRows <= observations) ++page.topRow; break;
-        case 81:
+        case scanCode::home: page.topRow = 1, page.firstShown = 1; break;
+        case scanCode::up: if (page.topRow >= 2) --page.topRow; break;
+        case scanCode::pageUp: page.topRow = std::max(page.topRow - pageRows, 1); break;
+        case scanCode::left: if (page.firstShown >= 2) --page.firstShown; break;
+        case scanCode::right: if (page.firstShown + 1 <= data.variableCount) ++page.firstShown; break;
+        case scanCode::end: page.topRow = std::max(observations - (pageRows - 1), 1); break;
+        case scanCode::down: if (page.topRow + pageRows <= observations) ++page.topRow; break;
+        case scanCode::pageDown:
             if (page.topRow + 27 <= observations) {
                 page.topRow += pageRows;
             } else {
                 page.topRow = std::max(observations - (pageRows - 1), 1);
             }
             break;
-        case 27: break;
+        case charCode::esc: break;
         default: continue;
         }
         return key;

@@ -4,6 +4,7 @@
 
 #include "dataset/shown_name.h"
 #include "platform/numtext.h"
+#include "platform/pc_keys.h"
 #include "shell/messages.h"
 
 namespace morvale {
@@ -78,23 +79,23 @@ KeyCode runFileList(Screen& screen, const std::vector<FileEntry>& files, std::st
         drawFileLine(screen, files[static_cast<std::size_t>(pageTop + selectedLine - 1)], selectedLine);
         setColors(screen, 2, 0);
         switch (readKeyCode(screen, 'O', 'O').ch) {
-        case 27:
+        case charCode::esc:
             return kcEsc;
-        case 13:
+        case charCode::enter:
             chosen = files[static_cast<std::size_t>(pageTop + selectedLine - 1)].name;
             return kcEnter;
-        case 72:
+        case scanCode::up:
             if (--selectedLine < 1) selectedLine = std::min(fileCount - pageTop, pageLines);
             break;
-        case 80:
+        case scanCode::down:
             if (++selectedLine > pageLines || pageTop + selectedLine > fileCount) selectedLine = 1;
             break;
-        case 73:
+        case scanCode::pageUp:
             pageTop = std::max(pageTop - pageLines, 0);
             clearWindow(screen);
             selectedLine = 1;
             break;
-        case 81:
+        case scanCode::pageDown:
             clearWindow(screen);
             if (pageTop + pageLines < fileCount) pageTop += pageLines;
             selectedLine = 1;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/numtext.h"
+#include "platform/pc_keys.h"
 #include "screen/editor.h"
 #include "shell/messages.h"
 
@@ -151,10 +152,10 @@ bool runReadOptionsDialog(Screen& screen, DataSelection& selection) {
     for (bool done = false; !done;) {
         drawOptions(screen, selection, currentItem);
         switch (readKey(screen.pc)) {
-        case 72: currentItem = currentItem == 1 ? 4 : currentItem - 1; break;
-        case 80: currentItem = currentItem == 4 ? 1 : currentItem + 1; break;
-        case 27: done = true; break;
-        case 13:
+        case scanCode::up: currentItem = currentItem == 1 ? 4 : currentItem - 1; break;
+        case scanCode::down: currentItem = currentItem == 4 ? 1 : currentItem + 1; break;
+        case charCode::esc: done = true; break;
+        case charCode::enter:
             switch (currentItem) {
             case 1: done = accepted = true; break;
             case 2: runRangeEntry(screen, rowEntry, selection.firstRow, selection.lastRow); break;

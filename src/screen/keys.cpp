@@ -1,31 +1,33 @@
 #include "screen/keys.h"
 
+#include "platform/pc_keys.h"
+
 namespace morvale {
 
 KeyCode mapKey(bool extended, std::uint8_t ch) {
     if (extended) {
-        if (ch >= 59 && ch <= 68) return static_cast<KeyCode>(kcF1 + (ch - 59));
+        if (ch >= scanCode::f1 && ch <= scanCode::f10) return static_cast<KeyCode>(kcF1 + (ch - scanCode::f1));
         switch (ch) {
-        case 15: return kcShiftTab;
-        case 71: return kcHome;
-        case 72: return kcUp;
-        case 73: return kcPageUp;
-        case 75: return kcLeft;
-        case 77: return kcRight;
-        case 79: return kcEnd;
-        case 80: return kcDown;
-        case 81: return kcPageDown;
-        case 82: return kcInsert;
-        case 83: return kcDelete;
+        case scanCode::shiftTab: return kcShiftTab;
+        case scanCode::home: return kcHome;
+        case scanCode::up: return kcUp;
+        case scanCode::pageUp: return kcPageUp;
+        case scanCode::left: return kcLeft;
+        case scanCode::right: return kcRight;
+        case scanCode::end: return kcEnd;
+        case scanCode::down: return kcDown;
+        case scanCode::pageDown: return kcPageDown;
+        case scanCode::insert: return kcInsert;
+        case scanCode::del: return kcDelete;
         default: return kcNone;
         }
     }
     switch (ch) {
-    case 8: return kcBackspace;
-    case 9: return kcTab;
-    case 13: return kcEnter;
-    case 27: return kcEsc;
-    case 32: return kcSpace;
+    case charCode::backspace: return kcBackspace;
+    case charCode::tab: return kcTab;
+    case charCode::enter: return kcEnter;
+    case charCode::esc: return kcEsc;
+    case charCode::space: return kcSpace;
     case '-':
     case '.': return kcNumberChar;
     default: break;
@@ -52,7 +54,7 @@ KeyPress readKeyCode(Screen& screen, char shapeWhileWaiting, char shapeAfter) {
     setShape(screen, shapeWhileWaiting);
     KeyPress key;
     key.ch = readKey(screen.pc);
-    if (key.ch == 0) {
+    if (key.ch == charCode::extended) {
         key.extended = true;
         key.ch = readKey(screen.pc);
     }

@@ -1,5 +1,6 @@
 #include "shell/menus.h"
 
+#include "platform/pc_keys.h"
 #include "screen/keys.h"
 #include "shell/commands.h"
 
@@ -57,10 +58,10 @@ std::int16_t selectMenuItem(Screen& screen, std::span<const std::string_view> it
         setColors(screen, 15, 1);
         if (n >= 1 && n <= count) writeAt(screen, 2, n + 1, items[static_cast<std::size_t>(n - 1)]);
         switch (readKey(screen.pc)) {
-        case 72: n = n - 1 < 1 ? count : static_cast<std::int16_t>(n - 1); break;
-        case 80: n = n + 1 > count ? 1 : static_cast<std::int16_t>(n + 1); break;
-        case 27: return 0;
-        case 13: return n;
+        case scanCode::up: n = n - 1 < 1 ? count : static_cast<std::int16_t>(n - 1); break;
+        case scanCode::down: n = n + 1 > count ? 1 : static_cast<std::int16_t>(n + 1); break;
+        case charCode::esc: return 0;
+        case charCode::enter: return n;
         default: break;
         }
     }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/numtext.h"
+#include "platform/pc_keys.h"
 #include "platform/real6.h"
 #include "screen/editor.h"
 #include "screen/keys.h"
@@ -112,13 +113,13 @@ void runSetOptions(Workspace& ws) {
     for (;;) {
         drawOptions(screen, ws.options, ws.data, selected);
         switch (readKey(screen.pc)) {
-        case 72: selected = selected == 1 ? itemCount : selected - 1; break;
-        case 80: selected = selected == itemCount ? 1 : selected + 1; break;
-        case 27:
+        case scanCode::up: selected = selected == 1 ? itemCount : selected - 1; break;
+        case scanCode::down: selected = selected == itemCount ? 1 : selected + 1; break;
+        case charCode::esc:
             closePopup(screen);
             hideCursor(screen);
             return;
-        case 13:
+        case charCode::enter:
             if (selected == 1) {
                 ws.options.echoToPrinter = !ws.options.echoToPrinter;
             } else if (selected == 2) {
