@@ -125,7 +125,7 @@ void runDisplayData(Workspace& ws) {
     clearWindow(screen);
     setColors(screen, 15, 1);
     std::string text;
-    const KeyCode key = editLine(screen, text, 10, 10, 15, 1, 'N');
+    const KeyCode key = editLine(screen, text, 10, 10, 15, 1, EditMode::numeric);
     int decimals = textToInt16(text).value_or(0);
     if (decimals == 0) decimals = 1;
     closePopup(screen);

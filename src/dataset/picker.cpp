@@ -78,7 +78,7 @@ KeyCode runFileList(Screen& screen, const std::vector<FileEntry>& files, std::st
         setColors(screen, 15, 1);
         drawFileLine(screen, files[static_cast<std::size_t>(pageTop + selectedLine - 1)], selectedLine);
         setColors(screen, 2, 0);
-        switch (readKeyCode(screen, 'O', 'O').ch) {
+        switch (readKeyCode(screen, CursorSetting::hidden, CursorSetting::hidden).ch) {
         case charCode::esc:
             return kcEsc;
         case charCode::enter:

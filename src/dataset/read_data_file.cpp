@@ -48,7 +48,7 @@ bool chooseFile(Screen& screen, DataSet& data, std::ifstream& file, DataSelectio
         openPopup(screen, 19, 13, 61, 15, " Data Set Filename ", 14, 15);
         setColors(screen, 15, 1);
         clearWindow(screen);
-        const KeyCode key = editLine(screen, name, 38, 80, 2, 1, 'T');
+        const KeyCode key = editLine(screen, name, 38, 80, 2, 1, EditMode::text);
         closePopup(screen);
         if (key == kcEsc || pickFile(screen, 3, 2, name) == kcEsc) return false;
         file.open(name, std::ios::binary);
@@ -67,7 +67,7 @@ bool chooseFile(Screen& screen, DataSet& data, std::ifstream& file, DataSelectio
 bool askTrainingCount(Screen& screen, DataSet& data) {
     for (;;) {
         std::string text = intToText(data.trainingCount);
-        if (editLine(screen, text, 3, 3, 40, 4, 'N') == kcEsc) return false;
+        if (editLine(screen, text, 3, 3, 40, 4, EditMode::numeric) == kcEsc) return false;
         const auto value = textToInt16(text);
         if (!value) {
             data.trainingCount = 0;

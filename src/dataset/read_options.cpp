@@ -36,7 +36,7 @@ struct NumberEntry {
 
 NumberEntry editNumber(Screen& screen, int x, int y) {
     std::string text = "   ";
-    const KeyCode key = editLine(screen, text, 3, 3, x, y, 'N');
+    const KeyCode key = editLine(screen, text, 3, 3, x, y, EditMode::numeric);
     return {key, textToInt16(text).value_or(0)};
 }
 

@@ -99,7 +99,7 @@ bool reportReadStatus(Screen& screen, const DataReadResult& result) {
         closePopup(screen);
         return false;
     }
-    const KeyPress key = readKeyCode(screen, 'O', 'O');
+    const KeyPress key = readKeyCode(screen, CursorSetting::hidden, CursorSetting::hidden);
     closePopup(screen);
     return key.extended || key.ch != escKey;
 }

@@ -70,12 +70,12 @@ private:
             writeToPrinter(screen_.pc, line);
             return;
         }
-        readKeyCode(screen_, 'O', 'O');
+        readKeyCode(screen_, CursorSetting::hidden, CursorSetting::hidden);
         openPopup(screen_, 42, 6, 70, 8, "", 2, 2);
         setColors(screen_, 2, 0);
         clearWindow(screen_);
         writeAt(screen_, 1, 1, " Abort printing? (y/n) : ");
-        const KeyPress answer = readKeyCode(screen_, 'O', 'O');
+        const KeyPress answer = readKeyCode(screen_, CursorSetting::hidden, CursorSetting::hidden);
         ws_.answerKey = answer.extended ? '\0' : upperCase(static_cast<char>(answer.ch));
         if (ws_.answerKey == 'Y') ws_.options.echoToPrinter = false;
         closePopup(screen_);

@@ -79,7 +79,7 @@ void refuse(Screen& screen, KeyCode& code) {
 
 }  // namespace
 
-KeyCode editLine(Screen& screen, std::string& text, int width, int maxLength, int x, int y, char mode) {
+KeyCode editLine(Screen& screen, std::string& text, int width, int maxLength, int x, int y, EditMode mode) {
     maxLength = std::max(maxLength, 1);
     text.resize(static_cast<std::size_t>(maxLength), pad);
     Field field{screen, text, width, maxLength, x, y};
@@ -88,11 +88,12 @@ KeyCode editLine(Screen& screen, std::string& text, int width, int maxLength, in
     bool leftField = false;  // Left at the start or Right at the end
     while (!leftField) {
         field.placeCursor();
-        const KeyPress key = readKeyCode(screen, field.insert ? 'B' : 'S', 'O');
+        const CursorSetting waiting = field.insert ? CursorSetting::block : CursorSetting::normal;
+        const KeyPress key = readKeyCode(screen, waiting, CursorSetting::hidden);
         code = key.code;
         const char ch = static_cast<char>(key.ch);
         bool overwriteDot = false;
-        if (mode == 'N') {
+        if (mode == EditMode::numeric) {
             if (code == kcOtherChar) {
                 refuse(screen, code);
             } else if (code == kcNumberChar && ch == '-' && (field.pos > 1 || text.front() == '-')) {

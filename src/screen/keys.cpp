@@ -39,19 +39,19 @@ KeyCode mapKey(bool extended, std::uint8_t ch) {
 
 namespace {
 
-void setShape(Screen& screen, char letter) {
-    switch (letter) {
-    case 'O': hideCursor(screen); break;
-    case 'S': showNormalCursor(screen); break;
-    case 'B': showBlockCursor(screen); break;
-    default: break;
+void setCursor(Screen& screen, CursorSetting setting) {
+    switch (setting) {
+    case CursorSetting::hidden: hideCursor(screen); break;
+    case CursorSetting::normal: showNormalCursor(screen); break;
+    case CursorSetting::block: showBlockCursor(screen); break;
+    case CursorSetting::unchanged: break;
     }
 }
 
 }  // namespace
 
-KeyPress readKeyCode(Screen& screen, char shapeWhileWaiting, char shapeAfter) {
-    setShape(screen, shapeWhileWaiting);
+KeyPress readKeyCode(Screen& screen, CursorSetting whileWaiting, CursorSetting after) {
+    setCursor(screen, whileWaiting);
     KeyPress key;
     key.ch = readKey(screen.pc);
     if (key.ch == charCode::extended) {
@@ -60,7 +60,7 @@ KeyPress readKeyCode(Screen& screen, char shapeWhileWaiting, char shapeAfter) {
     }
     key.code = mapKey(key.extended, key.ch);
     screen.lastKeyCode = key.code;
-    setShape(screen, shapeAfter);
+    setCursor(screen, after);
     return key;
 }
 

@@ -16,8 +16,10 @@ struct KeyPress {
 
 KeyCode mapKey(bool extended, std::uint8_t ch);
 
-// Shape letters: "O" hidden, "S" underline, "B" block; any other leaves the shape.
-KeyPress readKeyCode(Screen& screen, char shapeWhileWaiting, char shapeAfter);
+// The cursor while a key is awaited and after it is read.
+enum class CursorSetting : std::uint8_t { unchanged, hidden, normal, block };
+
+KeyPress readKeyCode(Screen& screen, CursorSetting whileWaiting, CursorSetting after);
 
 void hideCursor(Screen& screen);
 void showNormalCursor(Screen& screen);

@@ -9,7 +9,7 @@ void pressAnyKey(Screen& screen) {
     setColors(screen, 1, 7);
     clearWindow(screen);
     writeAt(screen, 3, 1, "Press any key to continue");
-    readKeyCode(screen, 'O', 'O');
+    readKeyCode(screen, CursorSetting::hidden, CursorSetting::hidden);
     closePopup(screen);
 }
 

@@ -95,7 +95,7 @@ void showRangeError(Screen& screen, int item, std::int16_t observationCount) {
 void enterNumber(Screen& screen, RunOptions& options, DataSet& data, int item) {
     std::string text(valueWidth, ' ');
     for (;;) {
-        if (editLine(screen, text, valueWidth, valueWidth, valueColumn, item, 'N') == kcEsc) return;
+        if (editLine(screen, text, valueWidth, valueWidth, valueColumn, item, EditMode::numeric) == kcEsc) return;
         if (storeOption(options, data, item, text)) return;
         showRangeError(screen, item, data.observationCount);
         text.assign(valueWidth, ' ');

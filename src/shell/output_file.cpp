@@ -22,7 +22,7 @@ bool askYes(Workspace& ws, int x1, int y1, int x2, int y2, std::string_view ques
     clearWindow(screen);
     hideCursor(screen);
     writeAt(screen, 2, 1, question);
-    const KeyPress key = readKeyCode(screen, 'O', 'O');
+    const KeyPress key = readKeyCode(screen, CursorSetting::hidden, CursorSetting::hidden);
     ws.answerKey = key.extended ? '\0' : upperCase(static_cast<char>(key.ch));
     closePopup(screen);
     return ws.answerKey == 'Y';
@@ -65,7 +65,7 @@ void askForName(Workspace& ws) {
     for (;;) {
         setColors(screen, 15, 1);
         clearWindow(screen);
-        if (editLine(screen, name, 40, 80, 1, 1, 'T') == kcEsc) {
+        if (editLine(screen, name, 40, 80, 1, 1, EditMode::text) == kcEsc) {
             closePopup(screen);
             return;
         }

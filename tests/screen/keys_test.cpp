@@ -37,18 +37,19 @@ TEST(KeyMapping, PlainCharacters) {
 }
 
 TEST(ReadKeyCode, ReportsTheKeyAndSetsTheShapes) {
+    using enum CursorSetting;
     const struct {
         Key key;
-        char during, after;
+        CursorSetting during, after;
         bool extended;
         std::uint8_t ch;
         KeyCode code;
         CursorShape shapeWhileWaiting, shapeAfter;
     } cases[] = {
-        {keys::ch('a'), 'B', 'O', false, 'a', kcOtherChar, CursorShape::block, CursorShape::hidden},
-        {keys::up, 'S', 'B', true, 72, kcUp, CursorShape::underline, CursorShape::block},
-        {keys::f(10), 'O', 'S', true, 68, kcF10, CursorShape::hidden, CursorShape::underline},
-        {Key{{0, 133}}, 'x', '?', true, 133, kcNone, CursorShape::block, CursorShape::block},  // letters that leave the shape
+        {keys::ch('a'), block, hidden, false, 'a', kcOtherChar, CursorShape::block, CursorShape::hidden},
+        {keys::up, normal, block, true, 72, kcUp, CursorShape::underline, CursorShape::block},
+        {keys::f(10), hidden, normal, true, 68, kcF10, CursorShape::hidden, CursorShape::underline},
+        {Key{{0, 133}}, unchanged, unchanged, true, 133, kcNone, CursorShape::block, CursorShape::block},
     };
     for (const auto& c : cases) {
         Harness h;
