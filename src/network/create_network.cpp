@@ -7,6 +7,7 @@
 #include "screen/keys.h"
 #include "shell/commands.h"
 #include "shell/messages.h"
+#include "shell/question.h"
 #include "shell/workspace.h"
 
 namespace morvale {
@@ -71,14 +72,8 @@ private:
             return;
         }
         readKeyCode(screen_, CursorSetting::hidden, CursorSetting::hidden);
-        openPopup(screen_, 42, 6, 70, 8, "", 2, 2);
-        setColors(screen_, 2, 0);
-        clearWindow(screen_);
-        writeAt(screen_, 1, 1, " Abort printing? (y/n) : ");
-        const KeyPress answer = readKeyCode(screen_, CursorSetting::hidden, CursorSetting::hidden);
-        ws_.answerKey = answer.extended ? '\0' : upperCase(static_cast<char>(answer.ch));
+        ws_.answerKey = askQuestion(screen_, {{42, 6, 70, 8}, 2, 2, 2, 0, 1}, " Abort printing? (y/n) : ");
         if (ws_.answerKey == 'Y') ws_.options.echoToPrinter = false;
-        closePopup(screen_);
     }
 
     Workspace& ws_;

@@ -2,11 +2,10 @@
 
 #include <string>
 
-#include "platform/numtext.h"
 #include "screen/editor.h"
-#include "screen/keys.h"
 #include "shell/messages.h"
 #include "shell/options.h"
+#include "shell/question.h"
 
 namespace morvale {
 
@@ -14,17 +13,9 @@ namespace {
 
 constexpr std::string_view fileOn = "    - ON -     ";
 
-// Asks a yes/no question in a blue-on-grey box and keeps the answer in answerKey.
-bool askYes(Workspace& ws, int x1, int y1, int x2, int y2, std::string_view question) {
-    Screen& screen = ws.screen;
-    openPopup(screen, x1, y1, x2, y2, "", 15, 113);
-    setColors(screen, 1, 7);
-    clearWindow(screen);
-    hideCursor(screen);
-    writeAt(screen, 2, 1, question);
-    const KeyPress key = readKeyCode(screen, CursorSetting::hidden, CursorSetting::hidden);
-    ws.answerKey = key.extended ? '\0' : upperCase(static_cast<char>(key.ch));
-    closePopup(screen);
+// Asks in a blue-on-grey box and keeps the answer in answerKey.
+bool askYes(Workspace& ws, FrameRect frame, std::string_view question) {
+    ws.answerKey = askQuestion(ws.screen, {frame, 15, 113, 1, 7, 2}, question);
     return ws.answerKey == 'Y';
 }
 
@@ -52,7 +43,7 @@ void offerToClose(Workspace& ws) {
     Screen& screen = ws.screen;
     setColors(screen, 15, 1);
     writeClipped(screen, 1, 1, 40, ws.report.outputFileName);
-    const bool close = askYes(ws, 50, 9, 71, 11, "Close File?  (Y/N)");
+    const bool close = askYes(ws, {50, 9, 71, 11}, "Close File?  (Y/N)");
     setColors(screen, 15, 1);
     if (close) closeOutputFile(ws);
     closePopup(screen);
@@ -82,7 +73,7 @@ void askForName(Workspace& ws) {
             writeAt(screen, 26, 2, fileOn);
             return;
         }
-        if (askYes(ws, 36, 9, 70, 11, "File exists!   Overwrite? (Y/N)")) {
+        if (askYes(ws, {36, 9, 70, 11}, "File exists!   Overwrite? (Y/N)")) {
             FileHandle emptied(std::fopen(name.c_str(), "wb"));
             if (!emptied) fatalError("create the output file", name);
             startListing(ws, std::move(emptied));
