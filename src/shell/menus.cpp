@@ -6,22 +6,24 @@
 
 namespace morvale {
 
-const std::string_view mainMenuItems[3] = {
-    " Data Manipulation    ",
-    " Network Construction ",
-    " Network Analysis     ",
+const MenuItem mainMenuItems[3] = {
+    {" Data Manipulation    ", runDataManipulationMenu},
+    {" Network Construction ", runNetworkConstructionMenu},
+    {" Network Analysis     ", runNetworkAnalysisMenu},
 };
-const std::string_view dataMenuItems[2] = {
-    " Read Data File       ",
-    " Display Data File    ",
+const MenuItem dataMenuItems[2] = {
+    {" Read Data File       ", runReadDataFile},
+    {" Display Data File    ", runDisplayData},
 };
-const std::string_view constructionMenuItems[5] = {
-    " Create Network       ", " Save Network         ", " Output Comparison    ",
-    " Set Options          ", " Show Information     ",
+const MenuItem constructionMenuItems[5] = {
+    {" Create Network       ", runCreateNetwork},    {" Save Network         ", runSaveNetwork},
+    {" Output Comparison    ", runOutputComparison}, {" Set Options          ", runSetOptions},
+    {" Show Information     ", runShowInformation},
 };
-const std::string_view analysisMenuItems[5] = {
-    " Read Saved Network   ", " Transfer Functions   ", " Graph Network        ",
-    " Graph Output         ", " Compute Output Value ",
+const MenuItem analysisMenuItems[5] = {
+    {" Read Saved Network   ", runReadSavedNetwork}, {" Transfer Functions   ", runTransferFunctions},
+    {" Graph Network        ", runGraphNetwork},     {" Graph Output         ", runGraphOutput},
+    {" Compute Output Value ", runComputeOutputValue},
 };
 
 namespace {
@@ -30,9 +32,7 @@ constexpr int menuLeft = 36;
 constexpr int menuRight = 61;
 
 // Runs one submenu: its window stays open under the commands it calls.
-template <typename RunItem>
-void runSubmenu(Workspace& ws, std::span<const std::string_view> items, std::int16_t top, std::int16_t& choice,
-                RunItem runItem) {
+void runSubmenu(Workspace& ws, std::span<const MenuItem> items, std::int16_t top, std::int16_t& choice) {
     Screen& screen = ws.screen;
     const int bottom = top + static_cast<int>(items.size()) + 3;
     openPopup(screen, menuLeft, top, menuRight, bottom, "", 113, 15);
@@ -40,7 +40,7 @@ void runSubmenu(Workspace& ws, std::span<const std::string_view> items, std::int
     do {
         hideCursor(screen);
         choice = selectMenuItem(screen, items, choice);
-        if (choice != 0) runItem(choice);
+        if (choice != 0) items[static_cast<std::size_t>(choice - 1)].run(ws);
     } while (choice != 0);
     choice = 1;
     closePopup(screen);
@@ -48,15 +48,15 @@ void runSubmenu(Workspace& ws, std::span<const std::string_view> items, std::int
 
 }  // namespace
 
-std::int16_t selectMenuItem(Screen& screen, std::span<const std::string_view> items, std::int16_t remembered) {
+std::int16_t selectMenuItem(Screen& screen, std::span<const MenuItem> items, std::int16_t remembered) {
     const auto count = static_cast<std::int16_t>(items.size());
     std::int16_t n = remembered;
     for (;;) {
         setColors(screen, 2, 0);
         clearWindow(screen);
-        for (std::int16_t i = 1; i <= count; ++i) writeAt(screen, 2, i + 1, items[static_cast<std::size_t>(i - 1)]);
+        for (std::int16_t i = 1; i <= count; ++i) writeAt(screen, 2, i + 1, items[static_cast<std::size_t>(i - 1)].label);
         setColors(screen, 15, 1);
-        if (n >= 1 && n <= count) writeAt(screen, 2, n + 1, items[static_cast<std::size_t>(n - 1)]);
+        if (n >= 1 && n <= count) writeAt(screen, 2, n + 1, items[static_cast<std::size_t>(n - 1)].label);
         switch (readKey(screen.pc)) {
         case scanCode::up: n = n - 1 < 1 ? count : static_cast<std::int16_t>(n - 1); break;
         case scanCode::down: n = n + 1 > count ? 1 : static_cast<std::int16_t>(n + 1); break;
@@ -68,36 +68,15 @@ std::int16_t selectMenuItem(Screen& screen, std::span<const std::string_view> it
 }
 
 void runDataManipulationMenu(Workspace& ws) {
-    runSubmenu(ws, dataMenuItems, ws.menu.dataMenuTop, ws.menu.dataChoice, [&](int item) {
-        if (item == 1) runReadDataFile(ws);
-        if (item == 2) runDisplayData(ws);
-    });
+    runSubmenu(ws, dataMenuItems, ws.menu.dataMenuTop, ws.menu.dataChoice);
 }
 
 void runNetworkConstructionMenu(Workspace& ws) {
-    runSubmenu(ws, constructionMenuItems, ws.menu.constructionMenuTop, ws.menu.constructionChoice, [&](int item) {
-        switch (item) {
-        case 1: runCreateNetwork(ws); break;
-        case 2: runSaveNetwork(ws); break;
-        case 3: runOutputComparison(ws); break;
-        case 4: runSetOptions(ws); break;
-        case 5: runShowInformation(ws); break;
-        default: break;
-        }
-    });
+    runSubmenu(ws, constructionMenuItems, ws.menu.constructionMenuTop, ws.menu.constructionChoice);
 }
 
 void runNetworkAnalysisMenu(Workspace& ws) {
-    runSubmenu(ws, analysisMenuItems, ws.menu.analysisMenuTop, ws.menu.analysisChoice, [&](int item) {
-        switch (item) {
-        case 1: runReadSavedNetwork(ws); break;
-        case 2: runTransferFunctions(ws); break;
-        case 3: runGraphNetwork(ws); break;
-        case 4: runGraphOutput(ws); break;
-        case 5: runComputeOutputValue(ws); break;
-        default: break;
-        }
-    });
+    runSubmenu(ws, analysisMenuItems, ws.menu.analysisMenuTop, ws.menu.analysisChoice);
 }
 
 void runMainMenu(Workspace& ws) {
@@ -107,12 +86,7 @@ void runMainMenu(Workspace& ws) {
     do {
         hideCursor(screen);
         ws.menu.mainChoice = selectMenuItem(screen, mainMenuItems, ws.menu.mainChoice);
-        switch (ws.menu.mainChoice) {
-        case 1: runDataManipulationMenu(ws); break;
-        case 2: runNetworkConstructionMenu(ws); break;
-        case 3: runNetworkAnalysisMenu(ws); break;
-        default: break;
-        }
+        if (ws.menu.mainChoice != 0) mainMenuItems[static_cast<std::size_t>(ws.menu.mainChoice - 1)].run(ws);
     } while (ws.menu.mainChoice != 0);
     closePopup(screen);
 }

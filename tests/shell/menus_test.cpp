@@ -31,7 +31,7 @@ TEST(Program, TitleScreenAndMainMenu) {
 struct Menu {
     const char* name;
     std::vector<Key> path;  // from the start of the program
-    std::span<const std::string_view> items;
+    std::span<const MenuItem> items;
     int left, top, bottom;
 };
 
@@ -51,7 +51,7 @@ int highlighted(const ScreenShot& s, const Menu& menu) {
     int found = 0;
     for (int n = 1; n <= static_cast<int>(menu.items.size()); ++n) {
         const int row = menu.top + 1 + n;
-        if (s.text(menu.left + 2, row, 22) != menu.items[static_cast<std::size_t>(n - 1)]) return 0;
+        if (s.text(menu.left + 2, row, 22) != menu.items[static_cast<std::size_t>(n - 1)].label) return 0;
         const std::uint8_t attr = s.attr(menu.left + 2, row);
         if (attr == 0x1F) {
             if (found) return 0;
