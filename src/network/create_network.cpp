@@ -48,9 +48,9 @@ public:
         writeAt(screen_, 39, 6, realToText(made.error, 15, 7));
         writeAt(screen_, 39, 8, realToText(state.runningMinimum, 15, 7));
         presentSoon(screen_.pc);
-        if (!ws_.options.echoToFile && !ws_.options.echoToPrinter) return;
+        if (!ws_.report.echoToFile() && !ws_.options.echoToPrinter) return;
         const std::string line = candidateLine(state.layerCount, p, q, made.number, made.error);
-        if (ws_.options.echoToFile) writeToOutputFile(ws_.report, line);
+        writeToOutputFile(ws_.report, line);
         if (ws_.options.echoToPrinter) printCandidateLine(line);
     }
 
@@ -91,7 +91,7 @@ void runCreateNetwork(Workspace& ws) {
     openProgressWindow(screen);
     const std::string start = "               Constructing the Neural Network . . .\r\n";
     if (ws.options.echoToPrinter) writeToPrinter(screen.pc, start);
-    if (ws.options.echoToFile) writeToOutputFile(ws.report, start + "\r\n");
+    writeToOutputFile(ws.report, start + "\r\n");
 
     ProgressWindow progress(ws);
     const ConstructionOutcome outcome = buildNetwork(ws.data, ws.options, ws.candidates, ws.network, progress);

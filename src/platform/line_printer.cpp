@@ -98,9 +98,7 @@ void LinePrinter::open() {
 
 void LinePrinter::write(std::string_view text) {
     if (!file_) open();
-    if (std::fwrite(text.data(), 1, text.size(), file_.get()) != text.size() || std::fflush(file_.get()) != 0) {
-        fatalError("write to the printer file", filePath_);
-    }
+    writeOrFail(file_.get(), text, "write to the printer file", filePath_);
 }
 
 void LinePrinter::finish() {
@@ -113,8 +111,8 @@ void LinePrinter::finish() {
 }
 
 bool LinePrinter::appendToFallbackFile() {
-    std::unique_ptr<std::FILE, Closer> from(std::fopen(filePath_.c_str(), "rb"));
-    std::unique_ptr<std::FILE, Closer> to(std::fopen(settings_.fallbackFile.c_str(), "ab"));
+    const FileHandle from(std::fopen(filePath_.c_str(), "rb"));
+    const FileHandle to(std::fopen(settings_.fallbackFile.c_str(), "ab"));
     if (!from || !to) return false;
     char buffer[4096];
     std::size_t n = 0;

@@ -4,10 +4,10 @@
 #pragma once
 
 #include <chrono>
-#include <cstdio>
-#include <memory>
 #include <string>
 #include <string_view>
+
+#include "platform/file_handle.h"
 
 namespace morvale {
 
@@ -39,11 +39,8 @@ private:
     void open();
     bool appendToFallbackFile();
 
-    struct Closer {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
     PrinterSettings settings_;
-    std::unique_ptr<std::FILE, Closer> file_;
+    FileHandle file_;
     std::string filePath_;
 };
 

@@ -27,23 +27,23 @@ constexpr int valueWidth = 15;
 
 std::string_view onOff(bool on) { return on ? "    - ON -     " : "    - OFF -    "; }
 
-std::string valueText(const RunOptions& options, const DataSet& data, int item) {
+std::string valueText(const Workspace& ws, int item) {
     switch (item) {
-    case 1: return std::string(onOff(options.echoToPrinter));
-    case 2: return std::string(onOff(options.echoToFile));
-    case 3: return intToText(data.trainingCount, valueWidth);
-    case 4: return realToText(options.minimumError, valueWidth, 7);
-    case 5: return realToText(options.percentImprovement, valueWidth, 2);
-    default: return intToText(options.maxLayers, valueWidth);
+    case 1: return std::string(onOff(ws.options.echoToPrinter));
+    case 2: return std::string(onOff(ws.report.echoToFile()));
+    case 3: return intToText(ws.data.trainingCount, valueWidth);
+    case 4: return realToText(ws.options.minimumError, valueWidth, 7);
+    case 5: return realToText(ws.options.percentImprovement, valueWidth, 2);
+    default: return intToText(ws.options.maxLayers, valueWidth);
     }
 }
 
-void drawOptions(Screen& screen, const RunOptions& options, const DataSet& data, int selected) {
+void drawOptions(Screen& screen, const Workspace& ws, int selected) {
     setColors(screen, 2, 0);
     hideCursor(screen);
     for (int i = 1; i <= itemCount; ++i) writeClipped(screen, 2, i, 25, labels[static_cast<std::size_t>(i - 1)]);
     setColors(screen, 15, 1);
-    for (int i = 1; i <= itemCount; ++i) writeAt(screen, valueColumn, i, valueText(options, data, i));
+    for (int i = 1; i <= itemCount; ++i) writeAt(screen, valueColumn, i, valueText(ws, i));
     hideCursor(screen);
     writeClipped(screen, 2, selected, 25, labels[static_cast<std::size_t>(selected - 1)]);
 }
@@ -111,7 +111,7 @@ void runSetOptions(Workspace& ws) {
     setTextBackground(screen.console(), 0);
     clearWindow(screen);
     for (;;) {
-        drawOptions(screen, ws.options, ws.data, selected);
+        drawOptions(screen, ws, selected);
         switch (readKey(screen.pc)) {
         case scanCode::up: selected = selected == 1 ? itemCount : selected - 1; break;
         case scanCode::down: selected = selected == itemCount ? 1 : selected + 1; break;

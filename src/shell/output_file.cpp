@@ -28,24 +28,13 @@ bool isExistingFile(const std::string& name) {
     return probe != nullptr;
 }
 
-void closeOutputFile(Workspace& ws) {
-    std::FILE* file = ws.report.outputFile.release();
-    ws.options.echoToFile = false;
-    if (file && std::fclose(file) != 0) fatalError("close the output file", ws.report.outputFileName);
-}
-
-void startListing(Workspace& ws, FileHandle file) {
-    ws.report.outputFile = std::move(file);
-    ws.options.echoToFile = true;
-}
-
 void offerToClose(Workspace& ws) {
     Screen& screen = ws.screen;
     setColors(screen, 15, 1);
     writeClipped(screen, 1, 1, 40, ws.report.outputFileName);
     const bool close = askYes(ws, {50, 9, 71, 11}, "Close File?  (Y/N)");
     setColors(screen, 15, 1);
-    if (close) closeOutputFile(ws);
+    if (close) closeOutputFile(ws.report);
     closePopup(screen);
 }
 
@@ -67,7 +56,7 @@ void askForName(Workspace& ws) {
                 showErrorBox(screen, {19, 12, 61, 14}, "Invalid filename!", 13, 1);
                 continue;
             }
-            startListing(ws, std::move(created));
+            ws.report.outputFile = std::move(created);
             writeToOutputFile(ws.report, "---------- Start of Output File ----------\r\n\r\n\r\n");
             closePopup(screen);
             writeAt(screen, 26, 2, fileOn);
@@ -76,7 +65,7 @@ void askForName(Workspace& ws) {
         if (askYes(ws, {36, 9, 70, 11}, "File exists!   Overwrite? (Y/N)")) {
             FileHandle emptied(std::fopen(name.c_str(), "wb"));
             if (!emptied) fatalError("create the output file", name);
-            startListing(ws, std::move(emptied));
+            ws.report.outputFile = std::move(emptied);
             closePopup(screen);
             writeAt(screen, 26, 2, fileOn);
             return;
@@ -92,7 +81,7 @@ void runOutputFileDialog(Workspace& ws) {
     openPopup(screen, 19, 12, 61, 14, " Output Filename ", 14, 15);
     setTextBackground(screen.console(), 1);
     clearWindow(screen);
-    if (ws.options.echoToFile) {
+    if (ws.report.echoToFile()) {
         offerToClose(ws);
     } else {
         askForName(ws);

@@ -5,11 +5,11 @@
 namespace morvale {
 
 void writeToOutputFile(ReportOutput& report, std::string_view text) {
-    std::FILE* file = report.outputFile.get();
-    if (!file) return;
-    if (std::fwrite(text.data(), 1, text.size(), file) != text.size() || std::fflush(file) != 0) {
-        fatalError("write the output file", report.outputFileName);
-    }
+    if (report.echoToFile()) writeOrFail(report.outputFile.get(), text, "write the output file", report.outputFileName);
+}
+
+void closeOutputFile(ReportOutput& report) {
+    closeOrFail(report.outputFile, "close the output file", report.outputFileName);
 }
 
 void writeToPrinter(Pc& pc, std::string_view text) {
@@ -17,16 +17,14 @@ void writeToPrinter(Pc& pc, std::string_view text) {
 }
 
 void echoText(Workspace& ws, std::string_view text) {
-    if (ws.options.echoToFile) writeToOutputFile(ws.report, text);
+    writeToOutputFile(ws.report, text);
     if (ws.options.echoToPrinter) writeToPrinter(ws.screen.pc, text);
 }
 
 void endReportOutput(Workspace& ws) {
-    if (!ws.options.echoToFile) return;
+    if (!ws.report.echoToFile()) return;
     writeToOutputFile(ws.report, "---------- End of Output File ----------\r\n");
-    std::FILE* file = ws.report.outputFile.release();
-    if (std::fclose(file) != 0) fatalError("close the output file", ws.report.outputFileName);
-    ws.options.echoToFile = false;
+    closeOutputFile(ws.report);
 }
 
 }  // namespace morvale

@@ -1,23 +1,18 @@
 // The echo of listings to the output file and the printer.
 #pragma once
 
-#include <cstdio>
-#include <memory>
 #include <string>
 #include <string_view>
 
+#include "platform/file_handle.h"
 #include "platform/pc.h"
 
 namespace morvale {
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
-
 struct ReportOutput {
-    FileHandle outputFile;
+    FileHandle outputFile;  // open exactly while listings are echoed to it
     std::string outputFileName;
+    bool echoToFile() const { return outputFile != nullptr; }
 };
 
 struct Workspace;
@@ -25,6 +20,9 @@ struct Workspace;
 // Raw text to one destination; a failed write is fatal.
 void writeToOutputFile(ReportOutput& report, std::string_view text);
 void writeToPrinter(Pc& pc, std::string_view text);
+
+// Closes the output file: listings are no longer echoed to it.
+void closeOutputFile(ReportOutput& report);
 
 // The same text to the output file, then the printer, as each is switched on.
 void echoText(Workspace& ws, std::string_view text);

@@ -10,7 +10,6 @@ struct RunOptions {
     double percentImprovement = 0.0;
     std::int16_t maxLayers = 6;
     bool echoToPrinter = false;
-    bool echoToFile = false;
 };
 
 }  // namespace morvale

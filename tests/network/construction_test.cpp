@@ -61,7 +61,7 @@ class StoppingRule : public testing::TestWithParam<StoppingCase> {};
 
 TEST_P(StoppingRule, BuildsAndChoosesTheRootAsTheLoopSays) {
     const StoppingCase& c = GetParam();
-    const RunOptions options{c.minimumError, c.percent, static_cast<std::int16_t>(c.maxLayers), false, false};
+    const RunOptions options{c.minimumError, c.percent, static_cast<std::int16_t>(c.maxLayers), false};
     std::vector<NetworkNode> bestOfLayer(c.layerMinima.size() + 1);
     ConstructionState state;
     while (continueBuilding(state, options)) {
@@ -156,7 +156,6 @@ TEST(CreateNetwork, ListingFileMatchesTheGoldenCopy) {
     Harness h;
     loadData(h.ws->data, "stackls.dat", 15);  // the second layer has candidates, and is dropped
     h.ws->report.outputFile.reset(std::fopen(dir.file("out.lst").c_str(), "wb"));
-    h.ws->options.echoToFile = true;
     h.ws->options.echoToPrinter = true;
     h.press(keys::enter);
     ASSERT_TRUE(h.run(runCreateNetwork));

@@ -149,14 +149,14 @@ TEST_F(OutputFile, NewFileGetsTheStartLineAndTheEndLineAtExit) {
     openListing(h, dir.file("out.lst"));
     h.press(keys::esc);
     ASSERT_TRUE(h.run(runSetOptions));
-    EXPECT_TRUE(h.ws->options.echoToFile);
+    EXPECT_TRUE(h.ws->report.echoToFile());
     EXPECT_EQ(h.ws->report.outputFileName, dir.file("out.lst"));
     EXPECT_EQ(h.waits().back().text(valueColumn, rowOf(2), 15), "    - ON -     ");
     h.run(finishProgram);
     EXPECT_EQ(dir.read("out.lst"),
               "---------- Start of Output File ----------\r\n\r\n\r\n"
               "---------- End of Output File ----------\r\n");
-    EXPECT_FALSE(h.ws->options.echoToFile);
+    EXPECT_FALSE(h.ws->report.echoToFile());
 }
 
 TEST_F(OutputFile, ExistingFileIsEmptiedOnYesWithoutAStartLine) {
@@ -167,7 +167,7 @@ TEST_F(OutputFile, ExistingFileIsEmptiedOnYesWithoutAStartLine) {
     ASSERT_TRUE(h.run(runSetOptions));
     EXPECT_TRUE(h.waits()[h.waits().size() - 2].contains("File exists!   Overwrite? (Y/N)"));
     EXPECT_EQ(h.ws->answerKey, 'Y');
-    EXPECT_TRUE(h.ws->options.echoToFile);
+    EXPECT_TRUE(h.ws->report.echoToFile());
     EXPECT_EQ(dir.read("old.lst"), "");
 }
 
@@ -185,7 +185,7 @@ TEST_F(OutputFile, AnyOtherAnswerKeepsTheFileAndTheNameInTheField) {
         EXPECT_EQ(question.attr(36, 9), 113);
         const ScreenShot& field = h.waits()[h.waits().size() - 2];
         EXPECT_EQ(field.text(20, 13, static_cast<int>(name.size())), name);
-        EXPECT_FALSE(h.ws->options.echoToFile);
+        EXPECT_FALSE(h.ws->report.echoToFile());
         EXPECT_NE(h.ws->answerKey, 'Y');
         EXPECT_EQ(dir.read("old.lst"), "precious");
         EXPECT_EQ(h.waits().back().text(valueColumn, rowOf(2), 15), "    - OFF -    ");
@@ -202,7 +202,7 @@ TEST_F(OutputFile, EscInTheNameFieldLeavesTheFileOff) {
     EXPECT_EQ(field.text(32, 12, 17), " Output Filename ");
     EXPECT_EQ(field.attr(20, 13), 0x1F);
     EXPECT_EQ(h.waits().back().text(valueColumn, rowOf(2), 15), "    - OFF -    ");
-    EXPECT_FALSE(h.ws->options.echoToFile);
+    EXPECT_FALSE(h.ws->report.echoToFile());
     EXPECT_FALSE(std::filesystem::exists(dir.file("never.lst")));
 }
 
@@ -216,7 +216,7 @@ TEST_F(OutputFile, UnusableNamesSayInvalidFilenameAndAskAgain) {
         bool sawBox = false;
         for (const ScreenShot& s : h.waits()) sawBox |= s.text(32, 13, 17) == "Invalid filename!";
         EXPECT_TRUE(sawBox) << name;
-        EXPECT_FALSE(h.ws->options.echoToFile);
+        EXPECT_FALSE(h.ws->report.echoToFile());
     }
 }
 
@@ -232,7 +232,7 @@ TEST_F(OutputFile, OpenFileIsClosedOnYesWithoutAnEndLine) {
         EXPECT_EQ(question.text(52, 10, 18), "Close File?  (Y/N)");
         EXPECT_EQ(question.attr(52, 10), 0x71);
         EXPECT_EQ(question.text(20, 13, 8), dir.file("out.lst").substr(0, 8));
-        EXPECT_EQ(h.ws->options.echoToFile, answer != 'Y');
+        EXPECT_EQ(h.ws->report.echoToFile(), answer != 'Y');
         EXPECT_EQ(h.waits().back().text(valueColumn, rowOf(2), 15), answer == 'Y' ? "    - OFF -    " : "    - ON -     ");
         h.ws->report.outputFile.reset();
         EXPECT_EQ(dir.read("out.lst"), "---------- Start of Output File ----------\r\n\r\n\r\n");
@@ -252,7 +252,6 @@ TEST_F(OutputFile, OverwritingAFileThatCannotBeWrittenIsFatal) {
 
 TEST_F(OutputFile, WriteErrorIsFatal) {
     Harness h;
-    h.ws->options.echoToFile = true;
     h.ws->report.outputFileName = "/dev/full";
     h.ws->report.outputFile.reset(std::fopen("/dev/full", "wb"));
     ASSERT_TRUE(h.ws->report.outputFile);

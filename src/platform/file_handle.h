@@ -1,0 +1,22 @@
+// C streams that close themselves, and the checked writes and closes of files
+// whose loss the user must learn of.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string_view>
+
+namespace morvale {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+// All of text, flushed at once; a failure is fatal ("cannot <operation> '<name>'").
+void writeOrFail(std::FILE* file, std::string_view text, std::string_view operation, std::string_view name);
+
+// Closes file when it is open; a failure is fatal, as the last writes may be lost.
+void closeOrFail(FileHandle& file, std::string_view operation, std::string_view name);
+
+}  // namespace morvale
