@@ -2,21 +2,9 @@
 
 namespace morvale {
 
-void storeSavedCopies(DataSet& data) {
-    data.savedX = data.x;
-    data.savedY = data.y;
-    data.savedVariableCount = data.variableCount;
-    data.savedObservationCount = data.observationCount;
-    data.savedTrainingCount = data.trainingCount;
-}
+void storeSavedCopies(DataSet& data) { data.saved = data.table(); }
 
-void restoreSavedCopies(DataSet& data) {
-    data.x = data.savedX;
-    data.y = data.savedY;
-    data.variableCount = data.savedVariableCount;
-    data.observationCount = data.savedObservationCount;
-    data.trainingCount = data.savedTrainingCount;
-}
+void restoreSavedCopies(DataSet& data) { data.table() = data.saved; }
 
 void clearDataTable(DataSet& data) {
     data.y.fill(0.0);

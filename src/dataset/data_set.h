@@ -16,19 +16,22 @@ using VariableRow = std::array<double, maxVariables + 1>;
 using ObservationTable = std::array<VariableRow, maxObservations + 1>;
 using OutputColumn = std::array<double, maxObservations + 1>;
 
-struct DataSet {
+// The values of a data set with their counts.
+struct DataTable {
     ObservationTable x{};
     OutputColumn y{};
     std::int16_t variableCount = 0;
     std::int16_t observationCount = 0;
     std::int16_t trainingCount = 0;
+};
+
+struct DataSet : DataTable {
     std::string fileName;
-    ObservationTable savedX{};
-    OutputColumn savedY{};
-    std::int16_t savedVariableCount = 0;
-    std::int16_t savedObservationCount = 0;
-    std::int16_t savedTrainingCount = 0;
+    DataTable saved;  // the last accepted data set
     bool dataLoaded = false;
+
+    DataTable& table() { return *this; }
+    const DataTable& table() const { return *this; }
 };
 
 void storeSavedCopies(DataSet& data);

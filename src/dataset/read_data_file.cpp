@@ -19,28 +19,6 @@ namespace {
 constexpr int minTrainingCount = 6;
 constexpr std::string_view cancelledName = " ";
 
-// What a read that is given up must leave behind: the table as it was, so
-// that no later command works on part of the abandoned file.
-struct TableBefore {
-    ObservationTable x;
-    OutputColumn y;
-    std::int16_t variableCount;
-    std::int16_t observationCount;
-    std::int16_t trainingCount;
-
-    explicit TableBefore(const DataSet& data)
-        : x(data.x), y(data.y), variableCount(data.variableCount), observationCount(data.observationCount),
-          trainingCount(data.trainingCount) {}
-
-    void putBack(DataSet& data) const {
-        data.x = x;
-        data.y = y;
-        data.variableCount = variableCount;
-        data.observationCount = observationCount;
-        data.trainingCount = trainingCount;
-    }
-};
-
 // The file chosen, open and read options taken; false when the user gave up.
 bool chooseFile(Screen& screen, DataSet& data, std::ifstream& file, DataSelection& selection) {
     for (;;) {
@@ -85,14 +63,16 @@ bool askTrainingCount(Screen& screen, DataSet& data) {
 void runReadDataFile(Workspace& ws) {
     Screen& screen = ws.screen;
     DataSet& data = ws.data;
-    const TableBefore before(data);
+    // A read that is given up leaves the table as it was, so that no later
+    // command works on part of the abandoned file.
+    const DataTable before = data.table();
     std::ifstream file;
     DataSelection selection;
     if (!chooseFile(screen, data, file, selection)) return;
 
     const DataReadResult result = readDataFile(screen, data, file, data.fileName, selection);
     if (!reportReadStatus(screen, result)) {
-        before.putBack(data);
+        data.table() = before;
         return;
     }
 
@@ -110,7 +90,7 @@ void runReadDataFile(Workspace& ws) {
         storeSavedCopies(data);
         data.dataLoaded = true;
     } else {
-        before.putBack(data);
+        data.table() = before;
     }
     closePopup(screen);
 }

@@ -59,7 +59,7 @@ CandidateMade addCandidate(const DataSet& data, CandidatePool& pool, int p, int 
     // give for each observation, so the node's polynomial of them is its
     // evaluation. A first-layer node reads the X values as read, which x may
     // differ from after an abandoned read.
-    const ObservationTable& inputs = firstLayer ? data.savedX : data.x;
+    const ObservationTable& inputs = firstLayer ? data.saved.x : data.x;
     bool finite = true;
     for (int r = 1; r <= data.observationCount; ++r) {
         record->outputs[r] = nodePolynomial(*node, inputs[r][p], inputs[r][q]);

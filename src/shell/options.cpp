@@ -60,7 +60,7 @@ bool storeOption(RunOptions& options, DataSet& data, int item, std::string_view 
         }
         if (*value < 6 || *value > data.observationCount - 1) return false;
         data.trainingCount = *value;
-        data.savedTrainingCount = *value;
+        data.saved.trainingCount = *value;
         return true;
     }
     const std::optional<double> typed = textToReal(text);

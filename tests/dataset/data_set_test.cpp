@@ -48,10 +48,10 @@ TEST(DataSetStore, ClearingEmptiesOnlyTheTable) {
         EXPECT_EQ(data.x, ObservationTable{});
         EXPECT_EQ(data.y, OutputColumn{});
         EXPECT_FALSE(data.dataLoaded);
-        EXPECT_EQ(data.savedX, filled.x);
-        EXPECT_EQ(data.savedY, filled.y);
+        EXPECT_EQ(data.saved.x, filled.x);
+        EXPECT_EQ(data.saved.y, filled.y);
         EXPECT_EQ(data.observationCount, 10);
-        EXPECT_EQ(data.savedTrainingCount, 7);
+        EXPECT_EQ(data.saved.trainingCount, 7);
         EXPECT_EQ(data.fileName, "/data/gas.dat");
     }
 }

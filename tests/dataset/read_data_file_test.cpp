@@ -27,8 +27,8 @@ void loadEarlierData(DataSet& data) {
 }
 
 void expectEarlierData(const DataSet& data) {
-    EXPECT_EQ(data.x, data.savedX);
-    EXPECT_EQ(data.y, data.savedY);
+    EXPECT_EQ(data.x, data.saved.x);
+    EXPECT_EQ(data.y, data.saved.y);
     EXPECT_EQ(data.x[1][1], 42);
     EXPECT_EQ(data.variableCount, 5);
     EXPECT_EQ(data.observationCount, 30);
@@ -67,11 +67,11 @@ TEST(ReadDataFile, LoadsAFile) {
     EXPECT_EQ(data.trainingCount, 15);
     EXPECT_EQ(data.y[20], 20);
     EXPECT_EQ(data.x[20][3], 10);
-    EXPECT_EQ(data.savedX, data.x);
-    EXPECT_EQ(data.savedY, data.y);
-    EXPECT_EQ(data.savedObservationCount, 20);
-    EXPECT_EQ(data.savedVariableCount, 3);
-    EXPECT_EQ(data.savedTrainingCount, 15);
+    EXPECT_EQ(data.saved.x, data.x);
+    EXPECT_EQ(data.saved.y, data.y);
+    EXPECT_EQ(data.saved.observationCount, 20);
+    EXPECT_EQ(data.saved.variableCount, 3);
+    EXPECT_EQ(data.saved.trainingCount, 15);
     EXPECT_TRUE(h.ws->network.networkBuilt);
     EXPECT_EQ(h.screen().row(14), Harness().screen().row(14));
 }

@@ -36,7 +36,7 @@ uint64_t bits(double value) { return std::bit_cast<uint64_t>(value); }
 
 InputRow savedRow(const DataSet& data, int r) {
     InputRow row{};
-    for (int v = 1; v <= data.variableCount; ++v) row[v] = data.savedX[r][v];
+    for (int v = 1; v <= data.variableCount; ++v) row[v] = data.saved.x[r][v];
     return row;
 }
 
@@ -86,7 +86,7 @@ TEST(AddCandidate, MakesThePairsInOrderAndLinksTheirNodes) {
     expectOutputsAreEvaluations(*data, pool);
 }
 
-// An abandoned read leaves part of another file in x but not in savedX: the
+// An abandoned read leaves part of another file in x but not in saved.x: the
 // fit takes x, the outputs are the nodes evaluated on the X values as read.
 TEST(AddCandidate, AfterAnAbandonedReadFitsXAndEvaluatesTheDataAsRead) {
     auto data = nearQuadraticDataSet(3, 12, 8, 4);
@@ -109,7 +109,7 @@ TEST(AddCandidate, AfterAnAbandonedReadFitsXAndEvaluatesTheDataAsRead) {
 // finite error; such a node must not feed the next layer all the same.
 TEST(AddCandidate, ANodeThatOverflowsOnATrainingRowIsUnusable) {
     auto data = nearQuadraticDataSet(2, 12, 8, 5);
-    data->savedX[1][1] = 1e200;
+    data->saved.x[1][1] = 1e200;
     CandidatePool pool;
     makeLayerCandidates(*data, pool, 2, true, 1, nullptr);
     const CandidateRecord& record = *pool.candidateRecords[1];

@@ -72,7 +72,7 @@ TEST_P(NumericEntry, AcceptsBothEndsAndRefusesBeyond) {
     switch (c.item) {
     case 3:
         EXPECT_EQ(ws.data.trainingCount, std::stoi(c.typed));
-        EXPECT_EQ(ws.data.savedTrainingCount, ws.data.trainingCount);
+        EXPECT_EQ(ws.data.saved.trainingCount, ws.data.trainingCount);
         break;
     case 4: EXPECT_EQ(ws.options.minimumError, roundToReal6(std::stod(c.typed))); break;
     case 5: EXPECT_EQ(ws.options.percentImprovement, roundToReal6(std::stod(c.typed))); break;
