@@ -98,6 +98,13 @@ INSTANTIATE_TEST_SUITE_P(RepliesAndUnknownSequences, Decodes, ::testing::Values(
     Case{"\x1b[99~z", {'z'}}, Case{"\x1b[3Az", {'z'}}, Case{"\x1b[Ez", {'z'}}, Case{"\x1b[1;5;7Az", {'z'}},
     Case{"\x1b[1\x1b[A", {0, 72}}, Case{"\x1b[1;2Rz", {'z'}}));
 
+// Parameters with a sign or beyond any modifier give nothing either.
+INSTANTIATE_TEST_SUITE_P(ParametersOutOfRange, Decodes, ::testing::Values(
+    Case{"\x1b[1;-2147483648Az", {'z'}}, Case{"\x1b[1;-1Az", {'z'}}, Case{"\x1b[-1;5Az", {'z'}},
+    Case{"\x1b[+1;5Az", {'z'}}, Case{"\x1b[3;-2147483648~z", {'z'}}, Case{"\x1b[1;17Az", {'z'}},
+    Case{"\x1b[1;0Az", {'z'}}, Case{"\x1b[1;99999999999Az", {'z'}}, Case{"\x1bO99999999999Pz", {'z'}},
+    Case{"\x1bO17Pz", {'z'}}));
+
 TEST(KeyDecoder, ALoneEscWaitsForTheDelayButASplitSequenceDoesNot) {
     KeyDecoder decoder;
     Keys keys;

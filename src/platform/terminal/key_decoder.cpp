@@ -64,9 +64,9 @@ std::uint8_t altLetter(char c) {
 // xterm's modifier parameter: 1 + (1 shift, 2 alt, 4 ctrl, 8 meta).
 // The PC gave Alt precedence over Ctrl, and Ctrl over Shift.
 std::uint8_t modifiedScanCode(Named key, int modifier) {
+    if (modifier < 1 || modifier > 16) return 0;
     const ScanCodes& codes = scanCodes[static_cast<std::size_t>(key)];
     const int bits = modifier - 1;
-    if (bits < 0 || bits > 15) return 0;
     if (bits & (2 | 8)) return codes.alt;
     if (bits & 4) return codes.ctrl;
     if (bits & 1) return codes.shift;
@@ -118,8 +118,10 @@ std::optional<Parameters> parseParameters(std::string_view text) {
     const std::size_t split = text.find(';');
     const std::string_view first = text.substr(0, split);
     const std::string_view second = split == std::string_view::npos ? std::string_view{} : text.substr(split + 1);
+    // Digits only: from_chars would also take a sign.
     auto number = [](std::string_view digits, int& out) {
         if (digits.empty()) return true;
+        if (digits.find_first_not_of("0123456789") != std::string_view::npos) return false;
         const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), out);
         return error == std::errc{} && end == digits.data() + digits.size();
     };
