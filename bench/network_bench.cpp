@@ -17,18 +17,13 @@ std::unique_ptr<DataSet> fullDataSet() {
     return data;
 }
 
-class Unobserved final : public ConstructionObserver {
-    void candidateMade(const ConstructionState&, int, int, const CandidateMade&) override {}
-    void layerCompleted(const ConstructionState&) override {}
-};
-
 // Exactly the given number of layers: the error may grow without ending the build.
 const NetworkNode* construct(DataSet& data, CandidatePool& pool, Network& network, std::int16_t layers) {
     RunOptions options;
     options.maxLayers = layers;
     options.percentImprovement = -1e9;
-    Unobserved observer;
-    return buildNetwork(data, options, pool, network, observer).root;
+    ConstructionObserver unobserved;
+    return buildNetwork(data, options, pool, network, unobserved).root;
 }
 
 void BM_FirstLayer(benchmark::State& state) {

@@ -2,6 +2,12 @@
 
 namespace morvale {
 
+bool hasValidCounts(const DataTable& table) {
+    return table.variableCount >= 0 && table.variableCount <= maxVariables && table.observationCount >= 0 &&
+           table.observationCount <= maxObservations && table.trainingCount >= 0 &&
+           table.trainingCount <= table.observationCount;
+}
+
 void storeSavedCopies(DataSet& data) { data.saved = data.table(); }
 
 void restoreSavedCopies(DataSet& data) { data.table() = data.saved; }

@@ -34,6 +34,10 @@ struct DataSet : DataTable {
     const DataTable& table() const { return *this; }
 };
 
+// Counts the tables can hold: variables and observations up to their limits,
+// at most as many training rows as observations.
+bool hasValidCounts(const DataTable& table);
+
 void storeSavedCopies(DataSet& data);
 void restoreSavedCopies(DataSet& data);
 void clearDataTable(DataSet& data);

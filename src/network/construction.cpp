@@ -1,5 +1,7 @@
 #include "network/construction.h"
 
+#include <stdexcept>
+
 namespace morvale {
 
 namespace {
@@ -23,6 +25,9 @@ void buildLayer(DataSet& data, CandidatePool& pool, ConstructionState& state, Co
 
 ConstructionOutcome buildNetwork(DataSet& data, const RunOptions& options, CandidatePool& pool, Network& network,
                                  ConstructionObserver& observer) {
+    if (!hasValidCounts(data) || !hasValidCounts(data.saved)) {
+        throw std::invalid_argument("a data set whose counts exceed its tables");
+    }
     clearCandidatePool(pool);
     ConstructionState state;
     state.inputCount = data.variableCount;

@@ -3,6 +3,7 @@
 //
 // buildNetwork empties pool, builds, makes the chosen root the network
 // (networkBuilt set) and leaves data as it was read (restoreSavedCopies).
+// Counts beyond the tables (hasValidCounts) are a std::invalid_argument.
 #pragma once
 
 #include <cstdint>
@@ -24,13 +25,14 @@ struct ConstructionState {
     bool firstLayer = true;
 };
 
+// Sees the construction as it goes; a plain ConstructionObserver sees nothing.
 class ConstructionObserver {
 public:
     virtual ~ConstructionObserver() = default;
     // After each candidate of layer state.layerCount; runningMinimum includes it.
-    virtual void candidateMade(const ConstructionState& state, int p, int q, const CandidateMade& made) = 0;
+    virtual void candidateMade(const ConstructionState&, int /*p*/, int /*q*/, const CandidateMade&) {}
     // After each layer: its best in currentMinimum, the next layer's inputs counted in inputCount.
-    virtual void layerCompleted(const ConstructionState& state) = 0;
+    virtual void layerCompleted(const ConstructionState&) {}
 };
 
 struct ConstructionOutcome {

@@ -1,7 +1,10 @@
 #include "network/node_pool.h"
 
+#include <stdexcept>
 #include <type_traits>
 #include <utility>
+
+#include "dataset/data_set.h"
 
 #if __has_include(<sanitizer/asan_interface.h>)
 #include <sanitizer/asan_interface.h>
@@ -32,7 +35,17 @@ NodePool::Slot& NodePool::slotOf(const NetworkNode* node) {
     return *reinterpret_cast<Slot*>(const_cast<NetworkNode*>(node));
 }
 
+namespace {
+
+bool isVariable(std::int16_t number) { return number >= 1 && number <= maxVariables; }
+
+}  // namespace
+
 const NetworkNode* NodePool::create(const NetworkNode& value) {
+    // The evaluator indexes rows by these numbers and follows these links unchecked.
+    const bool valid = value.kind == 0 ? isVariable(value.leftVariable) && isVariable(value.rightVariable)
+                                       : value.kind == 1 && value.left && value.right;
+    if (!valid) throw std::invalid_argument("a network node without valid inputs");
     Slot* slot;
     if (free_.empty()) {
         slot = &slots_.emplace_back();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "network/construction.h"
@@ -101,6 +102,34 @@ TEST(CreateNetwork, RefusesWithoutData) {
     EXPECT_EQ(h.wait(0).text(20, 15, 40), " Data has not been read into memory yet!");
     EXPECT_EQ(h.wait(0).attr(20, 15), 0x4F);
     EXPECT_FALSE(h.ws->network.networkBuilt);
+}
+
+// Counts that reach beyond the tables, from wherever they came, stop the
+// driver before any row or column is touched.
+TEST(BuildNetwork, RefusesCountsBeyondTheTables) {
+    const struct {
+        const char* name;
+        void (*spoil)(DataTable&);
+    } cases[] = {
+        {"25 variables", [](DataTable& t) { t.variableCount = 25; }},
+        {"negative variables", [](DataTable& t) { t.variableCount = -1; }},
+        {"151 observations", [](DataTable& t) { t.observationCount = 151; }},
+        {"more training rows than observations", [](DataTable& t) { t.trainingCount = t.observationCount + 1; }},
+        {"negative training rows", [](DataTable& t) { t.trainingCount = -1; }},
+    };
+    for (const auto& c : cases) {
+        for (const bool inSavedCopy : {false, true}) {
+            auto data = std::make_unique<DataSet>();
+            loadData(*data, "trees.dat", 20);
+            c.spoil(inSavedCopy ? data->saved : data->table());
+            CandidatePool pool;
+            Network network;
+            ConstructionObserver unobserved;
+            EXPECT_THROW(buildNetwork(*data, RunOptions{}, pool, network, unobserved), std::invalid_argument)
+                << c.name << (inSavedCopy ? " in the saved copy" : "");
+            EXPECT_FALSE(network.networkBuilt);
+        }
+    }
 }
 
 TEST(CreateNetwork, BuildsReportsAndRestoresTheData) {

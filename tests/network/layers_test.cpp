@@ -290,8 +290,6 @@ class ReclamationCheck final : public ConstructionObserver {
 public:
     ReclamationCheck(const DataSet& data, const CandidatePool& pool) : data_(data), pool_(pool) {}
 
-    void candidateMade(const ConstructionState&, int, int, const CandidateMade&) override {}
-
     void layerCompleted(const ConstructionState& state) override {
         const int layer = state.layerCount;
         ASSERT_NE(state.bestNode, nullptr) << layer;

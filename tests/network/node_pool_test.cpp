@@ -69,6 +69,30 @@ TEST(NodePool, ReleasesInStepsAndReusesStorage) {
     EXPECT_TRUE(d.pool.isLive(d.b));
 }
 
+// What a network file may hold is refused before the evaluator could index
+// a row with it or follow it.
+TEST(NodePool, RefusesNodesTheEvaluatorCannotFollow) {
+    NodePool pool;
+    const NetworkNode* a = pool.create(variableNode(1, 24, {}));
+    auto withKind = [](NetworkNode node, std::uint8_t kind) { return node.kind = kind, node; };
+    auto withoutInput = [](NetworkNode node, const NetworkNode* NetworkNode::*input) {
+        return node.*input = nullptr, node;
+    };
+    const struct {
+        const char* name;
+        NetworkNode node;
+    } cases[] = {
+        {"variable 0", variableNode(0, 2, {})},
+        {"variable 25", variableNode(1, 25, {})},
+        {"negative variable", variableNode(-3, 2, {})},
+        {"no left input", withoutInput(joinNode(a, a, {}), &NetworkNode::left)},
+        {"no right input", withoutInput(joinNode(a, a, {}), &NetworkNode::right)},
+        {"unknown kind", withKind(variableNode(1, 2, {}), 2)},
+    };
+    for (const auto& c : cases) EXPECT_THROW(pool.create(c.node), std::invalid_argument) << c.name;
+    EXPECT_EQ(pool.liveCount(), 1u);
+}
+
 TEST(NodePool, MovingKeepsEveryNodeInPlace) {
     Diamond d;
     const InputRow row{0, 1, 2, 3};
