@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <optional>
 #include <string_view>
@@ -46,6 +47,9 @@ std::optional<double> parseDataNumber(std::string_view run);
 
 // Reads the text from its current position into x and y of data. Ctrl-Z ends
 // the text; CR, LF and CR LF each end a line. Changes nothing else of data.
-DataReadResult readObservations(std::istream& text, const DataSelection& selection, DataSet& data);
+// onProgress is called after every 1024 characters, so that a long read can
+// keep the screen up to date.
+DataReadResult readObservations(std::istream& text, const DataSelection& selection, DataSet& data,
+                                const std::function<void()>& onProgress = {});
 
 }  // namespace morvale

@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <optional>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "shell/messages.h"
@@ -55,6 +57,23 @@ TEST(LoadingWindow, ShowsTheNameCentredWhileReading) {
         EXPECT_EQ(h.ws->data.y[1], 1.0);
         EXPECT_EQ(h.screen().row(13), Harness().screen().row(13));  // closed again
     }
+}
+
+// A long read must not leave the last dialog frozen on the terminal: the
+// window is shown as it opens and offered to the host while the file is read.
+TEST(LoadingWindow, IsShownAtOnceAndKeptUpWhileReading) {
+    Harness h;
+    std::vector<ScreenShot> offered;
+    h.pc.host.presentSoon = [&](Pc& pc) { offered.push_back(ScreenShot{pc.console}); };
+    std::string lines;
+    for (int i = 1; i <= 150; ++i) lines += std::to_string(i) + " 2.5 3.25 4.125 5.0625\r\n";
+    std::istringstream in(lines);
+    ASSERT_TRUE(h.run([&](Workspace& ws) { readDataFile(ws.screen, ws.data, in, "big.dat", DataSelection{}); }));
+    ASSERT_EQ(h.presented().size(), 1u);
+    EXPECT_EQ(h.presented()[0].text(31, 13, 19), " Loading Data File ");
+    EXPECT_EQ(h.presented()[0].text(37, 14, 7), "big.dat");
+    EXPECT_GE(offered.size(), lines.size() / 1024);
+    for (const ScreenShot& s : offered) EXPECT_EQ(s.text(31, 13, 19), " Loading Data File ");
 }
 
 struct BoxCase {

@@ -126,6 +126,7 @@ void sound(TerminalHost& host, const Pc& pc, Tone tone) {
 void installHooks(TerminalHost& host, Pc& pc) {
     pc.host.waitForKey = [&host](Pc& p) { waitForKey(host, p); };
     pc.host.pollKeys = [&host](Pc& p) { pollKeys(host, p); };
+    pc.host.presentNow = [&host](Pc& p) { present(host, p); };
     pc.host.presentSoon = [&host](Pc& p) { presentIfDue(host, p); };
     pc.host.sound = [&host](Pc& p, Tone tone) { sound(host, p, tone); };
     pc.host.freeMemory = [&host] { return freeMemoryBytes(host.memory); };
