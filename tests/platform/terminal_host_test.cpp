@@ -142,6 +142,25 @@ TEST(TerminalHost, KeysArriveDecodedAndTheTerminalIsRestoredAtTheEnd) {
     EXPECT_EQ(child.errors(), "");
 }
 
+// As the PC's keyboard buffer did, the beep keeps every key typed meanwhile.
+TEST(TerminalHost, KeysTypedDuringABeepAreAllReadInOrder) {
+    PtyChild child([](Pc& pc) -> int {
+        writeText(pc.console, "ready");
+        readKey(pc);
+        soundTone(pc, Tone{100, 250});
+        const bool inOrder = readKey(pc) == 'e' && readKey(pc) == '-' && readKey(pc) == 0 && readKey(pc) == 75 &&
+                             readKey(pc) == '3';
+        return inOrder ? 42 : 1;
+    });
+    ASSERT_TRUE(child.waitForOutput("ready"));
+    child.type("1");
+    ASSERT_TRUE(child.waitForOutput("\a"));
+    for (std::string_view key : {"e", "-", "\x1b[D", "3"}) child.type(key);
+    const int status = child.wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 42);
+}
+
 TEST(TerminalHost, AFatalErrorIsReportedInOneLineAfterTheRestore) {
     PtyChild child([](Pc& pc) -> int {
         writeText(pc.console, "ready");
