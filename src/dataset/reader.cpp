@@ -78,6 +78,9 @@ DataReadResult readObservations(std::istream& stream, const DataSelection& selec
                                 const std::function<void()>& onProgress) {
     DataText text{*stream.rdbuf(), onProgress};
     DataReadResult result;
+    // Whatever a line does not fill is 0, never a value of the file read before.
+    data.x = {};
+    data.y = {};
     if (text.atEnd()) {
         result.status = ReadStatus::emptyFile;
         return result;

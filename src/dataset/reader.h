@@ -45,8 +45,9 @@ struct DataReadResult {
 // A lone "." is 0.
 std::optional<double> parseDataNumber(std::string_view run);
 
-// Reads the text from its current position into x and y of data. Ctrl-Z ends
-// the text; CR, LF and CR LF each end a line. Changes nothing else of data.
+// Reads the text from its current position into x and y of data, which it
+// empties first. Ctrl-Z ends the text; CR, LF and CR LF each end a line.
+// Changes nothing else of data.
 // onProgress is called after every 1024 characters, so that a long read can
 // keep the screen up to date.
 DataReadResult readObservations(std::istream& text, const DataSelection& selection, DataSet& data,

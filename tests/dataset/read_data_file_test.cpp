@@ -151,6 +151,28 @@ TEST(ReadDataFile, GoingOnAfterAShortLineTakesWhatWasRead) {
     EXPECT_EQ(h.ws->data.trainingCount, 7);
 }
 
+TEST(ReadDataFile, CellsAShortLineLeavesAreZeroNotTheEarlierFile) {
+    ScratchDir d;
+    std::string text = "9 8\r\n";
+    for (int i = 2; i <= 8; ++i) text += std::to_string(i) + " 1 2 3\r\n";
+    d.write("ragged.dat", text);
+    CurrentDirectory here(d.path());
+    Harness h;
+    loadEarlierData(h.ws->data);
+    h.ws->data.x[1][2] = 44;
+    h.ws->data.x[1][3] = 45;
+    h.press({keys::enter, keys::enter, keys::del, keys::del}).type("6").press(keys::enter);
+    ASSERT_TRUE(h.run(runReadDataFile));
+    const DataSet& data = h.ws->data;
+    ASSERT_EQ(data.variableCount, 3);
+    EXPECT_EQ(data.y[1], 9);
+    EXPECT_EQ(data.x[1][1], 8);
+    EXPECT_EQ(data.x[1][2], 0);
+    EXPECT_EQ(data.x[1][3], 0);
+    EXPECT_EQ(data.x[30][5], 0);
+    EXPECT_EQ(data.saved.x, data.x);
+}
+
 TEST(ReadDataFile, EscInTheOptionsAsksForANameAgain) {
     CurrentDirectory here(fixtures);
     Harness h;
