@@ -117,6 +117,7 @@ DataReadResult readObservations(std::istream& stream, const DataSelection& selec
         if (observation) ++rowsStored;
         xFound = 0;
         int position = 0;
+        bool yFound = false;
         bool lineComplete = false;  // its X values are all there
         bool lineDone = false;      // and its Y value, where it comes after them, too
         while (!lineDone && !text.atLineEnd()) {
@@ -139,7 +140,10 @@ DataReadResult readObservations(std::istream& stream, const DataSelection& selec
                 ++xFound;
                 if (observation) data.x[static_cast<std::size_t>(rowsStored)][static_cast<std::size_t>(xFound)] = *value;
             }
-            if (position == selection.yColumn && observation) data.y[static_cast<std::size_t>(rowsStored)] = *value;
+            if (position == selection.yColumn && observation) {
+                data.y[static_cast<std::size_t>(rowsStored)] = *value;
+                yFound = true;
+            }
 
             const bool nextEndsLine = text.atLineEnd();
             const bool yPassed = allColumns || position >= selection.yColumn;
@@ -151,6 +155,10 @@ DataReadResult readObservations(std::istream& stream, const DataSelection& selec
             }
         }
         text.skipLine();
+        if (observation && !yFound && result.yMissingLine == 0) {
+            result.yMissingLine = static_cast<std::int16_t>(lineNumber);
+            result.yMissingColumn = selection.yColumn;
+        }
         if (!lineComplete) {
             result.status = ReadStatus::tooFewVariables;
             result.errorColumn = static_cast<std::int16_t>(xFound);

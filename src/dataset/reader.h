@@ -38,6 +38,9 @@ struct DataReadResult {
     std::int16_t errorColumn = 0;  // illegalNumber: its position; tooFewVariables: X values found
     std::int16_t rowsRead = 0;
     std::int16_t variablesRead = 0;  // X values on the last line read
+    // The first observation whose line ended before its Y column (0: none), and that column.
+    std::int16_t yMissingLine = 0;
+    std::int16_t yMissingColumn = 0;
 };
 
 // One run of characters of a data file as a number: sign, digits with an

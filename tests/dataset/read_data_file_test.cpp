@@ -173,6 +173,37 @@ TEST(ReadDataFile, CellsAShortLineLeavesAreZeroNotTheEarlierFile) {
     EXPECT_EQ(data.saved.x, data.x);
 }
 
+TEST(ReadDataFile, AYColumnBeyondTheLinesIsReported) {
+    ScratchDir d;
+    d.write("eleven.dat", [] {
+        std::string text;
+        for (int i = 0; i < 8; ++i) text += "1 2 3 4 5 6 7 8 9 10 11\r\n";
+        return text;
+    }());
+    CurrentDirectory here(d.path());
+    const std::vector<Key> yInColumn12 = {keys::enter, keys::up, keys::enter, keys::ch('1'), keys::ch('2'),
+                                          keys::enter, keys::down, keys::enter};
+    for (const Key& answer : {keys::esc, keys::ch('y')}) {
+        Harness h;
+        loadEarlierData(h.ws->data);
+        for (const Key& key : yInColumn12) h.press(key);
+        const std::size_t box = h.keysLeft();
+        h.press(answer).press({keys::del, keys::del}).type("6").press(keys::enter);
+        h.run(runReadDataFile);
+        EXPECT_EQ(h.wait(box).text(13, 15, 34), "Row 1 has no number in column 12. ");
+        if (answer.bytes == keys::esc.bytes) {
+            EXPECT_EQ(h.waits().size(), box + 1);
+            expectEarlierData(h.ws->data);
+            continue;
+        }
+        const DataSet& data = h.ws->data;
+        EXPECT_TRUE(data.dataLoaded);
+        EXPECT_EQ(data.variableCount, 11);
+        EXPECT_EQ(data.x[8][11], 11);
+        for (int row = 1; row <= 8; ++row) EXPECT_EQ(data.y[static_cast<std::size_t>(row)], 0) << row;
+    }
+}
+
 TEST(ReadDataFile, EscInTheOptionsAsksForANameAgain) {
     CurrentDirectory here(fixtures);
     Harness h;

@@ -157,6 +157,51 @@ TEST(ReadStatusBoxes, LinesAndKeys) {
     }
 }
 
+// A missing Y comes after the status box, in the same style; Esc at either gives up.
+TEST(ReadStatusBoxes, MissingYValue) {
+    const std::vector<std::pair<int, std::string>> lines = {
+        {1, "No Y value was found in the column specified!"},
+        {2, "Row 12 has no number in column 12."},
+        {4, "Press ESC to Exit and correct your data file or press"},
+        {5, "any other key to continue with Y = 0 for such rows."}};
+    const struct {
+        ReadStatus status;
+        std::vector<Key> keys;
+        std::size_t boxes;
+        bool goOn;
+    } cases[] = {
+        {ReadStatus::ok, {keys::ch('y')}, 1, true},
+        {ReadStatus::ok, {keys::esc}, 1, false},
+        {ReadStatus::tooFewVariables, {keys::ch('y'), keys::down}, 2, true},
+        {ReadStatus::tooFewVariables, {keys::ch('y'), keys::esc}, 2, false},
+        {ReadStatus::tooFewVariables, {keys::esc}, 1, false},
+        {ReadStatus::illegalNumber, {keys::ch('y')}, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.status));
+        Harness h;
+        for (const Key& key : c.keys) h.press(key);
+        DataReadResult result = resultOf(c.status);
+        result.yMissingLine = 12;
+        result.yMissingColumn = 12;
+        bool goOn = false;
+        ASSERT_TRUE(h.run([&](Workspace& ws) { goOn = reportReadStatus(ws.screen, result); }));
+        EXPECT_EQ(goOn, c.goOn);
+        ASSERT_EQ(h.waits().size(), c.boxes);
+        const ScreenShot& s = h.waits().back();
+        const bool missingYShown = c.status == ReadStatus::ok || c.boxes == 2;
+        EXPECT_EQ(s.contains("No Y value"), missingYShown);
+        if (!missingYShown) continue;
+        EXPECT_EQ(s.text(37, 13, 7), " Error ");
+        EXPECT_EQ(s.attr(11, 13), 79);
+        EXPECT_EQ(s.ch(69, 19), 188);
+        for (const auto& [row, text] : lines) {
+            EXPECT_EQ(s.text(13, 13 + row, static_cast<int>(text.size())), text);
+            EXPECT_EQ(s.attr(13, 13 + row), 0x4F);
+        }
+    }
+}
+
 TEST(ReadStatusBoxes, OkShowsNothing) {
     Harness h;
     bool goOn = false;

@@ -243,13 +243,38 @@ TEST(Reader, ANewReadStartsFromAnEmptyTable) {
     }
 }
 
-TEST(Reader, LineEndingBeforeItsYColumnLeavesYUnreported) {
-    DataSelection all;
-    all.yColumn = 3;
-    const Read r = readText("1 2\r\n", all);
-    EXPECT_EQ(r.result.status, S::ok);
-    EXPECT_EQ(r.data.y[1], 0.0);
-    EXPECT_EQ(readText("1 2\r\n", columns(1, 2, 4)).result.status, S::ok);
+// A line that ends before its Y column is reported by its number (the first
+// such observation) and leaves that Y 0; lines that are not observations do not count.
+TEST(Reader, LineEndingBeforeItsYColumnIsReported) {
+    DataSelection yThird;
+    yThird.yColumn = 3;
+    DataSelection yTwelfth;
+    yTwelfth.yColumn = 12;
+    DataSelection rowsFromThree = rows(3, 4);
+    rowsFromThree.yColumn = 3;
+    const std::string eleven = lines(8, "1 2 3 4 5 6 7 8 9 10 11\r\n");
+    const struct {
+        const char* name;
+        std::string text;
+        DataSelection selection;
+        int missingLine;
+        std::size_t missingObservation;
+    } cases[] = {
+        {"all columns", "1 2\r\n", yThird, 1, 1},
+        {"Y after the X range", "1 2\r\n", columns(1, 2, 4), 1, 1},
+        {"12 on an 11-column file", eleven, yTwelfth, 1, 1},
+        {"the first of several", "1 2 3\r\n4 5\r\n6 7 8\r\n9\r\n", yThird, 2, 2},
+        {"lines before the row range", "1\r\n2\r\n3 4 5\r\n6 7\r\n", rowsFromThree, 4, 2},
+        {"every Y there", "1 2 3\r\n4 5 6\r\n", yThird, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const Read r = readText(c.text, c.selection);
+        EXPECT_EQ(r.result.status, S::ok) << c.name;
+        EXPECT_EQ(r.result.yMissingLine, c.missingLine) << c.name;
+        if (c.missingLine == 0) continue;
+        EXPECT_EQ(r.result.yMissingColumn, c.selection.yColumn) << c.name;
+        EXPECT_EQ(r.data.y[c.missingObservation], 0.0) << c.name;
+    }
 }
 
 TEST(Reader, BlankBeforeLineEndContinuesTheLine) {
