@@ -173,6 +173,37 @@ TEST(ReadDataFile, CellsAShortLineLeavesAreZeroNotTheEarlierFile) {
     EXPECT_EQ(data.saved.x, data.x);
 }
 
+// With 6 observations or fewer no training-set size could be accepted: the
+// read ends at once instead of asking for one.
+TEST(ReadDataFile, FewerThanSevenObservationsEndTheRead) {
+    for (const int count : {1, 6, 7}) {
+        SCOPED_TRACE(count);
+        ScratchDir d;
+        std::string text;
+        for (int i = 1; i <= count; ++i) text += std::to_string(i) + " 1 2\r\n";
+        d.write("few.dat", text);
+        CurrentDirectory here(d.path());
+        Harness h;
+        loadEarlierData(h.ws->data);
+        h.press({keys::enter, keys::enter, keys::enter});
+        const bool ended = h.run(runReadDataFile);
+        const ScreenShot& s = h.wait(2);
+        EXPECT_EQ(s.text(20, 14, 20), std::to_string(count) + " observations read.");
+        const std::string message = "At least 7 observations are needed!";
+        EXPECT_EQ(s.text(26, 19, static_cast<int>(message.size())) == message, count < 7);
+        EXPECT_EQ(ended, count < 7);
+        if (count == 7) {
+            EXPECT_EQ(s.text(20, 17, 37), "Enter the number in the Training Set:");
+            continue;
+        }
+        EXPECT_EQ(s.attr(26, 19), 0x4F);
+        EXPECT_EQ(s.ch(24, 18), 218);  // the box, under the press-any-key box
+        EXPECT_FALSE(s.contains("Enter the number"));
+        expectEarlierData(h.ws->data);
+        EXPECT_EQ(h.screen().row(14), Harness().screen().row(14));
+    }
+}
+
 TEST(ReadDataFile, AYColumnBeyondTheLinesIsReported) {
     ScratchDir d;
     d.write("eleven.dat", [] {
