@@ -15,9 +15,6 @@ constexpr int pageLines = 10;
 constexpr std::size_t baseColumns = 8;
 constexpr std::size_t extensionColumns = 3;
 constexpr char cutMarker = '~';
-// A line starts in column 2 of the 41; the last column stays free, as a
-// character there would scroll the window on the last line.
-constexpr int lineColumns = 39;
 
 constexpr const char* monthNames[13] = {"",    "Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -59,7 +56,7 @@ void drawFileLine(Screen& screen, const FileEntry& entry, int line) {
     text += intToText(entry.size, 8);
     text += intToText(local.tm_mday, 4) + "-" + monthNames[local.tm_mon + 1] + "-" + twoDigits((local.tm_year + 1900) % 100);
     text += intToText(local.tm_hour, 4) + ":" + twoDigits(local.tm_min);
-    writeClipped(screen, 2, line, lineColumns, text);
+    writeToEdge(screen, 2, line, text);
 }
 
 KeyCode runFileList(Screen& screen, const std::vector<FileEntry>& files, std::string& chosen) {

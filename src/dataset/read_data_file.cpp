@@ -17,6 +17,7 @@ namespace morvale {
 namespace {
 
 constexpr int minTrainingCount = 6;
+constexpr int minObservations = minTrainingCount + 1;  // a training set and at least one to check
 constexpr std::string_view cancelledName = " ";
 
 // The file chosen, open and read options taken; false when the user gave up.
@@ -81,6 +82,13 @@ void runReadDataFile(Workspace& ws) {
     clearWindow(screen);
     writeAt(screen, 2, 1, intToText(result.rowsRead) + " observations read.");
     writeAt(screen, 2, 2, intToText(result.variablesRead) + " X variables read.");
+    if (result.rowsRead < minObservations) {
+        // No training-set size could be accepted.
+        showErrorBox(screen, {24, 18, 67, 20}, "At least 7 observations are needed!", 2, 1);
+        data.table() = before;
+        closePopup(screen);
+        return;
+    }
     setColors(screen, 2, 0);
     writeAt(screen, 2, 4, "Enter the number in the Training Set:");
     setColors(screen, 15, 1);

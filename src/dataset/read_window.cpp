@@ -17,7 +17,8 @@ DataReadResult readDataFile(Screen& screen, DataSet& data, std::istream& file, s
     clearWindow(screen);
     const std::string shown = shownName(name).substr(0, 27);
     writeAt(screen, 21 - static_cast<int>(shown.size()) / 2, 1, shown);
-    const DataReadResult result = readObservations(file, selection, data);
+    presentNow(screen.pc);
+    const DataReadResult result = readObservations(file, selection, data, [&screen] { presentSoon(screen.pc); });
     closePopup(screen);
     return result;
 }
@@ -87,11 +88,20 @@ StatusBox statusBox(const DataReadResult& result) {
     return {{17, 13, 62, 15}, {{1, "The file specified was found to be empty!"}}, false};
 }
 
-}  // namespace
+// Without its Y an observation cannot be fitted; the user may still go on,
+// with 0 for each missing Y.
+StatusBox missingYBox(const DataReadResult& result) {
+    return {{11, 13, 69, 19},
+            {{1, "No Y value was found in the column specified!"},
+             {2, "Row " + intToText(result.yMissingLine) + " has no number in column " +
+                     intToText(result.yMissingColumn) + "."},
+             {4, "Press ESC to Exit and correct your data file or press"},
+             {5, "any other key to continue with Y = 0 for such rows."}},
+            true};
+}
 
-bool reportReadStatus(Screen& screen, const DataReadResult& result) {
-    if (result.status == ReadStatus::ok) return true;
-    const StatusBox box = statusBox(result);
+// Shows the box and returns whether the user goes on.
+bool askToGoOn(Screen& screen, const StatusBox& box) {
     openErrorBox(screen, box.frame);
     for (const BoxLine& line : box.lines) writeAt(screen, 2, line.row, line.text);
     if (!box.offersToGoOn) {
@@ -102,6 +112,13 @@ bool reportReadStatus(Screen& screen, const DataReadResult& result) {
     const KeyPress key = readKeyCode(screen, CursorSetting::hidden, CursorSetting::hidden);
     closePopup(screen);
     return key.extended || key.ch != escKey;
+}
+
+}  // namespace
+
+bool reportReadStatus(Screen& screen, const DataReadResult& result) {
+    if (result.status != ReadStatus::ok && !askToGoOn(screen, statusBox(result))) return false;
+    return result.yMissingLine == 0 || askToGoOn(screen, missingYBox(result));
 }
 
 }  // namespace morvale

@@ -14,7 +14,8 @@ namespace morvale {
 DataReadResult readDataFile(Screen& screen, DataSet& data, std::istream& file, std::string_view name,
                             const DataSelection& selection);
 
-// Shows the box of a status other than ok and returns whether the user goes on.
+// Shows the box of a status other than ok, then the box of a missing Y value,
+// and returns whether the user goes on.
 bool reportReadStatus(Screen& screen, const DataReadResult& result);
 
 }  // namespace morvale

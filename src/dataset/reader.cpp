@@ -18,11 +18,18 @@ constexpr int ctrlZ = 26;
 constexpr int blank = 32;
 constexpr std::size_t maxRunLength = 64;
 constexpr int maxExponent = 63;
+constexpr long progressCharacters = 1024;
 
 // The characters of a data file, looked at one ahead.
 struct DataText {
     std::streambuf& buffer;
+    const std::function<void()>& onProgress;
+    long consumed = 0;
 
+    int bump() {
+        if (++consumed % progressCharacters == 0 && onProgress) onProgress();
+        return buffer.sbumpc();
+    }
     int peek() {
         const auto c = buffer.sgetc();
         return c == std::char_traits<char>::eof() ? -1 : c;
@@ -36,17 +43,17 @@ struct DataText {
         return atEnd() || c == carriageReturn || c == lineFeed;
     }
     void skipLine() {
-        while (!atLineEnd()) buffer.sbumpc();
+        while (!atLineEnd()) bump();
         if (atEnd()) return;
-        if (buffer.sbumpc() == carriageReturn && peek() == lineFeed) buffer.sbumpc();
+        if (bump() == carriageReturn && peek() == lineFeed) bump();
     }
     // The next run of characters above the blank, cut to its first 64;
     // empty when the text ends first.
     std::string readRun() {
-        while (!atEnd() && peek() <= blank) buffer.sbumpc();
+        while (!atEnd() && peek() <= blank) bump();
         std::string run;
         while (!atEnd() && peek() > blank) {
-            const auto c = static_cast<char>(buffer.sbumpc());
+            const auto c = static_cast<char>(bump());
             if (run.size() < maxRunLength) run.push_back(c);
         }
         return run;
@@ -67,9 +74,13 @@ std::optional<double> parseDataNumber(std::string_view run) {
     return value;
 }
 
-DataReadResult readObservations(std::istream& stream, const DataSelection& selection, DataSet& data) {
-    DataText text{*stream.rdbuf()};
+DataReadResult readObservations(std::istream& stream, const DataSelection& selection, DataSet& data,
+                                const std::function<void()>& onProgress) {
+    DataText text{*stream.rdbuf(), onProgress};
     DataReadResult result;
+    // Whatever a line does not fill is 0, never a value of the file read before.
+    data.x = {};
+    data.y = {};
     if (text.atEnd()) {
         result.status = ReadStatus::emptyFile;
         return result;
@@ -106,6 +117,7 @@ DataReadResult readObservations(std::istream& stream, const DataSelection& selec
         if (observation) ++rowsStored;
         xFound = 0;
         int position = 0;
+        bool yFound = false;
         bool lineComplete = false;  // its X values are all there
         bool lineDone = false;      // and its Y value, where it comes after them, too
         while (!lineDone && !text.atLineEnd()) {
@@ -128,7 +140,10 @@ DataReadResult readObservations(std::istream& stream, const DataSelection& selec
                 ++xFound;
                 if (observation) data.x[static_cast<std::size_t>(rowsStored)][static_cast<std::size_t>(xFound)] = *value;
             }
-            if (position == selection.yColumn && observation) data.y[static_cast<std::size_t>(rowsStored)] = *value;
+            if (position == selection.yColumn && observation) {
+                data.y[static_cast<std::size_t>(rowsStored)] = *value;
+                yFound = true;
+            }
 
             const bool nextEndsLine = text.atLineEnd();
             const bool yPassed = allColumns || position >= selection.yColumn;
@@ -140,6 +155,10 @@ DataReadResult readObservations(std::istream& stream, const DataSelection& selec
             }
         }
         text.skipLine();
+        if (observation && !yFound && result.yMissingLine == 0) {
+            result.yMissingLine = static_cast<std::int16_t>(lineNumber);
+            result.yMissingColumn = selection.yColumn;
+        }
         if (!lineComplete) {
             result.status = ReadStatus::tooFewVariables;
             result.errorColumn = static_cast<std::int16_t>(xFound);

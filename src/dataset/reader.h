@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <optional>
 #include <string_view>
@@ -37,6 +38,9 @@ struct DataReadResult {
     std::int16_t errorColumn = 0;  // illegalNumber: its position; tooFewVariables: X values found
     std::int16_t rowsRead = 0;
     std::int16_t variablesRead = 0;  // X values on the last line read
+    // The first observation whose line ended before its Y column (0: none), and that column.
+    std::int16_t yMissingLine = 0;
+    std::int16_t yMissingColumn = 0;
 };
 
 // One run of characters of a data file as a number: sign, digits with an
@@ -44,8 +48,12 @@ struct DataReadResult {
 // A lone "." is 0.
 std::optional<double> parseDataNumber(std::string_view run);
 
-// Reads the text from its current position into x and y of data. Ctrl-Z ends
-// the text; CR, LF and CR LF each end a line. Changes nothing else of data.
-DataReadResult readObservations(std::istream& text, const DataSelection& selection, DataSet& data);
+// Reads the text from its current position into x and y of data, which it
+// empties first. Ctrl-Z ends the text; CR, LF and CR LF each end a line.
+// Changes nothing else of data.
+// onProgress is called after every 1024 characters, so that a long read can
+// keep the screen up to date.
+DataReadResult readObservations(std::istream& text, const DataSelection& selection, DataSet& data,
+                                const std::function<void()>& onProgress = {});
 
 }  // namespace morvale

@@ -85,7 +85,7 @@ private:
 void runCreateNetwork(Workspace& ws) {
     Screen& screen = ws.screen;
     if (!ws.data.dataLoaded) {
-        showErrorBox(screen, {19, 14, 61, 16}, " Data has not been read into memory yet!", 1, 1);
+        showDataNotReadBox(screen);
         return;
     }
     openProgressWindow(screen);

@@ -22,6 +22,10 @@ void soundTone(Pc& pc, Tone tone) {
     if (pc.host.sound) pc.host.sound(pc, tone);
 }
 
+void presentNow(Pc& pc) {
+    if (pc.host.presentNow) pc.host.presentNow(pc);
+}
+
 void presentSoon(Pc& pc) {
     if (pc.host.presentSoon) pc.host.presentSoon(pc);
 }

@@ -30,6 +30,8 @@ struct PcHost {
     std::function<void(Pc&)> waitForKey;
     // Queue whatever keys have been typed, without blocking.
     std::function<void(Pc&)> pollKeys;
+    // Show the screen now: work that does not wait for keys follows.
+    std::function<void(Pc&)> presentNow;
     // Show the screen if enough time has passed since it was last shown.
     std::function<void(Pc&)> presentSoon;
     // Sound a tone and wait its duration.
@@ -52,6 +54,7 @@ struct Pc {
 std::uint8_t readKey(Pc& pc);
 bool keyPressed(Pc& pc);
 void soundTone(Pc& pc, Tone tone);
+void presentNow(Pc& pc);
 void presentSoon(Pc& pc);
 long long freeMemory(Pc& pc);
 

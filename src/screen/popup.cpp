@@ -96,6 +96,19 @@ void writeClipped(Screen& screen, int x, int y, int width, std::string_view text
     writeAt(screen, x, y, text.substr(0, static_cast<std::size_t>(std::max(width, 0))));
 }
 
+void writeToEdge(Screen& screen, int x, int y, std::string_view text) {
+    TextConsole& console = screen.console();
+    const auto room = static_cast<std::size_t>(std::max(windowWidth(console) - x + 1, 0));
+    if (room == 0) return;
+    const std::string_view shown = text.substr(0, room);
+    if (shown.size() < room) {
+        writeAt(screen, x, y, shown);
+        return;
+    }
+    writeAt(screen, x, y, shown.substr(0, room - 1));
+    videoWriteText(console, x + static_cast<int>(room) - 1, y, shown.substr(room - 1), console.textAttr);
+}
+
 void setColors(Screen& screen, int foreground, int background) {
     setTextColor(screen.console(), foreground);
     setTextBackground(screen.console(), background);

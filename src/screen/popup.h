@@ -31,6 +31,9 @@ void closePopup(Screen& screen);
 
 void writeAt(Screen& screen, int x, int y, std::string_view text);
 void writeClipped(Screen& screen, int x, int y, int width, std::string_view text);
+// Writes no further than the window's right edge; the edge cell is written
+// directly, so that a line ending there neither wraps nor scrolls the window.
+void writeToEdge(Screen& screen, int x, int y, std::string_view text);
 
 // Shorthands for the colour changes every dialog makes.
 void setColors(Screen& screen, int foreground, int background);

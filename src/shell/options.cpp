@@ -124,6 +124,8 @@ void runSetOptions(Workspace& ws) {
                 ws.options.echoToPrinter = !ws.options.echoToPrinter;
             } else if (selected == 2) {
                 runOutputFileDialog(ws);
+            } else if (selected == 3 && !ws.data.dataLoaded) {
+                showDataNotReadBox(screen);  // no size could be accepted: there are no observations
             } else {
                 enterNumber(screen, ws.options, ws.data, selected);
             }

@@ -216,7 +216,36 @@ TEST(Picker, HugeSizesDoNotBreakTheWindow) {
     pick(h, d.slash());
     const ScreenShot& s = h.wait(1);
     EXPECT_EQ(s.text(textColumn, lineRow(1), 3), "a  ");  // nothing scrolled
-    EXPECT_EQ(s.text(textColumn, lineRow(2), 40), "b        dat 12345678901   1-Jun-20   8 ");
+    EXPECT_EQ(s.text(textColumn, lineRow(2), 40), "b        dat 12345678901   1-Jun-20   8:");
+    EXPECT_EQ(s.ch(textColumn + 40, lineRow(2)), 186);  // cut at the window's edge
+}
+
+// A 9-digit size makes a line of 40 columns, which ends in the window's last
+// column: written whole on every line, the last of the page too.
+TEST(Picker, NineDigitSizesKeepTheWholeTime) {
+    ScratchDir d;
+    for (int i = 0; i < 10; ++i) {
+        const std::string name = "a" + std::to_string(i) + ".dat";
+        d.write(name);
+        fs::resize_file(d.path() / name, 123'456'789);
+        const std::time_t when = localTime(2020, 6, 1, 8, 15);
+        const utimbuf times{when, when};
+        utime((d.path() / name).c_str(), &times);
+    }
+    Harness h;
+    h.press({keys::up, keys::esc});
+    pick(h, d.slash());
+    for (std::size_t wait : {0u, 1u}) {
+        const ScreenShot& s = h.wait(wait);
+        for (int line = 1; line <= 10; ++line) {
+            EXPECT_EQ(s.text(textColumn, lineRow(line), 40),
+                      "a" + std::to_string(line - 1) + "       dat 123456789   1-Jun-20   8:15")
+                << "wait " << wait << ", line " << line;
+        }
+        EXPECT_EQ(s.ch(3, 13), 200);  // the frame's lower left corner: nothing scrolled
+    }
+    EXPECT_EQ(h.wait(1).attr(textColumn + 39, lineRow(10)), 0x1F);  // the highlight reaches the last column
+    EXPECT_EQ(h.wait(1).attr(textColumn + 39, lineRow(1)), 0x02);
 }
 
 TEST(Picker, PagesOf25Files) {

@@ -151,6 +151,90 @@ TEST(ReadDataFile, GoingOnAfterAShortLineTakesWhatWasRead) {
     EXPECT_EQ(h.ws->data.trainingCount, 7);
 }
 
+TEST(ReadDataFile, CellsAShortLineLeavesAreZeroNotTheEarlierFile) {
+    ScratchDir d;
+    std::string text = "9 8\r\n";
+    for (int i = 2; i <= 8; ++i) text += std::to_string(i) + " 1 2 3\r\n";
+    d.write("ragged.dat", text);
+    CurrentDirectory here(d.path());
+    Harness h;
+    loadEarlierData(h.ws->data);
+    h.ws->data.x[1][2] = 44;
+    h.ws->data.x[1][3] = 45;
+    h.press({keys::enter, keys::enter, keys::del, keys::del}).type("6").press(keys::enter);
+    ASSERT_TRUE(h.run(runReadDataFile));
+    const DataSet& data = h.ws->data;
+    ASSERT_EQ(data.variableCount, 3);
+    EXPECT_EQ(data.y[1], 9);
+    EXPECT_EQ(data.x[1][1], 8);
+    EXPECT_EQ(data.x[1][2], 0);
+    EXPECT_EQ(data.x[1][3], 0);
+    EXPECT_EQ(data.x[30][5], 0);
+    EXPECT_EQ(data.saved.x, data.x);
+}
+
+// With 6 observations or fewer no training-set size could be accepted: the
+// read ends at once instead of asking for one.
+TEST(ReadDataFile, FewerThanSevenObservationsEndTheRead) {
+    for (const int count : {1, 6, 7}) {
+        SCOPED_TRACE(count);
+        ScratchDir d;
+        std::string text;
+        for (int i = 1; i <= count; ++i) text += std::to_string(i) + " 1 2\r\n";
+        d.write("few.dat", text);
+        CurrentDirectory here(d.path());
+        Harness h;
+        loadEarlierData(h.ws->data);
+        h.press({keys::enter, keys::enter, keys::enter});
+        const bool ended = h.run(runReadDataFile);
+        const ScreenShot& s = h.wait(2);
+        EXPECT_EQ(s.text(20, 14, 20), std::to_string(count) + " observations read.");
+        const std::string message = "At least 7 observations are needed!";
+        EXPECT_EQ(s.text(26, 19, static_cast<int>(message.size())) == message, count < 7);
+        EXPECT_EQ(ended, count < 7);
+        if (count == 7) {
+            EXPECT_EQ(s.text(20, 17, 37), "Enter the number in the Training Set:");
+            continue;
+        }
+        EXPECT_EQ(s.attr(26, 19), 0x4F);
+        EXPECT_EQ(s.ch(24, 18), 218);  // the box, under the press-any-key box
+        EXPECT_FALSE(s.contains("Enter the number"));
+        expectEarlierData(h.ws->data);
+        EXPECT_EQ(h.screen().row(14), Harness().screen().row(14));
+    }
+}
+
+TEST(ReadDataFile, AYColumnBeyondTheLinesIsReported) {
+    ScratchDir d;
+    d.write("eleven.dat", [] {
+        std::string text;
+        for (int i = 0; i < 8; ++i) text += "1 2 3 4 5 6 7 8 9 10 11\r\n";
+        return text;
+    }());
+    CurrentDirectory here(d.path());
+    const std::vector<Key> yInColumn12 = {keys::enter, keys::up, keys::enter, keys::ch('1'), keys::ch('2'),
+                                          keys::enter, keys::down, keys::enter};
+    for (const Key& answer : {keys::esc, keys::ch('y')}) {
+        Harness h;
+        loadEarlierData(h.ws->data);
+        for (const Key& key : yInColumn12) h.press(key);
+        const std::size_t box = h.keysLeft();
+        h.press(answer).press({keys::del, keys::del}).type("6").press(keys::enter);
+        h.run(runReadDataFile);
+        EXPECT_EQ(h.wait(box).text(13, 15, 34), "Row 1 has no number in column 12. ");
+        if (answer.bytes == keys::esc.bytes) {
+            EXPECT_EQ(h.waits().size(), box + 1);
+            expectEarlierData(h.ws->data);
+            continue;
+        }
+        const DataSet& data = h.ws->data;
+        EXPECT_TRUE(data.dataLoaded);
+        EXPECT_EQ(data.variableCount, 11);
+        EXPECT_EQ(data.x[8][11], 11);
+        for (int row = 1; row <= 8; ++row) EXPECT_EQ(data.y[static_cast<std::size_t>(row)], 0) << row;
+    }
+}
+
 TEST(ReadDataFile, EscInTheOptionsAsksForANameAgain) {
     CurrentDirectory here(fixtures);
     Harness h;

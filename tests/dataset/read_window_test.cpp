@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <optional>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "shell/messages.h"
@@ -55,6 +57,23 @@ TEST(LoadingWindow, ShowsTheNameCentredWhileReading) {
         EXPECT_EQ(h.ws->data.y[1], 1.0);
         EXPECT_EQ(h.screen().row(13), Harness().screen().row(13));  // closed again
     }
+}
+
+// A long read must not leave the last dialog frozen on the terminal: the
+// window is shown as it opens and offered to the host while the file is read.
+TEST(LoadingWindow, IsShownAtOnceAndKeptUpWhileReading) {
+    Harness h;
+    std::vector<ScreenShot> offered;
+    h.pc.host.presentSoon = [&](Pc& pc) { offered.push_back(ScreenShot{pc.console}); };
+    std::string lines;
+    for (int i = 1; i <= 150; ++i) lines += std::to_string(i) + " 2.5 3.25 4.125 5.0625\r\n";
+    std::istringstream in(lines);
+    ASSERT_TRUE(h.run([&](Workspace& ws) { readDataFile(ws.screen, ws.data, in, "big.dat", DataSelection{}); }));
+    ASSERT_EQ(h.presented().size(), 1u);
+    EXPECT_EQ(h.presented()[0].text(31, 13, 19), " Loading Data File ");
+    EXPECT_EQ(h.presented()[0].text(37, 14, 7), "big.dat");
+    EXPECT_GE(offered.size(), lines.size() / 1024);
+    for (const ScreenShot& s : offered) EXPECT_EQ(s.text(31, 13, 19), " Loading Data File ");
 }
 
 struct BoxCase {
@@ -134,6 +153,51 @@ TEST(ReadStatusBoxes, LinesAndKeys) {
             EXPECT_EQ(goOn, c.asksToGoOn && key.bytes != keys::esc.bytes);
             EXPECT_TRUE(h.pc.keys.empty());  // a two-character key is taken whole
             EXPECT_EQ(h.screen().row(c.frame.y1), Harness().screen().row(c.frame.y1));
+        }
+    }
+}
+
+// A missing Y comes after the status box, in the same style; Esc at either gives up.
+TEST(ReadStatusBoxes, MissingYValue) {
+    const std::vector<std::pair<int, std::string>> lines = {
+        {1, "No Y value was found in the column specified!"},
+        {2, "Row 12 has no number in column 12."},
+        {4, "Press ESC to Exit and correct your data file or press"},
+        {5, "any other key to continue with Y = 0 for such rows."}};
+    const struct {
+        ReadStatus status;
+        std::vector<Key> keys;
+        std::size_t boxes;
+        bool goOn;
+    } cases[] = {
+        {ReadStatus::ok, {keys::ch('y')}, 1, true},
+        {ReadStatus::ok, {keys::esc}, 1, false},
+        {ReadStatus::tooFewVariables, {keys::ch('y'), keys::down}, 2, true},
+        {ReadStatus::tooFewVariables, {keys::ch('y'), keys::esc}, 2, false},
+        {ReadStatus::tooFewVariables, {keys::esc}, 1, false},
+        {ReadStatus::illegalNumber, {keys::ch('y')}, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.status));
+        Harness h;
+        for (const Key& key : c.keys) h.press(key);
+        DataReadResult result = resultOf(c.status);
+        result.yMissingLine = 12;
+        result.yMissingColumn = 12;
+        bool goOn = false;
+        ASSERT_TRUE(h.run([&](Workspace& ws) { goOn = reportReadStatus(ws.screen, result); }));
+        EXPECT_EQ(goOn, c.goOn);
+        ASSERT_EQ(h.waits().size(), c.boxes);
+        const ScreenShot& s = h.waits().back();
+        const bool missingYShown = c.status == ReadStatus::ok || c.boxes == 2;
+        EXPECT_EQ(s.contains("No Y value"), missingYShown);
+        if (!missingYShown) continue;
+        EXPECT_EQ(s.text(37, 13, 7), " Error ");
+        EXPECT_EQ(s.attr(11, 13), 79);
+        EXPECT_EQ(s.ch(69, 19), 188);
+        for (const auto& [row, text] : lines) {
+            EXPECT_EQ(s.text(13, 13 + row, static_cast<int>(text.size())), text);
+            EXPECT_EQ(s.attr(13, 13 + row), 0x4F);
         }
     }
 }

@@ -12,7 +12,7 @@ namespace {
 
 using S = ReadStatus;
 
-constexpr double untouched = -777.0;
+constexpr double readBefore = -777.0;  // what the table held before the read
 
 struct Read {
     DataReadResult result;
@@ -21,8 +21,8 @@ struct Read {
 
 Read readText(const std::string& text, const DataSelection& selection = {}) {
     Read read;
-    for (auto& row : read.data.x) row.fill(untouched);
-    read.data.y.fill(untouched);
+    for (auto& row : read.data.x) row.fill(readBefore);
+    read.data.y.fill(readBefore);
     std::istringstream in(text);
     read.result = readObservations(in, selection, read.data);
     return read;
@@ -92,8 +92,8 @@ TEST(Reader, AllColumnsWithYFirst) {
     EXPECT_EQ(r.data.y[1], 1.5);
     EXPECT_EQ(r.data.x[1][1], 2.0);
     EXPECT_EQ(r.data.x[1][2], 3.0);
-    EXPECT_EQ(r.data.x[1][3], untouched);
-    EXPECT_EQ(r.data.y[2], untouched);
+    EXPECT_EQ(r.data.x[1][3], 0.0);
+    EXPECT_EQ(r.data.y[2], 0.0);
 }
 
 TEST(Reader, LineEnds) {
@@ -201,21 +201,21 @@ TEST(Reader, ColumnRule) {
         EXPECT_EQ(r.data.x[1][1], 10.0);
         EXPECT_EQ(r.data.x[1][2], 30.0);
         EXPECT_EQ(r.data.x[1][3], 40.0);
-        EXPECT_EQ(r.data.x[1][4], untouched);
+        EXPECT_EQ(r.data.x[1][4], 0.0);
     }
     {
         const Read r = readText(text, columns(3, 4, 1));  // Y before the range
         EXPECT_EQ(r.data.y[1], 10.0);
         EXPECT_EQ(r.data.x[1][1], 30.0);
         EXPECT_EQ(r.data.x[1][2], 40.0);
-        EXPECT_EQ(r.data.x[1][3], untouched);
+        EXPECT_EQ(r.data.x[1][3], 0.0);
     }
     {
         const Read r = readText(text, columns(1, 2, 5));  // Y after the range is read on to
         EXPECT_EQ(r.result.status, S::ok);
         EXPECT_EQ(r.data.y[1], 50.0);
         EXPECT_EQ(r.data.x[1][2], 20.0);
-        EXPECT_EQ(r.data.x[1][3], untouched);
+        EXPECT_EQ(r.data.x[1][3], 0.0);
     }
     {
         DataSelection all;
@@ -227,13 +227,54 @@ TEST(Reader, ColumnRule) {
     }
 }
 
-TEST(Reader, LineEndingBeforeItsYColumnLeavesYUnreported) {
-    DataSelection all;
-    all.yColumn = 3;
-    const Read r = readText("1 2\r\n", all);
+// Values of the file read before never show through: a short line, with all
+// columns, leaves the rest of its row 0, and so does every row not read.
+TEST(Reader, ANewReadStartsFromAnEmptyTable) {
+    const Read r = readText("1 2 3 4\r\n5 6\r\n");
     EXPECT_EQ(r.result.status, S::ok);
-    EXPECT_EQ(r.data.y[1], untouched);
-    EXPECT_EQ(readText("1 2\r\n", columns(1, 2, 4)).result.status, S::ok);
+    EXPECT_EQ(r.data.x[1][3], 4.0);
+    EXPECT_EQ(r.data.y[2], 5.0);
+    EXPECT_EQ(r.data.x[2][1], 6.0);
+    for (int v = 2; v <= maxVariables; ++v) EXPECT_EQ(r.data.x[2][static_cast<std::size_t>(v)], 0.0) << v;
+    for (int row = 3; row <= maxObservations; ++row) {
+        const auto at = static_cast<std::size_t>(row);
+        EXPECT_EQ(r.data.y[at], 0.0) << row;
+        EXPECT_EQ(r.data.x[at][1], 0.0) << row;
+    }
+}
+
+// A line that ends before its Y column is reported by its number (the first
+// such observation) and leaves that Y 0; lines that are not observations do not count.
+TEST(Reader, LineEndingBeforeItsYColumnIsReported) {
+    DataSelection yThird;
+    yThird.yColumn = 3;
+    DataSelection yTwelfth;
+    yTwelfth.yColumn = 12;
+    DataSelection rowsFromThree = rows(3, 4);
+    rowsFromThree.yColumn = 3;
+    const std::string eleven = lines(8, "1 2 3 4 5 6 7 8 9 10 11\r\n");
+    const struct {
+        const char* name;
+        std::string text;
+        DataSelection selection;
+        int missingLine;
+        std::size_t missingObservation;
+    } cases[] = {
+        {"all columns", "1 2\r\n", yThird, 1, 1},
+        {"Y after the X range", "1 2\r\n", columns(1, 2, 4), 1, 1},
+        {"12 on an 11-column file", eleven, yTwelfth, 1, 1},
+        {"the first of several", "1 2 3\r\n4 5\r\n6 7 8\r\n9\r\n", yThird, 2, 2},
+        {"lines before the row range", "1\r\n2\r\n3 4 5\r\n6 7\r\n", rowsFromThree, 4, 2},
+        {"every Y there", "1 2 3\r\n4 5 6\r\n", yThird, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const Read r = readText(c.text, c.selection);
+        EXPECT_EQ(r.result.status, S::ok) << c.name;
+        EXPECT_EQ(r.result.yMissingLine, c.missingLine) << c.name;
+        if (c.missingLine == 0) continue;
+        EXPECT_EQ(r.result.yMissingColumn, c.selection.yColumn) << c.name;
+        EXPECT_EQ(r.data.y[c.missingObservation], 0.0) << c.name;
+    }
 }
 
 TEST(Reader, BlankBeforeLineEndContinuesTheLine) {
@@ -268,7 +309,7 @@ TEST(Reader, RowRangeStoresFromItsFirstLine) {
     EXPECT_EQ(r.result.rowsRead, 7);
     EXPECT_EQ(r.data.y[1], 3.0);
     EXPECT_EQ(r.data.x[7][1], 109.0);
-    EXPECT_EQ(r.data.y[8], untouched);
+    EXPECT_EQ(r.data.y[8], 0.0);
 }
 
 TEST(Reader, LargeFilesStayInsideTheTables) {

@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -12,6 +13,7 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "platform/terminal/host.h"
 
@@ -67,6 +69,13 @@ public:
         ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
     }
     void signal(int number) { ::kill(pid_, number); }
+    void resize(int columns, int rows) {
+        winsize size{};
+        size.ws_col = static_cast<unsigned short>(columns);
+        size.ws_row = static_cast<unsigned short>(rows);
+        ::ioctl(master_, TIOCSWINSZ, &size);
+        signal(SIGWINCH);  // the child has no controlling terminal to send it
+    }
 
     // Waits for the child to end (or stop), reading its output meanwhile;
     // the raw wait status.
@@ -140,6 +149,48 @@ TEST(TerminalHost, KeysArriveDecodedAndTheTerminalIsRestoredAtTheEnd) {
     EXPECT_TRUE(child.terminalRestored());
     EXPECT_NE(child.output().rfind(leaveScreen), std::string::npos);
     EXPECT_EQ(child.errors(), "");
+}
+
+// As the PC's keyboard buffer did, the beep keeps every key typed meanwhile.
+TEST(TerminalHost, KeysTypedDuringABeepAreAllReadInOrder) {
+    PtyChild child([](Pc& pc) -> int {
+        writeText(pc.console, "ready");
+        readKey(pc);
+        soundTone(pc, Tone{100, 250});
+        const bool inOrder = readKey(pc) == 'e' && readKey(pc) == '-' && readKey(pc) == 0 && readKey(pc) == 75 &&
+                             readKey(pc) == '3';
+        return inOrder ? 42 : 1;
+    });
+    ASSERT_TRUE(child.waitForOutput("ready"));
+    child.type("1");
+    ASSERT_TRUE(child.waitForOutput("\a"));
+    for (std::string_view key : {"e", "-", "\x1b[D", "3"}) child.type(key);
+    const int status = child.wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 42);
+}
+
+// The size notice hides the screen: keys typed meanwhile are not acted on,
+// and an Esc there does not end the program unseen.
+TEST(TerminalHost, KeysTypedWhileTheTerminalIsTooSmallAreDropped) {
+    PtyChild child([](Pc& pc) -> int {
+        writeText(pc.console, "ready");
+        return readKey(pc);
+    });
+    ASSERT_TRUE(child.waitForOutput("ready"));
+    const std::size_t before = child.outputSize();
+    child.resize(60, 20);
+    ASSERT_TRUE(child.outputSince(before, "needs a terminal"));
+    child.type("q\x1b");
+    // Time for the lone Esc to be taken as a key, as it would be while small.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const std::size_t small = child.outputSize();
+    child.resize(80, 25);
+    ASSERT_TRUE(child.outputSince(small, "ready"));  // drawn again
+    child.type("x");
+    const int status = child.wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 'x');
 }
 
 TEST(TerminalHost, AFatalErrorIsReportedInOneLineAfterTheRestore) {

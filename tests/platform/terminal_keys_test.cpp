@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Modifiers, Decodes, ::testing::Values(
     Case{"\x1b[24;3~", {0, 140}}, Case{"\x1b[1;7H", {0, 151}}));
 
 INSTANTIATE_TEST_SUITE_P(CharactersAndControls, Decodes, ::testing::Values(
-    Case{"\r", {13}}, Case{"\n", {13}}, Case{"\x7f", {8}}, Case{"\b", {8}}, Case{"\t", {9}},
+    Case{"\r", {13}}, Case{"\n", {10}}, Case{"\x7f", {8}}, Case{"\b", {8}}, Case{"\t", {9}},
     Case{"\x01", {1}}, Case{"\x1a", {26}}, Case{std::string("\0", 1), {0, 3}},
     Case{"aZ~ 5", {'a', 'Z', '~', ' ', '5'}}, Case{"\x1bOM", {13}}, Case{"\x1bOk", {'+'}},
     Case{"\xc3\xa9", {130}}, Case{"\xe2\x94\x80", {196}}, Case{"\xc3\x9f", {225}}, Case{"\xc2\xa0", {255}},

@@ -9,7 +9,7 @@
 namespace morvale {
 namespace {
 
-const CursorSequences cursorSequences{"\x1b[?25l", "\x1b[?25h", "\x1b[?12;25h"};
+const CursorSequences cursorSequences{"\x1b[?25l", "\x1b[?25h", "\x1b[?12;25h", "\x1b[?25h"};
 
 // Plays the bytes the way a terminal would: cursor moves, colours, clears,
 // cursor shapes and UTF-8 glyphs; anything else fails the test.

@@ -62,6 +62,7 @@ TEST_P(NumericEntry, AcceptsBothEndsAndRefusesBeyond) {
     const NumericCase c = GetParam();
     Harness h;
     h.ws->data.observationCount = 100;
+    h.ws->data.dataLoaded = true;
     selectItem(h, c.item);
     h.type(c.typed).press(keys::enter);
     ASSERT_FALSE(h.run(runSetOptions));
@@ -108,6 +109,7 @@ TEST(SetOptions, ErrorBoxesSayTheRange) {
     for (const Box& box : boxes) {
         Harness h;
         h.ws->data.observationCount = 100;
+        h.ws->data.dataLoaded = true;
         selectItem(h, box.item);
         h.type(box.item == 6 ? "0" : "999").press(keys::enter);
         ASSERT_FALSE(h.run(runSetOptions));
@@ -117,12 +119,21 @@ TEST(SetOptions, ErrorBoxesSayTheRange) {
     }
 }
 
-TEST(SetOptions, TrainingSizeWithoutDataEndsWithMinusOne) {
+// Before any data no size can be accepted, so none is asked for; the other
+// numeric items need no data.
+TEST(SetOptions, TrainingSizeWithoutDataSaysSo) {
     Harness h;
     selectItem(h, 3);
-    h.type("10").press(keys::enter);
+    h.press(keys::enter);  // the box
+    h.press({keys::down, keys::enter}).type("0.001").press(keys::enter);
     ASSERT_FALSE(h.run(runSetOptions));
-    EXPECT_TRUE(h.waits().back().contains("Value must be between 6 and -1!"));
+    const ScreenShot& box = h.wait(3);
+    EXPECT_EQ(box.text(20, 15, 40), " Data has not been read into memory yet!");
+    EXPECT_EQ(box.attr(20, 15), 0x4F);
+    EXPECT_EQ(box.text(37, 14, 7), " Error ");
+    EXPECT_FALSE(h.waits().back().contains("Value must be"));
+    EXPECT_EQ(h.ws->data.trainingCount, 0);
+    EXPECT_EQ(h.ws->options.minimumError, roundToReal6(0.001));
 }
 
 TEST(SetOptions, EscKeepsTheValueAndARefusalAsksAgain) {

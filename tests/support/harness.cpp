@@ -38,6 +38,7 @@ Harness::Harness() : ws(std::make_unique<Workspace>(pc)) {
         for (std::uint8_t b : script_.front().bytes) machine.keys.push_back(b);
         script_.pop_front();
     };
+    pc.host.presentNow = [this](Pc& machine) { presented_.push_back(ScreenShot{machine.console}); };
     pc.host.freeMemory = [] { return 1234567LL; };
     pc.printer.output = [this](std::string_view text) { printed += text; };
 }

@@ -57,6 +57,8 @@ public:
 
     const std::vector<ScreenShot>& waits() const { return waits_; }
     const ScreenShot& wait(std::size_t index) const { return waits_.at(index); }
+    // The screens the program asked to be shown at once, outside key waits.
+    const std::vector<ScreenShot>& presented() const { return presented_; }
     ScreenShot screen() const { return ScreenShot{pc.console}; }
     std::size_t keysLeft() const { return script_.size(); }
 
@@ -67,6 +69,7 @@ public:
 private:
     std::deque<Key> script_;
     std::vector<ScreenShot> waits_;
+    std::vector<ScreenShot> presented_;
 };
 
 }  // namespace morvale::test

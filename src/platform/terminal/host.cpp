@@ -51,10 +51,12 @@ void takeSignals(TerminalHost& host) {
     }
 }
 
+bool tooSmall(const TerminalHost& host) { return host.size.columns < screenColumns || host.size.rows < screenRows; }
+
 void present(TerminalHost& host, const Pc& pc) {
     takeSignals(host);
     host.lastPresent = Clock::now();
-    if (host.size.columns < screenColumns || host.size.rows < screenRows) {
+    if (tooSmall(host)) {
         if (!host.noticeShown) {
             writeToTerminal(sizeNoticeScreen(host.size.columns, host.size.rows, host.traits.cursor));
             host.noticeShown = true;
@@ -70,7 +72,12 @@ void presentIfDue(TerminalHost& host, const Pc& pc) {
     if (Clock::now() - host.lastPresent >= presentInterval) present(host, pc);
 }
 
-void queue(Pc& pc, const std::vector<std::uint8_t>& keys) { pc.keys.insert(pc.keys.end(), keys.begin(), keys.end()); }
+// Keys typed while the size notice hides the screen are dropped: they would
+// act on a screen the user cannot see.
+void queue(TerminalHost& host, Pc& pc, const std::vector<std::uint8_t>& keys) {
+    takeSignals(host);
+    if (!tooSmall(host)) pc.keys.insert(pc.keys.end(), keys.begin(), keys.end());
+}
 
 // Reads what the keyboard has sent within the timeout (negative: no limit),
 // or until a signal wakes the wait, and queues the keys it completes.
@@ -85,7 +92,7 @@ void readKeys(TerminalHost& host, Pc& pc, int timeout) {
     std::vector<std::uint8_t> keys;
     decodeKeys(host.decoder, std::string_view(bytes, static_cast<std::size_t>(count)), keys);
     host.pendingSince = Clock::now();  // the delay runs from the last byte
-    queue(pc, keys);
+    queue(host, pc, keys);
 }
 
 // Milliseconds until a pending Esc is taken as a key, or -1 when none is pending.
@@ -99,7 +106,7 @@ void resolveEscape(TerminalHost& host, Pc& pc) {
     if (escapeTimeout(host) != 0) return;
     std::vector<std::uint8_t> keys;
     resolvePending(host.decoder, keys);
-    queue(pc, keys);
+    queue(host, pc, keys);
 }
 
 void waitForKey(TerminalHost& host, Pc& pc) {
@@ -126,6 +133,7 @@ void sound(TerminalHost& host, const Pc& pc, Tone tone) {
 void installHooks(TerminalHost& host, Pc& pc) {
     pc.host.waitForKey = [&host](Pc& p) { waitForKey(host, p); };
     pc.host.pollKeys = [&host](Pc& p) { pollKeys(host, p); };
+    pc.host.presentNow = [&host](Pc& p) { present(host, p); };
     pc.host.presentSoon = [&host](Pc& p) { presentIfDue(host, p); };
     pc.host.sound = [&host](Pc& p, Tone tone) { sound(host, p, tone); };
     pc.host.freeMemory = [&host] { return freeMemoryBytes(host.memory); };

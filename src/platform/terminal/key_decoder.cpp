@@ -234,7 +234,6 @@ Step parseUtf8(std::string_view s) {
 Step parseControl(unsigned char c) {
     switch (c) {
     case 0: return extended(1, 3);  // Ctrl+@, as the PC gave it
-    case 10: return character(1, 13);
     case 127: return character(1, 8);
     default: return character(1, c);
     }

@@ -21,9 +21,10 @@ struct ShownScreen {
     std::optional<CursorShape> cursorShape;  // unknown until an update sets it
 };
 
-// The terminal's own sequences for the three cursor shapes.
+// The terminal's own sequences for the three cursor shapes, and for giving
+// the cursor back as the terminal had it.
 struct CursorSequences {
-    std::string hidden, underline, block;
+    std::string hidden, underline, block, restore;
 };
 
 // The 80 x 25 screen sits at the top left; everything right of and below it

@@ -142,7 +142,7 @@ void startTerminal(const TerminalTraits& traits) {
     session.wakeRead = wake[0];
     session.wakeWrite = wake[1];
     session.enter = traits.enterScreen;
-    session.leave = "\x1b[0m" + traits.cursor.underline + traits.leaveScreen;
+    session.leave = "\x1b[0m" + traits.cursor.restore + traits.leaveScreen;
 
     termios& modes = session.programModes;
     modes = session.shellModes;
