@@ -4,7 +4,6 @@
 namespace morvale {
 
 void runSaveNetwork(Workspace&) {}
-void runOutputComparison(Workspace&) {}
 void runReadSavedNetwork(Workspace&) {}
 void runTransferFunctions(Workspace&) {}
 void runGraphNetwork(Workspace&) {}
