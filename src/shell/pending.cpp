@@ -5,7 +5,6 @@ namespace morvale {
 
 void runSaveNetwork(Workspace&) {}
 void runReadSavedNetwork(Workspace&) {}
-void runTransferFunctions(Workspace&) {}
 void runGraphNetwork(Workspace&) {}
 void runGraphOutput(Workspace&) {}
 void runComputeOutputValue(Workspace&) {}
