@@ -7,6 +7,5 @@ void runSaveNetwork(Workspace&) {}
 void runReadSavedNetwork(Workspace&) {}
 void runGraphNetwork(Workspace&) {}
 void runGraphOutput(Workspace&) {}
-void runComputeOutputValue(Workspace&) {}
 
 }  // namespace morvale
