@@ -6,6 +6,7 @@
 #include "platform/numtext.h"
 #include "platform/pc_keys.h"
 #include "screen/editor.h"
+#include "screen/row_writer.h"
 #include "shell/commands.h"
 #include "shell/messages.h"
 #include "shell/workspace.h"
@@ -23,24 +24,8 @@ const std::string columnBar = std::string(" ") + barCharacter + " ";
 
 std::size_t index(int i) { return static_cast<std::size_t>(i); }
 
-// One table line written through the console, cut at the window's right edge
-// so that an overlong value cannot wrap into the next line.
-struct TableLine {
-    Screen& screen;
-    int used = 0;
-
-    TableLine(Screen& s, int row) : screen(s) { gotoXY(screen.console(), 1, row); }
-
-    void write(int foreground, int background, std::string_view text) {
-        setColors(screen, foreground, background);
-        const auto room = static_cast<std::size_t>(std::max(tableColumns - used, 0));
-        writeText(screen.console(), text.substr(0, room));
-        used += static_cast<int>(text.size());
-    }
-};
-
 void drawRule(Screen& screen, int row) {
-    TableLine(screen, row).write(15, 0, std::string(tableColumns, ruleCharacter));
+    RowWriter(screen, 1, row).write(15, 0, std::string(tableColumns, ruleCharacter));
 }
 
 }  // namespace
@@ -63,7 +48,7 @@ void drawDataPage(Screen& screen, const DataSet& data, const ColumnWidths& width
     page.lastShown = v - 1;
     page.bottom = std::min(page.topRow + pageRows - 1, static_cast<int>(data.observationCount));
 
-    TableLine heading(screen, 1);
+    RowWriter heading(screen, 1, 1);
     heading.write(2, 0, padLeft("          Y", widths[0] - 2) + "       ");
     for (int x = page.firstShown; x <= page.lastShown; ++x) {
         const int field = widths[index(x)] - (x < 10 ? 2 : 3);
@@ -72,7 +57,7 @@ void drawDataPage(Screen& screen, const DataSet& data, const ColumnWidths& width
     drawRule(screen, 2);
 
     for (int r = page.topRow; r <= page.bottom; ++r) {
-        TableLine line(screen, 3 + r - page.topRow);
+        RowWriter line(screen, 1, 3 + r - page.topRow);
         line.write(2, 0, " " + (r == data.trainingCount ? std::string(" NT") : intToText(r, 3)));
         line.write(15, 0, columnBar);
         line.write(15, 1, realToText(data.y[index(r)], widths[0], decimals));

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "network/construction.h"
 #include "shell/commands.h"
+#include "support/fixture_data.h"
 #include "support/harness.h"
 #include "support/temp_dir.h"
 
@@ -15,38 +14,6 @@ namespace {
 // Screen position of an interior position of the progress window (13, 6)-(68, 19).
 constexpr int column(int x) { return 13 + x; }
 constexpr int row(int y) { return 6 + y; }
-
-std::string fixturePath(std::string_view name) {
-    return std::string(MORVALE_SOURCE_DIR) + "/tests/fixtures/" + std::string(name);
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-// Loads a data file of Y-first rows as an accepted data set.
-void loadData(DataSet& data, std::string_view fixture, int trainingCount) {
-    std::istringstream lines(readFile(fixturePath(fixture)));
-    std::string line;
-    int r = 0;
-    while (std::getline(lines, line) && r < maxObservations) {
-        std::istringstream values(line);
-        ++r;
-        values >> data.y[static_cast<std::size_t>(r)];
-        int v = 0;
-        double value = 0;
-        while (values >> value) data.x[static_cast<std::size_t>(r)][static_cast<std::size_t>(++v)] = value;
-        data.variableCount = static_cast<std::int16_t>(v);
-    }
-    data.observationCount = static_cast<std::int16_t>(r);
-    data.trainingCount = static_cast<std::int16_t>(trainingCount);
-    data.fileName = std::string(fixture);
-    storeSavedCopies(data);
-    data.dataLoaded = true;
-}
 
 struct StoppingCase {
     const char* name;
@@ -120,7 +87,7 @@ TEST(BuildNetwork, RefusesCountsBeyondTheTables) {
     for (const auto& c : cases) {
         for (const bool inSavedCopy : {false, true}) {
             auto data = std::make_unique<DataSet>();
-            loadData(*data, "trees.dat", 20);
+            loadFixtureData(*data, "trees.dat", 20);
             c.spoil(inSavedCopy ? data->saved : data->table());
             CandidatePool pool;
             Network network;
@@ -134,7 +101,7 @@ TEST(BuildNetwork, RefusesCountsBeyondTheTables) {
 
 TEST(CreateNetwork, BuildsReportsAndRestoresTheData) {
     Harness h;
-    loadData(h.ws->data, "stackls.dat", 14);
+    loadFixtureData(h.ws->data, "stackls.dat", 14);
     const DataSet before = h.ws->data;
     h.press(keys::enter);
     ASSERT_TRUE(h.run(runCreateNetwork));
@@ -156,7 +123,7 @@ TEST(CreateNetwork, BuildsReportsAndRestoresTheData) {
 
 TEST(CreateNetwork, NoLayerAllowedReplacesTheNetworkByOneWithoutRoot) {
     Harness h;
-    loadData(h.ws->data, "trees.dat", 20);
+    loadFixtureData(h.ws->data, "trees.dat", 20);
     h.press(keys::enter).press(keys::enter);
     ASSERT_TRUE(h.run(runCreateNetwork));
     ASSERT_NE(h.ws->network.root, nullptr);
@@ -169,7 +136,7 @@ TEST(CreateNetwork, NoLayerAllowedReplacesTheNetworkByOneWithoutRoot) {
 
 TEST(CreateNetwork, OneVariableGivesTwoEmptyLayersAndNoRoot) {
     Harness h;
-    loadData(h.ws->data, "trees.dat", 20);
+    loadFixtureData(h.ws->data, "trees.dat", 20);
     h.ws->data.variableCount = 1;
     storeSavedCopies(h.ws->data);
     h.press(keys::enter);
@@ -183,7 +150,7 @@ TEST(CreateNetwork, OneVariableGivesTwoEmptyLayersAndNoRoot) {
 TEST(CreateNetwork, ListingFileMatchesTheGoldenCopy) {
     TempDir dir;
     Harness h;
-    loadData(h.ws->data, "stackls.dat", 15);  // the second layer has candidates, and is dropped
+    loadFixtureData(h.ws->data, "stackls.dat", 15);  // the second layer has candidates, and is dropped
     h.ws->report.outputFile.reset(std::fopen(dir.file("out.lst").c_str(), "wb"));
     h.ws->options.echoToPrinter = true;
     h.press(keys::enter);
@@ -204,7 +171,7 @@ TEST(CreateNetwork, AKeyDuringPrintingAsksWhetherToStop) {
     // A two-character key is one answer, and not a yes.
     for (const Answer& answer : {Answer{keys::ch('y'), 'Y'}, Answer{keys::ch('n'), 'N'}, Answer{keys::f(1), '\0'}}) {
         Harness h;
-        loadData(h.ws->data, "trees.dat", 20);
+        loadFixtureData(h.ws->data, "trees.dat", 20);
         h.ws->options.echoToPrinter = true;
         h.typeAhead(keys::f(2));
         h.press(answer.key).press(keys::enter);
@@ -224,7 +191,7 @@ TEST(CreateNetwork, AKeyDuringPrintingAsksWhetherToStop) {
 
 TEST(CreateNetwork, KeysAreNotReadWhileNothingIsPrinted) {
     Harness h;
-    loadData(h.ws->data, "trees.dat", 20);
+    loadFixtureData(h.ws->data, "trees.dat", 20);
     h.typeAhead(keys::ch('x'));
     ASSERT_TRUE(h.run(runCreateNetwork));  // the waiting key answers "Press any key"
     EXPECT_TRUE(h.waits().empty());

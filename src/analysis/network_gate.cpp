@@ -1,0 +1,13 @@
+#include "analysis/network_gate.h"
+
+#include "shell/messages.h"
+
+namespace morvale {
+
+bool haveNetwork(Workspace& ws, int boxTop) {
+    if (ws.network.networkBuilt && ws.network.root) return true;
+    showErrorBox(ws.screen, {14, boxTop, 66, boxTop + 2}, "The Neural Network has not been constructed yet!", 2, 1);
+    return false;
+}
+
+}  // namespace morvale

@@ -1,0 +1,23 @@
+#include "screen/row_writer.h"
+
+#include <algorithm>
+
+namespace morvale {
+
+RowWriter::RowWriter(Screen& screen, int x, int y)
+    : screen_(screen), room_(std::max(windowWidth(screen.console()) - x + 1, 0)) {
+    gotoXY(screen.console(), x, y);
+}
+
+void RowWriter::write(int foreground, int background, std::string_view text) {
+    setColors(screen_, foreground, background);
+    const auto shown = std::min(text.size(), static_cast<std::size_t>(room_));
+    writeText(screen_.console(), text.substr(0, shown));
+    room_ -= static_cast<int>(shown);
+}
+
+void writeInRow(Screen& screen, int x, int y, std::string_view text) {
+    writeClipped(screen, x, y, windowWidth(screen.console()) - x + 1, text);
+}
+
+}  // namespace morvale

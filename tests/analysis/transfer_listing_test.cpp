@@ -1,0 +1,161 @@
+#include "analysis/transfer_listing.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "network/network_support.h"
+#include "network/node_pool.h"
+
+namespace morvale::test {
+namespace {
+
+using Visit = std::pair<const NetworkNode*, std::string>;
+
+std::vector<Visit> walk(const NetworkNode& root, std::size_t stopAfter = SIZE_MAX) {
+    std::vector<Visit> visits;
+    walkTransferFunctions(root, [&](const NetworkNode& node, const NodeNumber& number) {
+        visits.emplace_back(&node, number.text());
+        return visits.size() < stopAfter;
+    });
+    return visits;
+}
+
+// Three levels; q is an input of both second-level nodes.
+struct SharedNetwork {
+    NodePool pool;
+    const NetworkNode* p = pool.create(variableNode(1, 2, {1, 2, 3, 4, 5, 6}));
+    const NetworkNode* q = pool.create(variableNode(1, 3, {-1, 0.5, 0, 0, 0, 0}));
+    const NetworkNode* r = pool.create(variableNode(2, 3, {0, 0, 1, 0, 0, 0}));
+    const NetworkNode* a = pool.create(joinNode(p, q, {0.25, 1, 1, 0, 0, 0}));
+    const NetworkNode* b = pool.create(joinNode(q, r, {0, 1, -1, 0, 0, 0}));
+    const NetworkNode* root = pool.create(joinNode(a, b, {12345.67891, -0.00006, 1e9, 0, -2.5, 0.125}));
+};
+
+// Levels of two nodes, each on both nodes of the level below: every path is
+// a distinct number, and the walk is the complete binary tree.
+struct DeepNetwork {
+    explicit DeepNetwork(int levels) {
+        const NetworkNode* left = pool.create(variableNode(1, 2, {0, 1, 0, 0, 0, 0}));
+        const NetworkNode* right = pool.create(variableNode(1, 2, {0, 0, 1, 0, 0, 0}));
+        for (int level = 2; level <= levels; ++level) {
+            const NetworkNode* nextLeft = pool.create(joinNode(left, right, {0, 0.5, 0.5, 0, 0, 0}));
+            right = pool.create(joinNode(right, left, {0, 0.5, 0.5, 0, 0, 0}));
+            left = nextLeft;
+        }
+        root = left;
+    }
+    NodePool pool;
+    const NetworkNode* root;
+};
+
+void preOrder(unsigned long long number, int levels, std::vector<std::string>& numbers) {
+    numbers.push_back(std::to_string(number));
+    if (levels == 1) return;
+    preOrder(2 * number, levels - 1, numbers);
+    preOrder(2 * number + 1, levels - 1, numbers);
+}
+
+TEST(TransferWalk, NodeThenLeftSubtreeThenRightOneWithASharedNodeUnderEachParent) {
+    const SharedNetwork net;
+    const std::vector<Visit> expected = {{net.root, "1"}, {net.a, "2"}, {net.p, "4"}, {net.q, "5"},
+                                         {net.b, "3"},    {net.q, "6"}, {net.r, "7"}};
+    EXPECT_EQ(walk(*net.root), expected);
+    EXPECT_EQ(walk(*net.p), (std::vector<Visit>{{net.p, "1"}}));
+}
+
+TEST(TransferWalk, EndsAtOnceWhenTheVisitSaysSo) {
+    const SharedNetwork net;
+    for (std::size_t stop = 1; stop <= 7; ++stop) EXPECT_EQ(walk(*net.root, stop).size(), stop);
+}
+
+TEST(TransferWalk, CoversTheWholeTreeOfADeepNetworkInPreOrder) {
+    const DeepNetwork net(11);
+    std::vector<std::string> expected;
+    preOrder(1, 11, expected);
+    std::vector<std::string> numbers;
+    for (const Visit& visit : walk(*net.root)) numbers.push_back(visit.second);
+    EXPECT_EQ(numbers, expected);
+}
+
+TEST(TransferWalk, NumbersDownAHundredLevelsAreExact) {
+    const DeepNetwork net(100);
+    const std::vector<Visit> visits = walk(*net.root, 102);
+    EXPECT_EQ(visits[63].second, "9223372036854775808");
+    EXPECT_EQ(visits[64].second, "18446744073709551616");
+    EXPECT_EQ(visits[99].second, "633825300114114700748351602688");  // 2^99, first level
+    EXPECT_EQ(visits[99].first->level, 1);
+    EXPECT_EQ(visits[100].second, "633825300114114700748351602689");  // its right sibling
+    EXPECT_EQ(visits[101].second, "316912650057057350374175801345");  // 2^98 + 1
+}
+
+TEST(TransferListing, OutputNodeBlock) {
+    const SharedNetwork net;
+    EXPECT_EQ(nodeBlockText(*net.root, NodeNumber{}),
+              "------------------------------------------------------\r\n"
+              "   This is the output node of the Network\r\n"
+              "     This node will be referred to as NODE 1\r\n"
+              "                  NODE 1\r\n"
+              "\r\n"
+              "  Level = 3\r\n"
+              "\r\n"
+              " Y = A + B*n2 + C*n3 + D*n2*n2 + E*n3*n3 + F*n2*n3\r\n"
+              "\r\n"
+              "       A = 12345.6789\r\n"
+              "       B =    -0.0001\r\n"
+              "       C = 1000000000.0000\r\n"
+              "       D =     0.0000\r\n"
+              "       E =    -2.5000\r\n"
+              "       F =     0.1250\r\n"
+              "\r\n");
+    EXPECT_EQ(nodeInputsText(*net.root, NodeNumber{}),
+              "n2 = NODE 2      and       n3 = NODE 3\r\n"
+              "------------------------------------------------------\r\n");
+}
+
+TEST(TransferListing, InputNodeBlocks) {
+    const SharedNetwork net;
+    const NodeNumber six = NodeNumber{}.input(true).input(false);
+    EXPECT_EQ(nodeBlockText(*net.q, six),
+              "                  NODE 6\r\n"
+              "  LEFT  child of NODE 3\r\n"
+              "  Level = 1\r\n"
+              "\r\n"
+              "(NODE 6) = A + B*n12 + C*n13 + D*n12*n12 + E*n13*n13 + F*n12*n13\r\n"
+              "\r\n"
+              "       A =    -1.0000\r\n"
+              "       B =     0.5000\r\n"
+              "       C =     0.0000\r\n"
+              "       D =     0.0000\r\n"
+              "       E =     0.0000\r\n"
+              "       F =     0.0000\r\n"
+              "\r\n");
+    EXPECT_EQ(nodeInputsText(*net.q, six),
+              "n12 = The X variable  X[1]\r\n"
+              "n13 = The X variable  X[3]\r\n"
+              "------------------------------------------------------\r\n");
+    const NodeNumber three = NodeNumber{}.input(true);
+    const std::string rightChild = "                  NODE 3\r\n  RIGHT child of NODE 1\r\n";
+    EXPECT_EQ(nodeBlockText(*net.b, three).substr(0, rightChild.size()), rightChild);
+    EXPECT_EQ(nodeInputsText(*net.b, three),
+              "n6 = NODE 6      and       n7 = NODE 7\r\n"
+              "------------------------------------------------------\r\n");
+}
+
+TEST(TransferListing, WholeListingIsTheHeaderAndEveryNodeInWalkOrder) {
+    const SharedNetwork net;
+    std::string listing;
+    writeTransferListing(*net.root, [&](std::string_view text) { listing += text; });
+    std::string expected = "\r\n\n           The Neural Network:\r\n\r\n";
+    walkTransferFunctions(*net.root, [&](const NetworkNode& node, const NodeNumber& number) {
+        expected += nodeBlockText(node, number) + nodeInputsText(node, number);
+        return true;
+    });
+    EXPECT_EQ(listing, expected);
+    EXPECT_NE(listing.find("(NODE 5) = A + B*n10"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace morvale::test
