@@ -3,9 +3,7 @@
 
 namespace morvale {
 
-void runSaveNetwork(Workspace&) {}
 void runOutputComparison(Workspace&) {}
-void runReadSavedNetwork(Workspace&) {}
 void runTransferFunctions(Workspace&) {}
 void runGraphNetwork(Workspace&) {}
 void runGraphOutput(Workspace&) {}
