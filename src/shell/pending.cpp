@@ -3,8 +3,6 @@
 
 namespace morvale {
 
-void runSaveNetwork(Workspace&) {}
-void runReadSavedNetwork(Workspace&) {}
 void runGraphNetwork(Workspace&) {}
 void runGraphOutput(Workspace&) {}
 

@@ -1,0 +1,29 @@
+// Any bytes as a network file: refused with a reason, or read into a network
+// that evaluates and is written back to a file that reads the same again.
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+
+#include "netfile/reader.h"
+#include "netfile/writer.h"
+#include "network/network.h"
+
+using namespace morvale;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const NetworkFile file = parseNetworkFile(std::span<const std::uint8_t>(data, size));
+    if (file.error) {
+        if (file.root || file.nodes.liveCount() != 0) std::abort();
+        return 0;
+    }
+    InputRow row{};
+    for (int v = 1; v <= file.counts.variableCount; ++v) row[static_cast<std::size_t>(v)] = v;
+    evaluateNode(*file.root, row);
+
+    const NetworkBytes written = serializeNetwork(*file.root, file.counts);
+    if (written.error) std::abort();
+    const NetworkFile again = parseNetworkFile(written.bytes);
+    if (again.error || again.counts != file.counts) std::abort();
+    if (serializeNetwork(*again.root, again.counts).bytes != written.bytes) std::abort();
+    return 0;
+}

@@ -1,0 +1,124 @@
+#include "netfile/writer.h"
+
+#include <cstdio>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/atomic_file.h"
+
+namespace morvale {
+
+namespace {
+
+using LevelLists = std::vector<std::vector<const NetworkNode*>>;
+
+// Position of every listed node in its level's list, counted from 1.
+std::unordered_map<const NetworkNode*, std::int16_t> positionsOf(const LevelLists& lists) {
+    std::unordered_map<const NetworkNode*, std::int16_t> positions;
+    for (const auto& list : lists)
+        for (std::size_t i = 0; i < list.size(); ++i) positions[list[i]] = static_cast<std::int16_t>(i + 1);
+    return positions;
+}
+
+std::string numberText(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
+}
+
+NetworkFileError refuse(std::size_t recordIndex, std::string reason) {
+    return {static_cast<int>(recordIndex) + 1,
+            "record " + std::to_string(recordIndex + 1) + ": " + std::move(reason)};
+}
+
+std::optional<NetworkFileError> encodeCoefficients(const NetworkNode& node, NetworkFileRecord& record,
+                                                   std::size_t recordIndex) {
+    const double values[] = {node.a, node.b, node.c, node.d, node.e, node.f};
+    Real6* fields[] = {&record.a, &record.b, &record.c, &record.d, &record.e, &record.f};
+    for (std::size_t i = 0; i < 6; ++i) {
+        const auto encoded = encodeReal6(values[i]);
+        if (!encoded)
+            return refuse(recordIndex, std::string(1, static_cast<char>('a' + i)) + " = " + numberText(values[i]) +
+                                           " cannot be written as a 6-byte real");
+        *fields[i] = *encoded;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+LevelLists collectLevels(const NetworkNode& root) {
+    LevelLists lists(static_cast<std::size_t>(root.level > 0 ? root.level : 0));
+    std::unordered_set<const NetworkNode*> visited;
+    std::vector<const NetworkNode*> pending{&root};
+    while (!pending.empty()) {
+        const NetworkNode* node = pending.back();
+        pending.pop_back();
+        if (!visited.insert(node).second) continue;
+        // A node outside the root's levels cannot be listed; the file check refuses the gap it leaves.
+        if (node->level >= 1 && node->level <= root.level)
+            lists[static_cast<std::size_t>(node->level - 1)].push_back(node);
+        if (node->kind == 1) {
+            pending.push_back(node->right);
+            pending.push_back(node->left);
+        }
+    }
+    return lists;
+}
+
+NetworkBytes serializeNetwork(const NetworkNode& root, const NetworkCounts& counts) {
+    const LevelLists lists = collectLevels(root);
+    const auto positions = positionsOf(lists);
+    NetworkBytes result;
+    auto append = [&](const NetworkFileRecord& record) {
+        const RecordBytes bytes = packRecord(record);
+        result.bytes.insert(result.bytes.end(), bytes.begin(), bytes.end());
+    };
+    auto fail = [&](NetworkFileError error) {
+        result.bytes.clear();
+        result.error = std::move(error);
+        return std::move(result);
+    };
+
+    NetworkFileRecord header;
+    header.level = counts.variableCount;
+    header.leftInput = counts.observationCount;
+    header.rightInput = counts.trainingCount;
+    append(header);
+    std::size_t recordIndex = 1;
+    for (std::size_t level = 1; level <= lists.size(); ++level) {
+        for (const NetworkNode* node : lists[level - 1]) {
+            NetworkFileRecord record;
+            record.level = node->level;
+            if ((node->kind == 0) != (node->level == 1))
+                return fail(refuse(recordIndex, "a node of level " + std::to_string(node->level) + " has inputs of kind " +
+                                                    std::to_string(node->kind)));
+            if (auto error = encodeCoefficients(*node, record, recordIndex)) return fail(std::move(*error));
+            if (node->kind == 1) {
+                // Positions in the list of the level below; an input of any other level has none.
+                auto positionBelow = [&](const NetworkNode* input) -> std::int16_t {
+                    return input->level == node->level - 1 ? positions.at(input) : std::int16_t{0};
+                };
+                record.leftInput = positionBelow(node->left);
+                record.rightInput = positionBelow(node->right);
+            } else {
+                record.leftInput = node->leftVariable;
+                record.rightInput = node->rightVariable;
+            }
+            append(record);
+            ++recordIndex;
+        }
+    }
+    if (auto error = checkNetworkFile(result.bytes)) return fail(std::move(error));
+    return result;
+}
+
+NetworkFileError saveNetworkFile(const std::string& path, const NetworkNode& root, const NetworkCounts& counts) {
+    NetworkBytes file = serializeNetwork(root, counts);
+    if (file.error) return file.error;
+    std::string reason = writeFileAtomically(path, file.bytes);
+    return {0, std::move(reason)};
+}
+
+}  // namespace morvale
