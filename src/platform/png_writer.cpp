@@ -18,7 +18,7 @@ constexpr int paletteSize = 16;
 constexpr int maxNameNumber = 9999;
 
 [[noreturn]] void failWriting(const std::filesystem::path& path, const std::string& reason) {
-    throw PictureError("cannot write '" + path.string() + "': " + reason);
+    throw PictureError(path, reason);
 }
 
 std::string systemReason() { return std::strerror(errno); }
@@ -50,10 +50,9 @@ int createNew(const std::filesystem::path& path) {
     return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
 }
 
-}  // namespace
-
-std::vector<std::uint8_t> encodePng(const Framebuffer& picture) {
-    if (picture.width <= 0 || picture.height <= 0) throw PictureError("cannot encode an empty picture");
+// The PNG bytes; a failure is reported for path.
+std::vector<std::uint8_t> encodeFor(const Framebuffer& picture, const std::filesystem::path& path) {
+    if (picture.width <= 0 || picture.height <= 0) failWriting(path, "the picture is empty");
     std::array<std::uint8_t, 3 * paletteSize> colourMap{};
     for (int colour = 0; colour < paletteSize; ++colour) {
         const Rgb rgb = pcRgb(colour);
@@ -77,15 +76,19 @@ std::vector<std::uint8_t> encodePng(const Framebuffer& picture) {
                                        picture.width, colourMap.data())) {
             const std::string reason = image.message;
             png_image_free(&image);
-            throw PictureError("cannot encode the picture: " + reason);
+            failWriting(path, reason);
         }
         bytes.resize(size);
     }
     return bytes;
 }
 
+}  // namespace
+
+std::vector<std::uint8_t> encodePng(const Framebuffer& picture) { return encodeFor(picture, {}); }
+
 void writePngFile(const Framebuffer& picture, const std::filesystem::path& path) {
-    const std::vector<std::uint8_t> bytes = encodePng(picture);
+    const std::vector<std::uint8_t> bytes = encodeFor(picture, path);
     for (int attempt = 1; attempt <= maxNameNumber; ++attempt) {
         std::filesystem::path temporary = path;
         temporary += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
@@ -104,7 +107,7 @@ void writePngFile(const Framebuffer& picture, const std::filesystem::path& path)
 
 std::filesystem::path savePngAsNew(const Framebuffer& picture, const std::filesystem::path& directory,
                                    const std::string& stem) {
-    const std::vector<std::uint8_t> bytes = encodePng(picture);
+    const std::vector<std::uint8_t> bytes = encodeFor(picture, directory / (stem + ".png"));
     for (int number = 1; number <= maxNameNumber; ++number) {
         const std::string suffix = number == 1 ? "" : "-" + std::to_string(number);
         const std::filesystem::path path = directory / (stem + suffix + ".png");

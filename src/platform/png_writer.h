@@ -11,9 +11,16 @@
 
 namespace morvale {
 
-// Why a picture could not be written, as one line: "cannot write 'NAME': REASON".
+// Why a picture could not be made or written; what() is one line:
+// "cannot write 'PATH': REASON", or "cannot make the picture: REASON" without a path.
 struct PictureError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    PictureError(const std::filesystem::path& file, const std::string& why)
+        : std::runtime_error(file.empty() ? "cannot make the picture: " + why
+                                          : "cannot write '" + file.string() + "': " + why),
+          path(file),
+          reason(why) {}
+    std::filesystem::path path;
+    std::string reason;
 };
 
 // The PNG file's bytes: a 16-entry palette image of the framebuffer's size.

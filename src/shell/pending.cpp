@@ -7,8 +7,6 @@ void runSaveNetwork(Workspace&) {}
 void runOutputComparison(Workspace&) {}
 void runReadSavedNetwork(Workspace&) {}
 void runTransferFunctions(Workspace&) {}
-void runGraphNetwork(Workspace&) {}
-void runGraphOutput(Workspace&) {}
 void runComputeOutputValue(Workspace&) {}
 
 }  // namespace morvale
