@@ -174,5 +174,50 @@ TEST(Viewport, MovesTheOriginClipsWhenAskedAndClearsItsOwnPixelsOnly) {
     EXPECT_EQ(canvas.viewport, before);
 }
 
+// Characters 219 (full block) and 221 (left half block) show where each
+// justification puts a text and which way the font's bits run.
+TEST(Text, IsPlacedByItsJustificationAndDrawsOnlyItsStrokes) {
+    const struct {
+        HorizontalJustification horizontal;
+        VerticalJustification vertical;
+        int left, top;
+    } cases[] = {
+        {HorizontalJustification::left, VerticalJustification::top, 20, 10},
+        {HorizontalJustification::left, VerticalJustification::bottom, 20, 3},
+        {HorizontalJustification::left, VerticalJustification::centre, 20, 6},
+        {HorizontalJustification::centre, VerticalJustification::top, 12, 10},
+        {HorizontalJustification::centre, VerticalJustification::centre, 12, 6},
+    };
+    for (const auto& c : cases) {
+        Framebuffer picture = blankFramebuffer({40, 20, 15});
+        Canvas canvas(picture);
+        setFillColour(canvas, 1);
+        fillBar(canvas, 0, 0, 39, 19);
+        setTextJustification(canvas, c.horizontal, c.vertical);
+        setColour(canvas, 14);
+        drawText(canvas, 20, 10, "\xDB\xDD");
+        for (int y = 0; y < 20; ++y) {
+            for (int x = 0; x < 40; ++x) {
+                const bool stroke = y >= c.top && y < c.top + 8 && x >= c.left && x < c.left + 12;
+                ASSERT_EQ(picture.at(x, y), stroke ? 14 : 1) << int(c.horizontal) << int(c.vertical) << " " << x
+                                                             << "," << y;
+            }
+        }
+    }
+}
+
+TEST(Text, IsClippedAtTheViewportPixelByPixel) {
+    Framebuffer picture = blankFramebuffer({30, 12, 15});
+    Canvas canvas(picture);
+    setViewport(canvas, 10, 2, 19, 7, true);
+    drawText(canvas, -4, -3, "\xDB\xDB");  // from (6, -1) to (21, 6) on the screen
+    for (int y = 0; y < 12; ++y) {
+        for (int x = 0; x < 30; ++x) {
+            const bool shown = x >= 10 && x <= 19 && y >= 2 && y <= 6;
+            ASSERT_EQ(picture.at(x, y), shown ? 15 : 0) << x << "," << y;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace morvale::test
