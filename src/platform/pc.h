@@ -13,6 +13,7 @@
 
 #include "platform/console.h"
 #include "platform/framebuffer.h"
+#include "platform/graphics_adapter.h"
 #include "platform/printer.h"
 
 namespace morvale {
@@ -44,6 +45,7 @@ struct Pc {
     TextConsole console;
     Framebuffer framebuffer;
     bool graphicsShown = false;  // the host shows the framebuffer instead of the console
+    GraphicsAdapter graphics;
     std::deque<std::uint8_t> keys;  // PC form: a character, or 0 then a scan code
     std::vector<Tone> toneLog;
     Printer printer;

@@ -44,6 +44,7 @@ int runProgram(Workspace& ws) {
 }
 
 int programMain(Pc& pc) {
+    startGraphicsLibrary(pc);
     auto ws = std::make_unique<Workspace>(pc);
     return runProgram(*ws);
 }

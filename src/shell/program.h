@@ -16,7 +16,8 @@ void finishProgram(Workspace& ws);
 // Title screen, main menu and exit on a given workspace; returns the exit code.
 int runProgram(Workspace& ws);
 
-// The whole run on a PC whose console and printer the host has brought up.
+// The whole run on a PC whose console and printer the host has brought up;
+// it brings up the graphics library itself.
 int programMain(Pc& pc);
 
 }  // namespace morvale

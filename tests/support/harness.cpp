@@ -10,6 +10,10 @@ struct ScriptExhausted {};
 
 }  // namespace
 
+ScreenShot::ScreenShot(const Pc& pc) : console(pc.console), graphicsShown(pc.graphicsShown) {
+    if (graphicsShown) picture = pc.framebuffer;
+}
+
 std::string ScreenShot::text(int column, int row, int length) const {
     std::string result;
     for (int c = column; c < column + length && c <= screenColumns; ++c) {
@@ -33,12 +37,12 @@ bool ScreenShot::contains(std::string_view needle) const {
 
 Harness::Harness() : ws(std::make_unique<Workspace>(pc)) {
     pc.host.waitForKey = [this](Pc& machine) {
-        waits_.push_back(ScreenShot{machine.console});
+        waits_.push_back(ScreenShot{machine});
         if (script_.empty()) throw ScriptExhausted{};
         for (std::uint8_t b : script_.front().bytes) machine.keys.push_back(b);
         script_.pop_front();
     };
-    pc.host.presentNow = [this](Pc& machine) { presented_.push_back(ScreenShot{machine.console}); };
+    pc.host.presentNow = [this](Pc& machine) { presented_.push_back(ScreenShot{machine}); };
     pc.host.freeMemory = [] { return 1234567LL; };
     pc.printer.output = [this](std::string_view text) { printed += text; };
 }

@@ -31,7 +31,12 @@ inline Key ch(char c) { return Key{{static_cast<std::uint8_t>(c)}}; }
 
 // A console as the tests read it: 1-based screen columns and rows.
 struct ScreenShot {
+    explicit ScreenShot(const TextConsole& shown) : console(shown) {}
+    // The console, and the framebuffer while the graphics screen is shown.
+    explicit ScreenShot(const Pc& pc);
     TextConsole console;
+    bool graphicsShown = false;
+    Framebuffer picture;
     std::string text(int column, int row, int length) const;
     std::string row(int row) const;  // all 80 columns
     std::uint8_t attr(int column, int row) const;
@@ -59,7 +64,7 @@ public:
     const ScreenShot& wait(std::size_t index) const { return waits_.at(index); }
     // The screens the program asked to be shown at once, outside key waits.
     const std::vector<ScreenShot>& presented() const { return presented_; }
-    ScreenShot screen() const { return ScreenShot{pc.console}; }
+    ScreenShot screen() const { return ScreenShot{pc}; }
     std::size_t keysLeft() const { return script_.size(); }
 
     Pc pc;

@@ -1,0 +1,152 @@
+#include "analysis/graph_network.h"
+
+#include "analysis/graphics_screen.h"
+#include "analysis/picture_frame.h"
+#include "platform/canvas.h"
+#include "platform/numtext.h"
+#include "shell/commands.h"
+#include "shell/messages.h"
+#include "shell/workspace.h"
+
+namespace morvale {
+
+namespace {
+
+constexpr FrameRect noNetworkFrame{14, 17, 66, 19};
+constexpr int smallScreenRows = 350;
+constexpr int boxHalf = 4;
+constexpr int circleRadius = 4;
+
+bool sameInputs(const NetworkNode& a, const NetworkNode& b) {
+    if (a.kind == 1) return a.left == b.left && a.right == b.right;
+    return a.leftVariable == b.leftVariable && a.rightVariable == b.rightVariable;
+}
+
+void drawInputs(Canvas& canvas, const NetworkColours& colours, int columnStep, int rowStep, int variableCount) {
+    const int w2 = textWidth("__");
+    for (int v = 1; v <= variableCount; ++v) {
+        const int y = v * rowStep;
+        setColour(canvas, colours.labels);
+        drawText(canvas, columnStep - w2 - 2, y + 1, intToText(v));
+        setColour(canvas, colours.boxes);
+        drawRectangle(canvas, columnStep - 2 * boxHalf, y - boxHalf, columnStep, y + boxHalf);
+    }
+}
+
+struct LevelPlace {
+    const std::vector<LevelEntry>* entries;  // none for the X variables
+    int rowStep;
+};
+
+void drawNode(Canvas& canvas, const NetworkColours& colours, const NetworkNode& node, int x, int y, bool output,
+              int inputsX, const LevelPlace& inputs) {
+    if (output) {
+        setColour(canvas, colours.boxes);
+        drawRectangle(canvas, x, y - boxHalf, x + 2 * boxHalf, y + boxHalf);
+        setColour(canvas, colours.labels);
+        drawText(canvas, x + 2 * boxHalf + textWidth("_"), y + 1, "Y");
+    } else {
+        setColour(canvas, colours.circles);
+        drawCircle(canvas, x, y, circleRadius);
+    }
+    setColour(canvas, colours.lines);
+    if (node.kind == 1) {
+        for (const NetworkNode* input : {node.left, node.right}) {
+            for (const LevelEntry& entry : *inputs.entries) {
+                if (entry.node == input) drawLine(canvas, x, y, inputsX, entry.slot * inputs.rowStep);
+            }
+        }
+    } else {
+        drawLine(canvas, x, y, inputsX, node.leftVariable * inputs.rowStep);
+        drawLine(canvas, x, y, inputsX, node.rightVariable * inputs.rowStep);
+    }
+}
+
+}  // namespace
+
+void collectDrawingLevel(const NetworkNode& node, int levelNumber, DrawingLevel& level) {
+    // The walk keeps its own stack: a network may be thousands of levels deep.
+    std::vector<const NetworkNode*> pending{&node};
+    while (!pending.empty()) {
+        const NetworkNode* p = pending.back();
+        pending.pop_back();
+        // A node met before is entered already or leads to nothing new.
+        if (!level.met.insert(p).second) continue;
+        if (p->level == levelNumber) level.entries.push_back({p, 0});
+        // A node's inputs lie one level below it, so only higher nodes lead to this level.
+        if (p->kind != 1 || p->level <= levelNumber) continue;
+        pending.push_back(p->right);
+        pending.push_back(p->left);
+    }
+}
+
+int assignSlots(std::vector<LevelEntry>& entries) {
+    std::int16_t counter = 1;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].slot != 0) continue;
+        entries[i].slot = counter;
+        for (std::size_t j = i + 1; j < entries.size(); ++j) {
+            if (sameInputs(*entries[i].node, *entries[j].node)) entries[j].slot = counter;
+        }
+        ++counter;
+    }
+    return counter - 1;
+}
+
+NetworkColours networkColours(int largestColour) {
+    if (largestColour == 1) return {1, 1, 1, 1, 1, 0};
+    if (largestColour >= 2 && largestColour <= 14) return {1, 2, 3, 1, 1, 0};
+    return {14, 9, 10, 15, 7, 1};
+}
+
+bool isSmallGraphicsScreen(const Framebuffer& picture) { return picture.height < smallScreenRows; }
+
+void drawNetwork(Framebuffer& picture, const NetworkNode& root, int variableCount) {
+    Canvas canvas(picture);
+    NetworkColours colours = networkColours(largestColour(canvas));
+    if (isSmallGraphicsScreen(picture)) colours.frame = colours.title = 0;
+    drawPictureFrame(canvas, colours.frame, colours.title);
+
+    const int outputLevel = root.level;
+    const int columnStep = maxX(canvas) / (outputLevel + 2);
+    const int variableRowStep = maxY(canvas) / (variableCount + 1);
+    drawInputs(canvas, colours, columnStep, variableRowStep, variableCount);
+
+    std::vector<LevelEntry> previousLevel;
+    int previousRowStep = variableRowStep;
+    for (int level = 1; level <= outputLevel; ++level) {
+        DrawingLevel currentLevel;
+        collectDrawingLevel(root, level, currentLevel);
+        const int rowStep = maxY(canvas) / (assignSlots(currentLevel.entries) + 1);
+        const int x = (level + 1) * columnStep;
+        for (const LevelEntry& entry : currentLevel.entries) {
+            drawNode(canvas, colours, *entry.node, x, entry.slot * rowStep, level == outputLevel, level * columnStep,
+                     {&previousLevel, previousRowStep});
+        }
+        previousLevel = std::move(currentLevel.entries);
+        previousRowStep = rowStep;
+    }
+}
+
+void runGraphNetwork(Workspace& ws) {
+    Screen& screen = ws.screen;
+    const Network& network = ws.network;
+    if (!network.networkBuilt || !network.root) {
+        showErrorBox(screen, noNetworkFrame, " The Neural Network has not been constructed yet!", 1, 1);
+        return;
+    }
+    if (!startGraphicsScreen(screen)) return;
+    Pc& pc = screen.pc;
+    if (isSmallGraphicsScreen(pc.framebuffer)) {
+        switchToText(pc);
+        clearWindow(screen);
+        writeLine(screen.console(), "");
+        writeLine(screen.console(), "Complicated networks may be distorted using detected graphics card");
+        pressAnyKey(screen);
+        switchToGraphics(pc);
+    }
+    drawNetwork(pc.framebuffer, *network.root, ws.data.variableCount);
+    endGraphicsScreen(screen, "network");
+}
+
+}  // namespace morvale

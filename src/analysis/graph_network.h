@@ -1,0 +1,49 @@
+// Graph Network: the X variables as a column of boxes, each level of nodes as
+// a column of circles, the output node as a box "Y", and a line from every
+// node to each of its two inputs.
+#pragma once
+
+#include <cstdint>
+#include <unordered_set>
+#include <vector>
+
+#include "network/node.h"
+#include "platform/framebuffer.h"
+
+namespace morvale {
+
+// One node of the level being drawn and its vertical position number (0 while unassigned).
+struct LevelEntry {
+    const NetworkNode* node = nullptr;
+    std::int16_t slot = 0;
+};
+
+struct DrawingLevel {
+    std::vector<LevelEntry> entries;
+    std::unordered_set<const NetworkNode*> met;  // every node the walks so far have reached
+};
+
+// Appends to level every node of the given level number reachable from node
+// that it does not hold yet, in the order a depth-first, left-before-right
+// walk first meets them. Each node is walked once per level.
+void collectDrawingLevel(const NetworkNode& node, int levelNumber, DrawingLevel& level);
+
+// Gives slots 1, 2 ... in collection order, the same slot to nodes with the
+// same two inputs. Returns the number of slots.
+int assignSlots(std::vector<LevelEntry>& entries);
+
+struct NetworkColours {
+    int labels, lines, boxes, circles, frame, title;
+};
+
+NetworkColours networkColours(int largestColour);
+
+// Fewer than 350 pixel rows: the frame and title vanish and a warning comes first.
+bool isSmallGraphicsScreen(const Framebuffer& picture);
+
+// Draws the network hanging from root, whose first-level nodes read X
+// variables 1..variableCount, into picture at its size and in its colours, on
+// what it holds (a fresh framebuffer is black). Needs no data set.
+void drawNetwork(Framebuffer& picture, const NetworkNode& root, int variableCount);
+
+}  // namespace morvale
