@@ -2,9 +2,10 @@
 // saved copy of the last accepted data set.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
+
+#include "platform/numbered_array.h"
 
 namespace morvale {
 
@@ -12,9 +13,9 @@ constexpr int maxObservations = 150;
 constexpr int maxVariables = 24;
 
 // Tables are indexed from 1, slot 0 unused, as the observations and variables are numbered.
-using VariableRow = std::array<double, maxVariables + 1>;
-using ObservationTable = std::array<VariableRow, maxObservations + 1>;
-using OutputColumn = std::array<double, maxObservations + 1>;
+using VariableRow = NumberedArray<double, maxVariables + 1>;
+using ObservationTable = NumberedArray<VariableRow, maxObservations + 1>;
+using OutputColumn = NumberedArray<double, maxObservations + 1>;
 
 // The values of a data set with their counts.
 struct DataTable {

@@ -2,8 +2,6 @@
 // p < q of x (n2 = column p, n3 = column q), and its score on the checking rows.
 #pragma once
 
-#include <array>
-
 #include "dataset/data_set.h"
 #include "network/scores.h"
 
@@ -11,8 +9,8 @@ namespace morvale {
 
 // Indexed from 1 like the basis terms 1, u, v, u*u, v*v, u*v; column 7 of a
 // NormalMatrix carries the right-hand side only inside the solve.
-using NormalMatrix = std::array<std::array<double, 8>, 7>;
-using BasisVector = std::array<double, 7>;  // right-hand side, or coefficients A..F
+using NormalMatrix = NumberedArray<NumberedArray<double, 8>, 7>;
+using BasisVector = NumberedArray<double, 7>;  // right-hand side, or coefficients A..F
 
 constexpr double pivotTolerance = 1e-10;
 

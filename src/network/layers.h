@@ -6,7 +6,6 @@
 // clearCandidatePool and ends with installNetwork.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -28,10 +27,10 @@ struct CandidateRecord {
 
 // Tables indexed from 1, slot 0 unused.
 struct CandidatePool {
-    std::array<std::unique_ptr<CandidateRecord>, candidateSlots + 1> candidateRecords{};
-    std::array<const NetworkNode*, candidateSlots + 1> candidateNodes{};
+    NumberedArray<std::unique_ptr<CandidateRecord>, candidateSlots + 1> candidateRecords{};
+    NumberedArray<const NetworkNode*, candidateSlots + 1> candidateNodes{};
     std::int16_t candidateCount = 0;
-    std::array<const NetworkNode*, maxVariables + 1> layerInputs{};
+    NumberedArray<const NetworkNode*, maxVariables + 1> layerInputs{};
     NodePool nodes;  // every node of the construction under way
 };
 

@@ -90,8 +90,8 @@ TEST(NodeEvaluator, AgreesToTheBitWithTheRecursiveDefinitionOnADeepSharedNetwork
     all = layer;
     for (int level = 2; level < layers; ++level) {
         std::vector<const NetworkNode*> next;
-        for (int i = 0; i < width; ++i) {
-            next.push_back(pool.create(joinNode(layer[i], layer[(i + 1) % width], coefficients())));
+        for (std::size_t i = 0; i < layer.size(); ++i) {
+            next.push_back(pool.create(joinNode(layer[i], layer[(i + 1) % layer.size()], coefficients())));
         }
         layer = next;
         all.insert(all.end(), layer.begin(), layer.end());

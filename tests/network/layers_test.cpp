@@ -62,7 +62,7 @@ TEST(AddCandidate, MakesThePairsInOrderAndLinksTheirNodes) {
     const std::vector<std::tuple<int, int, int>> pairs{{1, 2, 1}, {1, 3, 2}, {1, 4, 3}, {2, 3, 4}, {2, 4, 5}, {3, 4, 6}};
     EXPECT_EQ(made, pairs);
     ASSERT_EQ(pool.candidateCount, 6);
-    for (int i = 1; i <= 6; ++i) {
+    for (std::size_t i = 1; i <= pairs.size(); ++i) {
         const NetworkNode& node = *pool.candidateNodes[i];
         EXPECT_EQ(node.kind, 0);
         EXPECT_EQ(node.level, 1);
@@ -76,7 +76,7 @@ TEST(AddCandidate, MakesThePairsInOrderAndLinksTheirNodes) {
     made.clear();
     makeLayerCandidates(*data, pool, inputs, false, 2, record);
     EXPECT_EQ(made, pairs);
-    for (int i = 1; i <= 6; ++i) {
+    for (std::size_t i = 1; i <= pairs.size(); ++i) {
         const NetworkNode& node = *pool.candidateNodes[i];
         EXPECT_EQ(node.kind, 1);
         EXPECT_EQ(node.level, 2);
@@ -146,7 +146,7 @@ void fillLayer(CandidatePool& pool, const DataSet& data, const std::vector<doubl
 TEST(LayerSelection, ChoosesTheBestAndCarriesTheSurvivors) {
     struct Case {
         const char* name;
-        int variables;
+        std::size_t variables;
         std::vector<double> errors;
         double minimum;
         int best;  // 0: none
@@ -183,10 +183,13 @@ TEST(LayerSelection, ChoosesTheBestAndCarriesTheSurvivors) {
         for (int r = 0; r <= maxObservations; ++r) {
             for (int c = 0; c <= maxVariables; ++c) {
                 const bool filled = r >= 1 && r <= data->observationCount && c >= 1 && c <= inputs;
-                EXPECT_EQ(data->x[r][c], filled ? 100.0 * test.carried[c - 1] + r : 0.0) << r << "," << c;
+                const double carried = filled ? 100.0 * test.carried[static_cast<std::size_t>(c - 1)] + r : 0.0;
+                EXPECT_EQ(data->x[r][c], carried) << r << "," << c;
             }
         }
-        for (int c = 1; c <= inputs; ++c) EXPECT_EQ(pool.layerInputs[c], nodes[test.carried[c - 1]]);
+        for (std::size_t k = 0; k < test.carried.size(); ++k) {
+            EXPECT_EQ(pool.layerInputs[k + 1], nodes[test.carried[k]]);
+        }
         for (int i = 1; i <= static_cast<int>(test.errors.size()); ++i) {
             const bool carried = std::find(test.carried.begin(), test.carried.end(), i) != test.carried.end();
             EXPECT_EQ(pool.candidateNodes[i], carried ? nullptr : nodes[i]) << i;
@@ -335,8 +338,9 @@ TEST(LayerBuilding, ManyLayersKeepOnlyWhatTheResultCanNeed) {
     EXPECT_EQ(network.root->level, outcome.layerCount);
     NodeEvaluator evaluator(*network.root);
     EXPECT_EQ(network.nodes.liveCount(), evaluator.nodeCount());
+    const OutputColumn& rootOutputs = check.bestOutputs[static_cast<std::size_t>(outcome.layerCount - 1)];
     for (int r = 1; r <= data->observationCount; ++r)
-        EXPECT_EQ(bits(evaluator.evaluate(savedRow(*data, r))), bits(check.bestOutputs[outcome.layerCount - 1][r]));
+        EXPECT_EQ(bits(evaluator.evaluate(savedRow(*data, r))), bits(rootOutputs[r]));
     EXPECT_EQ(pool.nodes.liveCount(), 0u);
     for (const NetworkNode* node : pool.candidateNodes) EXPECT_EQ(node, nullptr);
     for (const NetworkNode* node : pool.layerInputs) EXPECT_EQ(node, nullptr);

@@ -30,32 +30,32 @@ std::vector<test::Observation> readObservations(const std::string& path) {
 using LongCoefficients = std::array<long double, 6>;
 
 LongCoefficients householderFit(const DataSet& data, int p, int q) {
-    const int n = data.trainingCount;
-    std::vector<std::array<long double, 7>> a(static_cast<std::size_t>(n));  // basis terms, then y
-    for (int r = 1; r <= n; ++r) {
+    const auto n = static_cast<std::size_t>(data.trainingCount);
+    std::vector<std::array<long double, 7>> a(n);  // basis terms, then y
+    for (std::size_t r = 1; r <= n; ++r) {
         const long double u = data.x[r][p], v = data.x[r][q];
-        a[static_cast<std::size_t>(r - 1)] = {1, u, v, u * u, v * v, u * v, data.y[r]};
+        a[r - 1] = {1, u, v, u * u, v * v, u * v, data.y[r]};
     }
-    for (int k = 0; k < 6; ++k) {
+    for (std::size_t k = 0; k < 6; ++k) {
         long double norm = 0;
-        for (int i = k; i < n; ++i) norm += a[i][k] * a[i][k];
+        for (std::size_t i = k; i < n; ++i) norm += a[i][k] * a[i][k];
         norm = std::sqrt(norm);
         const long double alpha = a[k][k] > 0 ? -norm : norm;
-        std::vector<long double> w(static_cast<std::size_t>(n), 0);
+        std::vector<long double> w(n, 0);
         w[k] = a[k][k] - alpha;
-        for (int i = k + 1; i < n; ++i) w[i] = a[i][k];
+        for (std::size_t i = k + 1; i < n; ++i) w[i] = a[i][k];
         long double ww = 0;
-        for (int i = k; i < n; ++i) ww += w[i] * w[i];
-        for (int j = k; j < 7; ++j) {
+        for (std::size_t i = k; i < n; ++i) ww += w[i] * w[i];
+        for (std::size_t j = k; j < 7; ++j) {
             long double dot = 0;
-            for (int i = k; i < n; ++i) dot += w[i] * a[i][j];
-            for (int i = k; i < n; ++i) a[i][j] -= 2 * dot / ww * w[i];
+            for (std::size_t i = k; i < n; ++i) dot += w[i] * a[i][j];
+            for (std::size_t i = k; i < n; ++i) a[i][j] -= 2 * dot / ww * w[i];
         }
     }
     LongCoefficients x{};
-    for (int k = 5; k >= 0; --k) {
+    for (std::size_t k = 6; k-- > 0;) {
         long double sum = a[k][6];
-        for (int j = k + 1; j < 6; ++j) sum -= a[k][j] * x[j];
+        for (std::size_t j = k + 1; j < 6; ++j) sum -= a[k][j] * x[j];
         x[k] = sum / a[k][k];
     }
     return x;
@@ -73,7 +73,7 @@ TEST(LeastSquares, AgreesWithAnIndependentSolutionOnTheTreesData) {
     const double fitted[6] = {node.a, node.b, node.c, node.d, node.e, node.f};
     // The normal equations of this pair lose about 1e-10 (relative) to the
     // conditioning of u*u; the reference loses nothing that shows.
-    for (int k = 0; k < 6; ++k) {
+    for (std::size_t k = 0; k < 6; ++k) {
         EXPECT_NEAR(fitted[k], static_cast<double>(reference[k]), 1e-8 * std::fabs(static_cast<double>(reference[k])))
             << "coefficient " << k + 1;
     }

@@ -34,7 +34,8 @@ struct Case {
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
-    for (unsigned char b : c.bytes) {
+    for (const char byte : c.bytes) {
+        const auto b = static_cast<unsigned char>(byte);
         if (b == 27) {
             *os << "ESC ";
         } else if (b < 32 || b > 126) {

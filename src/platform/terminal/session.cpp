@@ -63,11 +63,12 @@ void enterProgramMode() {
     session.active = true;
 }
 
-void install(int signal, void (*handler)(int), int flags) {
+// The flags are unsigned constants (SA_RESETHAND is the sign bit) for an int field.
+void install(int signal, void (*handler)(int), unsigned flags) {
     struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = flags;
+    action.sa_flags = static_cast<int>(flags);
     ::sigaction(signal, &action, nullptr);
 }
 
