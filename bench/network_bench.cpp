@@ -4,8 +4,8 @@
 
 #include <memory>
 
+#include "built_network.h"
 #include "full_data_set.h"
-#include "network/construction.h"
 #include "network/evaluator.h"
 
 namespace morvale {
@@ -17,20 +17,11 @@ std::unique_ptr<DataSet> fullDataSet() {
     return data;
 }
 
-// Exactly the given number of layers: the error may grow without ending the build.
-const NetworkNode* construct(DataSet& data, CandidatePool& pool, Network& network, std::int16_t layers) {
-    RunOptions options;
-    options.maxLayers = layers;
-    options.percentImprovement = -1e9;
-    ConstructionObserver unobserved;
-    return buildNetwork(data, options, pool, network, unobserved).root;
-}
-
 void BM_FirstLayer(benchmark::State& state) {
     auto data = fullDataSet();
     CandidatePool pool;
     Network network;
-    for (auto _ : state) benchmark::DoNotOptimize(construct(*data, pool, network, 1));
+    for (auto _ : state) benchmark::DoNotOptimize(constructLayers(*data, pool, network, 1));
     state.SetItemsProcessed(state.iterations() * maxCandidates);
 }
 BENCHMARK(BM_FirstLayer)->Unit(benchmark::kMillisecond);
@@ -40,7 +31,7 @@ void BM_TenLayers(benchmark::State& state) {
     CandidatePool pool;
     Network network;
     for (auto _ : state) {
-        construct(*data, pool, network, 10);
+        constructLayers(*data, pool, network, 10);
         benchmark::DoNotOptimize(network.root);
     }
     state.counters["nodes kept"] = static_cast<double>(network.nodes.liveCount());
@@ -51,7 +42,7 @@ void BM_EvaluateFortyLayers(benchmark::State& state) {
     auto data = fullDataSet();
     CandidatePool pool;
     Network network;
-    construct(*data, pool, network, 40);
+    constructLayers(*data, pool, network, 40);
     for (auto _ : state) {
         NodeEvaluator evaluator(*network.root);
         double sum = 0;
@@ -68,7 +59,7 @@ void BM_EvaluateFortyLayersPrepared(benchmark::State& state) {
     auto data = fullDataSet();
     CandidatePool pool;
     Network network;
-    construct(*data, pool, network, 40);
+    constructLayers(*data, pool, network, 40);
     NodeEvaluator evaluator(*network.root);
     for (auto _ : state) {
         double sum = 0;

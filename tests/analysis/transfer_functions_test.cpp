@@ -21,33 +21,14 @@ void expectAt(const ScreenShot& s, int x, int y, std::string_view expected) {
 }
 std::uint8_t attrAt(const ScreenShot& s, int x, int y) { return s.attr(column(x), row(y)); }
 
-// Three levels; q is an input of both second-level nodes.
-struct SharedNetwork {
-    NodePool pool;
-    const NetworkNode* p = pool.create(variableNode(1, 2, {1, 2, 3, 4, 5, 6}));
-    const NetworkNode* q = pool.create(variableNode(1, 3, {-1, 0.5, 0, 0, 0, 0}));
-    const NetworkNode* r = pool.create(variableNode(2, 3, {0, 0, 1, 0, 0, 0}));
-    const NetworkNode* a = pool.create(joinNode(p, q, {0.25, 1, 1, 0, 0, 0}));
-    const NetworkNode* b = pool.create(joinNode(q, r, {0, 1, -1, 0, 0, 0}));
-    const NetworkNode* root = pool.create(joinNode(a, b, {12345.67891, -2.5, 1e12, 0, 0, 0.125}));
-};
-
 void giveSharedNetwork(Workspace& ws) {
     SharedNetwork net;
     giveNetwork(ws, std::move(net.pool), net.root);
 }
 
-// Levels of two nodes, each on both nodes of the level below.
 void giveDeepNetwork(Workspace& ws, int levels) {
-    NodePool pool;
-    const NetworkNode* left = pool.create(variableNode(1, 2, {0, 1, 0, 0, 0, 0}));
-    const NetworkNode* right = pool.create(variableNode(1, 2, {0, 0, 1, 0, 0, 0}));
-    for (int level = 2; level <= levels; ++level) {
-        const NetworkNode* nextLeft = pool.create(joinNode(left, right, {0, 0.5, 0.5, 0, 0, 0}));
-        right = pool.create(joinNode(right, left, {0, 0.5, 0.5, 0, 0, 0}));
-        left = nextLeft;
-    }
-    giveNetwork(ws, std::move(pool), left);
+    DeepNetwork net(levels);
+    giveNetwork(ws, std::move(net.pool), net.root);
 }
 
 std::string pageNumber(const ScreenShot& s) { return at(s, 27, 4, 4); }

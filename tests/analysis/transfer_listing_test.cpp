@@ -6,8 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "network/network_support.h"
-#include "network/node_pool.h"
+#include "analysis_support.h"
 
 namespace morvale::test {
 namespace {
@@ -22,34 +21,6 @@ std::vector<Visit> walk(const NetworkNode& root, std::size_t stopAfter = SIZE_MA
     });
     return visits;
 }
-
-// Three levels; q is an input of both second-level nodes.
-struct SharedNetwork {
-    NodePool pool;
-    const NetworkNode* p = pool.create(variableNode(1, 2, {1, 2, 3, 4, 5, 6}));
-    const NetworkNode* q = pool.create(variableNode(1, 3, {-1, 0.5, 0, 0, 0, 0}));
-    const NetworkNode* r = pool.create(variableNode(2, 3, {0, 0, 1, 0, 0, 0}));
-    const NetworkNode* a = pool.create(joinNode(p, q, {0.25, 1, 1, 0, 0, 0}));
-    const NetworkNode* b = pool.create(joinNode(q, r, {0, 1, -1, 0, 0, 0}));
-    const NetworkNode* root = pool.create(joinNode(a, b, {12345.67891, -0.00006, 1e9, 0, -2.5, 0.125}));
-};
-
-// Levels of two nodes, each on both nodes of the level below: every path is
-// a distinct number, and the walk is the complete binary tree.
-struct DeepNetwork {
-    explicit DeepNetwork(int levels) {
-        const NetworkNode* left = pool.create(variableNode(1, 2, {0, 1, 0, 0, 0, 0}));
-        const NetworkNode* right = pool.create(variableNode(1, 2, {0, 0, 1, 0, 0, 0}));
-        for (int level = 2; level <= levels; ++level) {
-            const NetworkNode* nextLeft = pool.create(joinNode(left, right, {0, 0.5, 0.5, 0, 0, 0}));
-            right = pool.create(joinNode(right, left, {0, 0.5, 0.5, 0, 0, 0}));
-            left = nextLeft;
-        }
-        root = left;
-    }
-    NodePool pool;
-    const NetworkNode* root;
-};
 
 void preOrder(unsigned long long number, int levels, std::vector<std::string>& numbers) {
     numbers.push_back(std::to_string(number));
@@ -104,10 +75,10 @@ TEST(TransferListing, OutputNodeBlock) {
               " Y = A + B*n2 + C*n3 + D*n2*n2 + E*n3*n3 + F*n2*n3\r\n"
               "\r\n"
               "       A = 12345.6789\r\n"
-              "       B =    -0.0001\r\n"
-              "       C = 1000000000.0000\r\n"
+              "       B =    -2.5000\r\n"
+              "       C = 1000000000000.0000\r\n"
               "       D =     0.0000\r\n"
-              "       E =    -2.5000\r\n"
+              "       E =    -0.0001\r\n"
               "       F =     0.1250\r\n"
               "\r\n");
     EXPECT_EQ(nodeInputsText(*net.root, NodeNumber{}),

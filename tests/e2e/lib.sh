@@ -99,3 +99,22 @@ expect_exit_status() {
     status=$(cat "$WORK_DIR/status")
     [[ "$status" == "$1" ]] || fail "exit status $status, expected $1"
 }
+
+# From the main menu: reads an example data file with the given training-set
+# size and builds a network of the given number of layers; ends in the
+# Network Construction submenu with Create Network highlighted.
+read_and_build() {
+    local file=$1 training=$2 layers=$3
+    keys Enter Enter  # Data Manipulation, Read Data File
+    expect_text 21 14 "*.dat"
+    keys "$file" Enter
+    expect_text 33 13 " Read Options "
+    keys Enter
+    expect_text 20 17 "Enter the number in the Training Set:"
+    keys BSpace "$training" Enter
+    expect_gone "observations read."
+    keys Escape Down Enter Enter  # Network Construction, Create Network
+    expect_text 15 17 "A Neural Network has been constructed with $layers layers."
+    keys Enter
+    expect_gone "constructed with"
+}
