@@ -71,22 +71,22 @@ void drawGridRows(Canvas& canvas, long long count, double spacing, int right) {
 void drawPlot(Canvas& canvas, const ChartValues& values, const OutputChartColours& colours, int trainingCount) {
     const int width = canvas.viewport.x2 - canvas.viewport.x1;
     const int height = canvas.viewport.y2 - canvas.viewport.y1;
-    const int n = values.count;
+    const std::size_t n = values.count;
     setColour(canvas, colours.frame);
     drawRectangle(canvas, 0, 0, width, height);
 
     const double xStep = width / static_cast<double>(n + 1);
     const double yScale = height / (values.positionMax - values.positionMin);
-    const auto xOf = [&](int i) { return nearest(i * xStep); };
+    const auto xOf = [&](auto i) { return nearest(static_cast<double>(i) * xStep); };
     const auto yOf = [&](double position) { return nearest(position * yScale); };
 
     setColour(canvas, colours.grid);
-    for (int i = 1; i <= n; ++i) drawLine(canvas, xOf(i), 1, xOf(i), height - 1);
+    for (std::size_t i = 1; i <= n; ++i) drawLine(canvas, xOf(i), 1, xOf(i), height - 1);
     drawGridRows(canvas, static_cast<long long>(nearest(height / (2 * yScale))) - 1, yScale * 2, width - 1);
 
     const auto& actual = values.actualPosition;
     const auto& computed = values.computedPosition;
-    for (int i = 2; i <= n; ++i) {
+    for (std::size_t i = 2; i <= n; ++i) {
         setColour(canvas, colours.error);
         drawLine(canvas, xOf(i - 1), yOf(computed[i - 1]), xOf(i - 1), yOf(actual[i - 1]));
         drawLine(canvas, xOf(i), yOf(computed[i]), xOf(i), yOf(actual[i]));
@@ -113,11 +113,11 @@ std::string_view chartProblemText(ChartProblem problem) {
 
 ChartValues chartValues(const DataSet& data, const NetworkNode& root) {
     ChartValues values;
-    values.count = data.observationCount;
+    values.count = static_cast<std::size_t>(std::max<int>(data.observationCount, 0));
     NodeEvaluator evaluator(root);
     InputRow row{};
     OutputColumn computed{};
-    for (int i = 1; i <= values.count; ++i) {
+    for (std::size_t i = 1; i <= values.count; ++i) {
         std::copy_n(data.x[i].begin() + 1, data.variableCount, row.begin() + 1);
         computed[i] = evaluator.evaluate(row);
         const double actual = data.y[i];
@@ -130,7 +130,7 @@ ChartValues chartValues(const DataSet& data, const NetworkNode& root) {
         values.problem = ChartProblem::nothingAboveZero;
         return values;
     }
-    for (int i = 1; i <= values.count; ++i) {
+    for (std::size_t i = 1; i <= values.count; ++i) {
         values.computedPosition[i] = 100 - 100 * computed[i] / values.maxValue;
         values.actualPosition[i] = 100 - 100 * data.y[i] / values.maxValue;
         for (double position : {values.computedPosition[i], values.actualPosition[i]}) {
