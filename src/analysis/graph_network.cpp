@@ -1,6 +1,7 @@
 #include "analysis/graph_network.h"
 
 #include "analysis/graphics_screen.h"
+#include "analysis/network_gate.h"
 #include "analysis/picture_frame.h"
 #include "platform/canvas.h"
 #include "platform/numtext.h"
@@ -12,7 +13,6 @@ namespace morvale {
 
 namespace {
 
-constexpr FrameRect noNetworkFrame{14, 17, 66, 19};
 constexpr int smallScreenRows = 350;
 constexpr int boxHalf = 4;
 constexpr int circleRadius = 4;
@@ -130,11 +130,7 @@ void drawNetwork(Framebuffer& picture, const NetworkNode& root, int variableCoun
 
 void runGraphNetwork(Workspace& ws) {
     Screen& screen = ws.screen;
-    const Network& network = ws.network;
-    if (!network.networkBuilt || !network.root) {
-        showErrorBox(screen, noNetworkFrame, " The Neural Network has not been constructed yet!", 1, 1);
-        return;
-    }
+    if (!haveNetwork(ws, 17)) return;
     if (!startGraphicsScreen(screen)) return;
     Pc& pc = screen.pc;
     if (isSmallGraphicsScreen(pc.framebuffer)) {
@@ -145,7 +141,7 @@ void runGraphNetwork(Workspace& ws) {
         pressAnyKey(screen);
         switchToGraphics(pc);
     }
-    drawNetwork(pc.framebuffer, *network.root, ws.data.variableCount);
+    drawNetwork(pc.framebuffer, *ws.network.root, ws.data.variableCount);
     endGraphicsScreen(screen, "network");
 }
 

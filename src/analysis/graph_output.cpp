@@ -5,6 +5,7 @@
 #include <string>
 
 #include "analysis/graphics_screen.h"
+#include "analysis/network_gate.h"
 #include "analysis/picture_frame.h"
 #include "network/evaluator.h"
 #include "platform/canvas.h"
@@ -17,9 +18,8 @@ namespace morvale {
 
 namespace {
 
-constexpr FrameRect noNetworkFrame{14, 18, 66, 20};
-constexpr FrameRect noDataFrame{19, 18, 61, 20};
-constexpr FrameRect noScaleFrame{14, 18, 66, 20};
+constexpr int gateTop = 18;
+constexpr FrameRect noScaleFrame{14, gateTop, 66, gateTop + 2};
 
 // Far beyond any screen, and small enough that no sum of two overflows.
 constexpr double farCoordinate = 1 << 30;
@@ -175,12 +175,9 @@ ChartProblem drawOutputChart(Framebuffer& picture, const DataSet& data, const Ne
 void runGraphOutput(Workspace& ws) {
     Screen& screen = ws.screen;
     const Network& network = ws.network;
-    if (!network.networkBuilt || !network.root) {
-        showErrorBox(screen, noNetworkFrame, " The Neural Network has not been constructed yet!", 1, 1);
-        return;
-    }
+    if (!haveNetwork(ws, gateTop)) return;
     if (!ws.data.dataLoaded) {
-        showErrorBox(screen, noDataFrame, " Data has not been read into memory yet!", 1, 1);
+        showDataNotReadBox(screen, gateTop);
         return;
     }
     const ChartProblem problem = chartValues(ws.data, *network.root).problem;
