@@ -1,7 +1,9 @@
 #include "analysis/graph_network.h"
 
 #include "analysis/graphics_screen.h"
+#include "analysis/network_gate.h"
 #include "analysis/picture_frame.h"
+#include "network/level_lists.h"
 #include "platform/canvas.h"
 #include "platform/numtext.h"
 #include "shell/commands.h"
@@ -12,7 +14,6 @@ namespace morvale {
 
 namespace {
 
-constexpr FrameRect noNetworkFrame{14, 17, 66, 19};
 constexpr int smallScreenRows = 350;
 constexpr int boxHalf = 4;
 constexpr int circleRadius = 4;
@@ -64,22 +65,6 @@ void drawNode(Canvas& canvas, const NetworkColours& colours, const NetworkNode& 
 
 }  // namespace
 
-void collectDrawingLevel(const NetworkNode& node, int levelNumber, DrawingLevel& level) {
-    // The walk keeps its own stack: a network may be thousands of levels deep.
-    std::vector<const NetworkNode*> pending{&node};
-    while (!pending.empty()) {
-        const NetworkNode* p = pending.back();
-        pending.pop_back();
-        // A node met before is entered already or leads to nothing new.
-        if (!level.met.insert(p).second) continue;
-        if (p->level == levelNumber) level.entries.push_back({p, 0});
-        // A node's inputs lie one level below it, so only higher nodes lead to this level.
-        if (p->kind != 1 || p->level <= levelNumber) continue;
-        pending.push_back(p->right);
-        pending.push_back(p->left);
-    }
-}
-
 int assignSlots(std::vector<LevelEntry>& entries) {
     std::int16_t counter = 1;
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -112,29 +97,26 @@ void drawNetwork(Framebuffer& picture, const NetworkNode& root, int variableCoun
     const int variableRowStep = maxY(canvas) / (variableCount + 1);
     drawInputs(canvas, colours, columnStep, variableRowStep, variableCount);
 
+    const LevelLists levels = collectLevels(root);
     std::vector<LevelEntry> previousLevel;
     int previousRowStep = variableRowStep;
     for (int level = 1; level <= outputLevel; ++level) {
-        DrawingLevel currentLevel;
-        collectDrawingLevel(root, level, currentLevel);
-        const int rowStep = maxY(canvas) / (assignSlots(currentLevel.entries) + 1);
+        std::vector<LevelEntry> currentLevel;
+        for (const NetworkNode* node : levels[static_cast<std::size_t>(level - 1)]) currentLevel.push_back({node, 0});
+        const int rowStep = maxY(canvas) / (assignSlots(currentLevel) + 1);
         const int x = (level + 1) * columnStep;
-        for (const LevelEntry& entry : currentLevel.entries) {
+        for (const LevelEntry& entry : currentLevel) {
             drawNode(canvas, colours, *entry.node, x, entry.slot * rowStep, level == outputLevel, level * columnStep,
                      {&previousLevel, previousRowStep});
         }
-        previousLevel = std::move(currentLevel.entries);
+        previousLevel = std::move(currentLevel);
         previousRowStep = rowStep;
     }
 }
 
 void runGraphNetwork(Workspace& ws) {
     Screen& screen = ws.screen;
-    const Network& network = ws.network;
-    if (!network.networkBuilt || !network.root) {
-        showErrorBox(screen, noNetworkFrame, " The Neural Network has not been constructed yet!", 1, 1);
-        return;
-    }
+    if (!haveNetwork(ws, 17)) return;
     if (!startGraphicsScreen(screen)) return;
     Pc& pc = screen.pc;
     if (isSmallGraphicsScreen(pc.framebuffer)) {
@@ -145,7 +127,7 @@ void runGraphNetwork(Workspace& ws) {
         pressAnyKey(screen);
         switchToGraphics(pc);
     }
-    drawNetwork(pc.framebuffer, *network.root, ws.data.variableCount);
+    drawNetwork(pc.framebuffer, *ws.network.root, ws.data.variableCount);
     endGraphicsScreen(screen, "network");
 }
 

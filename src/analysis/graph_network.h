@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_set>
 #include <vector>
 
 #include "network/node.h"
@@ -17,16 +16,6 @@ struct LevelEntry {
     const NetworkNode* node = nullptr;
     std::int16_t slot = 0;
 };
-
-struct DrawingLevel {
-    std::vector<LevelEntry> entries;
-    std::unordered_set<const NetworkNode*> met;  // every node the walks so far have reached
-};
-
-// Appends to level every node of the given level number reachable from node
-// that it does not hold yet, in the order a depth-first, left-before-right
-// walk first meets them. Each node is walked once per level.
-void collectDrawingLevel(const NetworkNode& node, int levelNumber, DrawingLevel& level);
 
 // Gives slots 1, 2 ... in collection order, the same slot to nodes with the
 // same two inputs. Returns the number of slots.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "analysis/graphics_screen.h"
+#include "analysis/network_gate.h"
 #include "analysis/picture_frame.h"
 #include "network/evaluator.h"
 #include "platform/canvas.h"
@@ -17,9 +18,8 @@ namespace morvale {
 
 namespace {
 
-constexpr FrameRect noNetworkFrame{14, 18, 66, 20};
-constexpr FrameRect noDataFrame{19, 18, 61, 20};
-constexpr FrameRect noScaleFrame{14, 18, 66, 20};
+constexpr int gateTop = 18;
+constexpr FrameRect noScaleFrame{14, gateTop, 66, gateTop + 2};
 
 // Far beyond any screen, and small enough that no sum of two overflows.
 constexpr double farCoordinate = 1 << 30;
@@ -71,22 +71,22 @@ void drawGridRows(Canvas& canvas, long long count, double spacing, int right) {
 void drawPlot(Canvas& canvas, const ChartValues& values, const OutputChartColours& colours, int trainingCount) {
     const int width = canvas.viewport.x2 - canvas.viewport.x1;
     const int height = canvas.viewport.y2 - canvas.viewport.y1;
-    const int n = values.count;
+    const std::size_t n = values.count;
     setColour(canvas, colours.frame);
     drawRectangle(canvas, 0, 0, width, height);
 
     const double xStep = width / static_cast<double>(n + 1);
     const double yScale = height / (values.positionMax - values.positionMin);
-    const auto xOf = [&](int i) { return nearest(i * xStep); };
+    const auto xOf = [&](auto i) { return nearest(static_cast<double>(i) * xStep); };
     const auto yOf = [&](double position) { return nearest(position * yScale); };
 
     setColour(canvas, colours.grid);
-    for (int i = 1; i <= n; ++i) drawLine(canvas, xOf(i), 1, xOf(i), height - 1);
+    for (std::size_t i = 1; i <= n; ++i) drawLine(canvas, xOf(i), 1, xOf(i), height - 1);
     drawGridRows(canvas, static_cast<long long>(nearest(height / (2 * yScale))) - 1, yScale * 2, width - 1);
 
     const auto& actual = values.actualPosition;
     const auto& computed = values.computedPosition;
-    for (int i = 2; i <= n; ++i) {
+    for (std::size_t i = 2; i <= n; ++i) {
         setColour(canvas, colours.error);
         drawLine(canvas, xOf(i - 1), yOf(computed[i - 1]), xOf(i - 1), yOf(actual[i - 1]));
         drawLine(canvas, xOf(i), yOf(computed[i]), xOf(i), yOf(actual[i]));
@@ -113,11 +113,11 @@ std::string_view chartProblemText(ChartProblem problem) {
 
 ChartValues chartValues(const DataSet& data, const NetworkNode& root) {
     ChartValues values;
-    values.count = data.observationCount;
+    values.count = static_cast<std::size_t>(std::max<int>(data.observationCount, 0));
     NodeEvaluator evaluator(root);
     InputRow row{};
     OutputColumn computed{};
-    for (int i = 1; i <= values.count; ++i) {
+    for (std::size_t i = 1; i <= values.count; ++i) {
         std::copy_n(data.x[i].begin() + 1, data.variableCount, row.begin() + 1);
         computed[i] = evaluator.evaluate(row);
         const double actual = data.y[i];
@@ -130,7 +130,7 @@ ChartValues chartValues(const DataSet& data, const NetworkNode& root) {
         values.problem = ChartProblem::nothingAboveZero;
         return values;
     }
-    for (int i = 1; i <= values.count; ++i) {
+    for (std::size_t i = 1; i <= values.count; ++i) {
         values.computedPosition[i] = 100 - 100 * computed[i] / values.maxValue;
         values.actualPosition[i] = 100 - 100 * data.y[i] / values.maxValue;
         for (double position : {values.computedPosition[i], values.actualPosition[i]}) {
@@ -175,12 +175,9 @@ ChartProblem drawOutputChart(Framebuffer& picture, const DataSet& data, const Ne
 void runGraphOutput(Workspace& ws) {
     Screen& screen = ws.screen;
     const Network& network = ws.network;
-    if (!network.networkBuilt || !network.root) {
-        showErrorBox(screen, noNetworkFrame, " The Neural Network has not been constructed yet!", 1, 1);
-        return;
-    }
+    if (!haveNetwork(ws, gateTop)) return;
     if (!ws.data.dataLoaded) {
-        showErrorBox(screen, noDataFrame, " Data has not been read into memory yet!", 1, 1);
+        showDataNotReadBox(screen, gateTop);
         return;
     }
     const ChartProblem problem = chartValues(ws.data, *network.root).problem;

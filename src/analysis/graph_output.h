@@ -3,6 +3,7 @@
 // and a line at the end of the training set.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -18,7 +19,7 @@ enum class ChartProblem : std::uint8_t { none, notFinite, nothingAboveZero, allE
 std::string_view chartProblemText(ChartProblem problem);
 
 struct ChartValues {
-    int count = 0;  // observations 1..count
+    std::size_t count = 0;  // observations 1..count
     OutputColumn actualPosition{};
     OutputColumn computedPosition{};
     double maxValue = 0;

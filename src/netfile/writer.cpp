@@ -3,15 +3,13 @@
 #include <cstdio>
 #include <optional>
 #include <unordered_map>
-#include <unordered_set>
 
+#include "network/level_lists.h"
 #include "platform/atomic_file.h"
 
 namespace morvale {
 
 namespace {
-
-using LevelLists = std::vector<std::vector<const NetworkNode*>>;
 
 // Position of every listed node in its level's list, counted from 1.
 std::unordered_map<const NetworkNode*, std::int16_t> positionsOf(const LevelLists& lists) {
@@ -47,25 +45,6 @@ std::optional<NetworkFileError> encodeCoefficients(const NetworkNode& node, Netw
 }
 
 }  // namespace
-
-LevelLists collectLevels(const NetworkNode& root) {
-    LevelLists lists(static_cast<std::size_t>(root.level > 0 ? root.level : 0));
-    std::unordered_set<const NetworkNode*> visited;
-    std::vector<const NetworkNode*> pending{&root};
-    while (!pending.empty()) {
-        const NetworkNode* node = pending.back();
-        pending.pop_back();
-        if (!visited.insert(node).second) continue;
-        // A node outside the root's levels cannot be listed; the file check refuses the gap it leaves.
-        if (node->level >= 1 && node->level <= root.level)
-            lists[static_cast<std::size_t>(node->level - 1)].push_back(node);
-        if (node->kind == 1) {
-            pending.push_back(node->right);
-            pending.push_back(node->left);
-        }
-    }
-    return lists;
-}
 
 NetworkBytes serializeNetwork(const NetworkNode& root, const NetworkCounts& counts) {
     const LevelLists lists = collectLevels(root);

@@ -12,11 +12,6 @@
 
 namespace morvale {
 
-// The nodes reachable from root, lists[L - 1] holding those of level L in the
-// order a walk from the root first meets them, left input before right. One
-// walk that visits each node once gives every level's list.
-std::vector<std::vector<const NetworkNode*>> collectLevels(const NetworkNode& root);
-
 struct NetworkBytes {
     std::vector<std::uint8_t> bytes;
     NetworkFileError error;  // when set, bytes is empty

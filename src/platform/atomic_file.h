@@ -13,4 +13,9 @@ namespace morvale {
 // reason of a failure; empty when path now holds bytes.
 std::string writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
 
+// Writes bytes to path as a new file, never replacing one. Returns 0 when
+// path now holds bytes, EEXIST (path untouched) when the name is taken, and
+// otherwise the errno of the failure, after which no file of that name is left.
+int writeNewFile(const std::string& path, std::span<const std::uint8_t> bytes);
+
 }  // namespace morvale

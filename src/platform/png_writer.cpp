@@ -1,13 +1,12 @@
 #include "platform/png_writer.h"
 
-#include <fcntl.h>
 #include <png.h>
-#include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <cstring>
 
+#include "platform/atomic_file.h"
 #include "platform/palette.h"
 
 namespace morvale {
@@ -18,41 +17,16 @@ constexpr int paletteSize = 16;
 constexpr int maxNameNumber = 9999;
 
 [[noreturn]] void failWriting(const std::filesystem::path& path, const std::string& reason) {
-    throw PictureError(path, reason);
+    throw PictureError(path, reason, "cannot write '" + path.string() + "': " + reason);
 }
 
-std::string systemReason() { return std::strerror(errno); }
+}  // namespace
 
-// Writes every byte and closes the file, reporting the first failure.
-bool writeAndClose(int fd, const std::vector<std::uint8_t>& bytes, bool sync) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) {
-            const int saved = errno;
-            ::close(fd);
-            errno = saved;
-            return false;
-        }
-        done += static_cast<std::size_t>(written);
-    }
-    if (sync && ::fsync(fd) != 0) {
-        const int saved = errno;
-        ::close(fd);
-        errno = saved;
-        return false;
-    }
-    return ::close(fd) == 0;
-}
-
-int createNew(const std::filesystem::path& path) {
-    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-}
-
-// The PNG bytes; a failure is reported for path.
-std::vector<std::uint8_t> encodeFor(const Framebuffer& picture, const std::filesystem::path& path) {
-    if (picture.width <= 0 || picture.height <= 0) failWriting(path, "the picture is empty");
+std::vector<std::uint8_t> encodePng(const Framebuffer& picture) {
+    const auto fail = [](const std::string& reason) {
+        return PictureError({}, reason, "cannot make the picture: " + reason);
+    };
+    if (picture.width <= 0 || picture.height <= 0) throw fail("it is empty");
     std::array<std::uint8_t, 3 * paletteSize> colourMap{};
     for (int colour = 0; colour < paletteSize; ++colour) {
         const Rgb rgb = pcRgb(colour);
@@ -76,49 +50,27 @@ std::vector<std::uint8_t> encodeFor(const Framebuffer& picture, const std::files
                                        picture.width, colourMap.data())) {
             const std::string reason = image.message;
             png_image_free(&image);
-            failWriting(path, reason);
+            throw fail(reason);
         }
         bytes.resize(size);
     }
     return bytes;
 }
 
-}  // namespace
-
-std::vector<std::uint8_t> encodePng(const Framebuffer& picture) { return encodeFor(picture, {}); }
-
 void writePngFile(const Framebuffer& picture, const std::filesystem::path& path) {
-    const std::vector<std::uint8_t> bytes = encodeFor(picture, path);
-    for (int attempt = 1; attempt <= maxNameNumber; ++attempt) {
-        std::filesystem::path temporary = path;
-        temporary += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-        const int fd = createNew(temporary);
-        if (fd < 0 && errno == EEXIST) continue;
-        if (fd < 0) failWriting(path, systemReason());
-        if (!writeAndClose(fd, bytes, true) || std::rename(temporary.c_str(), path.c_str()) != 0) {
-            const std::string reason = systemReason();
-            ::unlink(temporary.c_str());
-            failWriting(path, reason);
-        }
-        return;
-    }
-    failWriting(path, "no free temporary name beside it");
+    const std::string reason = writeFileAtomically(path.string(), encodePng(picture));
+    if (!reason.empty()) throw PictureError(path, reason, reason);
 }
 
 std::filesystem::path savePngAsNew(const Framebuffer& picture, const std::filesystem::path& directory,
                                    const std::string& stem) {
-    const std::vector<std::uint8_t> bytes = encodeFor(picture, directory / (stem + ".png"));
+    const std::vector<std::uint8_t> bytes = encodePng(picture);
     for (int number = 1; number <= maxNameNumber; ++number) {
         const std::string suffix = number == 1 ? "" : "-" + std::to_string(number);
         const std::filesystem::path path = directory / (stem + suffix + ".png");
-        const int fd = createNew(path);
-        if (fd < 0 && errno == EEXIST) continue;
-        if (fd < 0) failWriting(path, systemReason());
-        if (!writeAndClose(fd, bytes, false)) {
-            const std::string reason = systemReason();
-            ::unlink(path.c_str());
-            failWriting(path, reason);
-        }
+        const int error = writeNewFile(path.string(), bytes);
+        if (error == EEXIST) continue;
+        if (error != 0) failWriting(path, std::strerror(error));
         return path;
     }
     failWriting(directory / (stem + ".png"), "every numbered name is taken");

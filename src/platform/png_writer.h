@@ -11,14 +11,11 @@
 
 namespace morvale {
 
-// Why a picture could not be made or written; what() is one line:
-// "cannot write 'PATH': REASON", or "cannot make the picture: REASON" without a path.
+// Why a picture could not be made or written: what() is one line naming the
+// file; path and reason are the two parts of it a screen shows.
 struct PictureError : std::runtime_error {
-    PictureError(const std::filesystem::path& file, const std::string& why)
-        : std::runtime_error(file.empty() ? "cannot make the picture: " + why
-                                          : "cannot write '" + file.string() + "': " + why),
-          path(file),
-          reason(why) {}
+    PictureError(const std::filesystem::path& file, const std::string& why, const std::string& message)
+        : std::runtime_error(message), path(file), reason(why) {}
     std::filesystem::path path;
     std::string reason;
 };

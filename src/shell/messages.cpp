@@ -27,8 +27,8 @@ void showErrorBox(Screen& screen, FrameRect frame, std::string_view message, int
     closePopup(screen);
 }
 
-void showDataNotReadBox(Screen& screen) {
-    showErrorBox(screen, {19, 14, 61, 16}, " Data has not been read into memory yet!", 1, 1);
+void showDataNotReadBox(Screen& screen, int boxTop) {
+    showErrorBox(screen, {19, boxTop, 61, boxTop + 2}, " Data has not been read into memory yet!", 1, 1);
 }
 
 }  // namespace morvale

@@ -21,8 +21,9 @@ void pressAnyKey(Screen& screen);
 void showErrorBox(Screen& screen, FrameRect frame, std::string_view message, int x, int y,
                   std::uint8_t titleAttr = errorAttr);
 
-// The gate of the commands that need a data set read and accepted.
-void showDataNotReadBox(Screen& screen);
+// The gate of the commands that need a data set read and accepted: the box's
+// frame is on rows boxTop..boxTop + 2.
+void showDataNotReadBox(Screen& screen, int boxTop = 14);
 
 // Opens the box and clears it white on red, for callers that write several lines.
 void openErrorBox(Screen& screen, FrameRect frame, std::uint8_t titleAttr = errorAttr);

@@ -2,6 +2,7 @@
 
 #include "analysis/graph_fixtures.h"
 #include "analysis/graph_network.h"
+#include "network/level_lists.h"
 #include "platform/graphics_adapter.h"
 #include "shell/commands.h"
 #include "support/harness.h"
@@ -17,7 +18,7 @@ constexpr int yellow = 14, lightBlue = 9, lightGreen = 10, white = 15;
 // Four levels over three variables, with shared nodes and nodes of equal inputs:
 //   level 1: A(1,2) B(2,3) C(1,3) D(1,2)   level 2: P(A,B) Q(D,C) R(A,B)
 //   level 3: S(P,Q) T(R,Q)                  level 4: the root (S,T)
-// The walk meets level 1 as A B D C (slots 1 2 1 3) and level 2 as P Q R (slots 1 2 1).
+// The walk meets level 1 as A B D C and level 2 as P Q R.
 struct SharedNetwork {
     NodePool pool;
     const NetworkNode *a, *b, *c, *d, *p, *q, *r, *s, *t, *root;
@@ -35,44 +36,31 @@ struct SharedNetwork {
     }
 };
 
-std::vector<const NetworkNode*> collected(const NetworkNode& root, int level) {
-    DrawingLevel drawing;
-    collectDrawingLevel(root, level, drawing);
-    std::vector<const NetworkNode*> nodes;
-    for (const LevelEntry& entry : drawing.entries) nodes.push_back(entry.node);
-    return nodes;
-}
-
+// The slots of a level's nodes, in the order the walk from the root meets them.
 std::vector<int> slots(const NetworkNode& root, int level) {
-    DrawingLevel drawing;
-    collectDrawingLevel(root, level, drawing);
-    assignSlots(drawing.entries);
+    const LevelLists levels = collectLevels(root);
+    std::vector<LevelEntry> entries;
+    for (const NetworkNode* node : levels[std::size_t(level - 1)]) entries.push_back({node, 0});
+    assignSlots(entries);
     std::vector<int> result;
-    for (const LevelEntry& entry : drawing.entries) result.push_back(entry.slot);
+    for (const LevelEntry& entry : entries) result.push_back(entry.slot);
     return result;
 }
 
-TEST(DrawingLevels, KeepTheOrderTheWalkFirstMeetsEachNodeIn) {
+TEST(DrawingLevels, NodesWithTheSameInputsShareASlot) {
     const SharedNetwork net;
     using Nodes = std::vector<const NetworkNode*>;
-    EXPECT_EQ(collected(*net.root, 1), (Nodes{net.a, net.b, net.d, net.c}));
-    EXPECT_EQ(collected(*net.root, 2), (Nodes{net.p, net.q, net.r}));
-    EXPECT_EQ(collected(*net.root, 3), (Nodes{net.s, net.t}));
-    EXPECT_EQ(collected(*net.root, 4), (Nodes{net.root}));
+    const LevelLists levels = collectLevels(*net.root);
+    EXPECT_EQ(levels[0], (Nodes{net.a, net.b, net.d, net.c}));
+    EXPECT_EQ(levels[1], (Nodes{net.p, net.q, net.r}));
     EXPECT_EQ(slots(*net.root, 1), (std::vector<int>{1, 2, 1, 3}));
     EXPECT_EQ(slots(*net.root, 2), (std::vector<int>{1, 2, 1}));
     EXPECT_EQ(slots(*net.root, 3), (std::vector<int>{1, 2}));
-
-    DrawingLevel again;  // a second walk into the same level adds nothing it holds
-    collectDrawingLevel(*net.q, 1, again);
-    collectDrawingLevel(*net.root, 1, again);
-    ASSERT_EQ(again.entries.size(), 4u);
-    EXPECT_EQ(again.entries[0].node, net.d);
-    EXPECT_EQ(again.entries[2].node, net.a);
+    EXPECT_EQ(slots(*net.root, 4), (std::vector<int>{1}));
 }
 
 // Two nodes a level, each on both nodes below: 2^40 paths from the root, 80 nodes.
-TEST(DrawingLevels, FortyLevelsAreWalkedOncePerLevelAndDrawAtOnce) {
+TEST(DrawingLevels, FortyLevelsAreWalkedOnceAndDrawAtOnce) {
     NodePool pool;
     const NetworkNode* x = pool.create(variableNode(1, 2, {}));
     const NetworkNode* y = pool.create(variableNode(2, 3, {}));

@@ -5,6 +5,7 @@
 
 #include "netfile/netfile_support.h"
 #include "netfile/writer.h"
+#include "network/level_lists.h"
 
 namespace morvale::test {
 namespace {

@@ -85,10 +85,19 @@ TEST(PngWriter, FailuresNameTheFileAndTheReason) {
         writePngFile(picture, missing / "a.png");
         FAIL() << "no error";
     } catch (const PictureError& error) {
-        EXPECT_EQ(std::string(error.what()), "cannot write '" + (missing / "a.png").string() +
-                                                 "': No such file or directory");
+        const std::string message = error.what();
+        EXPECT_NE(message.find((missing / "a.png").string()), std::string::npos) << message;
+        EXPECT_NE(message.find("No such file or directory"), std::string::npos) << message;
     }
-    EXPECT_THROW(savePngAsNew(picture, missing, "b"), PictureError);
+    try {
+        savePngAsNew(picture, missing, "b");
+        FAIL() << "no error";
+    } catch (const PictureError& error) {
+        EXPECT_EQ(std::string(error.what()), "cannot write '" + (missing / "b.png").string() +
+                                                 "': No such file or directory");
+        EXPECT_EQ(error.path, missing / "b.png");
+        EXPECT_EQ(error.reason, "No such file or directory");
+    }
     fs::create_directory(dir.path() / "taken.png");
     EXPECT_THROW(writePngFile(picture, dir.path() / "taken.png"), PictureError);  // a directory is not replaced
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"taken.png"});
