@@ -253,5 +253,55 @@ TEST(TerminalHost, AStopRestoresTheTerminalAndContinuingSetsItUpAgain) {
     EXPECT_EQ(WEXITSTATUS(status), 42);
 }
 
+// Shows a picture until a key, then the text screen again until another.
+int pictureThenText(Pc& pc) {
+    writeText(pc.console, "before");
+    pc.framebuffer = {64, 48, 15, std::vector<std::uint8_t>(64 * 48, 4)};
+    pc.graphicsShown = true;
+    const std::uint8_t key = readKey(pc);
+    pc.graphicsShown = false;
+    writeText(pc.console, " after");
+    readKey(pc);
+    return key;
+}
+
+constexpr std::string_view deviceAttributesQuery = "\x1b[c";
+
+TEST(TerminalHost, PictureInSymbolsRedrawnAtAResizeAndTheTextScreenRepaintedAfter) {
+    PtyChild child(pictureThenText);
+    ASSERT_TRUE(child.waitForOutput(deviceAttributesQuery));
+    std::size_t since = child.outputSize();
+    child.type("\x1b[?62;22c");  // no sixel, no kitty
+    // 80 x 25 cells of 8 x 16 pixels (assumed): 67 columns wide, centred.
+    EXPECT_TRUE(child.outputSince(since, "\x1b[2J"));
+    EXPECT_TRUE(child.outputSince(since, "\x1b[1;7H"));
+
+    since = child.outputSize();
+    child.resize(100, 30);
+    EXPECT_TRUE(child.outputSince(since, "\x1b[1;11H")) << "80 columns now, centred in 100";
+
+    since = child.outputSize();
+    child.type("x");
+    EXPECT_TRUE(child.outputSince(since, "before after")) << "the whole text screen";
+    child.type("y");
+    const int status = child.wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 'x');
+}
+
+TEST(TerminalHost, PictureInSixelsWhereTheTerminalSaysSoAndKeysTypedMeanwhileKept) {
+    PtyChild child(pictureThenText);
+    ASSERT_TRUE(child.waitForOutput(deviceAttributesQuery));
+    const std::size_t since = child.outputSize();
+    child.type("\x1b[6;20;10t\x1b[?62;4;22cz");  // sixel, cells of 10 x 20 pixels, and a key
+    // 64 columns of 10 pixels by 24 rows of 20, the bottom row left free.
+    EXPECT_TRUE(child.outputSince(since, "\x1b[1;9H\x1bP"));
+    EXPECT_TRUE(child.outputSince(since, "before after"));
+    child.type("y");
+    const int status = child.wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 'z');
+}
+
 }  // namespace
 }  // namespace morvale

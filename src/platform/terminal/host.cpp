@@ -15,6 +15,7 @@
 
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/memory_gauge.h"
+#include "platform/terminal/picture_host.h"
 #include "platform/terminal/screen_update.h"
 #include "platform/terminal/session.h"
 #include "platform/terminal/terminfo.h"
@@ -39,6 +40,7 @@ struct TerminalHost {
     Clock::time_point pendingSince;
     Clock::time_point lastPresent;
     MemoryGauge memory;
+    PictureHost picture;
 };
 
 void takeSignals(TerminalHost& host) {
@@ -53,9 +55,32 @@ void takeSignals(TerminalHost& host) {
 
 bool tooSmall(const TerminalHost& host) { return host.size.columns < screenColumns || host.size.rows < screenRows; }
 
-void present(TerminalHost& host, const Pc& pc) {
+// Keys typed while the size notice hides the screen are dropped: they would
+// act on a screen the user cannot see. The graphics screen fits any size.
+void queue(TerminalHost& host, Pc& pc, const std::vector<std::uint8_t>& keys) {
+    takeSignals(host);
+    if (pc.graphicsShown || !tooSmall(host)) pc.keys.insert(pc.keys.end(), keys.begin(), keys.end());
+}
+
+void takeTyped(TerminalHost& host, Pc& pc, std::string_view bytes) {
+    std::vector<std::uint8_t> keys;
+    decodeKeys(host.decoder, bytes, keys);
+    host.pendingSince = Clock::now();  // the delay runs from the last byte
+    queue(host, pc, keys);
+}
+
+void present(TerminalHost& host, Pc& pc) {
     takeSignals(host);
     host.lastPresent = Clock::now();
+    if (pc.graphicsShown) {
+        const std::string typed = presentPicture(host.picture, pc.framebuffer, host.size, host.depth, host.traits.cursor);
+        if (!typed.empty()) takeTyped(host, pc, typed);
+        return;
+    }
+    if (leavePicture(host.picture)) {
+        host.shown.valid = false;
+        host.noticeShown = false;
+    }
     if (tooSmall(host)) {
         if (!host.noticeShown) {
             writeToTerminal(sizeNoticeScreen(host.size.columns, host.size.rows, host.traits.cursor));
@@ -68,15 +93,8 @@ void present(TerminalHost& host, const Pc& pc) {
     if (!update.empty()) writeToTerminal(update);
 }
 
-void presentIfDue(TerminalHost& host, const Pc& pc) {
+void presentIfDue(TerminalHost& host, Pc& pc) {
     if (Clock::now() - host.lastPresent >= presentInterval) present(host, pc);
-}
-
-// Keys typed while the size notice hides the screen are dropped: they would
-// act on a screen the user cannot see.
-void queue(TerminalHost& host, Pc& pc, const std::vector<std::uint8_t>& keys) {
-    takeSignals(host);
-    if (!tooSmall(host)) pc.keys.insert(pc.keys.end(), keys.begin(), keys.end());
 }
 
 // Reads what the keyboard has sent within the timeout (negative: no limit),
@@ -89,10 +107,7 @@ void readKeys(TerminalHost& host, Pc& pc, int timeout) {
     const ssize_t count = ::read(STDIN_FILENO, bytes, sizeof bytes);
     if (count < 0 && (errno == EINTR || errno == EAGAIN)) return;
     if (count <= 0) fatalError("read the keyboard");
-    std::vector<std::uint8_t> keys;
-    decodeKeys(host.decoder, std::string_view(bytes, static_cast<std::size_t>(count)), keys);
-    host.pendingSince = Clock::now();  // the delay runs from the last byte
-    queue(host, pc, keys);
+    takeTyped(host, pc, std::string_view(bytes, static_cast<std::size_t>(count)));
 }
 
 // Milliseconds until a pending Esc is taken as a key, or -1 when none is pending.
@@ -124,7 +139,7 @@ void pollKeys(TerminalHost& host, Pc& pc) {
     presentIfDue(host, pc);
 }
 
-void sound(TerminalHost& host, const Pc& pc, Tone tone) {
+void sound(TerminalHost& host, Pc& pc, Tone tone) {
     present(host, pc);
     writeToTerminal("\a");
     std::this_thread::sleep_for(milliseconds(tone.milliseconds));

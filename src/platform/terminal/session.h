@@ -34,6 +34,7 @@ void writeToTerminal(std::string_view bytes);
 struct TerminalSize {
     int columns;
     int rows;
+    bool operator==(const TerminalSize&) const = default;
 };
 
 TerminalSize terminalSize();

@@ -1,0 +1,42 @@
+#include "platform/terminal/picture_host.h"
+
+#include "platform/terminal/picture_probe.h"
+#include "platform/terminal/session.h"
+
+namespace morvale {
+
+namespace {
+
+// Long enough for a terminal across a slow link; every terminal answers the
+// device attributes at once, so the wait is normally short.
+constexpr std::chrono::milliseconds replyTimeout{500};
+
+}  // namespace
+
+std::string presentPicture(PictureHost& host, const Framebuffer& picture, TerminalSize size, ColourDepth depth,
+                           const CursorSequences& cursor) {
+    std::string typed;
+    if (!host.asked) {
+        host.asked = true;
+        host.facts = terminalFacts();
+        if (worthAsking(host.facts)) {
+            typed = askTerminal(replyTimeout);
+            host.facts.replies = readTerminalReplies(typed);
+        }
+    } else {
+        host.facts.windowCell = windowCellPixels();  // the font may have been resized
+    }
+    const PictureTarget target{choosePictureMode(host.facts), depth, size, cellPixels(host.facts)};
+    const std::string update = pictureUpdate(host.shown, picture, target, cursor);
+    if (!update.empty()) writeToTerminal(update);
+    return typed;
+}
+
+bool leavePicture(PictureHost& host) {
+    if (!host.shown.onScreen) return false;
+    const std::string leaving = pictureLeave(host.shown);
+    if (!leaving.empty()) writeToTerminal(leaving);
+    return true;
+}
+
+}  // namespace morvale

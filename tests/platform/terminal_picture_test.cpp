@@ -1,0 +1,287 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/palette.h"
+#include "platform/terminal/picture_mode.h"
+#include "platform/terminal/picture_screen.h"
+
+namespace morvale {
+namespace {
+
+const std::string deviceAttributesWithSixel = "\x1b[?62;4;22c";
+const std::string deviceAttributesPlain = "\x1b[?62;22c";
+const std::string kittyAccepted = "\x1b_Gi=31;OK\x1b\\";
+const std::string cellReport = "\x1b[6;20;10t";  // 20 pixels tall, 10 wide
+
+TEST(PictureReplies, PickedOutOfWhateverArrives) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool complete, sixel, kitty, multiplexer;
+        CellPixels cell;
+    };
+    const Case cases[] = {
+        {"nothing yet", "", false, false, false, false, {}},
+        {"sixel listed", deviceAttributesWithSixel, true, true, false, false, {}},
+        {"no sixel", deviceAttributesPlain, true, false, false, false, {}},
+        {"a 4 inside a larger number is not sixel", "\x1b[?64;14;24c", true, false, false, false, {}},
+        {"all replies", kittyAccepted + cellReport + deviceAttributesPlain, true, false, true, false, {10, 20}},
+        {"kitty refused", "\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\" + deviceAttributesPlain, true, false, false, false, {}},
+        {"keys around the replies", "ab" + cellReport + "\x1b[A" + deviceAttributesWithSixel + "q", true, true, false,
+         false, {10, 20}},
+        {"a multiplexer's version", "\x1bP>|tmux 3.3a\x1b\\\x1b[?1;2c", true, false, false, true, {}},
+        {"another terminal's version", "\x1bP>|XTerm(388)\x1b\\" + deviceAttributesWithSixel, true, true, false, false,
+         {}},
+        {"attributes cut off", "\x1b[?62;4", false, false, false, false, {}},
+        {"other window reports", "\x1b[4;600;800t" + deviceAttributesPlain, true, false, false, false, {}},
+    };
+    for (const Case& c : cases) {
+        const TerminalReplies replies = readTerminalReplies(c.bytes);
+        EXPECT_EQ(replies.complete, c.complete) << c.what;
+        EXPECT_EQ(replies.sixel, c.sixel) << c.what;
+        EXPECT_EQ(replies.kitty, c.kitty) << c.what;
+        EXPECT_EQ(replies.multiplexer, c.multiplexer) << c.what;
+        EXPECT_EQ(replies.cell, c.cell) << c.what;
+    }
+}
+
+TEST(PictureMode, PixelsOnlyWhereTheTerminalSaidSo) {
+    struct Case {
+        const char* what;
+        std::string term;
+        bool multiplexer;
+        CellPixels windowCell;
+        std::string replies;
+        bool worthAsking;
+        PictureMode mode;
+    };
+    const Case cases[] = {
+        {"sixel, cell from the window size", "xterm-256color", false, {9, 18}, deviceAttributesWithSixel, true,
+         PictureMode::sixel},
+        {"sixel, cell from the report", "xterm-256color", false, {}, cellReport + deviceAttributesWithSixel, true,
+         PictureMode::sixel},
+        {"sixel, cell size unknown", "xterm-256color", false, {}, deviceAttributesWithSixel, true,
+         PictureMode::symbols},
+        {"kitty first", "xterm-kitty", false, {10, 20}, kittyAccepted + deviceAttributesWithSixel, true,
+         PictureMode::kitty},
+        {"kitty, cell size unknown", "xterm-kitty", false, {}, kittyAccepted + deviceAttributesPlain, true,
+         PictureMode::symbols},
+        {"neither", "xterm-256color", false, {10, 20}, cellReport + deviceAttributesPlain, true, PictureMode::symbols},
+        {"no answer", "xterm-256color", false, {10, 20}, "", true, PictureMode::symbols},
+        {"tmux by its variable", "xterm-256color", true, {10, 20}, deviceAttributesWithSixel, false,
+         PictureMode::symbols},
+        {"tmux by its terminal type", "tmux-256color", false, {10, 20}, deviceAttributesWithSixel, false,
+         PictureMode::symbols},
+        {"screen by its terminal type", "screen", false, {10, 20}, deviceAttributesWithSixel, false,
+         PictureMode::symbols},
+        {"tmux by its version reply", "xterm-256color", false, {16, 32},
+         "\x1bP>|tmux 3.4\x1b\\" + deviceAttributesWithSixel, true, PictureMode::symbols},
+        {"the Linux console", "linux", false, {}, "\x1b[?6c", true, PictureMode::symbols},
+    };
+    for (const Case& c : cases) {
+        TerminalFacts facts{c.term, c.multiplexer, c.windowCell, {}};
+        EXPECT_EQ(worthAsking(facts), c.worthAsking) << c.what;
+        facts.replies = readTerminalReplies(c.replies);
+        EXPECT_EQ(choosePictureMode(facts), c.mode) << c.what;
+    }
+}
+
+PictureTarget symbolsTarget(int columns, int rows, ColourDepth depth = ColourDepth::sixteen) {
+    return {PictureMode::symbols, depth, {columns, rows}, {}};
+}
+
+TEST(PicturePlace, LargestBoxOfTheSameShapeCentred) {
+    struct Case {
+        const char* what;
+        PictureTarget target;
+        PicturePlace place;
+    };
+    const Case cases[] = {
+        {"symbols on 80 x 25", symbolsTarget(80, 25), {6, 0, 67, 25}},
+        {"symbols on a wide terminal", symbolsTarget(200, 25), {66, 0, 67, 25}},
+        {"symbols on a tall terminal", symbolsTarget(40, 50), {0, 17, 40, 15}},
+        {"sixel keeps the bottom row free", {PictureMode::sixel, ColourDepth::trueColour, {80, 25}, {10, 20}},
+         {8, 0, 64, 24}},
+        {"kitty with square cells", {PictureMode::kitty, ColourDepth::trueColour, {100, 40}, {12, 12}},
+         {24, 0, 52, 39}},
+        {"one cell", symbolsTarget(1, 1), {0, 0, 1, 1}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(placePicture(640, 480, c.target), c.place) << c.what;
+}
+
+// The colours a terminal would show in the upper and lower half of each
+// cell, read back from block symbols and colour sequences.
+struct HalfCells {
+    struct Cell {
+        std::string upper, lower;
+    };
+    std::map<std::pair<int, int>, Cell> cells;  // by column and row
+
+    explicit HalfCells(std::string_view bytes) {
+        std::string foreground = "?";
+        std::string background = "?";
+        bool inverse = false;
+        int column = 0;
+        int row = 0;
+        for (std::size_t at = 0; at < bytes.size();) {
+            if (bytes.substr(at, 2) == "\x1b[") {
+                const std::size_t end = bytes.find_first_of("mH", at);
+                const std::string parameters(bytes.substr(at + 2, end - at - 2));
+                if (bytes[end] == 'H') {
+                    row = std::stoi(parameters) - 1;
+                    column = std::stoi(parameters.substr(parameters.find(';') + 1)) - 1;
+                } else {
+                    colours(parameters, foreground, background, inverse);
+                }
+                at = end + 1;
+                continue;
+            }
+            const std::string_view glyph = bytes.substr(at, bytes[at] == ' ' ? 1 : 3);
+            const std::string& ink = inverse ? background : foreground;
+            const std::string& paper = inverse ? foreground : background;
+            if (glyph == " ") cells[{column, row}] = {paper, paper};
+            else if (glyph == "\u2580") cells[{column, row}] = {ink, paper};
+            else if (glyph == "\u2584") cells[{column, row}] = {paper, ink};
+            else if (glyph == "\u2588") cells[{column, row}] = {ink, ink};
+            else ADD_FAILURE() << "unexpected glyph at " << at;
+            at += glyph.size();
+            ++column;
+        }
+    }
+
+    static void colours(const std::string& parameters, std::string& foreground, std::string& background,
+                        bool& inverse) {
+        std::vector<std::string> values;
+        for (std::size_t start = 0; start <= parameters.size();) {
+            const std::size_t end = std::min(parameters.find(';', start), parameters.size());
+            values.push_back(parameters.substr(start, end - start));
+            start = end + 1;
+        }
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const int value = values[i].empty() ? 0 : std::stoi(values[i]);
+            if (value == 0) {
+                foreground = background = "default";
+                inverse = false;
+            } else if (value == 7) {
+                inverse = true;
+            } else if ((value == 38 || value == 48) && i + 4 < values.size() && values[i + 1] == "2") {
+                (value == 38 ? foreground : background) = values[i + 2] + ',' + values[i + 3] + ',' + values[i + 4];
+                i += 4;
+            } else if ((value >= 30 && value <= 37) || (value >= 90 && value <= 97)) {
+                foreground = std::to_string(value);
+            } else if ((value >= 40 && value <= 47) || (value >= 100 && value <= 107)) {
+                background = std::to_string(value - 10);
+            }
+        }
+    }
+};
+
+// A 16 x 16 picture, two cells of symbols: left red over blue, right
+// yellow over black.
+Framebuffer twoCellPicture() {
+    Framebuffer picture{16, 16, 15, std::vector<std::uint8_t>(256)};
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const bool upper = y < 8;
+            picture.pixels[static_cast<std::size_t>(y * 16 + x)] = x < 8 ? (upper ? 4 : 1) : (upper ? 14 : 0);
+        }
+    }
+    return picture;
+}
+
+std::string rgbText(int pcColour) {
+    const Rgb rgb = pcRgb(pcColour);
+    return std::to_string(rgb.red) + ',' + std::to_string(rgb.green) + ',' + std::to_string(rgb.blue);
+}
+
+TEST(PictureText, SymbolsInThePcColours) {
+    struct Case {
+        ColourDepth depth;
+        std::string red, blue, yellow, black;
+    };
+    const Case cases[] = {
+        {ColourDepth::sixteen, "31", "34", "93", "30"},  // ANSI order: red and blue swap places
+        {ColourDepth::trueColour, rgbText(4), rgbText(1), rgbText(14), rgbText(0)},
+    };
+    for (const Case& c : cases) {
+        const std::string text = pictureText(twoCellPicture(), symbolsTarget(4, 1, c.depth));
+        const HalfCells shown(text);
+        ASSERT_EQ(shown.cells.size(), 2u) << text;
+        const HalfCells::Cell& left = shown.cells.at({1, 0});  // centred in four columns
+        const HalfCells::Cell& right = shown.cells.at({2, 0});
+        EXPECT_EQ(left.upper, c.red);
+        EXPECT_EQ(left.lower, c.blue);
+        EXPECT_EQ(right.upper, c.yellow);
+        EXPECT_EQ(right.lower, c.black);
+        EXPECT_TRUE(text.ends_with("\x1b[0m")) << "colours reset after the picture";
+    }
+}
+
+TEST(PictureText, EachRowOfSymbolsIsPlacedOnItsOwn) {
+    Framebuffer picture = twoCellPicture();
+    picture.height = 32;  // two rows of cells
+    picture.pixels.insert(picture.pixels.end(), picture.pixels.begin(), picture.pixels.end());
+    const HalfCells shown(pictureText(picture, symbolsTarget(6, 2)));
+    ASSERT_EQ(shown.cells.size(), 4u);
+    for (const int row : {0, 1}) {
+        EXPECT_EQ(shown.cells.at({2, row}).upper, "31") << row;
+        EXPECT_EQ(shown.cells.at({3, row}).lower, "30") << row;
+    }
+}
+
+TEST(PictureText, PixelsAsSixelOrKittyImages) {
+    const Framebuffer picture = twoCellPicture();
+    const std::string sixel = pictureText(picture, {PictureMode::sixel, ColourDepth::eight, {4, 2}, {8, 16}});
+    EXPECT_TRUE(sixel.starts_with("\x1b[1;2H\x1bP")) << "a device control string at the box";
+    EXPECT_TRUE(sixel.ends_with("\x1b\\"));
+    const std::string kitty = pictureText(picture, {PictureMode::kitty, ColourDepth::eight, {4, 2}, {8, 16}});
+    EXPECT_TRUE(kitty.starts_with("\x1b[1;2H\x1b_G")) << "a graphics command at the box";
+    EXPECT_TRUE(kitty.ends_with("\x1b\\"));
+}
+
+const CursorSequences cursor{"<hide>", "<underline>", "<block>"};
+
+TEST(PictureUpdate, RedrawnOnlyWhenThePictureOrTheTerminalChanges) {
+    ShownPicture shown;
+    Framebuffer picture = twoCellPicture();
+    const std::string first = pictureUpdate(shown, picture, symbolsTarget(4, 1), cursor);
+    EXPECT_TRUE(first.starts_with("<hide>\x1b[0m\x1b[H\x1b[2J")) << "cursor hidden, screen cleared";
+    EXPECT_EQ(HalfCells(first.substr(first.find("\x1b[2J") + 4)).cells.count({1, 0}), 1u);
+    EXPECT_EQ(pictureUpdate(shown, picture, symbolsTarget(4, 1), cursor), "");
+
+    // The terminal grew while the picture was shown: drawn again, centred anew.
+    const std::string resized = pictureUpdate(shown, picture, symbolsTarget(10, 1), cursor);
+    const HalfCells afterResize(resized.substr(resized.find("\x1b[2J") + 4));
+    EXPECT_EQ(afterResize.cells.count({4, 0}), 1u);
+    EXPECT_EQ(afterResize.cells.count({5, 0}), 1u);
+    EXPECT_EQ(pictureUpdate(shown, picture, symbolsTarget(10, 1), cursor), "");
+
+    picture.pixels[0] = 2;
+    EXPECT_NE(pictureUpdate(shown, picture, symbolsTarget(10, 1), cursor), "");
+}
+
+TEST(PictureUpdate, LeavingTakesKittyImagesAway) {
+    const Framebuffer picture = twoCellPicture();
+    ShownPicture shown;
+    EXPECT_EQ(pictureLeave(shown), "");
+
+    pictureUpdate(shown, picture, symbolsTarget(4, 1), cursor);
+    EXPECT_EQ(pictureLeave(shown), "") << "the full redraw of the text covers symbols and sixels";
+    EXPECT_FALSE(shown.onScreen);
+
+    const PictureTarget kitty{PictureMode::kitty, ColourDepth::trueColour, {4, 2}, {8, 16}};
+    pictureUpdate(shown, picture, kitty, cursor);
+    EXPECT_NE(pictureUpdate(shown, picture, {PictureMode::kitty, ColourDepth::trueColour, {6, 2}, {8, 16}}, cursor)
+                  .find("\x1b_Ga=d"),
+              std::string::npos)
+        << "the old image goes before a new one";
+    EXPECT_EQ(pictureLeave(shown).find("\x1b_Ga=d"), 0u);
+    EXPECT_FALSE(shown.onScreen);
+    EXPECT_NE(pictureUpdate(shown, picture, kitty, cursor), "") << "shown again after it was left";
+}
+
+}  // namespace
+}  // namespace morvale
