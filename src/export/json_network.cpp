@@ -131,6 +131,20 @@ void writeNetworkJson(std::ostream& out, const NetworkNode& root, const NetworkC
     out << "\n  ]\n}\n";
 }
 
+void writePolynomialJson(std::ostream& out, const Polynomial& polynomial, std::int32_t variableCount) {
+    out << "{\n  \"format\": \"morvale polynomial\",\n  \"version\": " << formatVersion
+        << ",\n  \"variableCount\": " << variableCount << ",\n  \"terms\": [";
+    for (std::size_t i = 0; i < polynomial.size(); ++i) {
+        out << (i == 0 ? "\n" : ",\n") << "    {\"coefficient\": " << number(polynomial[i].coefficient) << ", \"powers\": {";
+        for (std::size_t j = 0; j < polynomial[i].monomial.size(); ++j) {
+            const auto& [variable, power] = polynomial[i].monomial[j];
+            out << (j == 0 ? "" : ", ") << "\"X" << variable << "\": " << power;
+        }
+        out << "}}";
+    }
+    out << "\n  ]\n}\n";
+}
+
 StoredNetwork readNetworkJson(std::istream& in) {
     json document;
     try {

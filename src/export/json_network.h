@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "export/polynomial.h"
 #include "network/node_pool.h"
 
 namespace morvale {
@@ -32,6 +33,10 @@ struct JsonNetworkError : std::runtime_error {
 };
 
 void writeNetworkJson(std::ostream& out, const NetworkNode& root, const NetworkCounts& counts);
+
+// The expanded polynomial: {"format": "morvale polynomial", "version": 1,
+// "variableCount": n, "terms": [{"coefficient": c, "powers": {"X1": 2, ...}}, ...]}.
+void writePolynomialJson(std::ostream& out, const Polynomial& polynomial, std::int32_t variableCount);
 
 // Reads the whole text and checks every rule of the format; throws
 // JsonNetworkError on the first one broken.
