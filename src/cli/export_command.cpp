@@ -1,10 +1,10 @@
 // morvale export NET --to c|python|formula|json [--expand] [-o FILE]
-#include <map>
 #include <sstream>
 
 #include "cli/command_error.h"
 #include "cli/files.h"
 #include "cli/network_input.h"
+#include "cli/named_values.h"
 #include "cli/subcommands.h"
 #include "export/code_export.h"
 
@@ -57,11 +57,10 @@ void addExportCommand(CLI::App& app, CommandStreams& streams) {
     auto arguments = std::make_shared<ExportArguments>();
     CLI::App* command = app.add_subcommand("export", "Write the network as stand-alone code, a formula or JSON");
     command->add_option("NET", arguments->network, "Network file (.nwk or JSON)")->required();
-    const std::map<std::string, ExportTo> forms{
-        {"c", ExportTo::c}, {"python", ExportTo::python}, {"formula", ExportTo::formula}, {"json", ExportTo::json}};
-    command->add_option("--to", arguments->to, "c, python, formula or json")
+    command->add_option("--to", arguments->to, "Form of the output")
         ->required()
-        ->transform(CLI::CheckedTransformer(forms));
+        ->transform(namedValues<ExportTo>(
+            {{"c", ExportTo::c}, {"python", ExportTo::python}, {"formula", ExportTo::formula}, {"json", ExportTo::json}}));
     command->add_flag("--expand", arguments->expand, "Multiply the network out into one polynomial in the X variables");
     command->add_option("-o,--output", arguments->output, "Output file, - for standard output (the default)");
     command->callback([arguments, &streams] {

@@ -1,10 +1,10 @@
 // morvale predict NET [DATA|-] [--x-only] [--format text|csv] [-o FILE]
-#include <map>
 
 #include "cli/command_error.h"
 #include "cli/data_input.h"
 #include "cli/files.h"
 #include "cli/network_input.h"
+#include "cli/named_values.h"
 #include "cli/subcommands.h"
 #include "cli/table_output.h"
 #include "network/evaluator.h"
@@ -56,9 +56,8 @@ void addPredictCommand(CLI::App& app, CommandStreams& streams) {
     command->add_option("DATA", arguments->data, "Data file, - for standard input (the default)");
     addDataOptions(*command, arguments->selection);
     command->add_flag("--x-only", arguments->xOnly, "The lines hold X values only, no Y");
-    command->add_option("--format", arguments->format, "text (the default) or csv")
-        ->transform(CLI::CheckedTransformer(std::map<std::string, TableFormat>{{"text", TableFormat::text},
-                                                                                {"csv", TableFormat::csv}}));
+    command->add_option("--format", arguments->format, "Form of the output (text by default)")
+        ->transform(namedValues<TableFormat>({{"text", TableFormat::text}, {"csv", TableFormat::csv}}));
     command->add_option("-o,--output", arguments->output, "Output file, - for standard output (the default)");
     command->callback([arguments, &streams] { predict(*arguments, streams); });
 }
