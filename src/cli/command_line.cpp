@@ -1,5 +1,6 @@
 #include "cli/command_line.h"
 
+#include <algorithm>
 #include <ostream>
 
 #include "cli/command_error.h"
@@ -18,6 +19,11 @@ int runCommandLine(int argc, const char* const argv[], CommandStreams streams) {
     addExportCommand(app, streams);
     addPredictCommand(app, streams);
     try {
+        const auto commands = app.get_subcommands({});
+        if (argc > 1 && argv[1][0] != '-' &&
+            std::none_of(commands.begin(), commands.end(), [&](const CLI::App* c) { return c->check_name(argv[1]); })) {
+            throw CommandError{argv[1], "no such command", usageStatus};
+        }
         app.parse(argc, argv);
     } catch (const CLI::Success& done) {  // --help, --version
         return app.exit(done, streams.out, streams.err);
