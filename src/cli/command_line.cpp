@@ -32,7 +32,7 @@ int runCommandLine(int argc, const char* const argv[], CommandStreams streams) {
         return usageStatus;
     } catch (const CommandError& error) {
         streams.out.flush();
-        streams.err << "morvale: " << error.subject << ": " << error.reason << "\n";
+        streams.err << "morvale: " << (error.subject.empty() ? "" : error.subject + ": ") << error.reason << "\n";
         if (error.status == usageStatus) streams.err << "Try 'morvale --help' for more information.\n";
         return error.status;
     }

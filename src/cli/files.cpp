@@ -1,18 +1,14 @@
 #include "cli/files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
-#include <vector>
 
 #include "cli/command_error.h"
+#include "platform/atomic_file.h"
 
 namespace morvale {
 
@@ -25,24 +21,6 @@ namespace {
 bool isDirectory(const std::string& path) {
     std::error_code ignored;
     return std::filesystem::is_directory(path, ignored);
-}
-
-bool writeAll(int fd, std::string_view content) {
-    while (!content.empty()) {
-        const ssize_t written = ::write(fd, content.data(), content.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        content.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
-mode_t newFileMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
 }
 
 }  // namespace
@@ -66,21 +44,10 @@ void writeOutputFile(const std::string& path, std::string_view content, std::ost
         out << content;
         return;
     }
-    if (isDirectory(path)) throw CommandError{path, "is a directory"};
-    std::string temporary = path + ".XXXXXX";
-    std::vector<char> name(temporary.begin(), temporary.end());
-    name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) failWithErrno(path, "cannot write");
-    temporary = name.data();
-    int error = 0;
-    if (!writeAll(fd, content) || ::fchmod(fd, newFileMode()) != 0) error = errno;
-    if (::close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
-    if (error != 0) {
-        ::unlink(temporary.c_str());
-        throw CommandError{path, std::string("cannot write: ") + std::strerror(error)};
-    }
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(content.data());
+    const std::string reason = writeFileAtomically(path, {bytes, content.size()});
+    // The reason names the file itself.
+    if (!reason.empty()) throw CommandError{"", reason};
 }
 
 }  // namespace morvale

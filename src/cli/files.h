@@ -11,9 +11,7 @@ namespace morvale {
 // directory or cannot be read.
 std::string readInputFile(const std::string& path, std::istream& in);
 
-// Writes content to a temporary file beside path and renames it over path,
-// so that path is never left half written. CommandError naming path when
-// that fails.
+// Replaces path with content whole or not at all; CommandError when that fails.
 void writeOutputFile(const std::string& path, std::string_view content, std::ostream& out);
 
 }  // namespace morvale

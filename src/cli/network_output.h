@@ -8,7 +8,8 @@
 
 namespace morvale {
 
-// NAME.json in JSON, any other name as a network file; written whole or not at all.
+// NAME.json in JSON, any other name as a network file (which holds at most
+// 276 nodes a level); written whole or not at all.
 void saveNetwork(const std::string& path, const NetworkNode& root, const NetworkCounts& counts, std::ostream& out);
 
 }  // namespace morvale

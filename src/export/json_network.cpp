@@ -59,14 +59,15 @@ std::pair<std::int64_t, std::int64_t> integerPair(const json& value, const std::
 }
 
 NetworkCounts readCounts(const json& document) {
-    constexpr std::int64_t countLimit = std::numeric_limits<std::int32_t>::max();
+    using Count = decltype(NetworkCounts::variableCount);
+    constexpr std::int64_t countLimit = std::numeric_limits<Count>::max();
     NetworkCounts counts;
-    counts.variableCount = static_cast<std::int32_t>(
-        integer(member(document, "variableCount", "variableCount"), "variableCount", 2, std::numeric_limits<std::int16_t>::max()));
-    counts.observationCount = static_cast<std::int32_t>(
+    counts.variableCount =
+        static_cast<Count>(integer(member(document, "variableCount", "variableCount"), "variableCount", 2, countLimit));
+    counts.observationCount = static_cast<Count>(
         integer(member(document, "observationCount", "observationCount"), "observationCount", 0, countLimit));
-    counts.trainingCount = static_cast<std::int32_t>(integer(member(document, "trainingCount", "trainingCount"),
-                                                             "trainingCount", 0, counts.observationCount));
+    counts.trainingCount = static_cast<Count>(integer(member(document, "trainingCount", "trainingCount"),
+                                                      "trainingCount", 0, counts.observationCount));
     return counts;
 }
 

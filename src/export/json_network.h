@@ -9,16 +9,10 @@
 #include <string>
 
 #include "export/polynomial.h"
+#include "netfile/format.h"
 #include "network/node_pool.h"
 
 namespace morvale {
-
-// The counts of the data set a network was built on, as a network file keeps them.
-struct NetworkCounts {
-    std::int32_t variableCount = 0;
-    std::int32_t observationCount = 0;
-    std::int32_t trainingCount = 0;
-};
 
 struct StoredNetwork {
     NetworkCounts counts;

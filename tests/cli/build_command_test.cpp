@@ -112,7 +112,8 @@ TEST(BuildCommand, AnUnwritableNetworkLeavesTheOldFileAndNoTemporary) {
     TempDir dir;
     const CliResult missingFolder = runCli({"build", fixture("trees.dat"), "-o", dir.file("no/net.json"), "-q"});
     EXPECT_EQ(missingFolder.status, 1);
-    EXPECT_EQ(missingFolder.err, "morvale: " + dir.file("no/net.json") + ": cannot write: No such file or directory\n");
+    EXPECT_EQ(missingFolder.err,
+              "morvale: cannot create a file beside " + dir.file("no/net.json") + ": No such file or directory\n");
 
     dir.write("old.json", "old");
     const CliResult failed = runCli({"build", fixture("data/empty.dat"), "-o", dir.file("old.json")});
