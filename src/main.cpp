@@ -1,8 +1,17 @@
+#include <unistd.h>
+
+#include <iostream>
+
+#include "cli/command_line.h"
 #include "platform/line_printer.h"
 #include "platform/terminal/host.h"
 #include "shell/program.h"
 
-int main() {
+int main(int argc, char* argv[]) {
+    if (argc > 1) {
+        std::ios::sync_with_stdio(false);
+        return morvale::runCommandLine(argc, argv, {std::cin, std::cout, std::cerr, ::isatty(2) == 1});
+    }
     // Nothing reaches the printer file before the first printed line; the job
     // goes to the spooler once the terminal is back to the user.
     morvale::LinePrinter printer(morvale::findPrinter());

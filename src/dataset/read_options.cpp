@@ -66,6 +66,20 @@ const RangeEntry columnEntry{
     1, "Range entered contains less than 2 columns.",
 };
 
+struct RangeRefusal {
+    bool badRange;  // rather than a range of the wrong size
+    std::string message;
+};
+
+std::optional<RangeRefusal> refuseRange(const RangeEntry& entry, int first, int last) {
+    if (last < first || last < 1 || first < 1) return RangeRefusal{true, "Bad range entered, try again."};
+    if (last - first + 1 > entry.maxCount) {
+        return RangeRefusal{false, std::string(entry.tooManyMessage) + intToText(entry.maxCount) + std::string(entry.unit)};
+    }
+    if (last - first < entry.minSpan) return RangeRefusal{false, std::string(entry.tooFewMessage)};
+    return std::nullopt;
+}
+
 void showDialogError(Screen& screen, FrameRect box, std::string_view message) {
     showErrorBox(screen, box, message, 2, 1, dialogErrorTitleAttr);
 }
@@ -94,16 +108,9 @@ void runRangeEntry(Screen& screen, const RangeEntry& entry, std::int16_t& first,
         const NumberEntry lastEntry = editNumber(screen, 27, 2);
         if (lastEntry.key == kcEsc) continue;
         last = lastEntry.value;
-        if (last < first || last < 1 || first < 1) {
-            showDialogError(screen, entry.badRangeBox, "Bad range entered, try again.");
-        } else if (last - first + 1 > entry.maxCount) {
-            showDialogError(screen, entry.sizeBox,
-                            std::string(entry.tooManyMessage) + intToText(entry.maxCount) + std::string(entry.unit));
-        } else if (last - first < entry.minSpan) {
-            showDialogError(screen, entry.sizeBox, entry.tooFewMessage);
-        } else {
-            break;
-        }
+        const std::optional<RangeRefusal> refusal = refuseRange(entry, first, last);
+        if (!refusal) break;
+        showDialogError(screen, refusal->badRange ? entry.badRangeBox : entry.sizeBox, refusal->message);
     }
     closePopup(screen);
 }
@@ -141,6 +148,16 @@ void drawOptions(Screen& screen, const DataSelection& selection, int currentItem
 }
 
 }  // namespace
+
+std::optional<std::string> rowRangeRefusal(int first, int last) {
+    const auto refusal = refuseRange(rowEntry, first, last);
+    return refusal ? std::optional(refusal->message) : std::nullopt;
+}
+
+std::optional<std::string> columnRangeRefusal(int first, int last) {
+    const auto refusal = refuseRange(columnEntry, first, last);
+    return refusal ? std::optional(refusal->message) : std::nullopt;
+}
 
 bool runReadOptionsDialog(Screen& screen, DataSelection& selection) {
     selection = DataSelection{};

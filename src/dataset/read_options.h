@@ -1,6 +1,9 @@
 // The " Read Options " dialog: which rows, X columns and Y column to read.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "dataset/reader.h"
 #include "screen/screen.h"
 
@@ -9,5 +12,10 @@ namespace morvale {
 // Starts from all rows, all columns and Y in column 1. False when the user
 // leaves with Esc: the caller then asks for a file name again.
 bool runReadOptionsDialog(Screen& screen, DataSelection& selection);
+
+// What the dialog says of a range of rows or of X columns it does not take;
+// none for one it takes.
+std::optional<std::string> rowRangeRefusal(int first, int last);
+std::optional<std::string> columnRangeRefusal(int first, int last);
 
 }  // namespace morvale

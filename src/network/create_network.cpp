@@ -3,6 +3,7 @@
 #include <string>
 
 #include "network/construction.h"
+#include "network/construction_listing.h"
 #include "platform/numtext.h"
 #include "screen/keys.h"
 #include "shell/commands.h"
@@ -31,11 +32,6 @@ void openProgressWindow(Screen& screen) {
     setColors(screen, 15, 1);
 }
 
-std::string candidateLine(int layer, int p, int q, int number, double error) {
-    return "Iteration = " + intToText(layer) + "    p = " + intToText(p, 2) + "    q = " + intToText(q, 2) +
-           "   Node = " + intToText(number, 3) + "   Error = " + realToText(error, 10, 6) + "\r\n";
-}
-
 class ProgressWindow final : public ConstructionObserver {
 public:
     explicit ProgressWindow(Workspace& ws) : ws_(ws), screen_(ws.screen) {}
@@ -49,18 +45,14 @@ public:
         writeAt(screen_, 39, 8, realToText(state.runningMinimum, 15, 7));
         presentSoon(screen_.pc);
         if (!ws_.report.echoToFile() && !ws_.options.echoToPrinter) return;
-        const std::string line = candidateLine(state.layerCount, p, q, made.number, made.error);
+        const std::string line = candidateText(state, p, q, made);
         writeToOutputFile(ws_.report, line);
         if (ws_.options.echoToPrinter) printCandidateLine(line);
     }
 
     void layerCompleted(const ConstructionState& state) override {
         writeAt(screen_, 39, 9, realToText(state.currentMinimum, 15, 7));
-        echoText(ws_, "\r\nFor Layer #" + intToText(state.layerCount) + ",    Current Layer Minimum Error = " +
-                          realToText(state.currentMinimum, 10, 7) +
-                          "\r\n\r\n                 Last Layer Minimum Error = " +
-                          realToText(state.previousMinimum, 10, 7) + "\r\n\r\n\r\n");
-        echoText(ws_, "Maximum number of nodes in next layer = " + intToText(state.inputCount) + "\r\n\r\n");
+        echoText(ws_, layerText(state));
     }
 
 private:
@@ -89,16 +81,14 @@ void runCreateNetwork(Workspace& ws) {
         return;
     }
     openProgressWindow(screen);
-    const std::string start = "               Constructing the Neural Network . . .\r\n";
-    if (ws.options.echoToPrinter) writeToPrinter(screen.pc, start);
-    writeToOutputFile(ws.report, start + "\r\n");
+    if (ws.options.echoToPrinter) writeToPrinter(screen.pc, constructionStartText(false));
+    writeToOutputFile(ws.report, constructionStartText(true));
 
     ProgressWindow progress(ws);
     const ConstructionOutcome outcome = buildNetwork(ws.data, ws.options, ws.candidates, ws.network, progress);
-    const std::string result = "A Neural Network has been constructed with " + intToText(outcome.layerCount) + " layers.";
     setColors(screen, 14, 0);
-    writeAt(screen, 2, 11, result);
-    echoText(ws, result + "\n\r\r\n");
+    writeAt(screen, 2, 11, resultLine(outcome.layerCount));
+    echoText(ws, resultText(outcome.layerCount));
     pressAnyKey(screen);
     closePopup(screen);
 }

@@ -32,21 +32,30 @@ std::vector<const NetworkNode*> inputsFirstOrder(const NetworkNode& root) {
 
 }  // namespace
 
-NodeEvaluator::NodeEvaluator(const NetworkNode& root) {
+std::vector<const NetworkNode*> evaluationOrder(const NetworkNode& root) {
     const std::vector<const NetworkNode*> order = inputsFirstOrder(root);
-    std::unordered_map<const NetworkNode*, std::int32_t> position;
-    auto place = [&](const NetworkNode* node, std::int32_t left, std::int32_t right) {
-        if (!position.emplace(node, static_cast<std::int32_t>(steps_.size())).second) return;
-        steps_.push_back({*node, left, right});
-    };
-    // First-layer nodes need nothing else, so they all go first and each kind
-    // has a loop of its own, without a branch per node.
+    std::vector<const NetworkNode*> result;
+    std::unordered_set<const NetworkNode*> placed;
+    // First-layer nodes need nothing else, so they can all go first.
     for (const NetworkNode* node : order) {
-        if (node->kind == 0) place(node, node->leftVariable, node->rightVariable);
+        if (node->kind == 0 && placed.insert(node).second) result.push_back(node);
     }
-    firstLayerCount_ = steps_.size();
     for (const NetworkNode* node : order) {
-        if (node->kind == 1) place(node, position.at(node->left), position.at(node->right));
+        if (node->kind == 1 && placed.insert(node).second) result.push_back(node);
+    }
+    return result;
+}
+
+NodeEvaluator::NodeEvaluator(const NetworkNode& root) {
+    const std::vector<const NetworkNode*> order = evaluationOrder(root);
+    std::unordered_map<const NetworkNode*, std::int32_t> position;
+    // Each kind has a loop of its own in evaluate, without a branch per node.
+    for (const NetworkNode* node : order) {
+        const bool firstLayer = node->kind == 0;
+        if (firstLayer) ++firstLayerCount_;
+        steps_.push_back({*node, firstLayer ? node->leftVariable : position.at(node->left),
+                          firstLayer ? node->rightVariable : position.at(node->right)});
+        position.emplace(node, static_cast<std::int32_t>(steps_.size() - 1));
     }
     values_.resize(steps_.size());
 }

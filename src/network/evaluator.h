@@ -9,6 +9,10 @@
 
 namespace morvale {
 
+// Every node reachable from root once, each after its inputs: the first-layer
+// nodes first, then the others, left input before right.
+std::vector<const NetworkNode*> evaluationOrder(const NetworkNode& root);
+
 class NodeEvaluator {
 public:
     explicit NodeEvaluator(const NetworkNode& root);

@@ -48,12 +48,33 @@ void drawOptions(Screen& screen, const Workspace& ws, int selected) {
     writeClipped(screen, 2, selected, 25, labels[static_cast<std::size_t>(selected - 1)]);
 }
 
-// Stores the typed value when it is in the item's range; false otherwise.
+void showRangeError(Screen& screen, int item, std::int16_t observationCount) {
+    const std::string message = optionRangeMessage(item, observationCount);
+    switch (item) {
+    case optionItem::trainingSize: showErrorBox(screen, {19, 9, 61, 15}, message, 5, 3); break;
+    case optionItem::minimumError:
+    case optionItem::percentImprovement: showErrorBox(screen, {19, 9, 61, 15}, message, 4, 3); break;
+    default: showErrorBox(screen, {19, 15, 41, 17}, message, 2, 1); break;
+    }
+}
+
+void enterNumber(Screen& screen, RunOptions& options, DataSet& data, int item) {
+    std::string text(valueWidth, ' ');
+    for (;;) {
+        if (editLine(screen, text, valueWidth, valueWidth, valueColumn, item, EditMode::numeric) == kcEsc) return;
+        if (storeOption(options, data, item, text)) return;
+        showRangeError(screen, item, data.observationCount);
+        text.assign(valueWidth, ' ');
+    }
+}
+
+}  // namespace
+
 bool storeOption(RunOptions& options, DataSet& data, int item, std::string_view text) {
-    if (item == 3 || item == 6) {
+    if (item == optionItem::trainingSize || item == optionItem::maxLayers) {
         const std::optional<std::int16_t> value = textToInt16(text);
         if (!value) return false;
-        if (item == 6) {
+        if (item == optionItem::maxLayers) {
             if (*value < 1) return false;
             options.maxLayers = *value;
             return true;
@@ -69,7 +90,7 @@ bool storeOption(RunOptions& options, DataSet& data, int item, std::string_view 
     // bound: a little above 0.005, so a typed 0.005 passes.
     const double value = roundToReal6(*typed);
     if (value < 0.0) return false;
-    if (item == 4) {
+    if (item == optionItem::minimumError) {
         static const double minimumErrorBound = roundToReal6(0.005);
         if (value > minimumErrorBound) return false;
         options.minimumError = value;
@@ -80,29 +101,14 @@ bool storeOption(RunOptions& options, DataSet& data, int item, std::string_view 
     return true;
 }
 
-void showRangeError(Screen& screen, int item, std::int16_t observationCount) {
+std::string optionRangeMessage(int item, std::int16_t observationCount) {
     switch (item) {
-    case 3:
-        showErrorBox(screen, {19, 9, 61, 15},
-                     "Value must be between 6 and " + intToText(observationCount - 1) + "!", 5, 3);
-        break;
-    case 4: showErrorBox(screen, {19, 9, 61, 15}, "Value must be between 0.0 and 0.005!", 4, 3); break;
-    case 5: showErrorBox(screen, {19, 9, 61, 15}, "Value must be between 0.0 and 50.00!", 4, 3); break;
-    default: showErrorBox(screen, {19, 15, 41, 17}, "Value must be >= 1!", 2, 1); break;
+    case optionItem::trainingSize: return "Value must be between 6 and " + intToText(observationCount - 1) + "!";
+    case optionItem::minimumError: return "Value must be between 0.0 and 0.005!";
+    case optionItem::percentImprovement: return "Value must be between 0.0 and 50.00!";
+    default: return "Value must be >= 1!";
     }
 }
-
-void enterNumber(Screen& screen, RunOptions& options, DataSet& data, int item) {
-    std::string text(valueWidth, ' ');
-    for (;;) {
-        if (editLine(screen, text, valueWidth, valueWidth, valueColumn, item, EditMode::numeric) == kcEsc) return;
-        if (storeOption(options, data, item, text)) return;
-        showRangeError(screen, item, data.observationCount);
-        text.assign(valueWidth, ' ');
-    }
-}
-
-}  // namespace
 
 void runSetOptions(Workspace& ws) {
     Screen& screen = ws.screen;

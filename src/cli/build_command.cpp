@@ -1,0 +1,89 @@
+// morvale build DATA -o NET [read options] [--training N] [--stop-percent P]
+//                [--min-error E] [--max-layers L] [--listing FILE] [--quiet] [--time]
+#include <chrono>
+#include <optional>
+#include <sstream>
+
+#include "cli/build_report.h"
+#include "cli/command_error.h"
+#include "cli/data_input.h"
+#include "cli/files.h"
+#include "cli/network_output.h"
+#include "cli/subcommands.h"
+#include "network/construction.h"
+#include "network/construction_listing.h"
+#include "shell/options.h"
+
+namespace morvale {
+
+namespace {
+
+struct BuildArguments {
+    std::string data;
+    std::string network;
+    DataArguments selection;
+    std::optional<std::string> training, stopPercent, minError, maxLayers;
+    std::string listing;
+    bool quiet = false;
+    bool time = false;
+};
+
+void applyOption(RunOptions& options, DataSet& data, int item, const std::optional<std::string>& text,
+                 const char* name) {
+    if (text && !storeOption(options, data, item, *text)) {
+        throw CommandError{name, optionRangeMessage(item, data.observationCount), usageStatus};
+    }
+}
+
+// Two thirds of the observations train, the rest check: the dialog offers no size of its own.
+std::string defaultTrainingSize(const DataSet& data) {
+    return std::to_string(std::max(6, data.observationCount * 2 / 3));
+}
+
+void build(const BuildArguments& arguments, CommandStreams& streams) {
+    const auto data = loadData(arguments.data, dataSelection(arguments.selection), streams.in);
+    storeSavedCopies(*data);
+    data->dataLoaded = true;
+    RunOptions options;
+    applyOption(options, *data, optionItem::trainingSize, arguments.training.value_or(defaultTrainingSize(*data)),
+                "--training");
+    applyOption(options, *data, optionItem::percentImprovement, arguments.stopPercent, "--stop-percent");
+    applyOption(options, *data, optionItem::minimumError, arguments.minError, "--min-error");
+    applyOption(options, *data, optionItem::maxLayers, arguments.maxLayers, "--max-layers");
+
+    BuildReport report(streams, {!arguments.listing.empty(), !arguments.quiet, arguments.time});
+    report.started();
+    CandidatePool pool;
+    Network network;
+    const ConstructionOutcome outcome = buildNetwork(*data, options, pool, network, report);
+    report.finished(outcome.layerCount);
+    if (!arguments.listing.empty()) writeOutputFile(arguments.listing, report.listing(), streams.out);
+    if (outcome.root == nullptr) {
+        throw CommandError{arguments.data, "no network: no layer had a usable candidate"};
+    }
+    const NetworkCounts counts{data->variableCount, data->observationCount, data->trainingCount};
+    saveNetwork(arguments.network, *outcome.root, counts, streams.out);
+}
+
+}  // namespace
+
+void addBuildCommand(CLI::App& app, CommandStreams& streams) {
+    auto arguments = std::make_shared<BuildArguments>();
+    CLI::App* command = app.add_subcommand("build", "Read a data file, build a network and save it");
+    command->add_option("DATA", arguments->data, "Data file, - for standard input")->required();
+    command->add_option("-o,--output", arguments->network, "Network file to write: NET.json in JSON, else a .nwk file")
+        ->required();
+    addDataOptions(*command, arguments->selection);
+    command->add_option("--training", arguments->training,
+                        "Observations in the training set, 6 to one less than all (two thirds by default)");
+    command->add_option("--stop-percent", arguments->stopPercent,
+                        "Improvement in per cent a layer must bring for another to be built, 0 to 50 (0)");
+    command->add_option("--min-error", arguments->minError, "Error below which no further layer is built, 0 to 0.005 (0)");
+    command->add_option("--max-layers", arguments->maxLayers, "Most layers built, 1 or more (6)");
+    command->add_option("--listing", arguments->listing, "Write the construction listing to this file");
+    command->add_flag("-q,--quiet", arguments->quiet, "No summary of the layers on standard output");
+    command->add_flag("--time", arguments->time, "The build time and the time per layer on standard error");
+    command->callback([arguments, &streams] { build(*arguments, streams); });
+}
+
+}  // namespace morvale

@@ -1,0 +1,73 @@
+#include "cli/build_report.h"
+
+#include <ostream>
+
+#include "network/construction_listing.h"
+#include "platform/numtext.h"
+
+namespace morvale {
+
+namespace {
+
+// A build quicker than this shows no progress at all.
+constexpr auto progressDelay = std::chrono::seconds(1);
+constexpr auto progressInterval = std::chrono::milliseconds(200);
+
+double seconds(std::chrono::steady_clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
+
+}  // namespace
+
+BuildReport::BuildReport(CommandStreams& streams, BuildReportChoice choice) : streams_(streams), choice_(choice) {}
+
+void BuildReport::started() {
+    start_ = layerStart_ = lastProgress_ = Clock::now();
+    if (choice_.listing) listing_ += constructionStartText(true);
+}
+
+void BuildReport::candidateMade(const ConstructionState& state, int p, int q, const CandidateMade& made) {
+    if (choice_.listing) listing_ += candidateText(state, p, q, made);
+    if (streams_.errIsTerminal) showProgress(state, made);
+}
+
+void BuildReport::layerCompleted(const ConstructionState& state) {
+    const Clock::time_point now = Clock::now();
+    layerSeconds_.push_back(seconds(now - layerStart_));
+    layerStart_ = now;
+    if (choice_.listing) listing_ += layerText(state);
+    if (choice_.summary) {
+        clearProgress();
+        streams_.out << "Layer " << state.layerCount << ": minimum error " << realToText(state.currentMinimum, 0, 7)
+                     << " (last layer " << realToText(state.previousMinimum, 0, 7) << "), "
+                     << state.inputCount << " nodes in the next layer\n"
+                     << std::flush;
+    }
+}
+
+void BuildReport::finished(int layerCount) {
+    clearProgress();
+    if (choice_.listing) listing_ += resultText(layerCount);
+    if (choice_.summary) streams_.out << resultLine(layerCount) << "\n";
+    if (!choice_.times) return;
+    streams_.err << "Build time: " << realToText(seconds(Clock::now() - start_), 0, 6) << " s\n";
+    for (std::size_t i = 0; i < layerSeconds_.size(); ++i) {
+        streams_.err << "Layer " << i + 1 << ": " << realToText(layerSeconds_[i], 0, 6) << " s\n";
+    }
+}
+
+void BuildReport::showProgress(const ConstructionState& state, const CandidateMade& made) {
+    const Clock::time_point now = Clock::now();
+    if (now - start_ < progressDelay || now - lastProgress_ < progressInterval) return;
+    lastProgress_ = now;
+    const int pairs = state.inputCount * (state.inputCount - 1) / 2;
+    streams_.err << "\rLayer " << state.layerCount << ": node " << made.number << " of " << pairs
+                 << ", minimum error " << realToText(state.runningMinimum, 0, 7) << "   " << std::flush;
+    progressShown_ = true;
+}
+
+void BuildReport::clearProgress() {
+    if (!progressShown_) return;
+    streams_.err << "\r\x1b[K" << std::flush;
+    progressShown_ = false;
+}
+
+}  // namespace morvale

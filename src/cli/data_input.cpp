@@ -1,0 +1,92 @@
+#include "cli/data_input.h"
+
+#include <charconv>
+#include <sstream>
+
+#include "cli/command_error.h"
+#include "cli/files.h"
+#include "dataset/read_options.h"
+
+namespace morvale {
+
+namespace {
+
+struct Range {
+    std::int16_t first, last;
+};
+
+Range parseRange(const std::string& option, const std::string& text) {
+    if (text == "all") return {selectAll, selectAll};
+    const auto colon = text.find(':');
+    Range range{0, 0};
+    const char* end = text.data() + text.size();
+    const bool ok = colon != std::string::npos &&
+                    std::from_chars(text.data(), text.data() + colon, range.first).ptr == text.data() + colon &&
+                    std::from_chars(text.data() + colon + 1, end, range.last).ptr == end && colon > 0 &&
+                    colon + 1 < text.size();
+    if (!ok) throw CommandError{option, "\"" + text + "\" is not all or a range FIRST:LAST", usageStatus};
+    return range;
+}
+
+std::string statusText(const DataReadResult& result) {
+    const std::string x = std::to_string(result.errorColumn);
+    switch (result.status) {
+    case ReadStatus::illegalNumber:
+        return "line " + std::to_string(result.errorLine) + ", value " + x +
+               ": illegal characters were found in a number";
+    case ReadStatus::tooFewVariables:
+        return "fewer X variables were found than were specified: only " + x + " X variables on a line";
+    case ReadStatus::tooFewObservations:
+        return "fewer observations were found than were specified: only " + std::to_string(result.errorLine);
+    case ReadStatus::tooManyVariables:
+        return "a line has more X variables than the maximum allowed (" + std::to_string(maxVariables) + ")";
+    case ReadStatus::tooManyObservations:
+        return "the file has more observations than the maximum allowed (" + std::to_string(maxObservations) + ")";
+    case ReadStatus::emptyFile: return "the file is empty";
+    case ReadStatus::ok: break;
+    }
+    return "";
+}
+
+}  // namespace
+
+void addDataOptions(CLI::App& command, DataArguments& arguments) {
+    command.add_option("--rows", arguments.rows, "Lines taken as observations: all (the default) or FIRST:LAST");
+    command.add_option("--columns", arguments.columns,
+                       "Positions of the X values in a line: all (the default, all but the Y) or FIRST:LAST");
+    command.add_option("--y", arguments.yColumn, "Position of the Y value in a line (1, the default)")
+        ->check(CLI::Range(std::int16_t{1}, std::numeric_limits<std::int16_t>::max()));
+}
+
+DataSelection dataSelection(const DataArguments& arguments) {
+    DataSelection selection;
+    const Range rows = parseRange("--rows", arguments.rows);
+    if (rows.first != selectAll) {
+        if (const auto refusal = rowRangeRefusal(rows.first, rows.last)) throw CommandError{"--rows", *refusal, usageStatus};
+        selection.firstRow = rows.first;
+        selection.lastRow = rows.last;
+    }
+    const Range columns = parseRange("--columns", arguments.columns);
+    if (columns.first != selectAll) {
+        if (const auto refusal = columnRangeRefusal(columns.first, columns.last)) {
+            throw CommandError{"--columns", *refusal, usageStatus};
+        }
+        selection.firstColumn = columns.first;
+        selection.lastColumn = columns.last;
+    }
+    selection.yColumn = arguments.yColumn;
+    return selection;
+}
+
+std::unique_ptr<DataSet> loadData(const std::string& path, const DataSelection& selection, std::istream& in) {
+    std::istringstream text(readInputFile(path, in));
+    auto data = std::make_unique<DataSet>();
+    const DataReadResult result = readObservations(text, selection, *data);
+    if (result.status != ReadStatus::ok) throw CommandError{path == "-" ? "standard input" : path, statusText(result)};
+    data->observationCount = result.rowsRead;
+    data->variableCount = result.variablesRead;
+    data->fileName = path;
+    return data;
+}
+
+}  // namespace morvale

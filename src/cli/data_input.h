@@ -1,0 +1,31 @@
+// A data file named on the command line, read by the program's reader under
+// the selection of the Read Options dialog.
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "dataset/data_set.h"
+#include "dataset/reader.h"
+
+namespace morvale {
+
+struct DataArguments {
+    std::string rows = "all";     // or A:B
+    std::string columns = "all";  // or A:B
+    std::int16_t yColumn = 1;
+};
+
+void addDataOptions(CLI::App& command, DataArguments& arguments);
+
+// The selection, checked as the dialog checks it; CommandError otherwise.
+DataSelection dataSelection(const DataArguments& arguments);
+
+// The observations of path with their counts (the training count 0); a file
+// that does not match the selection is a CommandError naming it.
+std::unique_ptr<DataSet> loadData(const std::string& path, const DataSelection& selection, std::istream& in);
+
+}  // namespace morvale

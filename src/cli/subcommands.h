@@ -1,0 +1,14 @@
+// Each subcommand adds itself, its options and its action to the command line.
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include "cli/command_line.h"
+
+namespace morvale {
+
+void addBuildCommand(CLI::App& app, CommandStreams& streams);
+void addExportCommand(CLI::App& app, CommandStreams& streams);
+void addPredictCommand(CLI::App& app, CommandStreams& streams);
+
+}  // namespace morvale

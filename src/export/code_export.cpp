@@ -1,0 +1,158 @@
+#include "export/code_export.h"
+
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+#include "export/number_text.h"
+#include "network/evaluator.h"
+
+namespace morvale {
+
+namespace {
+
+// One product of a sum: the coefficient and the factors that follow it.
+struct Term {
+    double coefficient;
+    std::string factors;  // "" or "*x[0]*x[1]" ...
+};
+
+// Terms added left to right, as C, Python and spreadsheets all group a + b + c.
+// A negative coefficient becomes a subtraction, which rounds exactly as the
+// addition of the negated product does.
+std::string sumText(const std::vector<Term>& terms, const std::string& between) {
+    std::string text;
+    for (std::size_t i = 0; i < terms.size(); ++i) {
+        const Term& term = terms[i];
+        const bool negative = std::signbit(term.coefficient);
+        if (i == 0) {
+            if (negative) text += "-";
+        } else {
+            text += between;
+            text += negative ? "- " : "+ ";
+        }
+        text += coefficientText(std::fabs(term.coefficient)) + term.factors;
+    }
+    return text.empty() ? "0.0" : text;
+}
+
+std::string variableText(std::int32_t variable, CodeForm form) {
+    if (form == CodeForm::formula) return "X" + std::to_string(variable);
+    return "x[" + std::to_string(variable - 1) + "]";
+}
+
+std::string nodeName(std::size_t number) { return "node_" + std::to_string(number); }
+
+// The node's polynomial in the order of nodePolynomial: B*n2 + A + C*n3 + (D*n2)*n2 + (E*n3)*n3 + (F*n2)*n3.
+std::string nodeText(const NetworkNode& node, const std::string& n2, const std::string& n3) {
+    return sumText({{node.b, "*" + n2},
+                    {node.a, ""},
+                    {node.c, "*" + n3},
+                    {node.d, "*" + n2 + "*" + n2},
+                    {node.e, "*" + n3 + "*" + n3},
+                    {node.f, "*" + n2 + "*" + n3}},
+                   " ");
+}
+
+std::string inputsText(std::int32_t variableCount, CodeForm form) {
+    const std::string last = std::to_string(variableCount);
+    if (form == CodeForm::formula) return "X1..X" + last;
+    return "X1..X" + last + " in x[0]..x[" + std::to_string(variableCount - 1) + "]";
+}
+
+std::string header(const std::string& what, std::int32_t variableCount, CodeForm form) {
+    const std::string about = "MORVALE " + what + "; inputs " + inputsText(variableCount, form) + ".";
+    switch (form) {
+    case CodeForm::c:
+        return "/* " + about +
+               "\n   Compiled with -ffp-contract=off it computes what the program computes, to the bit. */\n\n";
+    case CodeForm::python:
+        return "\"\"\"" + about + "\"\"\"\n\n\n";
+    case CodeForm::formula:
+        break;
+    }
+    return "";
+}
+
+std::string monomialText(const Monomial& monomial, CodeForm form) {
+    std::string text;
+    for (const auto& [variable, power] : monomial) {
+        const std::string name = variableText(variable, form);
+        if (power == 1) {
+            text += "*" + name;
+        } else if (form == CodeForm::c) {
+            text += "*morvale_power(" + name + ", " + std::to_string(power) + ")";
+        } else {
+            text += "*" + name + (form == CodeForm::python ? "**" : "^") + std::to_string(power);
+        }
+    }
+    return text;
+}
+
+constexpr const char* powerFunction =
+    "static double morvale_power(double value, int power)\n{\n"
+    "    double result = value;\n"
+    "    while (--power > 0) result *= value;\n"
+    "    return result;\n}\n\n";
+
+bool needsPower(const Polynomial& polynomial) {
+    for (const PolynomialTerm& term : polynomial) {
+        for (const auto& [variable, power] : term.monomial) {
+            if (power > 1) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string networkAsCode(const NetworkNode& root, std::int32_t variableCount, CodeForm form) {
+    const std::vector<const NetworkNode*> order = evaluationOrder(root);
+    std::unordered_map<const NetworkNode*, std::string> names;
+    std::string body;
+    for (const NetworkNode* node : order) {
+        const std::string n2 = node->kind == 0 ? variableText(node->leftVariable, form) : names.at(node->left);
+        const std::string n3 = node->kind == 0 ? variableText(node->rightVariable, form) : names.at(node->right);
+        const std::string name = nodeName(names.size() + 1);
+        const std::string value = nodeText(*node, n2, n3);
+        switch (form) {
+        case CodeForm::c: body += "    const double " + name + " = " + value + ";\n"; break;
+        case CodeForm::python: body += "    " + name + " = " + value + "\n"; break;
+        case CodeForm::formula: body += name + ", " + value + ", "; break;
+        }
+        names.emplace(node, name);
+    }
+    const std::string result = names.at(&root);
+    const std::string what = "network of " + std::to_string(root.level) + " layer(s), " +
+                             std::to_string(order.size()) + " node(s)";
+    switch (form) {
+    case CodeForm::c:
+        return header(what, variableCount, form) + "double morvale_predict(const double x[])\n{\n" + body +
+               "    return " + result + ";\n}\n";
+    case CodeForm::python:
+        return header(what, variableCount, form) + "def morvale_predict(x):\n" + body + "    return " + result + "\n";
+    case CodeForm::formula:
+        break;
+    }
+    return "=LET(" + body + result + ")\n";
+}
+
+std::string polynomialAsCode(const Polynomial& polynomial, std::int32_t variableCount, CodeForm form) {
+    std::vector<Term> terms;
+    for (const PolynomialTerm& term : polynomial) terms.push_back({term.coefficient, monomialText(term.monomial, form)});
+    const std::string what = "network multiplied out, " + std::to_string(polynomial.size()) + " term(s)";
+    switch (form) {
+    case CodeForm::c:
+        return header(what, variableCount, form) + (needsPower(polynomial) ? powerFunction : "") +
+               "double morvale_predict(const double x[])\n{\n    return " +
+               sumText(terms, "\n        ") + ";\n}\n";
+    case CodeForm::python:
+        return header(what, variableCount, form) + "def morvale_predict(x):\n    return (" + sumText(terms, "\n            ") +
+               ")\n";
+    case CodeForm::formula:
+        break;
+    }
+    return "=" + sumText(terms, " ") + "\n";
+}
+
+}  // namespace morvale

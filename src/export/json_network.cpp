@@ -1,0 +1,183 @@
+#include "export/json_network.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <ostream>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "network/evaluator.h"
+
+namespace morvale {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* formatName = "morvale network";
+constexpr int formatVersion = 1;
+
+std::string number(double value) { return json(value).dump(); }
+
+[[noreturn]] void fail(const std::string& where, const std::string& reason) {
+    throw JsonNetworkError(where + ": " + reason);
+}
+
+const json& member(const json& object, const std::string& where, const char* key) {
+    const auto found = object.find(key);
+    if (found == object.end()) fail(where, std::string("\"") + key + "\" is missing");
+    return *found;
+}
+
+void allowOnly(const json& object, const std::string& where, std::initializer_list<const char*> keys) {
+    for (const auto& [key, value] : object.items()) {
+        if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; })) {
+            fail(where, "unknown member \"" + key + "\"");
+        }
+    }
+}
+
+std::int64_t integer(const json& value, const std::string& where, std::int64_t low, std::int64_t high) {
+    if (!value.is_number_integer()) fail(where, "must be a whole number");
+    const std::int64_t n =
+        value.is_number_unsigned() && value.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int64_t>::max())
+            ? high + 1
+            : value.get<std::int64_t>();
+    if (n < low || n > high) {
+        fail(where, "must be between " + std::to_string(low) + " and " + std::to_string(high) + ", not " + value.dump());
+    }
+    return n;
+}
+
+std::pair<std::int64_t, std::int64_t> integerPair(const json& value, const std::string& where, std::int64_t low,
+                                                  std::int64_t high) {
+    if (!value.is_array() || value.size() != 2) fail(where, "must be a list of two whole numbers");
+    return {integer(value[0], where + "[0]", low, high), integer(value[1], where + "[1]", low, high)};
+}
+
+NetworkCounts readCounts(const json& document) {
+    using Count = decltype(NetworkCounts::variableCount);
+    constexpr std::int64_t countLimit = std::numeric_limits<Count>::max();
+    NetworkCounts counts;
+    counts.variableCount =
+        static_cast<Count>(integer(member(document, "variableCount", "variableCount"), "variableCount", 2, countLimit));
+    counts.observationCount = static_cast<Count>(
+        integer(member(document, "observationCount", "observationCount"), "observationCount", 0, countLimit));
+    counts.trainingCount = static_cast<Count>(integer(member(document, "trainingCount", "trainingCount"),
+                                                      "trainingCount", 0, counts.observationCount));
+    return counts;
+}
+
+NetworkNode readNode(const json& entry, const std::string& where, const std::vector<const NetworkNode*>& earlier,
+                     const NetworkCounts& counts) {
+    if (!entry.is_object()) fail(where, "must be an object");
+    NetworkNode node;
+    node.level = static_cast<std::int16_t>(
+        integer(member(entry, where, "level"), where + ".level", 1, std::numeric_limits<std::int16_t>::max()));
+    const json& coefficients = member(entry, where, "coefficients");
+    if (!coefficients.is_array() || coefficients.size() != 6) fail(where + ".coefficients", "must be a list of six numbers");
+    double* const fields[] = {&node.a, &node.b, &node.c, &node.d, &node.e, &node.f};
+    for (std::size_t i = 0; i < 6; ++i) {
+        if (!coefficients[i].is_number()) fail(where + ".coefficients[" + std::to_string(i) + "]", "must be a number");
+        *fields[i] = coefficients[i].get<double>();
+        if (!std::isfinite(*fields[i])) fail(where + ".coefficients[" + std::to_string(i) + "]", "must be finite");
+    }
+    if (node.level == 1) {
+        allowOnly(entry, where, {"level", "coefficients", "variables"});
+        const auto [left, right] = integerPair(member(entry, where, "variables"), where + ".variables", 1, counts.variableCount);
+        if (left >= right) fail(where + ".variables", "the first X variable must come before the second");
+        node.kind = 0;
+        node.leftVariable = static_cast<std::int16_t>(left);
+        node.rightVariable = static_cast<std::int16_t>(right);
+        return node;
+    }
+    allowOnly(entry, where, {"level", "coefficients", "inputs"});
+    if (earlier.empty()) fail(where + ".inputs", "the first node must be of level 1");
+    const auto [left, right] = integerPair(member(entry, where, "inputs"), where + ".inputs", 0,
+                                           static_cast<std::int64_t>(earlier.size()) - 1);
+    if (left == right) fail(where + ".inputs", "must name two different nodes");
+    node.kind = 1;
+    node.left = earlier[static_cast<std::size_t>(left)];
+    node.right = earlier[static_cast<std::size_t>(right)];
+    if (node.left->level != node.level - 1 || node.right->level != node.level - 1) {
+        fail(where + ".inputs", "must name two nodes of level " + std::to_string(node.level - 1));
+    }
+    return node;
+}
+
+}  // namespace
+
+void writeNetworkJson(std::ostream& out, const NetworkNode& root, const NetworkCounts& counts) {
+    std::vector<const NetworkNode*> order = evaluationOrder(root);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const NetworkNode* a, const NetworkNode* b) { return a->level < b->level; });
+    std::unordered_map<const NetworkNode*, std::size_t> index;
+    out << "{\n  \"format\": \"" << formatName << "\",\n  \"version\": " << formatVersion
+        << ",\n  \"variableCount\": " << counts.variableCount << ",\n  \"observationCount\": " << counts.observationCount
+        << ",\n  \"trainingCount\": " << counts.trainingCount << ",\n  \"nodes\": [";
+    for (const NetworkNode* node : order) {
+        out << (index.empty() ? "\n" : ",\n") << "    {\"level\": " << node->level;
+        if (node->kind == 0) {
+            out << ", \"variables\": [" << node->leftVariable << ", " << node->rightVariable << "]";
+        } else {
+            out << ", \"inputs\": [" << index.at(node->left) << ", " << index.at(node->right) << "]";
+        }
+        out << ", \"coefficients\": [" << number(node->a) << ", " << number(node->b) << ", " << number(node->c) << ", "
+            << number(node->d) << ", " << number(node->e) << ", " << number(node->f) << "]}";
+        index.emplace(node, index.size());
+    }
+    out << "\n  ]\n}\n";
+}
+
+void writePolynomialJson(std::ostream& out, const Polynomial& polynomial, std::int32_t variableCount) {
+    out << "{\n  \"format\": \"morvale polynomial\",\n  \"version\": " << formatVersion
+        << ",\n  \"variableCount\": " << variableCount << ",\n  \"terms\": [";
+    for (std::size_t i = 0; i < polynomial.size(); ++i) {
+        out << (i == 0 ? "\n" : ",\n") << "    {\"coefficient\": " << number(polynomial[i].coefficient) << ", \"powers\": {";
+        for (std::size_t j = 0; j < polynomial[i].monomial.size(); ++j) {
+            const auto& [variable, power] = polynomial[i].monomial[j];
+            out << (j == 0 ? "" : ", ") << "\"X" << variable << "\": " << power;
+        }
+        out << "}}";
+    }
+    out << "\n  ]\n}\n";
+}
+
+StoredNetwork readNetworkJson(std::istream& in) {
+    json document;
+    try {
+        document = json::parse(in);
+    } catch (const json::exception& error) {
+        // Its text reads "[json.exception.parse_error.101] parse error at line 3, column 7: ...".
+        std::string text = error.what();
+        text.erase(0, text.find(']') + 2);
+        if (text.starts_with("parse error at ")) text.erase(0, 15);
+        throw JsonNetworkError(text);
+    }
+    if (!document.is_object()) fail("the document", "must be an object");
+    allowOnly(document, "the document", {"format", "version", "variableCount", "observationCount", "trainingCount", "nodes"});
+    if (member(document, "format", "format") != formatName) fail("format", std::string("must be \"") + formatName + "\"");
+    if (member(document, "version", "version") != formatVersion) {
+        fail("version", "must be " + std::to_string(formatVersion));
+    }
+    StoredNetwork stored;
+    stored.counts = readCounts(document);
+    const json& entries = member(document, "nodes", "nodes");
+    if (!entries.is_array() || entries.empty()) fail("nodes", "must be a list of at least one node");
+    std::vector<const NetworkNode*> nodes;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const std::string where = "nodes[" + std::to_string(i) + "]";
+        nodes.push_back(stored.nodes.create(readNode(entries[i], where, nodes, stored.counts)));
+    }
+    stored.root = nodes.back();
+    const std::size_t reachable = evaluationOrder(*stored.root).size();
+    if (reachable != nodes.size()) {
+        fail("nodes", std::to_string(nodes.size() - reachable) + " node(s) are not inputs of the last node, the output");
+    }
+    return stored;
+}
+
+}  // namespace morvale

@@ -1,0 +1,32 @@
+// A network multiplied out into one polynomial in its X variables.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "network/node.h"
+
+namespace morvale {
+
+// X variable number and its power (at least 1), by ascending variable.
+using Monomial = std::vector<std::pair<std::int32_t, std::int32_t>>;
+
+struct PolynomialTerm {
+    double coefficient = 0;
+    Monomial monomial;  // empty: the constant term
+};
+
+// Terms collected, none with a zero coefficient, by ascending degree and
+// within a degree with the higher powers of the lower variables first.
+using Polynomial = std::vector<PolynomialTerm>;
+
+constexpr std::size_t maxExpandedTerms = 10000;
+
+// None when the network's polynomial, or that of any node in it, has more
+// than maxTerms terms.
+std::optional<Polynomial> expandNetwork(const NetworkNode& root, std::size_t maxTerms = maxExpandedTerms);
+
+}  // namespace morvale

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "cli/cli_run.h"
+#include "support/temp_dir.h"
+
+namespace morvale::test {
+namespace {
+
+std::string readGolden(const std::string& name) {
+    std::ifstream in(fixture(name), std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+TEST(BuildCommand, WritesTheMenusListingAndALinePerLayer) {
+    TempDir dir;
+    const CliResult r = runCli({"build", fixture("stackls.dat"), "-o", dir.file("net.json"), "--training", "15",
+                                "--listing", dir.file("build.lst")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "Layer 1: minimum error 0.1240319 (last layer 50000.0000000), 3 nodes in the next layer\n"
+              "Layer 2: minimum error 0.3715891 (last layer 0.1240319), 1 nodes in the next layer\n"
+              "A Neural Network has been constructed with 1 layers.\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(dir.read("build.lst"), readGolden("golden/stackls-create.lst"));
+    EXPECT_NE(dir.read("net.json").find("\"trainingCount\": 15,"), std::string::npos);
+}
+
+TEST(BuildCommand, QuietWritesNothingAndTimeGoesToStandardError) {
+    TempDir dir;
+    const CliResult r = runCli({"build", fixture("trees.dat"), "-o", dir.file("net.json"), "-q", "--time"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(r.err.starts_with("Build time: ")) << r.err;
+    EXPECT_NE(r.err.find("\nLayer 1: "), std::string::npos) << r.err;
+}
+
+struct Refusal {
+    std::vector<std::string> arguments;  // after "build DATA -o NET"
+    int status;
+    std::string err;
+};
+
+class BuildRefuses : public testing::TestWithParam<Refusal> {};
+
+// Nothing is written when the build is refused: not the network, not a temporary file.
+TEST_P(BuildRefuses, WithAMessageAndNoOutputFile) {
+    const Refusal& c = GetParam();
+    TempDir dir;
+    std::vector<std::string> arguments{"build", fixture("stackls.dat"), "-o", dir.file("net.json")};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const CliResult r = runCli(arguments);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err, c.err);
+    if (c.status == 2) {
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+const std::string hint = "Try 'morvale --help' for more information.\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    SetOptionsBoundsAndReadOptions, BuildRefuses,
+    testing::Values(
+        Refusal{{"--training", "5"}, 2, "morvale: --training: Value must be between 6 and 20!\n" + hint},
+        Refusal{{"--training", "21"}, 2, "morvale: --training: Value must be between 6 and 20!\n" + hint},
+        Refusal{{"--training", "x"}, 2, "morvale: --training: Value must be between 6 and 20!\n" + hint},
+        Refusal{{"--min-error", "0.0051"}, 2, "morvale: --min-error: Value must be between 0.0 and 0.005!\n" + hint},
+        Refusal{{"--min-error", "-0.001"}, 2, "morvale: --min-error: Value must be between 0.0 and 0.005!\n" + hint},
+        Refusal{{"--stop-percent", "50.01"}, 2, "morvale: --stop-percent: Value must be between 0.0 and 50.00!\n" + hint},
+        Refusal{{"--max-layers", "0"}, 2, "morvale: --max-layers: Value must be >= 1!\n" + hint},
+        Refusal{{"--rows", "10:15"}, 2, "morvale: --rows: Range entered contains less than 7 rows.\n" + hint},
+        Refusal{{"--rows", "1:151"}, 2, "morvale: --rows: Range entered contains more than 150 rows.\n" + hint},
+        Refusal{{"--rows", "5:1"}, 2, "morvale: --rows: Bad range entered, try again.\n" + hint},
+        Refusal{{"--rows", "5"}, 2, "morvale: --rows: \"5\" is not all or a range FIRST:LAST\n" + hint},
+        Refusal{{"--columns", "3:3"}, 2, "morvale: --columns: Range entered contains less than 2 columns.\n" + hint},
+        Refusal{{"--columns", "1:25"}, 2, "morvale: --columns: Range entered contains more than 24 columns.\n" + hint},
+        Refusal{{"--y", "0"}, 2, "morvale: --y: Value 0 not in range 1 to 32767\n" + hint},
+        Refusal{{"--rows", "1:30"}, 1,
+                "morvale: " + fixture("stackls.dat") + ": fewer observations were found than were specified: only 21\n"},
+        Refusal{{"--stop-percent", "50"}, 1, "morvale: " + fixture("stackls.dat") + ": no network: no layer had a usable candidate\n"}));
+
+TEST(BuildCommand, DataFileErrorsNameTheFileAndThePlace) {
+    TempDir dir;
+    const std::string net = dir.file("net.json");
+    const struct {
+        std::string data;
+        std::string columns;
+        std::string reason;
+    } cases[] = {
+        {fixture("data/bad_number.dat"), "all", "line 3, value 2: illegal characters were found in a number"},
+        {fixture("data/empty.dat"), "all", "the file is empty"},
+        {fixture("data/short_line.dat"), "2:4", "fewer X variables were found than were specified: only 2 X variables on a line"},
+        {dir.file("missing.dat"), "all", "cannot open: No such file or directory"},
+        {dir.path().string(), "all", "is a directory"},
+    };
+    for (const auto& c : cases) {
+        const CliResult r = runCli({"build", c.data, "-o", net, "--columns", c.columns});
+        EXPECT_EQ(r.status, 1) << c.data;
+        EXPECT_EQ(r.err, "morvale: " + c.data + ": " + c.reason + "\n");
+    }
+    EXPECT_FALSE(std::filesystem::exists(net));
+}
+
+TEST(BuildCommand, AnUnwritableNetworkLeavesTheOldFileAndNoTemporary) {
+    TempDir dir;
+    const CliResult missingFolder = runCli({"build", fixture("trees.dat"), "-o", dir.file("no/net.json"), "-q"});
+    EXPECT_EQ(missingFolder.status, 1);
+    EXPECT_EQ(missingFolder.err,
+              "morvale: cannot create a file beside " + dir.file("no/net.json") + ": No such file or directory\n");
+
+    dir.write("old.json", "old");
+    const CliResult failed = runCli({"build", fixture("data/empty.dat"), "-o", dir.file("old.json")});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(dir.read("old.json"), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST(BuildCommand, DataFromStandardInput) {
+    TempDir dir;
+    const CliResult r = runCli({"build", "-", "-o", dir.file("net.json"), "-q"}, readGolden("trees.dat"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    const CliResult fromFile = runCli({"build", fixture("trees.dat"), "-o", dir.file("file.json"), "-q"});
+    EXPECT_EQ(dir.read("net.json"), dir.read("file.json"));
+}
+
+}  // namespace
+}  // namespace morvale::test

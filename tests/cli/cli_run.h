@@ -1,0 +1,20 @@
+// Runs the command line in this process, with standard input, output and
+// error as strings.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace morvale::test {
+
+struct CliResult {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+CliResult runCli(const std::vector<std::string>& arguments, const std::string& input = "");
+
+std::string fixture(const std::string& name);  // a path under tests/fixtures
+
+}  // namespace morvale::test

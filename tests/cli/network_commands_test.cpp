@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "cli/cli_run.h"
+#include "cli/table_output.h"
+#include "export/json_network.h"
+#include "network/evaluator.h"
+#include "support/temp_dir.h"
+
+namespace morvale::test {
+namespace {
+
+// stackls.dat built with 15 training rows, saved as JSON in a scratch folder.
+class NetworkCommands : public testing::Test {
+protected:
+    void SetUp() override {
+        const CliResult built = runCli({"build", fixture("stackls.dat"), "-o", net, "--training", "15", "-q"});
+        ASSERT_EQ(built.status, 0) << built.err;
+        std::ifstream in(net);
+        stored = readNetworkJson(in);
+    }
+    TempDir dir;
+    const std::string net = dir.file("stackls.json");
+    StoredNetwork stored;
+};
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+TEST_F(NetworkCommands, PredictGivesTheNetworksOutputForEveryRow) {
+    NodeEvaluator evaluator(*stored.root);
+    std::string expected, expectedCsv = "observation,computed\r\n", xOnly;
+    std::istringstream lines(fileText(fixture("stackls.dat")));
+    int row = 0;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream values(line);
+        double y;
+        values >> y;
+        InputRow x{};
+        for (int v = 1; v <= 3; ++v) values >> x[static_cast<std::size_t>(v)];
+        const std::string computed = exactNumber(evaluator.evaluate(x));
+        expected += computed + "\n";
+        expectedCsv += std::to_string(++row) + "," + computed + "\r\n";
+        xOnly += line.substr(line.find(' ') + 1) + "\n";
+    }
+    EXPECT_EQ(runCli({"predict", net, fixture("stackls.dat")}).out, expected);
+    EXPECT_EQ(runCli({"predict", net, fixture("stackls.dat"), "--format", "csv"}).out, expectedCsv);
+    EXPECT_EQ(runCli({"predict", net, "--x-only"}, xOnly).out, expected);
+    EXPECT_EQ(runCli({"predict", net, "-", "--x-only"}, xOnly).out, expected);
+}
+
+TEST_F(NetworkCommands, PredictRefusesADataFileOfAnotherWidth) {
+    const CliResult r = runCli({"predict", net, fixture("trees.dat")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "morvale: " + fixture("trees.dat") + ": has 2 X variables, the network " + net + " has 3\n");
+    EXPECT_EQ(r.out, "");
+    const CliResult xOnly = runCli({"predict", net, "--x-only"}, "1 2\n");
+    EXPECT_EQ(xOnly.err, "morvale: standard input: fewer X variables were found than were specified: only 2 X variables on a line\n");
+}
+
+TEST_F(NetworkCommands, ExportWritesEachFormToStandardOutputOrAFile) {
+    for (const char* form : {"c", "python", "formula", "json"}) {
+        const CliResult plain = runCli({"export", net, "--to", form});
+        EXPECT_EQ(plain.status, 0) << form << plain.err;
+        EXPECT_FALSE(plain.out.empty());
+        const CliResult expanded = runCli({"export", net, "--to", form, "--expand", "-o", dir.file("out")});
+        EXPECT_EQ(expanded.status, 0) << form << expanded.err;
+        EXPECT_EQ(expanded.out, "");
+        EXPECT_FALSE(dir.read("out").empty());
+    }
+    EXPECT_EQ(runCli({"export", net, "--to", "json"}).out, fileText(net));
+}
+
+TEST(ExportCommand, RefusesAnExpansionBeyondTheTermLimit) {
+    // Eight layers on two variables: degree 256, far beyond 10000 terms.
+    NodePool pool;
+    NetworkNode first;
+    first.a = first.b = first.c = first.d = first.e = first.f = 1;
+    first.leftVariable = 1;
+    first.rightVariable = 2;
+    const NetworkNode* left = pool.create(first);
+    const NetworkNode* right = pool.create(first);
+    for (int level = 2; level <= 8; ++level) {
+        NetworkNode next = first;
+        next.kind = 1;
+        next.level = static_cast<std::int16_t>(level);
+        next.left = left;
+        next.right = right;
+        const NetworkNode* made = pool.create(next);
+        next.b = 2;
+        right = pool.create(next);
+        left = made;
+    }
+    TempDir dir;
+    std::ostringstream text;
+    writeNetworkJson(text, *left, {2, 10, 7});
+    dir.write("deep.json", text.str());
+    const CliResult r = runCli({"export", dir.file("deep.json"), "--to", "c", "--expand"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "morvale: " + dir.file("deep.json") +
+                         ": cannot be multiplied out: the polynomial would have more than 10000 terms\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(runCli({"export", dir.file("deep.json"), "--to", "c"}).status, 0);
+}
+
+TEST(NetworkInput, BadNetworksAreNamedWithTheReason) {
+    TempDir dir;
+    dir.write("broken.json", "{\"format\": \"morvale network\"}");
+    dir.write("text.nwk", "hello");
+    const struct {
+        std::string path;
+        std::string reason;
+    } cases[] = {
+        {dir.file("broken.json"), "version: \"version\" is missing"},
+        {dir.file("missing.json"), "cannot open: No such file or directory"},
+        {dir.path().string(), "is a directory"},
+    };
+    for (const auto& c : cases) {
+        for (const char* command : {"export", "predict"}) {
+            const CliResult r = runCli({command, c.path, "--to", "c"});
+            const CliResult p = runCli({"predict", c.path}, "1 2 3\n");
+            EXPECT_EQ(std::string(command) == "export" ? r.err : p.err, "morvale: " + c.path + ": " + c.reason + "\n");
+        }
+    }
+}
+
+TEST(CommandLine, UsageErrorsGiveStatusTwoAndAHint) {
+    const std::string hint = "Try 'morvale --help' for more information.\n";
+    const struct {
+        std::vector<std::string> arguments;
+        std::string err;
+    } cases[] = {
+        {{}, "morvale: A subcommand is required\n" + hint},
+        {{"build"}, "morvale: DATA is required\n" + hint},
+        {{"build", "x.dat"}, "morvale: --output is required\n" + hint},
+        {{"export", "n.json"}, "morvale: --to is required\n" + hint},
+        {{"export", "n.json", "--to", "java"}, "morvale: --to: \"java\" is not one of c, python, formula, json\n" + hint},
+        {{"predict", "n.json", "--format", "xml"}, "morvale: --format: \"xml\" is not one of text, csv\n" + hint},
+        {{"build", "x.dat", "-o", "n.json", "--frob"}, "morvale: The following argument was not expected: --frob\n" + hint},
+    };
+    for (const auto& c : cases) {
+        const CliResult r = runCli(c.arguments);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST(CommandLine, HelpOnEveryCommandAndTheVersion) {
+    const CliResult version = runCli({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "morvale 1.0.0\n");
+    const CliResult help = runCli({"--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char* command : {"build", "export", "predict"}) {
+        EXPECT_NE(help.out.find(command), std::string::npos) << command;
+        const CliResult own = runCli({command, "--help"});
+        EXPECT_EQ(own.status, 0);
+        EXPECT_NE(own.out.find(std::string("Usage: morvale ") + command), std::string::npos) << own.out;
+        EXPECT_EQ(own.err, "");
+    }
+}
+
+}  // namespace
+}  // namespace morvale::test

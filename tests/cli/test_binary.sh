@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# The real binary on the command line: exit statuses, and what goes to
+# standard output and to standard error.
+set -uo pipefail
+morvale=$1
+source_dir=$2
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+failures=0
+expect() {  # expected status, expected stdout, expected stderr, command...
+    local status=$1 out=$2 err=$3
+    shift 3
+    "$@" >"$dir/out" 2>"$dir/err"
+    local got=$?
+    if [ "$got" != "$status" ] || [ "$(cat "$dir/out")" != "$out" ] || [ "$(cat "$dir/err")" != "$err" ]; then
+        echo "FAILED: $* -> status $got, stdout [$(cat "$dir/out")], stderr [$(cat "$dir/err")]"
+        failures=$((failures + 1))
+    fi
+}
+data=$source_dir/examples/stackls.dat
+expect 0 "morvale 1.0.0" "" "$morvale" --version
+expect 2 "" "morvale: frob: no such command
+Try 'morvale --help' for more information." "$morvale" frob
+expect 1 "" "morvale: $dir/none.dat: cannot open: No such file or directory" \
+    "$morvale" build "$dir/none.dat" -o "$dir/net.json"
+expect 0 "" "" "$morvale" build "$data" -o "$dir/net.json" --training 15 -q
+expect 0 "40.814022948412074" "" sh -c "head -1 '$data' | '$morvale' predict '$dir/net.json'"
+[ "$failures" = 0 ]

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <random>
+
+#include "export/code_export.h"
+#include "export/foreign_code.h"
+#include "network/evaluator.h"
+#include "support/example_network.h"
+
+namespace morvale::test {
+namespace {
+
+NetworkNode node(std::array<double, 6> c, std::int16_t left, std::int16_t right) {
+    NetworkNode n;
+    std::tie(n.a, n.b, n.c, n.d, n.e, n.f) = std::tuple_cat(c);
+    n.leftVariable = left;
+    n.rightVariable = right;
+    return n;
+}
+
+NetworkNode join(std::array<double, 6> c, const NetworkNode* left, const NetworkNode* right) {
+    NetworkNode n = node(c, 0, 0);
+    n.kind = 1;
+    n.left = left;
+    n.right = right;
+    n.level = static_cast<std::int16_t>(left->level + 1);
+    return n;
+}
+
+// Three layers over X1..X4 with a first-layer node shared by both second-layer
+// nodes, negative and signed-zero coefficients, and values that need all 17 digits.
+struct SharedNetwork {
+    SharedNetwork() {
+        const auto* p = pool.create(node({0.1, -2.5, 1.0 / 3, -0.0, 1e-7, -4.25e3}, 1, 2));
+        const auto* q = pool.create(node({-7.0, 0.0, -1.0 / 7, 2.0 / 3, -1e-12, 0.5}, 2, 4));
+        const auto* r = pool.create(node({3.0, 1.5, -0.75, 1e-3, 2e-3, -3e-3}, 3, 4));
+        const auto* s = pool.create(join({-0.0, 1.0, 0.0, -1e-9, 3.3e-5, 0.1}, p, q));
+        const auto* t = pool.create(join({1e5, -0.3, 0.7, 1e-6, -2e-6, 0.0}, p, r));
+        root = pool.create(join({0.01, 0.6, 0.4, -1e-8, 1e-8, 5e-9}, s, t));
+    }
+    NodePool pool;
+    const NetworkNode* root;
+};
+
+std::vector<InputRow> randomRows(int count, int variables) {
+    std::mt19937_64 random(20261220);
+    std::uniform_real_distribution<double> value(-1000.0, 1000.0);
+    std::vector<InputRow> rows(static_cast<std::size_t>(count));
+    for (InputRow& row : rows) {
+        for (int v = 1; v <= variables; ++v) row[static_cast<std::size_t>(v)] = value(random) / 7;
+    }
+    return rows;
+}
+
+std::vector<InputRow> exampleRows(const Harness& h) {
+    const DataSet& data = h.ws->data;
+    std::vector<InputRow> rows;
+    for (int i = 1; i <= data.observationCount; ++i) rows.push_back(data.x[static_cast<std::size_t>(i)]);
+    return rows;
+}
+
+void expectCGivesTheBits(const NetworkNode& root, int variableCount, const std::vector<InputRow>& rows) {
+    const CompiledC compiled(networkAsCode(root, variableCount, CodeForm::c));
+    ASSERT_EQ(compiled.message, "");
+    NodeEvaluator evaluator(root);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const double expected = evaluator.evaluate(rows[i]);
+        const double exported = compiled.predict(&rows[i][1]);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(exported), std::bit_cast<std::uint64_t>(expected))
+            << "row " << i + 1 << ": " << exported << " instead of " << expected;
+    }
+}
+
+void expectPythonGivesTheBits(const NetworkNode& root, int variableCount, const std::vector<InputRow>& rows) {
+    if (!havePython()) GTEST_SKIP() << "python3 is not installed";
+    std::vector<std::vector<double>> inputs;
+    for (const InputRow& row : rows) inputs.emplace_back(row.begin() + 1, row.begin() + 1 + variableCount);
+    const std::vector<std::string> results = runPython(networkAsCode(root, variableCount, CodeForm::python), inputs);
+    ASSERT_EQ(results.size(), rows.size()) << (results.empty() ? "" : results.back());
+    NodeEvaluator evaluator(root);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(results[i], doubleBytes(evaluator.evaluate(rows[i]))) << "row " << i + 1;
+    }
+}
+
+TEST(CExport, ExampleNetworkGivesTheProgramsOutputsToTheBit) {
+    Harness h;
+    buildExampleNetwork(h, "mtcars.dat", 22, 8);
+    ASSERT_EQ(h.ws->network.root->level, 5);
+    expectCGivesTheBits(*h.ws->network.root, h.ws->data.variableCount, exampleRows(h));
+}
+
+TEST(CExport, SharedNodesAndSignedZerosGiveTheBits) {
+    const SharedNetwork network;
+    expectCGivesTheBits(*network.root, 4, randomRows(500, 4));
+}
+
+TEST(PythonExport, ExampleNetworkGivesTheProgramsOutputsToTheBit) {
+    Harness h;
+    buildExampleNetwork(h, "mtcars.dat", 22, 8);
+    expectPythonGivesTheBits(*h.ws->network.root, h.ws->data.variableCount, exampleRows(h));
+}
+
+TEST(PythonExport, SharedNodesAndSignedZerosGiveTheBits) {
+    const SharedNetwork network;
+    expectPythonGivesTheBits(*network.root, 4, randomRows(500, 4));
+}
+
+TEST(CodeExport, EachSharedNodeIsWrittenOnceAfterItsInputs) {
+    const SharedNetwork network;
+    const std::string c = networkAsCode(*network.root, 4, CodeForm::c);
+    EXPECT_NE(c.find("double morvale_predict(const double x[])\n{\n"
+                     "    const double node_1 = -2.5*x[0] + 0.10000000000000001 + 0.33333333333333331*x[1]"
+                     " - 0.0*x[0]*x[0] + 9.9999999999999995e-08*x[1]*x[1] - 4250.0*x[0]*x[1];\n"),
+              std::string::npos)
+        << c;
+    EXPECT_NE(c.find("    const double node_4 = 1.0*node_1 - 0.0 + 0.0*node_2"), std::string::npos) << c;
+    EXPECT_NE(c.find("    return node_6;\n}\n"), std::string::npos) << c;
+    EXPECT_EQ(c.find("node_7"), std::string::npos) << c;
+}
+
+TEST(FormulaExport, OneLetWithEveryNodeNamedOnce) {
+    NodePool pool;
+    const auto* p = pool.create(node({1, 2, 3, 4, 5, 6}, 1, 2));
+    const auto* q = pool.create(node({-1, 0.5, -0.25, 0, 0, 1}, 2, 3));
+    const auto* root = pool.create(join({0, 1, 1, 0, 0, -2}, p, q));
+    EXPECT_EQ(networkAsCode(*root, 3, CodeForm::formula),
+              "=LET(node_1, 2.0*X1 + 1.0 + 3.0*X2 + 4.0*X1*X1 + 5.0*X2*X2 + 6.0*X1*X2, "
+              "node_2, 0.5*X2 - 1.0 - 0.25*X3 + 0.0*X2*X2 + 0.0*X3*X3 + 1.0*X2*X3, "
+              "node_3, 1.0*node_1 + 0.0 + 1.0*node_2 + 0.0*node_1*node_1 + 0.0*node_2*node_2 - 2.0*node_1*node_2, "
+              "node_3)\n");
+}
+
+}  // namespace
+}  // namespace morvale::test

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <sstream>
+
+#include "export/json_network.h"
+#include "network/evaluator.h"
+#include "support/example_network.h"
+
+namespace morvale::test {
+namespace {
+
+std::string written(const NetworkNode& root, const NetworkCounts& counts) {
+    std::ostringstream out;
+    writeNetworkJson(out, root, counts);
+    return out.str();
+}
+
+StoredNetwork read(const std::string& text) {
+    std::istringstream in(text);
+    return readNetworkJson(in);
+}
+
+TEST(JsonNetwork, RoundTripKeepsEveryNodeAndEveryBit) {
+    Harness h;
+    buildExampleNetwork(h, "mtcars.dat", 22, 8);
+    const NetworkNode& root = *h.ws->network.root;
+    const NetworkCounts counts{h.ws->data.variableCount, h.ws->data.observationCount, h.ws->data.trainingCount};
+    const std::string text = written(root, counts);
+    const StoredNetwork stored = read(text);
+    EXPECT_EQ(stored.counts.variableCount, 10);
+    EXPECT_EQ(stored.counts.observationCount, 32);
+    EXPECT_EQ(stored.counts.trainingCount, 22);
+    EXPECT_EQ(written(*stored.root, stored.counts), text);
+    EXPECT_EQ(evaluationOrder(*stored.root).size(), evaluationOrder(root).size());
+    NodeEvaluator original(root), copy(*stored.root);
+    for (int i = 1; i <= 32; ++i) {
+        const InputRow& row = h.ws->data.x[static_cast<std::size_t>(i)];
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(copy.evaluate(row)), std::bit_cast<std::uint64_t>(original.evaluate(row)));
+    }
+}
+
+constexpr const char* valid = R"({
+  "format": "morvale network",
+  "version": 1,
+  "variableCount": 3,
+  "observationCount": 20,
+  "trainingCount": 15,
+  "nodes": [
+    {"level": 1, "variables": [1, 2], "coefficients": [0.1, 1, 2, 3, 4, 5]},
+    {"level": 1, "variables": [2, 3], "coefficients": [-0.0, 1e-300, 2, 3, 4, 5]},
+    {"level": 2, "inputs": [1, 0], "coefficients": [1, 2, 3, 4, 5, 6]}
+  ]
+})";
+
+TEST(JsonNetwork, ReadsTheDocumentedForm) {
+    const StoredNetwork stored = read(valid);
+    ASSERT_NE(stored.root, nullptr);
+    EXPECT_EQ(stored.root->level, 2);
+    EXPECT_EQ(stored.root->left->rightVariable, 3);
+    EXPECT_EQ(stored.root->right->leftVariable, 1);
+    EXPECT_EQ(stored.root->right->a, 0.1);
+    EXPECT_EQ(stored.root->left->b, 1e-300);
+    EXPECT_TRUE(std::signbit(stored.root->left->a));
+}
+
+struct BadDocument {
+    const char* change;       // text replaced in the valid document ...
+    const char* replacement;  // ... by this
+    const char* message;
+};
+
+class JsonNetworkRefuses : public testing::TestWithParam<BadDocument> {};
+
+TEST_P(JsonNetworkRefuses, WithTheReasonAndThePlace) {
+    const BadDocument& c = GetParam();
+    std::string text = valid;
+    const auto at = text.find(c.change);
+    ASSERT_NE(at, std::string::npos) << c.change;
+    text.replace(at, std::string_view(c.change).size(), c.replacement);
+    try {
+        read(text);
+        FAIL() << "accepted: " << c.replacement;
+    } catch (const JsonNetworkError& error) {
+        EXPECT_EQ(std::string(error.what()), c.message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryRule, JsonNetworkRefuses,
+    testing::Values(
+        BadDocument{"\"version\": 1,", "\"version\": 1", "line 4, column 17: syntax error while parsing object - unexpected string literal; expected '}'"},
+        BadDocument{"]\n}", "]\n} x", "line 12, column 3: syntax error while parsing value - invalid literal; last read: '6]}<U+000A>  ]<U+000A>} x'; expected end of input"},
+        BadDocument{"\"morvale network\"", "\"other\"", "format: must be \"morvale network\""},
+        BadDocument{"\"version\": 1", "\"version\": 2", "version: must be 1"},
+        BadDocument{"\"version\": 1,", "\"version\": 1, \"extra\": 0,", "the document: unknown member \"extra\""},
+        BadDocument{"\"variableCount\": 3,", "", "variableCount: \"variableCount\" is missing"},
+        BadDocument{"\"variableCount\": 3", "\"variableCount\": 1", "variableCount: must be between 2 and 32767, not 1"},
+        BadDocument{"\"trainingCount\": 15", "\"trainingCount\": 21", "trainingCount: must be between 0 and 20, not 21"},
+        BadDocument{"\"observationCount\": 20", "\"observationCount\": 20.0", "observationCount: must be a whole number"},
+        BadDocument{"\"nodes\": [", "\"nodes\": [], \"x\": [", "the document: unknown member \"x\""},
+        BadDocument{"[1, 2], \"coefficients\": [0.1, 1, 2, 3, 4, 5]", "[1, 2], \"coefficients\": [0.1, 1, 2, 3, 4]",
+                    "nodes[0].coefficients: must be a list of six numbers"},
+        BadDocument{"[0.1, 1, 2, 3, 4, 5]", "[0.1, 1, 2, \"3\", 4, 5]", "nodes[0].coefficients[3]: must be a number"},
+        BadDocument{"[0.1, 1, 2, 3, 4, 5]", "[0.1, 1, 2, 3, 4, 1e999]", "number overflow parsing '1e999'"},
+        BadDocument{"\"variables\": [1, 2]", "\"variables\": [2, 1]", "nodes[0].variables: the first X variable must come before the second"},
+        BadDocument{"\"variables\": [2, 3]", "\"variables\": [2, 4]", "nodes[1].variables[1]: must be between 1 and 3, not 4"},
+        BadDocument{"\"variables\": [2, 3]", "\"inputs\": [2, 3]", "nodes[1]: unknown member \"inputs\""},
+        BadDocument{"\"inputs\": [1, 0]", "\"inputs\": [1, 1]", "nodes[2].inputs: must name two different nodes"},
+        BadDocument{"\"inputs\": [1, 0]", "\"inputs\": [1, 2]", "nodes[2].inputs[1]: must be between 0 and 1, not 2"},
+        BadDocument{"\"inputs\": [1, 0]", "\"inputs\": [1]", "nodes[2].inputs: must be a list of two whole numbers"},
+        BadDocument{"{\"level\": 2, \"inputs\"", "{\"level\": 3, \"inputs\"", "nodes[2].inputs: must name two nodes of level 2"},
+        BadDocument{"{\"level\": 1, \"variables\": [1, 2]", "{\"level\": 2, \"inputs\": [0, 1]", "nodes[0].inputs: the first node must be of level 1"},
+        BadDocument{"{\"level\": 2, \"inputs\": [1, 0], \"coefficients\": [1, 2, 3, 4, 5, 6]}",
+                    "{\"level\": 2, \"inputs\": [1, 0], \"coefficients\": [1, 2, 3, 4, 5, 6]},\n"
+                    "    {\"level\": 1, \"variables\": [1, 3], \"coefficients\": [1, 2, 3, 4, 5, 6]}",
+                    "nodes: 3 node(s) are not inputs of the last node, the output"},
+        BadDocument{"{\"level\": 1, \"variables\": [1, 2]", "{\"variables\": [1, 2]", "nodes[0]: \"level\" is missing"},
+        BadDocument{"\"nodes\": [", "\"nodes\": [], \"old\": [", "the document: unknown member \"old\""}),
+    [](const testing::TestParamInfo<BadDocument>& info) { return "case" + std::to_string(info.index); });
+
+TEST(JsonNetwork, RefusesAnEmptyNodeListAndAnEmptyText) {
+    EXPECT_THROW(read(R"({"format": "morvale network", "version": 1, "variableCount": 2, "observationCount": 9,
+                         "trainingCount": 6, "nodes": []})"),
+                 JsonNetworkError);
+    EXPECT_THROW(read(""), JsonNetworkError);
+}
+
+}  // namespace
+}  // namespace morvale::test

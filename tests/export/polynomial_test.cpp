@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "export/code_export.h"
+#include "export/foreign_code.h"
+#include "export/polynomial.h"
+#include "network/evaluator.h"
+#include "support/example_network.h"
+
+namespace morvale::test {
+namespace {
+
+NetworkNode variables(std::array<double, 6> c, std::int16_t left, std::int16_t right) {
+    NetworkNode n;
+    std::tie(n.a, n.b, n.c, n.d, n.e, n.f) = std::tuple_cat(c);
+    n.leftVariable = left;
+    n.rightVariable = right;
+    return n;
+}
+
+NetworkNode join(std::array<double, 6> c, const NetworkNode* left, const NetworkNode* right) {
+    NetworkNode n = variables(c, 0, 0);
+    n.kind = 1;
+    n.left = left;
+    n.right = right;
+    n.level = static_cast<std::int16_t>(left->level + 1);
+    return n;
+}
+
+double evaluatePolynomial(const Polynomial& polynomial, const InputRow& row) {
+    long double sum = 0;
+    for (const PolynomialTerm& term : polynomial) {
+        long double product = term.coefficient;
+        for (const auto& [variable, power] : term.monomial) {
+            product *= std::pow(static_cast<long double>(row[static_cast<std::size_t>(variable)]), power);
+        }
+        sum += product;
+    }
+    return static_cast<double>(sum);
+}
+
+TEST(Expansion, OneNodeGivesItsOwnTermsInOrder) {
+    NodePool pool;
+    const auto* root = pool.create(variables({1, 2, 3, 4, 5, 6}, 1, 3));
+    const auto polynomial = expandNetwork(*root);
+    ASSERT_TRUE(polynomial);
+    EXPECT_EQ(polynomialAsCode(*polynomial, 3, CodeForm::formula),
+              "=1.0 + 2.0*X1 + 3.0*X3 + 4.0*X1^2 + 6.0*X1*X3 + 5.0*X3^2\n");
+}
+
+TEST(Expansion, SharedInputIsCollectedAndZerosDropped) {
+    // (x1 + x2) * (x1 - x2) = x1^2 - x2^2: the x1*x2 terms cancel.
+    NodePool pool;
+    const auto* sum = pool.create(variables({0, 1, 1, 0, 0, 0}, 1, 2));
+    const auto* difference = pool.create(variables({0, 1, -1, 0, 0, 0}, 1, 2));
+    const auto* root = pool.create(join({0, 0, 0, 0, 0, 1}, sum, difference));
+    const auto polynomial = expandNetwork(*root);
+    ASSERT_TRUE(polynomial);
+    EXPECT_EQ(polynomialAsCode(*polynomial, 2, CodeForm::formula), "=1.0*X1^2 - 1.0*X2^2\n");
+    EXPECT_EQ(polynomialAsCode(*polynomial, 2, CodeForm::python).substr(0, 3), "\"\"\"");
+}
+
+TEST(Expansion, ExampleNetworkAgreesWithTheNetworkAndItsCompiledForm) {
+    Harness h;
+    buildExampleNetwork(h, "swiss.dat", 32, 8);
+    const NetworkNode& root = *h.ws->network.root;
+    ASSERT_EQ(root.level, 2);
+    const auto polynomial = expandNetwork(root);
+    ASSERT_TRUE(polynomial);
+    const CompiledC compiled(polynomialAsCode(*polynomial, h.ws->data.variableCount, CodeForm::c));
+    ASSERT_EQ(compiled.message, "");
+    NodeEvaluator evaluator(root);
+    for (int i = 1; i <= h.ws->data.observationCount; ++i) {
+        const InputRow& row = h.ws->data.x[static_cast<std::size_t>(i)];
+        const double expected = evaluator.evaluate(row);
+        EXPECT_NEAR(evaluatePolynomial(*polynomial, row), expected, 1e-6 * std::fabs(expected)) << "row " << i;
+        EXPECT_NEAR(compiled.predict(&row[1]), expected, 1e-6 * std::fabs(expected)) << "row " << i;
+    }
+}
+
+TEST(Expansion, RefusedBeyondTheTermLimit) {
+    // Each layer doubles the degree in two variables: degree 2^L has up to (2^L+1)(2^L+2)/2 terms.
+    NodePool pool;
+    const NetworkNode* left = pool.create(variables({0.5, 1, 1, 1, 1, 1}, 1, 2));
+    const NetworkNode* right = pool.create(variables({0.25, 1, -1, 1, 1, -1}, 1, 2));
+    std::vector<std::pair<int, std::size_t>> sizes;  // layers, terms
+    for (int layer = 2; layer <= 6; ++layer) {
+        const NetworkNode* next = pool.create(join({1, 1, 1, 1, 1, 1}, left, right));
+        right = pool.create(join({1, -1, 1, 1, -1, 1}, left, right));
+        left = next;
+        const auto polynomial = expandNetwork(*left, 1000);
+        sizes.emplace_back(layer, polynomial ? polynomial->size() : 0);
+    }
+    EXPECT_EQ(sizes, (std::vector<std::pair<int, std::size_t>>{
+                         {2, 11}, {3, 45}, {4, 153}, {5, 561}, {6, 0}}));
+    NodePool small;
+    const auto* one = small.create(variables({1, 2, 3, 4, 5, 6}, 1, 2));
+    EXPECT_TRUE(expandNetwork(*one, 6));
+    EXPECT_FALSE(expandNetwork(*one, 5));
+}
+
+}  // namespace
+}  // namespace morvale::test
