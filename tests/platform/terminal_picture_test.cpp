@@ -242,7 +242,7 @@ TEST(PictureText, PixelsAsSixelOrKittyImages) {
     EXPECT_TRUE(kitty.ends_with("\x1b\\"));
 }
 
-const CursorSequences cursor{"<hide>", "<underline>", "<block>"};
+const CursorSequences cursor{"<hide>", "<underline>", "<block>", "<restore>"};
 
 TEST(PictureUpdate, RedrawnOnlyWhenThePictureOrTheTerminalChanges) {
     ShownPicture shown;
