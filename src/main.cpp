@@ -16,7 +16,7 @@ int main(int argc, char* argv[]) {
     // goes to the spooler once the terminal is back to the user.
     morvale::LinePrinter printer(morvale::findPrinter());
     const int status = morvale::runOnTerminal([&printer](morvale::Pc& pc) {
-        pc.printer.output = [&printer](std::string_view text) { printer.write(text); };
+        pc.printer.output = [&printer](std::string_view text) { return printer.write(text); };
         return morvale::programMain(pc);
     });
     printer.finish();

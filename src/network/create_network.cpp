@@ -46,7 +46,7 @@ public:
         presentSoon(screen_.pc);
         if (!ws_.report.echoToFile() && !ws_.options.echoToPrinter) return;
         const std::string line = candidateText(state, p, q, made);
-        writeToOutputFile(ws_.report, line);
+        writeToOutputFile(ws_, line);
         if (ws_.options.echoToPrinter) printCandidateLine(line);
     }
 
@@ -60,7 +60,7 @@ private:
     // printing; the line of that candidate is not printed, whatever the answer.
     void printCandidateLine(const std::string& line) {
         if (!keyPressed(screen_.pc)) {
-            writeToPrinter(screen_.pc, line);
+            writeToPrinter(ws_, line);
             return;
         }
         readKeyCode(screen_, CursorSetting::hidden, CursorSetting::hidden);
@@ -81,8 +81,8 @@ void runCreateNetwork(Workspace& ws) {
         return;
     }
     openProgressWindow(screen);
-    if (ws.options.echoToPrinter) writeToPrinter(screen.pc, constructionStartText(false));
-    writeToOutputFile(ws.report, constructionStartText(true));
+    writeToPrinter(ws, constructionStartText(false));
+    writeToOutputFile(ws, constructionStartText(true));
 
     ProgressWindow progress(ws);
     const ConstructionOutcome outcome = buildNetwork(ws.data, ws.options, ws.candidates, ws.network, progress);

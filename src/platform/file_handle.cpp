@@ -4,15 +4,21 @@
 
 namespace morvale {
 
+bool writeAll(std::FILE* file, std::string_view text) {
+    return std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0;
+}
+
+bool closeFile(FileHandle& file) {
+    std::FILE* open = file.release();
+    return !open || std::fclose(open) == 0;
+}
+
 void writeOrFail(std::FILE* file, std::string_view text, std::string_view operation, std::string_view name) {
-    if (std::fwrite(text.data(), 1, text.size(), file) != text.size() || std::fflush(file) != 0) {
-        fatalError(operation, name);
-    }
+    if (!writeAll(file, text)) fatalError(operation, name);
 }
 
 void closeOrFail(FileHandle& file, std::string_view operation, std::string_view name) {
-    std::FILE* open = file.release();
-    if (open && std::fclose(open) != 0) fatalError(operation, name);
+    if (!closeFile(file)) fatalError(operation, name);
 }
 
 }  // namespace morvale

@@ -13,10 +13,14 @@ struct FileCloser {
 };
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
-// All of text, flushed at once; a failure is fatal ("cannot <operation> '<name>'").
-void writeOrFail(std::FILE* file, std::string_view text, std::string_view operation, std::string_view name);
+// All of text, flushed at once; false when any of it may be lost.
+bool writeAll(std::FILE* file, std::string_view text);
 
-// Closes file when it is open; a failure is fatal, as the last writes may be lost.
+// Closes file when it is open; false when the last writes may be lost.
+bool closeFile(FileHandle& file);
+
+// The same, where a failure is fatal ("cannot <operation> '<name>'").
+void writeOrFail(std::FILE* file, std::string_view text, std::string_view operation, std::string_view name);
 void closeOrFail(FileHandle& file, std::string_view operation, std::string_view name);
 
 }  // namespace morvale

@@ -13,8 +13,6 @@
 #include <thread>
 #include <vector>
 
-#include "platform/pc.h"
-
 extern char** environ;
 
 namespace morvale {
@@ -82,7 +80,7 @@ LinePrinter::LinePrinter(PrinterSettings settings) : settings_(std::move(setting
 
 LinePrinter::~LinePrinter() { finish(); }
 
-void LinePrinter::open() {
+bool LinePrinter::open() {
     if (settings_.spooler.empty()) {
         filePath_ = settings_.fallbackFile;
         file_.reset(std::fopen(filePath_.c_str(), "ab"));
@@ -93,12 +91,11 @@ void LinePrinter::open() {
         filePath_ = pattern;
         if (fd >= 0) file_.reset(fdopen(fd, "wb"));
     }
-    if (!file_) fatalError("open the printer file", filePath_);
+    return file_ != nullptr;
 }
 
-void LinePrinter::write(std::string_view text) {
-    if (!file_) open();
-    writeOrFail(file_.get(), text, "write to the printer file", filePath_);
+bool LinePrinter::write(std::string_view text) {
+    return (file_ || open()) && writeAll(file_.get(), text);
 }
 
 void LinePrinter::finish() {

@@ -30,13 +30,14 @@ public:
     LinePrinter(const LinePrinter&) = delete;
     LinePrinter& operator=(const LinePrinter&) = delete;
 
-    // A failed write is fatal, as on the PC's printer port.
-    void write(std::string_view text);
+    // False when the text may not have reached the printer file; a file that
+    // could not be opened is tried again at the next write.
+    bool write(std::string_view text);
     // Hands what was printed to the spooler; nothing happens when nothing was printed.
     void finish();
 
 private:
-    void open();
+    bool open();
     bool appendToFallbackFile();
 
     PrinterSettings settings_;

@@ -2,8 +2,8 @@
 
 namespace morvale {
 
-void printText(Printer& printer, std::string_view text) {
-    if (printer.output) printer.output(text);
+bool printText(Printer& printer, std::string_view text) {
+    return !printer.output || printer.output(text);
 }
 
 }  // namespace morvale

@@ -7,10 +7,12 @@
 namespace morvale {
 
 struct Printer {
-    // Receives the printed text; empty when there is nowhere to print.
-    std::function<void(std::string_view)> output;
+    // Receives the printed text and says whether it was kept; empty when
+    // there is nowhere to print.
+    std::function<bool(std::string_view)> output;
 };
 
-void printText(Printer& printer, std::string_view text);
+// False when the text could not be printed.
+bool printText(Printer& printer, std::string_view text);
 
 }  // namespace morvale

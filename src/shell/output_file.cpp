@@ -28,13 +28,15 @@ bool isExistingFile(const std::string& name) {
     return probe != nullptr;
 }
 
+void showInvalidFilename(Screen& screen) { showErrorBox(screen, {19, 12, 61, 14}, "Invalid filename!", 13, 1); }
+
 void offerToClose(Workspace& ws) {
     Screen& screen = ws.screen;
     setColors(screen, 15, 1);
     writeClipped(screen, 1, 1, 40, ws.report.outputFileName);
     const bool close = askYes(ws, {50, 9, 71, 11}, "Close File?  (Y/N)");
     setColors(screen, 15, 1);
-    if (close) closeOutputFile(ws.report);
+    if (close) closeOutputFile(ws);
     closePopup(screen);
 }
 
@@ -53,18 +55,21 @@ void askForName(Workspace& ws) {
         if (!isExistingFile(name)) {
             FileHandle created(std::fopen(name.c_str(), "wb"));
             if (!created) {
-                showErrorBox(screen, {19, 12, 61, 14}, "Invalid filename!", 13, 1);
+                showInvalidFilename(screen);
                 continue;
             }
             ws.report.outputFile = std::move(created);
-            writeToOutputFile(ws.report, "---------- Start of Output File ----------\r\n\r\n\r\n");
+            writeToOutputFile(ws, "---------- Start of Output File ----------\r\n\r\n\r\n");
             closePopup(screen);
             writeAt(screen, 26, 2, fileOn);
             return;
         }
         if (askYes(ws, {36, 9, 70, 11}, "File exists!   Overwrite? (Y/N)")) {
             FileHandle emptied(std::fopen(name.c_str(), "wb"));
-            if (!emptied) fatalError("create the output file", name);
+            if (!emptied) {  // a file that can be read but not written
+                showInvalidFilename(screen);
+                continue;
+            }
             ws.report.outputFile = std::move(emptied);
             closePopup(screen);
             writeAt(screen, 26, 2, fileOn);

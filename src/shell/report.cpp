@@ -1,30 +1,52 @@
 #include "shell/report.h"
 
+#include "shell/messages.h"
 #include "shell/workspace.h"
 
 namespace morvale {
 
-void writeToOutputFile(ReportOutput& report, std::string_view text) {
-    if (report.echoToFile()) writeOrFail(report.outputFile.get(), text, "write the output file", report.outputFileName);
+namespace {
+
+void showEchoLost(Screen& screen, std::string_view failed, std::string_view nowOff) {
+    openErrorBox(screen, {19, 12, 61, 15});
+    writeAt(screen, 2, 1, failed);
+    writeAt(screen, 2, 2, nowOff);
+    pressAnyKey(screen);
+    closePopup(screen);
 }
 
-void closeOutputFile(ReportOutput& report) {
-    closeOrFail(report.outputFile, "close the output file", report.outputFileName);
+void showOutputFileLost(Screen& screen) {
+    showEchoLost(screen, "Cannot write the output file!", "Output to File is now OFF.");
 }
 
-void writeToPrinter(Pc& pc, std::string_view text) {
-    printText(pc.printer, text);
+}  // namespace
+
+void writeToOutputFile(Workspace& ws, std::string_view text) {
+    if (!ws.report.echoToFile() || writeAll(ws.report.outputFile.get(), text)) return;
+    closeFile(ws.report.outputFile);  // what a failed close could lose is lost already
+    showOutputFileLost(ws.screen);
+}
+
+void writeToPrinter(Workspace& ws, std::string_view text) {
+    if (!ws.options.echoToPrinter || printText(ws.screen.pc.printer, text)) return;
+    ws.options.echoToPrinter = false;
+    showEchoLost(ws.screen, "Cannot write the printer file!", "Output to Printer is now OFF.");
 }
 
 void echoText(Workspace& ws, std::string_view text) {
-    writeToOutputFile(ws.report, text);
-    if (ws.options.echoToPrinter) writeToPrinter(ws.screen.pc, text);
+    writeToOutputFile(ws, text);
+    writeToPrinter(ws, text);
+}
+
+void closeOutputFile(Workspace& ws) {
+    if (!closeFile(ws.report.outputFile)) showOutputFileLost(ws.screen);
 }
 
 void endReportOutput(Workspace& ws) {
     if (!ws.report.echoToFile()) return;
-    writeToOutputFile(ws.report, "---------- End of Output File ----------\r\n");
-    closeOutputFile(ws.report);
+    writeOrFail(ws.report.outputFile.get(), "---------- End of Output File ----------\r\n", "write the output file",
+                ws.report.outputFileName);
+    closeOrFail(ws.report.outputFile, "close the output file", ws.report.outputFileName);
 }
 
 }  // namespace morvale

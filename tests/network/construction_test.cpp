@@ -163,6 +163,28 @@ TEST(CreateNetwork, ListingFileMatchesTheGoldenCopy) {
     EXPECT_EQ(h.printed, start + golden.substr(start.size() + 2));
 }
 
+// A full disk under the listing and the printer file loses neither the data
+// nor the network: each is reported once, switched off, and the build goes on.
+TEST(CreateNetwork, ListingsThatFailAreSwitchedOffAndTheBuildGoesOn) {
+    Harness h;
+    loadFixtureData(h.ws->data, "stackls.dat", 15);
+    h.ws->report.outputFileName = "/dev/full";
+    h.ws->report.outputFile.reset(std::fopen("/dev/full", "wb"));
+    h.ws->options.echoToPrinter = true;
+    h.pc.printer.output = [](std::string_view) { return false; };
+    h.press({keys::enter, keys::enter, keys::enter});
+    ASSERT_TRUE(h.run(runCreateNetwork));
+    ASSERT_EQ(h.waits().size(), 3u);
+    EXPECT_TRUE(h.wait(0).contains("Cannot write the printer file!"));
+    EXPECT_TRUE(h.wait(1).contains("Cannot write the output file!"));
+    EXPECT_TRUE(h.wait(2).contains("A Neural Network has been constructed with 1 layers."));
+    EXPECT_FALSE(h.ws->options.echoToPrinter);
+    EXPECT_FALSE(h.ws->report.echoToFile());
+    EXPECT_TRUE(h.ws->network.networkBuilt);
+    EXPECT_NE(h.ws->network.root, nullptr);
+    EXPECT_TRUE(h.ws->data.dataLoaded);
+}
+
 TEST(CreateNetwork, AKeyDuringPrintingAsksWhetherToStop) {
     struct Answer {
         Key key;

@@ -88,9 +88,19 @@ TEST(LinePrinter, NothingPrintedLeavesNoFile) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("printer.txt")));
 }
 
-TEST(LinePrinter, AnUnwritablePrinterFileIsFatal) {
-    LinePrinter printer({"", "/dev/full"});
-    EXPECT_THROW(printer.write("x\r\n"), FatalError);
+// The program switches printing off and goes on; a file that could not be
+// opened is tried again when printing is switched on again.
+TEST(LinePrinter, AFailedWriteIsReported) {
+    LinePrinter full({"", "/dev/full"});
+    EXPECT_FALSE(full.write("x\r\n"));
+
+    TempDir dir;
+    LinePrinter later({"", dir.file("not-yet/printer.txt")});
+    EXPECT_FALSE(later.write("lost\r\n"));
+    std::filesystem::create_directory(dir.path() / "not-yet");
+    EXPECT_TRUE(later.write("kept\r\n"));
+    later.finish();
+    EXPECT_EQ(dir.read("not-yet/printer.txt"), "kept\r\n");
 }
 
 TEST(LinePrinter, FindsTheSpoolerOnThePath) {

@@ -3,6 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/real6.h"
 #include "shell/commands.h"
 #include "shell/program.h"
@@ -250,23 +253,24 @@ TEST_F(OutputFile, OpenFileIsClosedOnYesWithoutAnEndLine) {
     }
 }
 
-TEST_F(OutputFile, OverwritingAFileThatCannotBeWrittenIsFatal) {
-    if (geteuid() == 0) GTEST_SKIP() << "root may write a read-only file";
+// A file that can be read but not written: "Invalid filename!" and a new try
+// with the name still in the field, as for a name that cannot be created.
+TEST_F(OutputFile, OverwritingAFileThatCannotBeWrittenAsksAgain) {
     dir.write("locked.lst", "kept");
     chmod(dir.file("locked.lst").c_str(), 0444);
-    Harness h;
-    openListing(h, dir.file("locked.lst"));
-    h.press(keys::ch('Y'));
-    EXPECT_THROW(h.run(runSetOptions), FatalError);
+    std::vector<std::string> names{"/sys/devices/system/cpu/online"};  // not writable even by root
+    if (geteuid() != 0) names.push_back(dir.file("locked.lst"));
+    for (const std::string& name : names) {
+        Harness h;
+        openListing(h, name);
+        h.press(keys::ch('Y')).press(keys::enter).press(keys::esc).press(keys::esc);
+        ASSERT_TRUE(h.run(runSetOptions)) << name;
+        const std::size_t last = h.waits().size() - 1;  // the options again, after the field and the box
+        EXPECT_EQ(h.wait(last - 2).text(32, 13, 17), "Invalid filename!") << name;
+        EXPECT_EQ(h.wait(last - 1).text(20, 13, static_cast<int>(name.size())), name);
+        EXPECT_FALSE(h.ws->report.echoToFile()) << name;
+    }
     EXPECT_EQ(dir.read("locked.lst"), "kept");
-}
-
-TEST_F(OutputFile, WriteErrorIsFatal) {
-    Harness h;
-    h.ws->report.outputFileName = "/dev/full";
-    h.ws->report.outputFile.reset(std::fopen("/dev/full", "wb"));
-    ASSERT_TRUE(h.ws->report.outputFile);
-    EXPECT_THROW(echoText(*h.ws, "lost\r\n"), FatalError);
 }
 
 }  // namespace

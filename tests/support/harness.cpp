@@ -44,7 +44,10 @@ Harness::Harness() : ws(std::make_unique<Workspace>(pc)) {
     };
     pc.host.presentNow = [this](Pc& machine) { presented_.push_back(ScreenShot{machine}); };
     pc.host.freeMemory = [] { return 1234567LL; };
-    pc.printer.output = [this](std::string_view text) { printed += text; };
+    pc.printer.output = [this](std::string_view text) {
+        printed += text;
+        return true;
+    };
 }
 
 Harness& Harness::press(const Key& key) {
