@@ -18,10 +18,9 @@ namespace {
 
 constexpr int minTrainingCount = 6;
 constexpr int minObservations = minTrainingCount + 1;  // a training set and at least one to check
-constexpr std::string_view cancelledName = " ";
 
-// The file chosen, open and read options taken; false when the user gave up.
-bool chooseFile(Screen& screen, DataSet& data, std::ifstream& file, DataSelection& selection) {
+// The file chosen and open, its path, and the read options; false when the user gave up.
+bool chooseFile(Screen& screen, std::ifstream& file, std::string& path, DataSelection& selection) {
     for (;;) {
         std::string name = "*.dat";
         openPopup(screen, 19, 13, 61, 15, " Data Set Filename ", 14, 15);
@@ -35,9 +34,10 @@ bool chooseFile(Screen& screen, DataSet& data, std::ifstream& file, DataSelectio
             showErrorBox(screen, {19, 13, 61, 15}, "Cannot open the file!", 11, 1);
             return false;
         }
-        data.fileName = name;
-        if (runReadOptionsDialog(screen, selection)) return true;
-        data.fileName = cancelledName;
+        if (runReadOptionsDialog(screen, selection)) {
+            path = name;
+            return true;
+        }
         file.close();
     }
 }
@@ -65,13 +65,15 @@ void runReadDataFile(Workspace& ws) {
     Screen& screen = ws.screen;
     DataSet& data = ws.data;
     // A read that is given up leaves the table as it was, so that no later
-    // command works on part of the abandoned file.
+    // command works on part of the abandoned file; the file's name is the
+    // data set's only once the read is accepted.
     const DataTable before = data.table();
     std::ifstream file;
+    std::string path;
     DataSelection selection;
-    if (!chooseFile(screen, data, file, selection)) return;
+    if (!chooseFile(screen, file, path, selection)) return;
 
-    const DataReadResult result = readDataFile(screen, data, file, data.fileName, selection);
+    const DataReadResult result = readDataFile(screen, data, file, path, selection);
     if (!reportReadStatus(screen, result)) {
         data.table() = before;
         return;
@@ -96,6 +98,7 @@ void runReadDataFile(Workspace& ws) {
     data.observationCount = result.rowsRead;
     if (askTrainingCount(screen, data)) {
         storeSavedCopies(data);
+        data.fileName = path;
         data.dataLoaded = true;
     } else {
         data.table() = before;

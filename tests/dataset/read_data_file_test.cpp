@@ -33,6 +33,7 @@ void expectEarlierData(const DataSet& data) {
     EXPECT_EQ(data.variableCount, 5);
     EXPECT_EQ(data.observationCount, 30);
     EXPECT_EQ(data.trainingCount, 20);
+    EXPECT_EQ(data.fileName, "/earlier.dat");  // what the status screen shows belongs to the data
     EXPECT_TRUE(data.dataLoaded);
 }
 
@@ -131,7 +132,6 @@ TEST(ReadDataFile, GivingUpLeavesTheEarlierDataSet) {
         EXPECT_EQ(h.keysLeft(), 0u);
         EXPECT_TRUE(h.waits().back().contains(c.seen));
         expectEarlierData(h.ws->data);
-        EXPECT_EQ(h.ws->data.fileName, fixture(c.file));
     }
 }
 
@@ -244,7 +244,6 @@ TEST(ReadDataFile, EscInTheOptionsAsksForANameAgain) {
     h.press(keys::esc);
     ASSERT_TRUE(h.run(runReadDataFile));
     EXPECT_EQ(h.wait(again).text(21, 14, 5), "*.dat");
-    EXPECT_EQ(h.ws->data.fileName, " ");
     expectEarlierData(h.ws->data);
 }
 
@@ -255,7 +254,6 @@ TEST(ReadDataFile, EscAtTheNameOrInTheListChangesNothing) {
         loadEarlierData(h.ws->data);
         for (const Key& key : script) h.press(key);
         ASSERT_TRUE(h.run(runReadDataFile));
-        EXPECT_EQ(h.ws->data.fileName, "/earlier.dat");
         expectEarlierData(h.ws->data);
     }
 }
@@ -276,7 +274,6 @@ TEST(ReadDataFile, AFileGoneBeforeItIsOpenedGetsABox) {
     ASSERT_TRUE(h.run(runReadDataFile));
     EXPECT_EQ(h.wait(2).text(30, 14, 21), "Cannot open the file!");
     EXPECT_EQ(h.wait(2).attr(30, 14), 0x4F);
-    EXPECT_EQ(h.ws->data.fileName, "/earlier.dat");
     expectEarlierData(h.ws->data);
 }
 
