@@ -40,9 +40,10 @@ void runShowInformation(Workspace& ws) {
         writeAt(screen, 3, 9, "No data set has been read into memory yet.");
     }
 
+    // A construction that found no usable node leaves a network without a root: none that can be used.
+    const bool usable = ws.network.networkBuilt && ws.network.root != nullptr;
     setColors(screen, 14, 0);
-    writeAt(screen, 3, 14,
-            ws.network.networkBuilt ? "  A Neural Network has been constructed." : "A Neural Network has not been constructed.");
+    writeAt(screen, 3, 14, usable ? "  A Neural Network has been constructed." : "A Neural Network has not been constructed.");
     pressAnyKey(screen);
     closePopup(screen);
 }

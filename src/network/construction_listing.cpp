@@ -26,4 +26,6 @@ std::string resultLine(int layerCount) {
 
 std::string resultText(int layerCount) { return resultLine(layerCount) + "\n\r\r\n"; }
 
+std::string noUsableNodeLine() { return "No usable node found: the network cannot be used."; }
+
 }  // namespace morvale

@@ -16,5 +16,7 @@ std::string candidateText(const ConstructionState& state, int p, int q, const Ca
 std::string layerText(const ConstructionState& state);
 std::string resultLine(int layerCount);  // without a line end, as the screen shows it
 std::string resultText(int layerCount);
+// After the result line when the network has no root: nothing can use it.
+std::string noUsableNodeLine();
 
 }  // namespace morvale

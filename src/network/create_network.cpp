@@ -89,6 +89,10 @@ void runCreateNetwork(Workspace& ws) {
     setColors(screen, 14, 0);
     writeAt(screen, 2, 11, resultLine(outcome.layerCount));
     echoText(ws, resultText(outcome.layerCount));
+    if (!outcome.root) {
+        writeAt(screen, 2, 12, noUsableNodeLine());
+        echoText(ws, noUsableNodeLine() + "\r\n");
+    }
     pressAnyKey(screen);
     closePopup(screen);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "network/node.h"
 #include "shell/commands.h"
 #include "support/harness.h"
 
@@ -9,6 +10,8 @@ namespace {
 // The window's interior starts at screen column 17, row 6.
 int column(int x) { return 16 + x; }
 int row(int y) { return 5 + y; }
+
+const NetworkNode someRoot{};
 
 ScreenShot showInformation(Harness& h) {
     h.press(keys::enter);
@@ -43,6 +46,7 @@ TEST(StatusScreen, LoadedDataSetAndNetwork) {
     data.fileName = "/home/someone/experiments/2026/ozone/airqual.dat";
     data.dataLoaded = true;
     h.ws->network.networkBuilt = true;
+    h.ws->network.root = &someRoot;
     const ScreenShot s = showInformation(h);
     EXPECT_EQ(s.text(column(5), row(7), 22), "Number of Observations");
     EXPECT_EQ(s.attr(column(5), row(7)), 0x02);
@@ -71,10 +75,20 @@ TEST(StatusScreen, AfterReadingANetworkOnly) {
     Harness h;
     h.ws->data.observationCount = 40;  // counts taken from the network file
     h.ws->network.networkBuilt = true;
+    h.ws->network.root = &someRoot;
     const ScreenShot s = showInformation(h);
     EXPECT_EQ(s.text(column(3), row(9), 42), "No data set has been read into memory yet.");
     EXPECT_EQ(s.text(column(32), row(7), 10), std::string(10, ' '));
     EXPECT_EQ(s.text(column(3), row(14), 40), "  A Neural Network has been constructed.");
+}
+
+// A construction that found no usable node leaves a network without a root,
+// which no command can use.
+TEST(StatusScreen, ANetworkWithoutARootIsNotConstructed) {
+    Harness h;
+    h.ws->network.networkBuilt = true;
+    const ScreenShot s = showInformation(h);
+    EXPECT_EQ(s.text(column(3), row(14), 42), "A Neural Network has not been constructed.");
 }
 
 }  // namespace

@@ -147,6 +147,36 @@ TEST(CreateNetwork, OneVariableGivesTwoEmptyLayersAndNoRoot) {
     EXPECT_EQ(h.ws->network.root, nullptr);
 }
 
+// The result line stays as it is; the row below it, and the listing, say
+// that nothing usable was built. A built network says nothing of the kind.
+TEST(CreateNetwork, NoUsableNodeIsSaidBelowTheResultLine) {
+    const std::string unusable = "No usable node found: the network cannot be used.";
+    for (const int variables : {1, 2}) {
+        TempDir dir;
+        Harness h;
+        loadFixtureData(h.ws->data, "trees.dat", 20);
+        h.ws->data.variableCount = static_cast<std::int16_t>(variables);
+        storeSavedCopies(h.ws->data);
+        h.ws->report.outputFile.reset(std::fopen(dir.file("out.lst").c_str(), "wb"));
+        h.press(keys::enter);
+        ASSERT_TRUE(h.run(runCreateNetwork));
+        const bool rootless = variables == 1;
+        EXPECT_EQ(h.ws->network.root == nullptr, rootless);
+        const ScreenShot& s = h.wait(0);
+        EXPECT_EQ(s.text(column(2), row(12), static_cast<int>(unusable.size())) == unusable, rootless);
+        h.ws->report.outputFile.reset();
+        const std::string listing = dir.read("out.lst");
+        const std::string ending = " layers.\n\r\r\n" + (rootless ? unusable + "\r\n" : "");
+        ASSERT_GE(listing.size(), ending.size());
+        EXPECT_EQ(listing.substr(listing.size() - ending.size()), ending);
+        if (!rootless) continue;
+        EXPECT_EQ(s.attr(column(2), row(12)), 0x0E);
+        h.press(keys::enter);
+        ASSERT_TRUE(h.run(runShowInformation));
+        EXPECT_TRUE(h.waits().back().contains("A Neural Network has not been constructed."));
+    }
+}
+
 TEST(CreateNetwork, ListingFileMatchesTheGoldenCopy) {
     TempDir dir;
     Harness h;
