@@ -2,7 +2,11 @@
 // 150 observations, 24 X variables, so 276 candidates per layer.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "built_network.h"
 #include "full_data_set.h"
@@ -17,14 +21,57 @@ std::unique_ptr<DataSet> fullDataSet() {
     return data;
 }
 
+// Arg 0: the scalar reference path, a pair at a time; 1: the portable kernel; 2: AVX2.
+FitSettings pathSettings(std::int64_t path) {
+    FitSettings settings;
+    settings.onePairAtATime = path == 0;
+    settings.path = path == 2 ? KernelPath::avx2 : KernelPath::portable;
+    return settings;
+}
+
 void BM_FirstLayer(benchmark::State& state) {
+    if (state.range(0) == 2 && !avx2Available()) {
+        state.SkipWithError("no AVX2 on this processor");
+        return;
+    }
     auto data = fullDataSet();
     CandidatePool pool;
+    pool.fitSettings = pathSettings(state.range(0));
     Network network;
     for (auto _ : state) benchmark::DoNotOptimize(constructLayers(*data, pool, network, 1));
     state.SetItemsProcessed(state.iterations() * maxCandidates);
 }
-BENCHMARK(BM_FirstLayer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstLayer)->ArgName("path")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+double secondsFor(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> values) {
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
+
+// The scalar reference and the fastest path in turns, so that both see the
+// same state of a shared machine: "speedup" is the ratio of their medians.
+void BM_FirstLayerSpeedup(benchmark::State& state) {
+    auto data = fullDataSet();
+    CandidatePool pool;
+    Network network;
+    std::vector<double> scalar, fast;
+    for (auto _ : state) {
+        pool.fitSettings = pathSettings(0);
+        scalar.push_back(secondsFor([&] { constructLayers(*data, pool, network, 1); }));
+        pool.fitSettings = FitSettings{};
+        fast.push_back(secondsFor([&] { constructLayers(*data, pool, network, 1); }));
+    }
+    state.counters["scalar_us"] = median(scalar) * 1e6;
+    state.counters["fast_us"] = median(fast) * 1e6;
+    state.counters["speedup"] = median(scalar) / median(fast);
+}
+BENCHMARK(BM_FirstLayerSpeedup)->Unit(benchmark::kMicrosecond);
 
 void BM_TenLayers(benchmark::State& state) {
     auto data = fullDataSet();

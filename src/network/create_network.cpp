@@ -32,37 +32,68 @@ void openProgressWindow(Screen& screen) {
     setColors(screen, 15, 1);
 }
 
+// The values after every candidate are held back and written only when the
+// screen is about to be shown or read, and the candidate lines are written a
+// layer at a time, so a layer costs about what its candidates cost. What any
+// presentation, key wait and listing shows is as if each were written at once.
 class ProgressWindow final : public ConstructionObserver {
 public:
     explicit ProgressWindow(Workspace& ws) : ws_(ws), screen_(ws.screen) {}
 
     void candidateMade(const ConstructionState& state, int p, int q, const CandidateMade& made) override {
-        writeAt(screen_, 15, 2, intToText(state.layerCount, 2));
-        writeAt(screen_, 39, 2, intToText(freeMemory(screen_.pc), 7));
-        writeAt(screen_, 15, 4, intToText(made.number, 4));
-        writeAt(screen_, 39, 4, intToText(state.inputCount * (state.inputCount - 1) / 2 - made.number, 4));
-        writeAt(screen_, 39, 6, realToText(made.error, 15, 7));
-        writeAt(screen_, 39, 8, realToText(state.runningMinimum, 15, 7));
-        presentSoon(screen_.pc);
+        shown_ = {state.layerCount, made.number, state.inputCount * (state.inputCount - 1) / 2 - made.number,
+                  made.error, state.runningMinimum};
+        valuesHeld_ = true;
+        if (presentationDue(screen_.pc)) {
+            writeHeldValues();
+            presentSoon(screen_.pc);
+        }
         if (!ws_.report.echoToFile() && !ws_.options.echoToPrinter) return;
         const std::string line = candidateText(state, p, q, made);
-        writeToOutputFile(ws_, line);
+        if (ws_.report.echoToFile()) fileLines_ += line;
         if (ws_.options.echoToPrinter) printCandidateLine(line);
     }
 
     void layerCompleted(const ConstructionState& state) override {
+        writeHeldValues();
+        writeHeldLines();
         writeAt(screen_, 39, 9, realToText(state.currentMinimum, 15, 7));
         echoText(ws_, layerText(state));
     }
 
 private:
+    struct ShownValues {
+        int layer, number, remaining;
+        double error, runningMinimum;
+    };
+
+    void writeHeldValues() {
+        if (!valuesHeld_) return;
+        valuesHeld_ = false;
+        writeAt(screen_, 15, 2, intToText(shown_.layer, 2));
+        writeAt(screen_, 39, 2, intToText(freeMemory(screen_.pc), 7));
+        writeAt(screen_, 15, 4, intToText(shown_.number, 4));
+        writeAt(screen_, 39, 4, intToText(shown_.remaining, 4));
+        writeAt(screen_, 39, 6, realToText(shown_.error, 15, 7));
+        writeAt(screen_, 39, 8, realToText(shown_.runningMinimum, 15, 7));
+    }
+
+    void writeHeldLines() {
+        if (!fileLines_.empty()) writeToOutputFile(ws_, fileLines_);
+        fileLines_.clear();
+        if (!printerLines_.empty()) writeToPrinter(ws_, printerLines_);
+        printerLines_.clear();
+    }
+
     // With printing on, a key typed during the build asks whether to stop
     // printing; the line of that candidate is not printed, whatever the answer.
     void printCandidateLine(const std::string& line) {
         if (!keyPressed(screen_.pc)) {
-            writeToPrinter(ws_, line);
+            printerLines_ += line;
             return;
         }
+        writeHeldValues();
+        writeHeldLines();
         readKeyCode(screen_, CursorSetting::hidden, CursorSetting::hidden);
         ws_.answerKey = askQuestion(screen_, {{42, 6, 70, 8}, 2, 2, 2, 0, 1}, " Abort printing? (y/n) : ");
         if (ws_.answerKey == 'Y') ws_.options.echoToPrinter = false;
@@ -70,6 +101,9 @@ private:
 
     Workspace& ws_;
     Screen& screen_;
+    ShownValues shown_{};
+    bool valuesHeld_ = false;
+    std::string fileLines_, printerLines_;
 };
 
 }  // namespace

@@ -102,6 +102,10 @@ double candidateError(const DataSet& data, const OutputColumn& outputs) {
         squaredError += difference * difference;
         squaredOutput += data.y[row] * data.y[row];
     }
+    return relativeError(squaredError, squaredOutput);
+}
+
+double relativeError(double squaredError, double squaredOutput) {
     if (squaredOutput == 0.0) return unusableError;
     const double error = squaredError / squaredOutput;
     return std::isfinite(error) ? error : unusableError;

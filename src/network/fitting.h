@@ -25,4 +25,7 @@ BasisVector solveNormalEquations(const NormalMatrix& matrix, const BasisVector& 
 // outputs that are all 0; unusableError when it is not a finite number.
 double candidateError(const DataSet& data, const OutputColumn& outputs);
 
+// The error from its two sums over the checking rows, as candidateError gives it.
+double relativeError(double squaredError, double squaredOutput);
+
 }  // namespace morvale

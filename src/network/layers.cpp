@@ -1,5 +1,6 @@
 #include "network/layers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -7,11 +8,28 @@ namespace morvale {
 
 namespace {
 
-void carryCandidate(DataSet& data, CandidatePool& pool, int i, int column) {
-    const CandidateRecord& record = *pool.candidateRecords[i];
-    for (int r = 1; r <= data.observationCount; ++r) data.x[r][column] = record.outputs[r];
-    pool.layerInputs[column] = pool.candidateNodes[i];
-    pool.candidateNodes[i] = nullptr;
+struct CarriedCandidate {
+    int number;
+    CandidateRecord record;
+};
+
+// The outputs of the carried candidates become columns 1.. of x, and x is 0
+// elsewhere. They are computed as addCandidate computed them (a first-layer
+// node from the X values as read), before x is overwritten.
+void fillNextLayerColumns(DataSet& data, const CandidatePool& pool, const std::vector<CarriedCandidate>& carried) {
+    const auto rows = static_cast<std::size_t>(data.observationCount);
+    std::vector<double> columns(carried.size() * rows);
+    for (std::size_t k = 0; k < carried.size(); ++k) {
+        const NetworkNode node = *pool.candidateNodes[static_cast<std::size_t>(carried[k].number)];
+        const ObservationTable& inputs = node.kind == 0 ? data.saved.x : data.x;
+        const int p = carried[k].record.p, q = carried[k].record.q;
+        double* column = columns.data() + k * rows;
+        for (std::size_t r = 1; r <= rows; ++r) column[r - 1] = nodePolynomial(node, inputs[r][p], inputs[r][q]);
+    }
+    for (auto& row : data.x) row.fill(0.0);
+    for (std::size_t r = 1; r <= rows; ++r) {
+        for (std::size_t k = 0; k < carried.size(); ++k) data.x[r][k + 1] = columns[k * rows + r - 1];
+    }
 }
 
 }  // namespace
@@ -52,33 +70,47 @@ CandidateMade addCandidate(const DataSet& data, CandidatePool& pool, int p, int 
         solveNormalEquations(buildNormalMatrix(data, p, q), buildRightHandSide(data, p, q));
     const NetworkNode* node = createNode(pool, p, q, coefficients, firstLayer, layer);
 
-    const int number = ++pool.candidateCount;
-    auto& record = pool.candidateRecords[number];
-    record = std::make_unique<CandidateRecord>();
     // A later layer's columns p and q of x hold exactly what the node's inputs
     // give for each observation, so the node's polynomial of them is its
     // evaluation. A first-layer node reads the X values as read, which x may
     // differ from after an abandoned read.
     const ObservationTable& inputs = firstLayer ? data.saved.x : data.x;
+    OutputColumn outputs{};
     bool finite = true;
     for (int r = 1; r <= data.observationCount; ++r) {
-        record->outputs[r] = nodePolynomial(*node, inputs[r][p], inputs[r][q]);
-        finite = finite && std::isfinite(record->outputs[r]);
+        outputs[r] = nodePolynomial(*node, inputs[r][p], inputs[r][q]);
+        finite = finite && std::isfinite(outputs[r]);
     }
     // A node that overflows on any observation, training rows included, must
     // not feed the next layer.
-    record->error = finite ? candidateError(data, record->outputs) : unusableError;
+    const double error = finite ? candidateError(data, outputs) : unusableError;
+    const int number = ++pool.candidateCount;
+    pool.candidateRecords[number] = CandidateRecord{error, p, q};
     pool.candidateNodes[number] = node;
-    return {number, record->error};
+    return {number, error};
 }
 
 void makeLayerCandidates(const DataSet& data, CandidatePool& pool, int inputCount, bool firstLayer,
                          std::int16_t layer, const CandidateObserver& afterEach) {
     pool.candidateCount = 0;
+    if (pool.fitSettings.onePairAtATime) {
+        for (int p = 1; p < inputCount; ++p) {
+            for (int q = p + 1; q <= inputCount; ++q) {
+                const CandidateMade made = addCandidate(data, pool, p, q, firstLayer, layer);
+                if (afterEach) afterEach(p, q, made);
+            }
+        }
+        return;
+    }
+    fitLayerCandidates(data, inputCount, firstLayer, pool.fits, pool.fitSettings);
     for (int p = 1; p < inputCount; ++p) {
         for (int q = p + 1; q <= inputCount; ++q) {
-            const CandidateMade made = addCandidate(data, pool, p, q, firstLayer, layer);
-            if (afterEach) afterEach(p, q, made);
+            const int number = ++pool.candidateCount;
+            const CandidateFit& fit = pool.fits[static_cast<std::size_t>(number)];
+            pool.candidateNodes[number] =
+                createNode(pool, p, q, {0, fit.a, fit.b, fit.c, fit.d, fit.e, fit.f}, firstLayer, layer);
+            pool.candidateRecords[number] = CandidateRecord{fit.error, p, q};
+            if (afterEach) afterEach(p, q, {number, fit.error});
         }
     }
 }
@@ -106,23 +138,36 @@ int findBestRemaining(const CandidatePool& pool, int count) {
 }
 
 std::int16_t buildNextLayerInputs(DataSet& data, CandidatePool& pool) {
-    for (auto& row : data.x) row.fill(0.0);
     const int count = pool.candidateCount;
-    int column = 1;
+    std::vector<CarriedCandidate> carried;
+    auto consider = [&](int i) {
+        if (pool.candidateRecords[i]->error < carryLimit) carried.push_back({i, *pool.candidateRecords[i]});
+    };
     if (count > data.variableCount) {
-        for (int pick = 1; pick <= data.variableCount; ++pick) {
-            const int i = findBestRemaining(pool, count);
-            if (i == 0) break;
-            if (pool.candidateRecords[i]->error < carryLimit) carryCandidate(data, pool, i, column++);
-            pool.candidateRecords[i].reset();
-        }
-    } else {
+        // The picks of findBestRemaining, repeated variableCount times, in
+        // one sort: by error, ties by number, errors from 99999 never.
+        std::vector<int> order;
         for (int i = 1; i <= count; ++i) {
-            if (pool.candidateRecords[i]->error < carryLimit) carryCandidate(data, pool, i, column++);
+            if (pool.candidateRecords[i]->error < noRemainingError) order.push_back(i);
         }
+        const auto picks = std::min(order.size(), static_cast<std::size_t>(data.variableCount));
+        std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(picks), order.end(),
+                          [&](int left, int right) {
+                              const double leftError = pool.candidateRecords[left]->error;
+                              const double rightError = pool.candidateRecords[right]->error;
+                              return leftError < rightError || (leftError == rightError && left < right);
+                          });
+        for (std::size_t k = 0; k < picks; ++k) consider(order[k]);
+    } else {
+        for (int i = 1; i <= count; ++i) consider(i);
+    }
+    fillNextLayerColumns(data, pool, carried);
+    for (std::size_t k = 0; k < carried.size(); ++k) {
+        pool.layerInputs[k + 1] = pool.candidateNodes[carried[k].number];
+        pool.candidateNodes[carried[k].number] = nullptr;
     }
     for (int i = 1; i <= count; ++i) pool.candidateRecords[i].reset();
-    return static_cast<std::int16_t>(column - 1);
+    return static_cast<std::int16_t>(carried.size());
 }
 
 void releaseUnusedNodes(CandidatePool& pool, std::int16_t inputCount, const NetworkNode* bestNode,

@@ -8,9 +8,11 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
+#include <optional>
+#include <vector>
 
 #include "dataset/data_set.h"
+#include "network/candidate_fits.h"
 #include "network/fitting.h"
 #include "network/network.h"
 #include "network/node_pool.h"
@@ -20,18 +22,23 @@ namespace morvale {
 constexpr int maxCandidates = maxVariables * (maxVariables - 1) / 2;  // 276
 constexpr int candidateSlots = maxCandidates + 1;
 
+// A candidate's outputs are not kept: those of the few that are carried are
+// computed again from the columns p and q of its node, which gives the same
+// values at a fraction of the memory.
 struct CandidateRecord {
     double error = 0.0;
-    OutputColumn outputs{};  // 1..observationCount
+    int p = 0, q = 0;  // the node's input columns
 };
 
 // Tables indexed from 1, slot 0 unused.
 struct CandidatePool {
-    NumberedArray<std::unique_ptr<CandidateRecord>, candidateSlots + 1> candidateRecords{};
+    NumberedArray<std::optional<CandidateRecord>, candidateSlots + 1> candidateRecords{};
     NumberedArray<const NetworkNode*, candidateSlots + 1> candidateNodes{};
     std::int16_t candidateCount = 0;
     NumberedArray<const NetworkNode*, maxVariables + 1> layerInputs{};
     NodePool nodes;  // every node of the construction under way
+    FitSettings fitSettings;
+    std::vector<CandidateFit> fits;  // the layer's fits, reused from layer to layer
 };
 
 struct CandidateMade {
@@ -53,7 +60,9 @@ void clearCandidatePool(CandidatePool& pool);
 const NetworkNode* createNode(CandidatePool& pool, int p, int q, const BasisVector& coefficients,
                               bool firstLayer, std::int16_t layer);
 
-// Fits columns p < q of x, makes the node and its record as the next candidate.
+// Fits columns p < q of x, makes the node and its record as the next
+// candidate. The reference for makeLayerCandidates, which fits the whole
+// layer at once with the same result.
 CandidateMade addCandidate(const DataSet& data, CandidatePool& pool, int p, int q, bool firstLayer,
                            std::int16_t layer);
 
@@ -67,6 +76,7 @@ LayerBest selectLayerBest(const CandidatePool& pool);
 
 // The number of the candidate with the smallest error below noRemainingError among
 // 1..count still in the record table (the lowest on ties), or 0 for none.
+// buildNextLayerInputs picks in this order, all picks in one sort.
 int findBestRemaining(const CandidatePool& pool, int count);
 
 // Fills x and layerInputs with the survivors of the layer, empties the record

@@ -30,6 +30,8 @@ void presentSoon(Pc& pc) {
     if (pc.host.presentSoon) pc.host.presentSoon(pc);
 }
 
+bool presentationDue(const Pc& pc) { return pc.host.presentationDue && pc.host.presentationDue(pc); }
+
 long long freeMemory(Pc& pc) {
     return pc.host.freeMemory ? pc.host.freeMemory() : 0;
 }

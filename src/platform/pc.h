@@ -35,6 +35,8 @@ struct PcHost {
     std::function<void(Pc&)> presentNow;
     // Show the screen if enough time has passed since it was last shown.
     std::function<void(Pc&)> presentSoon;
+    // Whether presentSoon would show the screen now.
+    std::function<bool(const Pc&)> presentationDue;
     // Sound a tone and wait its duration.
     std::function<void(Pc&, Tone)> sound;
     // Bytes of memory still available to the program.
@@ -58,6 +60,8 @@ bool keyPressed(Pc& pc);
 void soundTone(Pc& pc, Tone tone);
 void presentNow(Pc& pc);
 void presentSoon(Pc& pc);
+// Lets a command write what it has held back only when it will be seen.
+bool presentationDue(const Pc& pc);
 long long freeMemory(Pc& pc);
 
 // What the user cannot recover from: an I/O error on a listing or a failed

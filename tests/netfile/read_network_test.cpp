@@ -39,7 +39,7 @@ void loadEarlierWork(Workspace& ws) {
     CandidatePool& pool = ws.candidates;
     pool.layerInputs[1] = pool.nodes.create(variableNode(1, 2, {}));
     pool.candidateNodes[1] = pool.nodes.create(variableNode(1, 3, {}));
-    pool.candidateRecords[1] = std::make_unique<CandidateRecord>();
+    pool.candidateRecords[1] = CandidateRecord{};
     pool.candidateCount = 1;
 }
 
@@ -55,7 +55,7 @@ void expectEmptyTableAndPool(const Workspace& ws) {
     const CandidatePool& pool = ws.candidates;
     EXPECT_EQ(pool.layerInputs[1], nullptr);
     EXPECT_EQ(pool.candidateNodes[1], nullptr);
-    EXPECT_EQ(pool.candidateRecords[1], nullptr);
+    EXPECT_FALSE(pool.candidateRecords[1]);
     EXPECT_EQ(pool.nodes.liveCount(), 0u);
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "network/construction.h"
+#include "platform/numtext.h"
 #include "shell/commands.h"
 #include "support/fixture_data.h"
 #include "support/harness.h"
@@ -119,6 +120,44 @@ TEST(CreateNetwork, BuildsReportsAndRestoresTheData) {
     EXPECT_EQ(h.ws->data.trainingCount, before.trainingCount);
     const std::string reported = done.text(column(45), row(11), 1);
     EXPECT_EQ(std::to_string(h.ws->network.root->level), reported);
+}
+
+// The values after each candidate are written only when they will be seen:
+// a presentation after every candidate shows each candidate's values.
+TEST(CreateNetwork, EveryPresentationShowsTheLastCandidate) {
+    struct Shown {
+        std::string number, remaining, error, runningMinimum;
+        bool operator==(const Shown&) const = default;
+    };
+    class Expected final : public ConstructionObserver {
+    public:
+        void candidateMade(const ConstructionState& state, int, int, const CandidateMade& made) override {
+            shown.push_back({intToText(made.number, 4), intToText(state.inputCount * (state.inputCount - 1) / 2 - made.number, 4),
+                             realToText(made.error, 15, 7), realToText(state.runningMinimum, 15, 7)});
+        }
+        void layerCompleted(const ConstructionState&) override {}
+        std::vector<Shown> shown;
+    };
+    Harness h;
+    loadFixtureData(h.ws->data, "stackls.dat", 15);  // two layers
+    Expected expected;
+    {
+        DataSet data = h.ws->data;
+        CandidatePool pool;
+        Network network;
+        buildNetwork(data, h.ws->options, pool, network, expected);
+    }
+    std::vector<Shown> presented;
+    h.pc.host.presentationDue = [](const Pc&) { return true; };
+    h.pc.host.presentSoon = [&](Pc& pc) {
+        const ScreenShot screen{pc.console};
+        presented.push_back({screen.text(column(15), row(4), 4), screen.text(column(39), row(4), 4),
+                             screen.text(column(39), row(6), 15), screen.text(column(39), row(8), 15)});
+    };
+    h.press(keys::enter);
+    ASSERT_TRUE(h.run(runCreateNetwork));
+    ASSERT_EQ(expected.shown.size(), 6u);
+    EXPECT_EQ(presented, expected.shown);
 }
 
 TEST(CreateNetwork, NoLayerAllowedReplacesTheNetworkByOneWithoutRoot) {

@@ -40,16 +40,22 @@ InputRow savedRow(const DataSet& data, int r) {
     return row;
 }
 
-// The candidates' outputs are what evaluating their nodes on the X values as
-// read gives, in the first layer and in later ones.
-void expectOutputsAreEvaluations(const DataSet& data, const CandidatePool& pool) {
-    for (int i = 1; i <= pool.candidateCount; ++i) {
-        NodeEvaluator evaluator(*pool.candidateNodes[i]);
+// The carried columns are what evaluating their nodes on the X values as read
+// gives, after the first layer and after later ones.
+void expectColumnsAreEvaluations(const DataSet& data, const CandidatePool& pool, int inputCount) {
+    for (int c = 1; c <= inputCount; ++c) {
+        NodeEvaluator evaluator(*pool.layerInputs[c]);
         for (int r = 1; r <= data.observationCount; ++r) {
-            ASSERT_EQ(bits(pool.candidateRecords[i]->outputs[r]), bits(evaluator.evaluate(savedRow(data, r))))
-                << "candidate " << i << ", row " << r;
+            ASSERT_EQ(bits(data.x[r][c]), bits(evaluator.evaluate(savedRow(data, r)))) << "column " << c << ", row " << r;
         }
     }
+}
+
+// The output of a candidate's node on every observation, as addCandidate computes it.
+OutputColumn outputsOf(const DataSet& data, const NetworkNode& node) {
+    OutputColumn outputs{};
+    for (int r = 1; r <= data.observationCount; ++r) outputs[r] = evaluateNode(node, savedRow(data, r));
+    return outputs;
 }
 
 TEST(AddCandidate, MakesThePairsInOrderAndLinksTheirNodes) {
@@ -69,10 +75,10 @@ TEST(AddCandidate, MakesThePairsInOrderAndLinksTheirNodes) {
         EXPECT_EQ(node.leftVariable, std::get<0>(pairs[i - 1]));
         EXPECT_EQ(node.rightVariable, std::get<1>(pairs[i - 1]));
     }
-    expectOutputsAreEvaluations(*data, pool);
 
     const std::int16_t inputs = buildNextLayerInputs(*data, pool);
     ASSERT_EQ(inputs, 4);
+    expectColumnsAreEvaluations(*data, pool, inputs);
     made.clear();
     makeLayerCandidates(*data, pool, inputs, false, 2, record);
     EXPECT_EQ(made, pairs);
@@ -83,7 +89,7 @@ TEST(AddCandidate, MakesThePairsInOrderAndLinksTheirNodes) {
         EXPECT_EQ(node.left, pool.layerInputs[std::get<0>(pairs[i - 1])]);
         EXPECT_EQ(node.right, pool.layerInputs[std::get<1>(pairs[i - 1])]);
     }
-    expectOutputsAreEvaluations(*data, pool);
+    expectColumnsAreEvaluations(*data, pool, buildNextLayerInputs(*data, pool));
 }
 
 // An abandoned read leaves part of another file in x but not in saved.x: the
@@ -95,14 +101,14 @@ TEST(AddCandidate, AfterAnAbandonedReadFitsXAndEvaluatesTheDataAsRead) {
     }
     CandidatePool pool;
     makeLayerCandidates(*data, pool, 3, true, 1, nullptr);
-    expectOutputsAreEvaluations(*data, pool);
     for (int i = 1; i <= pool.candidateCount; ++i) {
         const NetworkNode& node = *pool.candidateNodes[i];
         const int p = node.leftVariable, q = node.rightVariable;
         const BasisVector k = solveNormalEquations(buildNormalMatrix(*data, p, q), buildRightHandSide(*data, p, q));
         EXPECT_EQ((BasisVector{0, node.a, node.b, node.c, node.d, node.e, node.f}), k) << i;
-        EXPECT_EQ(pool.candidateRecords[i]->error, candidateError(*data, pool.candidateRecords[i]->outputs)) << i;
+        EXPECT_EQ(pool.candidateRecords[i]->error, candidateError(*data, outputsOf(*data, node))) << i;
     }
+    expectColumnsAreEvaluations(*data, pool, buildNextLayerInputs(*data, pool));
 }
 
 // Only a training row overflows, so the checking rows alone would give a
@@ -112,10 +118,10 @@ TEST(AddCandidate, ANodeThatOverflowsOnATrainingRowIsUnusable) {
     data->saved.x[1][1] = 1e200;
     CandidatePool pool;
     makeLayerCandidates(*data, pool, 2, true, 1, nullptr);
-    const CandidateRecord& record = *pool.candidateRecords[1];
-    EXPECT_FALSE(std::isfinite(record.outputs[1]));
-    EXPECT_LT(candidateError(*data, record.outputs), 1.0);
-    EXPECT_EQ(record.error, unusableError);
+    const OutputColumn outputs = outputsOf(*data, *pool.candidateNodes[1]);
+    EXPECT_FALSE(std::isfinite(outputs[1]));
+    EXPECT_LT(candidateError(*data, outputs), 1.0);
+    EXPECT_EQ(pool.candidateRecords[1]->error, unusableError);
 }
 
 TEST(AddCandidate, LayersOfFewerThanTwoInputsMakeNoCandidates) {
@@ -131,15 +137,14 @@ TEST(AddCandidate, LayersOfFewerThanTwoInputsMakeNoCandidates) {
 }
 
 // A layer of made-up candidates: candidate i has the given error and the
-// outputs 100 i + r.
-void fillLayer(CandidatePool& pool, const DataSet& data, const std::vector<double>& errors) {
+// outputs 100 i + r, from an X variable 1 that is the row number.
+void fillLayer(CandidatePool& pool, DataSet& data, const std::vector<double>& errors) {
+    for (int r = 1; r <= data.observationCount; ++r) data.saved.x[r][1] = r;
     pool.candidateCount = 0;
     for (double error : errors) {
         const int i = ++pool.candidateCount;
-        pool.candidateNodes[i] = pool.nodes.create(test::variableNode(1, 2, {double(i), 0, 0, 0, 0, 0}));
-        pool.candidateRecords[i] = std::make_unique<CandidateRecord>();
-        pool.candidateRecords[i]->error = error;
-        for (int r = 1; r <= data.observationCount; ++r) pool.candidateRecords[i]->outputs[r] = 100.0 * i + r;
+        pool.candidateNodes[i] = pool.nodes.create(test::variableNode(1, 2, {100.0 * i, 1, 0, 0, 0, 0}));
+        pool.candidateRecords[i] = CandidateRecord{error, 1, 2};
     }
 }
 
@@ -194,7 +199,7 @@ TEST(LayerSelection, ChoosesTheBestAndCarriesTheSurvivors) {
             const bool carried = std::find(test.carried.begin(), test.carried.end(), i) != test.carried.end();
             EXPECT_EQ(pool.candidateNodes[i], carried ? nullptr : nodes[i]) << i;
         }
-        for (const auto& record : pool.candidateRecords) EXPECT_EQ(record, nullptr);
+        for (const auto& record : pool.candidateRecords) EXPECT_FALSE(record);
     }
 }
 
@@ -210,6 +215,36 @@ TEST(FindBestRemaining, SkipsEmptySlotsAndErrorsFrom99999) {
     pool.candidateRecords[1].reset();
     EXPECT_EQ(findBestRemaining(pool, 6), 6);
     EXPECT_EQ(findBestRemaining(pool, 5), 0);
+}
+
+// Many candidates with few distinct errors: the columns are the picks of
+// findBestRemaining made one after the other, as many as there are variables.
+TEST(LayerSelection, CarriesThePicksOfFindBestRemaining) {
+    std::mt19937 random(8);
+    const double errors[] = {0.25, 0.5, 0.5, 0.75, 1.0, 2.0, 99999.0, unusableError, 150000.0};
+    std::uniform_int_distribution<std::size_t> which(0, std::size(errors) - 1);
+    for (int variables : {1, 5, 24}) {
+        SCOPED_TRACE(variables);
+        std::vector<double> layer;
+        for (int i = 0; i < 276; ++i) layer.push_back(errors[which(random)]);
+        auto data = makeDataSet(std::vector<test::Observation>(10, test::Observation(static_cast<std::size_t>(variables) + 1, 1.0)), 6);
+        CandidatePool pool;
+        fillLayer(pool, *data, layer);
+        std::vector<int> expected;
+        CandidatePool picking;
+        fillLayer(picking, *data, layer);
+        for (int pick = 1; pick <= variables; ++pick) {
+            const int i = findBestRemaining(picking, 276);
+            if (i == 0) break;
+            if (layer[static_cast<std::size_t>(i - 1)] < 1.0) expected.push_back(i);
+            picking.candidateRecords[i].reset();
+        }
+        const auto nodes = pool.candidateNodes;
+        ASSERT_EQ(buildNextLayerInputs(*data, pool), static_cast<std::int16_t>(expected.size()));
+        for (std::size_t c = 1; c <= expected.size(); ++c) {
+            EXPECT_EQ(pool.layerInputs[c], nodes[static_cast<std::size_t>(expected[c - 1])]) << c;
+        }
+    }
 }
 
 // A layer that carries fewer inputs than the one before leaves nodes of the
@@ -271,7 +306,7 @@ TEST(ClearCandidatePool, DropsAnUnfinishedConstructionAndLeavesTheNetwork) {
     EXPECT_EQ(pool.candidateCount, 0);
     for (const NetworkNode* node : pool.candidateNodes) EXPECT_EQ(node, nullptr);
     for (const NetworkNode* node : pool.layerInputs) EXPECT_EQ(node, nullptr);
-    for (const auto& record : pool.candidateRecords) EXPECT_EQ(record, nullptr);
+    for (const auto& record : pool.candidateRecords) EXPECT_FALSE(record);
     EXPECT_EQ(network.nodes.liveCount(), 1u);
     EXPECT_TRUE(network.nodes.isLive(network.root));
 }

@@ -93,8 +93,10 @@ void present(TerminalHost& host, Pc& pc) {
     if (!update.empty()) writeToTerminal(update);
 }
 
+bool presentationDue(const TerminalHost& host) { return Clock::now() - host.lastPresent >= presentInterval; }
+
 void presentIfDue(TerminalHost& host, Pc& pc) {
-    if (Clock::now() - host.lastPresent >= presentInterval) present(host, pc);
+    if (presentationDue(host)) present(host, pc);
 }
 
 // Reads what the keyboard has sent within the timeout (negative: no limit),
@@ -150,6 +152,7 @@ void installHooks(TerminalHost& host, Pc& pc) {
     pc.host.pollKeys = [&host](Pc& p) { pollKeys(host, p); };
     pc.host.presentNow = [&host](Pc& p) { present(host, p); };
     pc.host.presentSoon = [&host](Pc& p) { presentIfDue(host, p); };
+    pc.host.presentationDue = [&host](const Pc&) { return presentationDue(host); };
     pc.host.sound = [&host](Pc& p, Tone tone) { sound(host, p, tone); };
     pc.host.freeMemory = [&host] { return freeMemoryBytes(host.memory); };
 }

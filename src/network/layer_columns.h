@@ -1,0 +1,51 @@
+// What the candidate kernels read and write: plain views and records, so that
+// the kernels built for different instruction sets share no inline code.
+#pragma once
+
+#include <cstddef>
+
+namespace morvale {
+
+// Sums over the training rows, in row order, that depend on one column c only:
+// its powers and its products with y. Every pair containing c shares them.
+// With them the largest magnitude of the column's training rows in the output
+// table (infinite if one is not finite), which bounds a node's outputs there.
+struct ColumnSums {
+    double u = 0, uu = 0, uuu = 0, uuuu = 0, yu = 0, yuu = 0;
+    double trainingMagnitude = 0;
+};
+
+// The columns of one layer. Element (r, c) of a table is at [r * stride + c],
+// rows and columns from 1. The fit reads the training rows of fitTable; the
+// candidates' outputs are computed from outputTable.
+struct LayerColumns {
+    const double* fitTable = nullptr;
+    const double* outputTable = nullptr;
+    std::size_t stride = 0;
+    const double* y = nullptr;  // y[r]
+    int trainingCount = 0;
+    int observationCount = 0;
+    int inputCount = 0;
+    const ColumnSums* columnSums = nullptr;  // [c], c = 1..inputCount
+    double sumY = 0;                         // y * 1.0 over the training rows
+    double checkingSquaredY = 0;             // y * y over the checking rows
+};
+
+// A candidate's coefficients A..F, the sum of its squared errors over the
+// checking rows in row order, whether its outputs on the training rows are
+// all finite, and its error, which the kernels leave to their caller.
+struct CandidateFit {
+    double a = 0, b = 0, c = 0, d = 0, e = 0, f = 0;
+    double squaredError = 0;
+    bool finiteOnTraining = false;
+    double error = 0;
+};
+
+// Number of the pair (p, q) of a layer of n inputs in pair order, from 1.
+constexpr std::size_t pairNumber(int n, int p, int q) {
+    const auto first = static_cast<std::size_t>(p - 1);
+    return first * static_cast<std::size_t>(n) - first * static_cast<std::size_t>(p) / 2 +
+           static_cast<std::size_t>(q - p);
+}
+
+}  // namespace morvale

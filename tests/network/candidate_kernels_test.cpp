@@ -1,0 +1,176 @@
+// The fast paths of a layer agree bit for bit with fitting its pairs one by
+// one: on every candidate of every example data set, and on hostile columns.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <bit>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "dataset/reader.h"
+#include "network/candidate_fits.h"
+#include "network/layers.h"
+#include "network_support.h"
+
+namespace morvale {
+namespace {
+
+std::uint64_t bits(double value) { return std::bit_cast<std::uint64_t>(value); }
+
+std::vector<KernelPath> availablePaths() {
+    std::vector<KernelPath> paths{KernelPath::portable};
+    if (avx2Available()) paths.push_back(KernelPath::avx2);
+    return paths;
+}
+
+const char* nameOf(KernelPath path) { return path == KernelPath::avx2 ? "avx2" : "portable"; }
+
+// Each path's fit of every pair of the layer against addCandidate, then the
+// layer is made and carried so the next one runs on node outputs.
+void expectLayersMatchTheReference(DataSet& data, int layers) {
+    CandidatePool pool;
+    std::int16_t inputCount = data.variableCount;
+    for (std::int16_t layer = 1; layer <= layers && inputCount >= 2; ++layer) {
+        SCOPED_TRACE("layer " + std::to_string(layer));
+        const bool firstLayer = layer == 1;
+        pool.candidateCount = 0;
+        std::vector<std::array<double, 7>> expected{{}};
+        for (int p = 1; p < inputCount; ++p) {
+            for (int q = p + 1; q <= inputCount; ++q) {
+                const CandidateMade made = addCandidate(data, pool, p, q, firstLayer, layer);
+                const NetworkNode& node = *pool.candidateNodes[made.number];
+                expected.push_back({node.a, node.b, node.c, node.d, node.e, node.f, made.error});
+            }
+        }
+        for (KernelPath path : availablePaths()) {
+            SCOPED_TRACE(nameOf(path));
+            std::vector<CandidateFit> fits;
+            fitLayerCandidates(data, inputCount, firstLayer, fits, {path});
+            for (std::size_t i = 1; i < expected.size(); ++i) {
+                const CandidateFit& fit = fits[i];
+                const double actual[] = {fit.a, fit.b, fit.c, fit.d, fit.e, fit.f, fit.error};
+                for (std::size_t k = 0; k < 7; ++k) {
+                    ASSERT_EQ(bits(actual[k]), bits(expected[i][k]))
+                        << "candidate " << i << ", value " << k << ": " << actual[k] << " vs " << expected[i][k];
+                }
+            }
+        }
+        makeLayerCandidates(data, pool, inputCount, firstLayer, layer, nullptr);
+        inputCount = buildNextLayerInputs(data, pool);
+    }
+    restoreSavedCopies(data);
+}
+
+std::unique_ptr<DataSet> readExample(const std::string& name) {
+    auto data = std::make_unique<DataSet>();
+    std::ifstream file(std::string(MORVALE_SOURCE_DIR) + "/examples/" + name, std::ios::binary);
+    const DataReadResult result = readObservations(file, DataSelection{}, *data);
+    EXPECT_EQ(result.status, ReadStatus::ok) << name;
+    data->observationCount = result.rowsRead;
+    data->variableCount = result.variablesRead;
+    return data;
+}
+
+TEST(CandidateKernels, AgreeWithTheReferenceOnTheExamples) {
+    for (const char* name : {"airqual.dat", "longley.dat", "mtcars.dat", "stackls.dat", "swiss.dat", "trees.dat"}) {
+        SCOPED_TRACE(name);
+        auto data = readExample(name);
+        // The usual split, and training sets of the smallest and largest size.
+        for (int training : {data->observationCount * 2 / 3, 6, data->observationCount - 1}) {
+            SCOPED_TRACE("training " + std::to_string(training));
+            data->trainingCount = static_cast<std::int16_t>(training);
+            storeSavedCopies(*data);
+            expectLayersMatchTheReference(*data, 3);
+        }
+    }
+}
+
+struct HostileCase {
+    const char* name;
+    std::function<double(int r, int v)> x;
+    std::function<double(int r)> y;
+};
+
+double wave(int r, int v) { return std::sin(1.3 * r + 0.7 * v) + 0.1 * v; }
+
+TEST(CandidateKernels, AgreeWithTheReferenceOnHostileColumns) {
+    const HostileCase cases[] = {
+        {"constant columns", [](int r, int v) { return v <= 3 ? 3.0 : wave(r, v); }, [](int r) { return 1.0 + r % 4; }},
+        {"all columns equal", [](int r, int) { return wave(r, 1); }, [](int r) { return 2 + wave(r, 1); }},
+        {"everything constant", [](int, int) { return 1.0; }, [](int) { return 5.0; }},
+        {"zeros and negative zeros", [](int r, int v) { return (r + v) % 3 ? 0.0 : -0.0; }, [](int r) { return r % 2; }},
+        {"huge", [](int r, int v) { return 1e30 * wave(r, v); }, [](int r) { return 1e30 * (2 + wave(r, 2)); }},
+        {"tiny", [](int r, int v) { return 1e-30 * wave(r, v); }, [](int r) { return 1e-30 * (2 + wave(r, 2)); }},
+        {"denormal", [](int r, int v) { return 1e-310 * wave(r, v); }, [](int r) { return 2 + wave(r, 2); }},
+        {"squares overflow", [](int r, int v) { return v == 2 ? 1e160 * wave(r, v) : wave(r, v); },
+         [](int r) { return 1 + wave(r, 3); }},
+        {"fourth powers overflow", [](int r, int v) { return 1e80 * wave(r, v); }, [](int r) { return wave(r, 4); }},
+        {"values overflow", [](int r, int v) { return r == 3 && v == 5 ? 1.7e308 : wave(r, v); },
+         [](int r) { return wave(r, 1); }},
+        {"huge and tiny side by side", [](int r, int v) { return v % 2 ? 1e30 * wave(r, v) : 1e-30 * wave(r, v); },
+         [](int r) { return 3 + wave(r, 5); }},
+        {"checking y all zero", [](int r, int v) { return wave(r, v); }, [](int r) { return r <= 13 ? wave(r, 7) : 0.0; }},
+    };
+    // 9 columns: batches of four lanes and a tail of one.
+    for (const HostileCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        std::vector<test::Observation> rows;
+        for (int r = 1; r <= 20; ++r) {
+            test::Observation row{test.y(r)};
+            for (int v = 1; v <= 9; ++v) row.push_back(test.x(r, v));
+            rows.push_back(row);
+        }
+        auto data = test::makeDataSet(rows, 13);
+        expectLayersMatchTheReference(*data, 3);
+    }
+}
+
+// The largest data set the menus take: every tail width of a batch, and more
+// than one block of rows on no path.
+TEST(CandidateKernels, AgreeWithTheReferenceOnTheLargestDataSet) {
+    std::mt19937 random(14);
+    std::uniform_real_distribution<double> value(-2.0, 3.0);
+    std::vector<test::Observation> rows;
+    for (int r = 1; r <= maxObservations; ++r) {
+        test::Observation row{0};
+        for (int v = 1; v <= maxVariables; ++v) row.push_back(value(random));
+        row[0] = 1 + row[1] * row[5] - row[9] * row[9] + 0.1 * value(random);
+        rows.push_back(row);
+    }
+    auto data = test::makeDataSet(rows, 100);
+    expectLayersMatchTheReference(*data, 3);
+}
+
+// An abandoned read leaves other values in x than in the saved copy: the fit takes x,
+// the first layer's outputs take the saved copy, on every path. One value as read
+// makes some outputs overflow on a training row only.
+TEST(CandidateKernels, FitXAndScoreTheDataAsReadAfterAnAbandonedRead) {
+    std::vector<test::Observation> rows;
+    for (int r = 1; r <= 14; ++r) rows.push_back({wave(r, 0), wave(r, 1), wave(r, 2), wave(r, 3), wave(r, 4), wave(r, 5)});
+    auto data = test::makeDataSet(rows, 9);
+    for (int r = 1; r <= 6; ++r) {
+        for (int v = 1; v <= 5; ++v) data->x[r][v] = 10.0 * r - v;
+    }
+    data->saved.x[8][3] = 1e200;
+    CandidatePool reference;
+    for (int p = 1; p < 5; ++p) {
+        for (int q = p + 1; q <= 5; ++q) addCandidate(*data, reference, p, q, true, 1);
+    }
+    for (KernelPath path : availablePaths()) {
+        std::vector<CandidateFit> fits;
+        fitLayerCandidates(*data, 5, true, fits, {path});
+        for (int i = 1; i <= reference.candidateCount; ++i) {
+            EXPECT_EQ(bits(fits[static_cast<std::size_t>(i)].error), bits(reference.candidateRecords[i]->error))
+                << nameOf(path) << " " << i;
+            EXPECT_EQ(bits(fits[static_cast<std::size_t>(i)].f), bits(reference.candidateNodes[i]->f));
+        }
+    }
+    EXPECT_EQ(reference.candidateRecords[2]->error, unusableError);  // the pair (1, 3)
+}
+
+}  // namespace
+}  // namespace morvale
