@@ -202,15 +202,18 @@ TEST(Picker, YearsOutsideThe1900s) {
     }
 }
 
+// A file of the size given (sparse: nothing is written), changed on 1 June 2020 at 8:15.
+void writeSizedFile(const ScratchDir& d, const std::string& name, long long size) {
+    d.write(name);
+    fs::resize_file(d.path() / name, static_cast<std::uintmax_t>(size));
+    const std::time_t when = localTime(2020, 6, 1, 8, 15);
+    const utimbuf times{when, when};
+    utime((d.path() / name).c_str(), &times);
+}
+
 TEST(Picker, HugeSizesDoNotBreakTheWindow) {
     ScratchDir d;
-    for (const char* name : {"a.dat", "b.dat"}) {
-        d.write(name);
-        fs::resize_file(d.path() / name, 12'345'678'901LL);
-        const std::time_t when = localTime(2020, 6, 1, 8, 15);
-        const utimbuf times{when, when};
-        utime((d.path() / name).c_str(), &times);
-    }
+    for (const char* name : {"a.dat", "b.dat"}) writeSizedFile(d, name, 12'345'678'901LL);
     Harness h;
     h.press({keys::down, keys::esc});
     pick(h, d.slash());
@@ -224,14 +227,7 @@ TEST(Picker, HugeSizesDoNotBreakTheWindow) {
 // column: written whole on every line, the last of the page too.
 TEST(Picker, NineDigitSizesKeepTheWholeTime) {
     ScratchDir d;
-    for (int i = 0; i < 10; ++i) {
-        const std::string name = "a" + std::to_string(i) + ".dat";
-        d.write(name);
-        fs::resize_file(d.path() / name, 123'456'789);
-        const std::time_t when = localTime(2020, 6, 1, 8, 15);
-        const utimbuf times{when, when};
-        utime((d.path() / name).c_str(), &times);
-    }
+    for (int i = 0; i < 10; ++i) writeSizedFile(d, "a" + std::to_string(i) + ".dat", 123'456'789);
     Harness h;
     h.press({keys::up, keys::esc});
     pick(h, d.slash());

@@ -22,42 +22,38 @@ void expectLostBox(const ScreenShot& s, const std::string& failed, const std::st
     EXPECT_TRUE(s.row(24).find("Press any key to continue") != std::string::npos);
 }
 
-// A listing file that cannot be written any more (a full disk) is reported
-// once and switched off; the echo goes on to the printer.
-TEST(Echo, AFailedListingWriteSwitchesTheFileOffAndGoesOn) {
-    Harness h;
-    h.ws->report.outputFileName = "/dev/full";
-    h.ws->report.outputFile.reset(std::fopen("/dev/full", "wb"));
-    ASSERT_TRUE(h.ws->report.echoToFile());
-    h.ws->options.echoToPrinter = true;
-    h.press(keys::enter);
-    ASSERT_TRUE(h.run([](Workspace& ws) {
-        echoText(ws, "first\r\n");
-        echoText(ws, "second\r\n");
-    }));
-    ASSERT_EQ(h.waits().size(), 1u);
-    expectLostBox(h.wait(0), "Cannot write the output file!", "Output to File is now OFF.");
-    EXPECT_FALSE(h.ws->report.echoToFile());
-    EXPECT_EQ(h.printed, "first\r\nsecond\r\n");
-    EXPECT_EQ(h.screen().row(13), Harness().screen().row(13));  // the box is gone
-}
-
-TEST(Echo, AFailedPrinterWriteSwitchesPrintingOffAndGoesOn) {
-    TempDir dir;
-    Harness h;
-    h.pc.printer.output = [](std::string_view) { return false; };
-    h.ws->report.outputFile.reset(std::fopen(dir.file("out.lst").c_str(), "wb"));
-    h.ws->options.echoToPrinter = true;
-    h.press(keys::enter);
-    ASSERT_TRUE(h.run([](Workspace& ws) {
-        echoText(ws, "first\r\n");
-        echoText(ws, "second\r\n");
-    }));
-    ASSERT_EQ(h.waits().size(), 1u);
-    expectLostBox(h.wait(0), "Cannot write the printer file!", "Output to Printer is now OFF.");
-    EXPECT_FALSE(h.ws->options.echoToPrinter);
-    h.ws->report.outputFile.reset();
-    EXPECT_EQ(dir.read("out.lst"), "first\r\nsecond\r\n");
+// A listing file that cannot be written any more (a full disk), or a
+// printer file, is reported once and switched off; the echo goes on to the
+// other destination.
+TEST(Echo, AFailedWriteSwitchesThatDestinationOffAndGoesOn) {
+    for (const bool printerFails : {false, true}) {
+        SCOPED_TRACE(printerFails ? "printer" : "listing file");
+        TempDir dir;
+        Harness h;
+        const std::string listing = printerFails ? dir.file("out.lst") : "/dev/full";
+        h.ws->report.outputFileName = listing;
+        h.ws->report.outputFile.reset(std::fopen(listing.c_str(), "wb"));
+        ASSERT_TRUE(h.ws->report.echoToFile());
+        h.ws->options.echoToPrinter = true;
+        if (printerFails) h.pc.printer.output = [](std::string_view) { return false; };
+        h.press(keys::enter);
+        ASSERT_TRUE(h.run([](Workspace& ws) {
+            echoText(ws, "first\r\n");
+            echoText(ws, "second\r\n");
+        }));
+        ASSERT_EQ(h.waits().size(), 1u);
+        EXPECT_EQ(h.screen().row(13), Harness().screen().row(13));  // the box is gone
+        if (printerFails) {
+            expectLostBox(h.wait(0), "Cannot write the printer file!", "Output to Printer is now OFF.");
+            EXPECT_FALSE(h.ws->options.echoToPrinter);
+            h.ws->report.outputFile.reset();
+            EXPECT_EQ(dir.read("out.lst"), "first\r\nsecond\r\n");
+        } else {
+            expectLostBox(h.wait(0), "Cannot write the output file!", "Output to File is now OFF.");
+            EXPECT_FALSE(h.ws->report.echoToFile());
+            EXPECT_EQ(h.printed, "first\r\nsecond\r\n");
+        }
+    }
 }
 
 // At exit nothing is left to lose, so the end line alone may still be fatal.
