@@ -153,7 +153,7 @@ std::uint8_t moveComparisonPage(Pc& pc, ComparisonView& view) {
 void runOutputComparison(Workspace& ws) {
     Screen& screen = ws.screen;
     if (!ws.data.dataLoaded) {
-        showErrorBox(screen, {19, 16, 61, 18}, "Data has not been read into memory yet!", 2, 1);
+        showDataNotReadBox(screen, 16);
         return;
     }
     if (!haveNetwork(ws, 16)) return;

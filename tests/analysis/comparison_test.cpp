@@ -219,6 +219,23 @@ TEST(OutputComparison, EchoGoesToTheFileAndThePrinterAlike) {
     EXPECT_NE(h.printed.find("\r\n  20 "), std::string::npos);
 }
 
+TEST(OutputComparison, AListingFileThatFailsIsReportedOnceAndTheTableGoesOn) {
+    Harness h;
+    giveNumberedData(*h.ws, 20, 10);
+    giveLinearNetwork(*h.ws);
+    h.ws->report.outputFileName = "/dev/full";
+    h.ws->report.outputFile.reset(std::fopen("/dev/full", "wb"));
+    h.ws->options.echoToPrinter = true;
+    h.press({keys::enter, keys::enter, keys::down, keys::esc, keys::esc});
+    ASSERT_TRUE(h.run(runOutputComparison));
+    ASSERT_EQ(h.waits().size(), 5u);
+    EXPECT_TRUE(h.wait(1).contains("Cannot write the output file!"));
+    EXPECT_EQ(shownObservations(h.wait(2)).front(), 1);
+    EXPECT_EQ(shownObservations(h.wait(3)).front(), 2);
+    EXPECT_FALSE(h.ws->report.echoToFile());
+    EXPECT_EQ(count(h.printed, "Obs. #       Actual Output"), 2u);
+}
+
 // A selected range: the typed rows, or Invalid Number! and the same field again.
 struct RangeCase {
     const char* name;

@@ -170,6 +170,20 @@ TEST(TransferFunctions, EscEndsTheWalkAndTheEchoWithThatNodesCoefficients) {
     EXPECT_EQ(h.printed.find("NODE 3\r\n  RIGHT"), std::string::npos);
 }
 
+TEST(TransferFunctions, AListingFileThatFailsIsReportedOnceAndTheWalkGoesOn) {
+    Harness h;
+    giveSharedNetwork(*h.ws);
+    h.ws->report.outputFileName = "/dev/full";
+    h.ws->report.outputFile.reset(std::fopen("/dev/full", "wb"));
+    h.press({keys::enter, keys::enter, keys::esc});
+    ASSERT_TRUE(h.run(runTransferFunctions));
+    ASSERT_EQ(h.waits().size(), 3u);
+    EXPECT_TRUE(h.wait(0).contains("Cannot write the output file!"));
+    EXPECT_EQ(pageNumber(h.wait(1)), "   1");
+    EXPECT_EQ(pageNumber(h.wait(2)), "   2");
+    EXPECT_FALSE(h.ws->report.echoToFile());
+}
+
 // Thirty-five levels down the left inputs: numbers past 32 bits, whole in the
 // texts and the echo, cut to four characters in the small fields, and no
 // text runs on into the next row.
