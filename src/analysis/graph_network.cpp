@@ -34,8 +34,10 @@ void drawInputs(Canvas& canvas, const NetworkColours& colours, int columnStep, i
     }
 }
 
+// Where the inputs of a level's nodes are drawn: the level below, which is
+// empty under the first level (its inputs are the X variables), and its row step.
 struct LevelPlace {
-    const std::vector<LevelEntry>* entries;  // none for the X variables
+    const std::vector<LevelEntry>* entries;
     int rowStep;
 };
 

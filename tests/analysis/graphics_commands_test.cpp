@@ -191,14 +191,12 @@ TEST(GraphicsScreen, SSavesThePictureAsANewPngAndReturns) {
         runFromMenu(h, command.run);
         runFromMenu(h, command.run);
         ASSERT_EQ(h.waits().size(), 2u);
-        std::vector<fs::path> files;
-        for (const auto& entry : fs::directory_iterator(dir.path())) files.push_back(entry.path());
-        std::sort(files.begin(), files.end());
+        const std::vector<std::string> files = namesIn(dir.path());
         ASSERT_EQ(files.size(), 2u);
         const std::regex name("morvale-" + std::string(command.pictureKind) + R"(-\d{8}-\d{6}(-2)?\.png)");
-        for (const fs::path& file : files) {
-            EXPECT_TRUE(std::regex_match(file.filename().string(), name)) << file;
-            EXPECT_TRUE(readPng(file).pixels == h.wait(0).picture.pixels);
+        for (const std::string& file : files) {
+            EXPECT_TRUE(std::regex_match(file, name)) << file;
+            EXPECT_TRUE(readPng(dir.path() / file).pixels == h.wait(0).picture.pixels);
         }
         EXPECT_FALSE(h.pc.graphicsShown);
     }

@@ -22,9 +22,9 @@ cleanup() {
 trap cleanup EXIT
 
 # Runs the program in a detached pane of the given size (80 x 25 unless
-# told), in the examples directory (the source directory while there is
-# none). The pane stays after the program ends so that its exit status
-# can be read.
+# told), in the given directory or else the examples directory (the source
+# directory while there is none). The pane stays after the program ends so
+# that its exit status can be read.
 start_morvale() {
     local columns=${1:-80} rows=${2:-25}
     cat >"$WORK_DIR/tmux.conf" <<'CONF'
@@ -32,7 +32,7 @@ set -g status off
 set -g remain-on-exit on
 set -g default-terminal xterm-256color
 CONF
-    local directory=$SOURCE_DIR/examples
+    local directory=${3:-$SOURCE_DIR/examples}
     [[ -d "$directory" ]] || directory=$SOURCE_DIR
     # The shell, not tmux, reaps the program: a loaded tmux server has been
     # seen to leave an ended program unreaped for many seconds.
@@ -117,4 +117,28 @@ read_and_build() {
     expect_text 15 17 "A Neural Network has been constructed with $layers layers."
     keys Enter
     expect_gone "constructed with"
+}
+
+# The graphics screen drawn in block symbols fills the pane: many block
+# elements, and no menu text left.
+block_count() { screen | grep -o '[▀▁▂▃▄▅▆▇█▉▊▋▌▍▎▏▐░▒▓▔▕▖▗▘▙▚▛▜▝▞▟]' | wc -l; }
+shows_picture() { (($(block_count) >= 100)) && lacks "Network Analysis"; }
+
+expect_picture() {
+    eventually shows_picture || fail "no picture in block symbols on the screen"
+}
+
+# The PNG files of the given kind that S wrote into a directory: each one a
+# 640 x 480 PNG file.
+expect_pictures() {
+    local directory=$1 kind=$2 count=$3 file found=0
+    for file in "$directory"/morvale-"$kind"-*.png; do
+        [[ -f "$file" ]] || continue
+        [[ "$(basename "$file")" =~ ^morvale-$kind-[0-9]{8}-[0-9]{6}(-[0-9]+)?\.png$ ]] ||
+            fail "unexpected picture name $file"
+        [[ "$(od -An -tx1 -N8 "$file" | tr -d ' ')" == 89504e470d0a1a0a ]] || fail "$file is not a PNG file"
+        [[ "$(od -An -tx1 -j16 -N8 "$file" | tr -d ' ')" == 00000280000001e0 ]] || fail "$file is not 640 x 480"
+        found=$((found + 1))
+    done
+    ((found == count)) || fail "$found $kind pictures in $directory, expected $count"
 }

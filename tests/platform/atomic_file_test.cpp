@@ -16,13 +16,6 @@ namespace fs = std::filesystem;
 
 const std::vector<std::uint8_t> newContent(1000, 0xAB);
 
-std::vector<std::string> namesIn(const fs::path& directory) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(directory)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 TEST(AtomicFile, WritesANewFileAndLeavesNothingElse) {
     TempDir dir;
     EXPECT_EQ(writeFileAtomically(dir.file("net.nwk"), newContent), "");

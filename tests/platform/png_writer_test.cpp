@@ -40,13 +40,6 @@ void expectPictureInFile(const Framebuffer& picture, const fs::path& path) {
     }
 }
 
-std::vector<std::string> namesIn(const fs::path& directory) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(directory)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 TEST(PngWriter, WritesEveryPixelAtTheFramebuffersOwnSize) {
     TempDir dir;
     for (GraphicsMode mode : {standardGraphicsMode, smallGraphicsMode, GraphicsMode{3, 1, 15}}) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace morvale::test {
 
@@ -22,5 +23,8 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// The names of the entries of a directory, hidden ones included, sorted.
+std::vector<std::string> namesIn(const std::filesystem::path& directory);
 
 }  // namespace morvale::test
