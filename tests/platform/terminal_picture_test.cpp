@@ -93,7 +93,7 @@ PictureTarget symbolsTarget(int columns, int rows, ColourDepth depth = ColourDep
     return {PictureMode::symbols, depth, {columns, rows}, {}};
 }
 
-TEST(PicturePlace, LargestBoxOfTheSameShapeCentred) {
+TEST(PicturePlace, LargestBoxOfTheScreensShapeCentred) {
     struct Case {
         const char* what;
         PictureTarget target;
@@ -109,7 +109,50 @@ TEST(PicturePlace, LargestBoxOfTheSameShapeCentred) {
          {24, 0, 52, 39}},
         {"one cell", symbolsTarget(1, 1), {0, 0, 1, 1}},
     };
-    for (const Case& c : cases) EXPECT_EQ(placePicture(640, 480, c.target), c.place) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(placePicture(c.target), c.place) << c.what;
+}
+
+Framebuffer filledPicture(int width, int height, std::uint8_t colour) {
+    return {width, height, 15, std::vector<std::uint8_t>(static_cast<std::size_t>(width * height), colour)};
+}
+
+void paint(Framebuffer& picture, int x, int y, std::uint8_t colour) {
+    picture.pixels[static_cast<std::size_t>(y * picture.width + x)] = colour;
+}
+
+TEST(ShrinkKeepingLines, ThinDetailSurvives) {
+    Framebuffer lined = filledPicture(16, 16, 0);
+    for (int x = 0; x < 16; ++x) paint(lined, x, 9, 15);  // one pixel high, in the third band of four
+    const Framebuffer shrunk = shrinkKeepingLines(lined, 8, 4);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 8; ++x) EXPECT_EQ(shrunk.at(x, y), y == 2 ? 15 : 0) << x << ',' << y;
+    }
+
+    // A grid of many pixels and a curve of few cross in one block: the curve shows.
+    Framebuffer crossing = filledPicture(8, 8, 0);
+    for (int i = 0; i < 8; ++i) {
+        paint(crossing, i, 0, 8);
+        paint(crossing, 0, i, 8);
+    }
+    paint(crossing, 1, 1, 11);
+    EXPECT_EQ(shrinkKeepingLines(crossing, 4, 4).at(0, 0), 11);
+    EXPECT_EQ(shrinkKeepingLines(crossing, 4, 4).at(3, 0), 8);
+    EXPECT_EQ(shrinkKeepingLines(crossing, 4, 4).at(3, 3), 0);
+
+    // The background is whatever colour fills most of the picture.
+    Framebuffer blue = filledPicture(8, 8, 1);
+    paint(blue, 5, 6, 0);
+    const Framebuffer shrunkBlue = shrinkKeepingLines(blue, 2, 2);
+    EXPECT_EQ(shrunkBlue.pixels, (std::vector<std::uint8_t>{1, 1, 1, 0}));
+}
+
+TEST(ShrinkKeepingLines, GrowingRepeatsPixels) {
+    Framebuffer small = filledPicture(2, 2, 0);
+    paint(small, 1, 0, 4);
+    paint(small, 0, 1, 4);
+    paint(small, 1, 1, 14);
+    const Framebuffer grown = shrinkKeepingLines(small, 4, 4);
+    EXPECT_EQ(grown.pixels, (std::vector<std::uint8_t>{0, 0, 4, 4, 0, 0, 4, 4, 4, 4, 14, 14, 4, 4, 14, 14}));
 }
 
 // The colours a terminal would show in the upper and lower half of each
@@ -179,18 +222,23 @@ struct HalfCells {
     }
 };
 
-// A 16 x 16 picture, two cells of symbols: left red over blue, right
-// yellow over black.
-Framebuffer twoCellPicture() {
-    Framebuffer picture{16, 16, 15, std::vector<std::uint8_t>(256)};
-    for (int y = 0; y < 16; ++y) {
-        for (int x = 0; x < 16; ++x) {
-            const bool upper = y < 8;
-            picture.pixels[static_cast<std::size_t>(y * 16 + x)] = x < 8 ? (upper ? 4 : 1) : (upper ? 14 : 0);
+// Cells of 8 x 16 pixels in bands: the left half red over blue, the right
+// half yellow over black. Each cell of symbols takes one block.
+Framebuffer bandedPicture(int columns, int rows) {
+    const int width = columns * 8;
+    const int height = rows * 16;
+    Framebuffer picture{width, height, 15, std::vector<std::uint8_t>(static_cast<std::size_t>(width * height))};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool upper = y % 16 < 8;
+            picture.pixels[static_cast<std::size_t>(y * width + x)] =
+                x < width / 2 ? (upper ? 4 : 1) : (upper ? 14 : 0);
         }
     }
     return picture;
 }
+
+Framebuffer twoCellPicture() { return bandedPicture(2, 1); }
 
 std::string rgbText(int pcColour) {
     const Rgb rgb = pcRgb(pcColour);
@@ -207,11 +255,11 @@ TEST(PictureText, SymbolsInThePcColours) {
         {ColourDepth::trueColour, rgbText(4), rgbText(1), rgbText(14), rgbText(0)},
     };
     for (const Case& c : cases) {
-        const std::string text = pictureText(twoCellPicture(), symbolsTarget(4, 1, c.depth));
+        const std::string text = pictureText(twoCellPicture(), symbolsTarget(2, 1, c.depth));
         const HalfCells shown(text);
         ASSERT_EQ(shown.cells.size(), 2u) << text;
-        const HalfCells::Cell& left = shown.cells.at({1, 0});  // centred in four columns
-        const HalfCells::Cell& right = shown.cells.at({2, 0});
+        const HalfCells::Cell& left = shown.cells.at({0, 0});
+        const HalfCells::Cell& right = shown.cells.at({1, 0});
         EXPECT_EQ(left.upper, c.red);
         EXPECT_EQ(left.lower, c.blue);
         EXPECT_EQ(right.upper, c.yellow);
@@ -221,23 +269,20 @@ TEST(PictureText, SymbolsInThePcColours) {
 }
 
 TEST(PictureText, EachRowOfSymbolsIsPlacedOnItsOwn) {
-    Framebuffer picture = twoCellPicture();
-    picture.height = 32;  // two rows of cells
-    picture.pixels.insert(picture.pixels.end(), picture.pixels.begin(), picture.pixels.end());
-    const HalfCells shown(pictureText(picture, symbolsTarget(6, 2)));
-    ASSERT_EQ(shown.cells.size(), 4u);
+    const HalfCells shown(pictureText(bandedPicture(4, 2), symbolsTarget(4, 2)));
+    ASSERT_EQ(shown.cells.size(), 8u);
     for (const int row : {0, 1}) {
-        EXPECT_EQ(shown.cells.at({2, row}).upper, "31") << row;
-        EXPECT_EQ(shown.cells.at({3, row}).lower, "30") << row;
+        EXPECT_EQ(shown.cells.at({1, row}).upper, "31") << row;
+        EXPECT_EQ(shown.cells.at({2, row}).lower, "30") << row;
     }
 }
 
 TEST(PictureText, PixelsAsSixelOrKittyImages) {
     const Framebuffer picture = twoCellPicture();
-    const std::string sixel = pictureText(picture, {PictureMode::sixel, ColourDepth::eight, {4, 2}, {8, 16}});
+    const std::string sixel = pictureText(picture, {PictureMode::sixel, ColourDepth::eight, {6, 2}, {8, 16}});
     EXPECT_TRUE(sixel.starts_with("\x1b[1;2H\x1bP")) << "a device control string at the box";
     EXPECT_TRUE(sixel.ends_with("\x1b\\"));
-    const std::string kitty = pictureText(picture, {PictureMode::kitty, ColourDepth::eight, {4, 2}, {8, 16}});
+    const std::string kitty = pictureText(picture, {PictureMode::kitty, ColourDepth::eight, {6, 2}, {8, 16}});
     EXPECT_TRUE(kitty.starts_with("\x1b[1;2H\x1b_G")) << "a graphics command at the box";
     EXPECT_TRUE(kitty.ends_with("\x1b\\"));
 }
@@ -247,16 +292,15 @@ const CursorSequences cursor{"<hide>", "<underline>", "<block>", "<restore>"};
 TEST(PictureUpdate, RedrawnOnlyWhenThePictureOrTheTerminalChanges) {
     ShownPicture shown;
     Framebuffer picture = twoCellPicture();
-    const std::string first = pictureUpdate(shown, picture, symbolsTarget(4, 1), cursor);
+    const std::string first = pictureUpdate(shown, picture, symbolsTarget(2, 1), cursor);
     EXPECT_TRUE(first.starts_with("<hide>\x1b[0m\x1b[H\x1b[2J")) << "cursor hidden, screen cleared";
-    EXPECT_EQ(HalfCells(first.substr(first.find("\x1b[2J") + 4)).cells.count({1, 0}), 1u);
-    EXPECT_EQ(pictureUpdate(shown, picture, symbolsTarget(4, 1), cursor), "");
+    EXPECT_EQ(HalfCells(first.substr(first.find("\x1b[2J") + 4)).cells.size(), 2u);
+    EXPECT_EQ(pictureUpdate(shown, picture, symbolsTarget(2, 1), cursor), "");
 
-    // The terminal grew while the picture was shown: drawn again, centred anew.
+    // The terminal grew while the picture was shown: drawn again, three
+    // columns wide now and centred anew.
     const std::string resized = pictureUpdate(shown, picture, symbolsTarget(10, 1), cursor);
-    const HalfCells afterResize(resized.substr(resized.find("\x1b[2J") + 4));
-    EXPECT_EQ(afterResize.cells.count({4, 0}), 1u);
-    EXPECT_EQ(afterResize.cells.count({5, 0}), 1u);
+    EXPECT_NE(resized.find("\x1b[2J\x1b[1;4H"), std::string::npos) << resized;
     EXPECT_EQ(pictureUpdate(shown, picture, symbolsTarget(10, 1), cursor), "");
 
     picture.pixels[0] = 2;
@@ -268,7 +312,7 @@ TEST(PictureUpdate, LeavingTakesKittyImagesAway) {
     ShownPicture shown;
     EXPECT_EQ(pictureLeave(shown), "");
 
-    pictureUpdate(shown, picture, symbolsTarget(4, 1), cursor);
+    pictureUpdate(shown, picture, symbolsTarget(2, 1), cursor);
     EXPECT_EQ(pictureLeave(shown), "") << "the full redraw of the text covers symbols and sixels";
     EXPECT_FALSE(shown.onScreen);
 

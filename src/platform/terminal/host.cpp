@@ -73,8 +73,9 @@ void present(TerminalHost& host, Pc& pc) {
     takeSignals(host);
     host.lastPresent = Clock::now();
     if (pc.graphicsShown) {
-        const std::string typed = presentPicture(host.picture, pc.framebuffer, host.size, host.depth, host.traits.cursor);
+        const std::string typed = askTerminalOnce(host.picture);
         if (!typed.empty()) takeTyped(host, pc, typed);
+        presentPicture(host.picture, pc.framebuffer, host.size, host.depth, host.traits.cursor);
         return;
     }
     if (leavePicture(host.picture)) {

@@ -13,23 +13,22 @@ constexpr std::chrono::milliseconds replyTimeout{500};
 
 }  // namespace
 
-std::string presentPicture(PictureHost& host, const Framebuffer& picture, TerminalSize size, ColourDepth depth,
-                           const CursorSequences& cursor) {
-    std::string typed;
-    if (!host.asked) {
-        host.asked = true;
-        host.facts = terminalFacts();
-        if (worthAsking(host.facts)) {
-            typed = askTerminal(replyTimeout);
-            host.facts.replies = readTerminalReplies(typed);
-        }
-    } else {
-        host.facts.windowCell = windowCellPixels();  // the font may have been resized
-    }
+std::string askTerminalOnce(PictureHost& host) {
+    if (host.asked) return {};
+    host.asked = true;
+    host.facts = terminalFacts();
+    if (!worthAsking(host.facts)) return {};
+    std::string received = askTerminal(replyTimeout);
+    host.facts.replies = readTerminalReplies(received);
+    return received;
+}
+
+void presentPicture(PictureHost& host, const Framebuffer& picture, TerminalSize size, ColourDepth depth,
+                    const CursorSequences& cursor) {
+    host.facts.windowCell = windowCellPixels();  // the font may have been resized
     const PictureTarget target{choosePictureMode(host.facts), depth, size, cellPixels(host.facts)};
     const std::string update = pictureUpdate(host.shown, picture, target, cursor);
     if (!update.empty()) writeToTerminal(update);
-    return typed;
 }
 
 bool leavePicture(PictureHost& host) {

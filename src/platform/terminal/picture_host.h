@@ -15,10 +15,13 @@ struct PictureHost {
     ShownPicture shown;
 };
 
-// Shows the picture where it is new or the terminal changed. Returns the
-// bytes typed while the terminal was being asked, for the key decoder.
-std::string presentPicture(PictureHost& host, const Framebuffer& picture, TerminalSize size, ColourDepth depth,
-                           const CursorSequences& cursor);
+// The first time, asks the terminal what it can show. Returns the bytes that
+// arrived meanwhile, keys among them, for the key decoder.
+std::string askTerminalOnce(PictureHost& host);
+
+// Shows the picture where it is new or the terminal changed.
+void presentPicture(PictureHost& host, const Framebuffer& picture, TerminalSize size, ColourDepth depth,
+                    const CursorSequences& cursor);
 
 // True when a picture was on the screen: the text screen is then redrawn in full.
 bool leavePicture(PictureHost& host);

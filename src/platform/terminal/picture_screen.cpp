@@ -3,7 +3,9 @@
 #include <chafa.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -16,6 +18,11 @@ namespace {
 constexpr const char* clearAll = "\x1b[0m\x1b[H\x1b[2J";
 constexpr const char* deleteKittyImages = "\x1b_Ga=d,q=2\x1b\\";
 constexpr CellPixels usualCell{8, 16};
+
+// A monitor's shape: every mode, the 640 x 200 one too, filled the same 4:3 screen.
+constexpr struct {
+    double width, height;
+} screenShape{4, 3};
 
 struct ChafaRelease {
     void operator()(ChafaSymbolMap* map) const { chafa_symbol_map_unref(map); }
@@ -74,26 +81,55 @@ std::string placedLines(std::string_view text, const PicturePlace& place) {
     return out;
 }
 
+// The source pixels [first, last) that target pixel `at` of `count` covers; at least one.
+std::pair<int, int> covered(int at, int count, int sourceCount) {
+    const int first = int(std::int64_t(at) * sourceCount / count);
+    const int last = int(std::int64_t(at + 1) * sourceCount / count);
+    return {first, std::max(last, first + 1)};
+}
+
 bool samePicture(const Framebuffer& a, const Framebuffer& b) {
     return a.width == b.width && a.height == b.height && a.maxColour == b.maxColour && a.pixels == b.pixels;
 }
 
 }  // namespace
 
-PicturePlace placePicture(int width, int height, const PictureTarget& target) {
+Framebuffer shrinkKeepingLines(const Framebuffer& picture, int width, int height) {
+    Framebuffer shrunk{width, height, picture.maxColour, std::vector<std::uint8_t>(std::size_t(width) * std::size_t(height))};
+    std::array<std::size_t, 256> uses{};
+    for (const std::uint8_t colour : picture.pixels) ++uses[colour];
+    const auto background = static_cast<std::uint8_t>(std::max_element(uses.begin(), uses.end()) - uses.begin());
+    for (int y = 0; y < height; ++y) {
+        const auto [top, bottom] = covered(y, height, picture.height);
+        for (int x = 0; x < width; ++x) {
+            const auto [left, right] = covered(x, width, picture.width);
+            std::uint8_t chosen = background;
+            for (int sourceY = top; sourceY < bottom; ++sourceY) {
+                for (int sourceX = left; sourceX < right; ++sourceX) {
+                    const std::uint8_t colour = picture.at(sourceX, sourceY);
+                    if (chosen == background || (colour != background && uses[colour] < uses[chosen])) chosen = colour;
+                }
+            }
+            shrunk.pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)] = chosen;
+        }
+    }
+    return shrunk;
+}
+
+PicturePlace placePicture(const PictureTarget& target) {
     const CellPixels cell = target.cell.known() ? target.cell : usualCell;
     const int columns = std::max(target.size.columns, 1);
     const int rows = std::max(target.size.rows - (target.mode == PictureMode::symbols ? 0 : 1), 1);
-    const double scale = std::min(double(columns) * cell.width / std::max(width, 1),
-                                  double(rows) * cell.height / std::max(height, 1));
-    const int placedColumns = std::clamp(int(std::lround(width * scale / cell.width)), 1, columns);
-    const int placedRows = std::clamp(int(std::lround(height * scale / cell.height)), 1, rows);
+    const double unit = std::min(double(columns) * cell.width / screenShape.width,
+                                 double(rows) * cell.height / screenShape.height);
+    const int placedColumns = std::clamp(int(std::lround(unit * screenShape.width / cell.width)), 1, columns);
+    const int placedRows = std::clamp(int(std::lround(unit * screenShape.height / cell.height)), 1, rows);
     return {(columns - placedColumns) / 2, (rows - placedRows) / 2, placedColumns, placedRows};
 }
 
 std::string pictureText(const Framebuffer& picture, const PictureTarget& target) {
     if (picture.width <= 0 || picture.height <= 0) return {};
-    const PicturePlace place = placePicture(picture.width, picture.height, target);
+    const PicturePlace place = placePicture(target);
 
     const Owned<ChafaSymbolMap> symbols(chafa_symbol_map_new());
     chafa_symbol_map_add_by_tags(symbols.get(),
@@ -108,10 +144,15 @@ std::string pictureText(const Framebuffer& picture, const PictureTarget& target)
     chafa_canvas_config_set_preprocessing_enabled(config.get(), FALSE);
     chafa_canvas_config_set_dither_mode(config.get(), CHAFA_DITHER_MODE_NONE);
 
+    // Symbols are matched against cells of 8 x 8 pixels; the picture is given
+    // at that size so that libchafa's own smoothing cannot wash out thin lines.
+    const Framebuffer shown = target.mode == PictureMode::symbols
+                                  ? shrinkKeepingLines(picture, place.columns * 8, place.rows * 8)
+                                  : picture;
     const Owned<ChafaCanvas> canvas(chafa_canvas_new(config.get()));
-    const std::vector<guint8> rgba = rgbaPixels(picture);
-    chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), picture.width,
-                                 picture.height, picture.width * 4);
+    const std::vector<guint8> rgba = rgbaPixels(shown);
+    chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), shown.width, shown.height,
+                                 shown.width * 4);
     // The fallback description has every sequence; the mode picks which are used.
     const Owned<ChafaTermInfo> sequences(chafa_term_db_get_fallback_info(chafa_term_db_get_default()));
     const Owned<GString> text(chafa_canvas_print(canvas.get(), sequences.get()));

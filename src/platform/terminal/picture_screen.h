@@ -27,9 +27,15 @@ struct PicturePlace {
     bool operator==(const PicturePlace&) const = default;
 };
 
-// The largest box that keeps the picture's shape. Pixels leave the bottom
-// row free, so that the cursor below the image never scrolls the screen.
-PicturePlace placePicture(int width, int height, const PictureTarget& target);
+// The largest box of the screen's 4:3 shape, whatever the mode's pixels. Pixels
+// leave the bottom row free, so that the cursor below the image never scrolls.
+PicturePlace placePicture(const PictureTarget& target);
+
+// The picture at another size. Each pixel takes, of the colours it covers,
+// the one used least in the whole picture, the background (the most used)
+// only where it covers nothing else: thin lines, and the curves over a grid,
+// survive the shrinking that block symbols need.
+Framebuffer shrinkKeepingLines(const Framebuffer& picture, int width, int height);
 
 // The picture alone, from the reset colours back to them.
 std::string pictureText(const Framebuffer& picture, const PictureTarget& target);
