@@ -8,8 +8,8 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 dir=$top/build-fuzz
 bash "$top/scripts/deps.sh"
-cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DMORVALE_FUZZ=ON -DMORVALE_BENCH=OFF >/dev/null
-cmake --build "$dir" --target fuzz_network_file fuzz_data_file
+CXX=clang++ cmake -S "$top" -B "$dir" -G Ninja -DMORVALE_FUZZ=ON -DMORVALE_BENCH=OFF >/dev/null
+cmake --build "$dir" -j8 --target fuzz_network_file fuzz_data_file
 mkdir -p "$dir/findings"
 declare -A max_len=([network_file]=16384 [data_file]=8192)
 for target in network_file data_file; do

@@ -33,7 +33,8 @@ const json& member(const json& object, const std::string& where, const char* key
 }
 
 void allowOnly(const json& object, const std::string& where, std::initializer_list<const char*> keys) {
-    for (const auto& [key, value] : object.items()) {
+    for (const auto& item : object.items()) {
+        const std::string& key = item.key();  // a named variable, as clang 14 captures no structured binding
         if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; })) {
             fail(where, "unknown member \"" + key + "\"");
         }

@@ -106,6 +106,11 @@ TEST(ReadSavedNetwork, NetworkWorksWithoutData) {
     // 1 - 2 + 0.5*10 + 2*4 + 0 + 0.1*20, the last coefficient as its 6-byte real
     EXPECT_EQ(evaluateNode(*h.ws->network.root, row), 12.0 + 0x1.999999999ap-4 * 20.0);
 
+    // The form's fields X1, X2, X3 in turn; the output row of the form (10, 4)-(71, 22).
+    h.type("2").press(keys::enter).press(keys::enter).type("10").press(keys::enter).press(keys::esc);
+    ASSERT_TRUE(h.run(runComputeOutputValue));
+    EXPECT_EQ(h.waits().back().text(57, 20, 10), "    14.000");
+
     h.press(keys::enter);
     ASSERT_TRUE(h.run(runShowInformation));
     EXPECT_EQ(h.waits().back().text(19, 14, 42), "No data set has been read into memory yet.");
