@@ -1,8 +1,13 @@
 // morvale build DATA -o NET [read options] [--training N] [--stop-percent P]
-//                [--min-error E] [--max-layers L] [--listing FILE] [--quiet] [--time]
+//                [--min-error E] [--max-layers L] [--listing FILE] [--threads N] [--keep K]
+//                [--quiet] [--time]
+#include <algorithm>
 #include <chrono>
+#include <limits>
+#include <memory>
 #include <optional>
 #include <sstream>
+#include <thread>
 
 #include "cli/build_report.h"
 #include "cli/command_error.h"
@@ -24,6 +29,8 @@ struct BuildArguments {
     DataArguments selection;
     std::optional<std::string> training, stopPercent, minError, maxLayers;
     std::string listing;
+    int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    std::int16_t keep = 0;
     bool quiet = false;
     bool time = false;
 };
@@ -54,6 +61,8 @@ void build(const BuildArguments& arguments, CommandStreams& streams) {
     BuildReport report(streams, {!arguments.listing.empty(), !arguments.quiet, arguments.time});
     report.started();
     CandidatePool pool;
+    if (arguments.threads > 1) pool.fitSettings.workers = std::make_shared<WorkerPool>(arguments.threads);
+    pool.keepAtMost = arguments.keep;
     Network network;
     const ConstructionOutcome outcome = buildNetwork(*data, options, pool, network, report);
     report.finished(outcome.layerCount);
@@ -81,6 +90,12 @@ void addBuildCommand(CLI::App& app, CommandStreams& streams) {
     command->add_option("--min-error", arguments->minError, "Error below which no further layer is built, 0 to 0.005 (0)");
     command->add_option("--max-layers", arguments->maxLayers, "Most layers built, 1 or more (6)");
     command->add_option("--listing", arguments->listing, "Write the construction listing to this file");
+    command->add_option("--threads", arguments->threads,
+                        "Threads that fit a layer's candidates, 1 or more (the machine's cores); the network is the same")
+        ->check(CLI::Range(1, 1024));
+    command->add_option("--keep", arguments->keep,
+                        "Most nodes carried into the next layer, 1 or more (as many as there are X variables)")
+        ->check(CLI::Range(std::int16_t{1}, std::numeric_limits<std::int16_t>::max()));
     command->add_flag("-q,--quiet", arguments->quiet, "No summary of the layers on standard output");
     command->add_flag("--time", arguments->time, "The build time and the time per layer on standard error");
     command->callback([arguments, &streams] { build(*arguments, streams); });

@@ -26,7 +26,15 @@ void fitLayerCandidates(const DataSet& data, int inputCount, bool firstLayer, st
     computeColumnSums(path, layer, columnSums.data());
     layer.columnSums = columnSums.data();
 
-    for (int p = 1; p < inputCount; ++p) fitPairs(path, layer, p, fits.data());
+    // The pairs of one p are a task; the first have the most pairs, so they
+    // are taken first.
+    auto fitPairsOf = [&](std::size_t task) { fitPairs(path, layer, static_cast<int>(task) + 1, fits.data()); };
+    const auto tasks = static_cast<std::size_t>(inputCount - 1);
+    if (settings.workers) {
+        settings.workers->run(tasks, fitPairsOf);
+    } else {
+        for (std::size_t task = 0; task < tasks; ++task) fitPairsOf(task);
+    }
     for (std::size_t i = 1; i <= count; ++i) {
         CandidateFit& fit = fits[i];
         fit.error = fit.finiteOnTraining ? relativeError(fit.squaredError, layer.checkingSquaredY) : unusableError;

@@ -2,10 +2,12 @@
 // equal bit for bit to fitting the pairs one by one.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "dataset/data_set.h"
 #include "network/candidate_kernels.h"
+#include "network/worker_pool.h"
 
 namespace morvale {
 
@@ -14,6 +16,7 @@ namespace morvale {
 struct FitSettings {
     KernelPath path = fastestKernelPath();
     bool onePairAtATime = false;  // addCandidate for each pair: the reference
+    std::shared_ptr<WorkerPool> workers;  // none: the calling thread alone
 };
 
 // Fits all pairs of columns 1..inputCount of x in pair order into

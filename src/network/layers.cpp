@@ -143,14 +143,15 @@ std::int16_t buildNextLayerInputs(DataSet& data, CandidatePool& pool) {
     auto consider = [&](int i) {
         if (pool.candidateRecords[i]->error < carryLimit) carried.push_back({i, *pool.candidateRecords[i]});
     };
-    if (count > data.variableCount) {
-        // The picks of findBestRemaining, repeated variableCount times, in
+    const int carriedAtMost = pool.keepAtMost > 0 ? std::min(pool.keepAtMost, data.variableCount) : data.variableCount;
+    if (count > carriedAtMost) {
+        // The picks of findBestRemaining, repeated carriedAtMost times, in
         // one sort: by error, ties by number, errors from 99999 never.
         std::vector<int> order;
         for (int i = 1; i <= count; ++i) {
             if (pool.candidateRecords[i]->error < noRemainingError) order.push_back(i);
         }
-        const auto picks = std::min(order.size(), static_cast<std::size_t>(data.variableCount));
+        const auto picks = std::min(order.size(), static_cast<std::size_t>(carriedAtMost));
         std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(picks), order.end(),
                           [&](int left, int right) {
                               const double leftError = pool.candidateRecords[left]->error;

@@ -38,6 +38,7 @@ struct CandidatePool {
     NumberedArray<const NetworkNode*, maxVariables + 1> layerInputs{};
     NodePool nodes;  // every node of the construction under way
     FitSettings fitSettings;
+    std::int16_t keepAtMost = 0;  // carried into the next layer; 0: as many as there are X variables
     std::vector<CandidateFit> fits;  // the layer's fits, reused from layer to layer
 };
 
@@ -80,7 +81,8 @@ LayerBest selectLayerBest(const CandidatePool& pool);
 int findBestRemaining(const CandidatePool& pool, int count);
 
 // Fills x and layerInputs with the survivors of the layer, empties the record
-// table and returns the next layer's number of input columns.
+// table and returns the next layer's number of input columns. keepAtMost, when
+// below the number of X variables, stands for it.
 std::int16_t buildNextLayerInputs(DataSet& data, CandidatePool& pool);
 
 // Releases the nodes that can no longer be part of the result: all but those

@@ -82,6 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{{"--columns", "3:3"}, 2, "morvale: --columns: Range entered contains less than 2 columns.\n" + hint},
         Refusal{{"--columns", "1:25"}, 2, "morvale: --columns: Range entered contains more than 24 columns.\n" + hint},
         Refusal{{"--y", "0"}, 2, "morvale: --y: Value 0 not in range 1 to 32767\n" + hint},
+        Refusal{{"--threads", "0"}, 2, "morvale: --threads: Value 0 not in range 1 to 1024\n" + hint},
+        Refusal{{"--keep", "0"}, 2, "morvale: --keep: Value 0 not in range 1 to 32767\n" + hint},
         Refusal{{"--rows", "1:30"}, 1,
                 "morvale: " + fixture("stackls.dat") + ": fewer observations were found than were specified: only 21\n"},
         Refusal{{"--stop-percent", "50"}, 1, "morvale: " + fixture("stackls.dat") + ": no network: no layer had a usable candidate\n"}));
@@ -120,6 +122,35 @@ TEST(BuildCommand, AnUnwritableNetworkLeavesTheOldFileAndNoTemporary) {
     EXPECT_EQ(failed.status, 1);
     EXPECT_EQ(dir.read("old.json"), "old");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST(BuildCommand, AnyNumberOfThreadsBuildsTheSameNetwork) {
+    TempDir dir;
+    for (const char* threads : {"1", "3", "16"}) {
+        const CliResult r = runCli({"build", fixture("airqual.dat"), "-o", dir.file(std::string(threads) + ".nwk"), "-q",
+                                    "--max-layers", "4", "--threads", threads});
+        EXPECT_EQ(r.status, 0) << r.err;
+    }
+    EXPECT_EQ(dir.read("3.nwk"), dir.read("1.nwk"));
+    EXPECT_EQ(dir.read("16.nwk"), dir.read("1.nwk"));
+}
+
+// stackls.dat has 3 X variables: the first layer carries 3 nodes, or fewer.
+TEST(BuildCommand, KeepCarriesFewerNodes) {
+    TempDir dir;
+    const CliResult all = runCli({"build", fixture("stackls.dat"), "-o", dir.file("all.nwk"), "--training", "15"});
+    const CliResult one = runCli({"build", fixture("stackls.dat"), "-o", dir.file("one.nwk"), "--training", "15",
+                                  "--keep", "1"});
+    EXPECT_EQ(all.status, 0) << all.err;
+    EXPECT_EQ(one.status, 0) << one.err;
+    EXPECT_NE(all.out.find("3 nodes in the next layer"), std::string::npos) << all.out;
+    EXPECT_EQ(one.out, "Layer 1: minimum error 0.1240319 (last layer 50000.0000000), 1 nodes in the next layer\n"
+                       "Layer 2: minimum error 9999.0000000 (last layer 0.1240319), 0 nodes in the next layer\n"
+                       "A Neural Network has been constructed with 1 layers.\n");
+    const CliResult four = runCli({"build", fixture("stackls.dat"), "-o", dir.file("four.nwk"), "--training", "15",
+                                   "--keep", "4"});
+    EXPECT_EQ(four.out, all.out);
+    EXPECT_EQ(dir.read("four.nwk"), dir.read("all.nwk"));
 }
 
 TEST(BuildCommand, DataFromStandardInput) {

@@ -13,6 +13,8 @@
 
 #include "dataset/reader.h"
 #include "network/candidate_fits.h"
+#include "network/construction.h"
+#include "network/evaluator.h"
 #include "network/layers.h"
 #include "network_support.h"
 
@@ -20,6 +22,12 @@ namespace morvale {
 namespace {
 
 std::uint64_t bits(double value) { return std::bit_cast<std::uint64_t>(value); }
+
+FitSettings on(KernelPath path) {
+    FitSettings settings;
+    settings.path = path;
+    return settings;
+}
 
 std::vector<KernelPath> availablePaths() {
     std::vector<KernelPath> paths{KernelPath::portable};
@@ -49,7 +57,7 @@ void expectLayersMatchTheReference(DataSet& data, int layers) {
         for (KernelPath path : availablePaths()) {
             SCOPED_TRACE(nameOf(path));
             std::vector<CandidateFit> fits;
-            fitLayerCandidates(data, inputCount, firstLayer, fits, {path});
+            fitLayerCandidates(data, inputCount, firstLayer, fits, on(path));
             for (std::size_t i = 1; i < expected.size(); ++i) {
                 const CandidateFit& fit = fits[i];
                 const double actual[] = {fit.a, fit.b, fit.c, fit.d, fit.e, fit.f, fit.error};
@@ -129,9 +137,7 @@ TEST(CandidateKernels, AgreeWithTheReferenceOnHostileColumns) {
     }
 }
 
-// The largest data set the menus take: every tail width of a batch, and more
-// than one block of rows on no path.
-TEST(CandidateKernels, AgreeWithTheReferenceOnTheLargestDataSet) {
+std::vector<test::Observation> largestDataSetRows() {
     std::mt19937 random(14);
     std::uniform_real_distribution<double> value(-2.0, 3.0);
     std::vector<test::Observation> rows;
@@ -141,8 +147,46 @@ TEST(CandidateKernels, AgreeWithTheReferenceOnTheLargestDataSet) {
         row[0] = 1 + row[1] * row[5] - row[9] * row[9] + 0.1 * value(random);
         rows.push_back(row);
     }
-    auto data = test::makeDataSet(rows, 100);
+    return rows;
+}
+
+// The largest data set the menus take: every tail width of a batch.
+TEST(CandidateKernels, AgreeWithTheReferenceOnTheLargestDataSet) {
+    auto data = test::makeDataSet(largestDataSetRows(), 100);
     expectLayersMatchTheReference(*data, 3);
+}
+
+// Threads share a layer's pairs; every candidate comes out as on one thread,
+// and a whole construction builds the same network.
+TEST(CandidateKernels, ThreadsGiveTheResultsOfOne) {
+    auto data = test::makeDataSet(largestDataSetRows(), 100);
+    CandidatePool alone;
+    Network one;
+    ConstructionObserver unobserved;
+    RunOptions options;
+    options.maxLayers = 4;
+    options.percentImprovement = -1e9;
+    buildNetwork(*data, options, alone, one, unobserved);
+    for (int threads : {2, 5, 16}) {
+        SCOPED_TRACE(threads);
+        CandidatePool shared;
+        shared.fitSettings.workers = std::make_shared<WorkerPool>(threads);
+        Network many;
+        buildNetwork(*data, options, shared, many, unobserved);
+        ASSERT_NE(many.root, nullptr);
+        NodeEvaluator oneEvaluator(*one.root), manyEvaluator(*many.root);
+        ASSERT_EQ(oneEvaluator.nodeCount(), manyEvaluator.nodeCount());
+        for (int r = 1; r <= data->observationCount; ++r) {
+            EXPECT_EQ(bits(manyEvaluator.evaluate(data->x[r])), bits(oneEvaluator.evaluate(data->x[r]))) << r;
+        }
+        std::vector<CandidateFit> oneFits, manyFits;
+        fitLayerCandidates(*data, data->variableCount, true, oneFits);
+        fitLayerCandidates(*data, data->variableCount, true, manyFits, shared.fitSettings);
+        for (std::size_t i = 1; i < oneFits.size(); ++i) {
+            ASSERT_EQ(bits(manyFits[i].error), bits(oneFits[i].error)) << i;
+            ASSERT_EQ(bits(manyFits[i].e), bits(oneFits[i].e)) << i;
+        }
+    }
 }
 
 // An abandoned read leaves other values in x than in the saved copy: the fit takes x,
@@ -162,7 +206,7 @@ TEST(CandidateKernels, FitXAndScoreTheDataAsReadAfterAnAbandonedRead) {
     }
     for (KernelPath path : availablePaths()) {
         std::vector<CandidateFit> fits;
-        fitLayerCandidates(*data, 5, true, fits, {path});
+        fitLayerCandidates(*data, 5, true, fits, on(path));
         for (int i = 1; i <= reference.candidateCount; ++i) {
             EXPECT_EQ(bits(fits[static_cast<std::size_t>(i)].error), bits(reference.candidateRecords[i]->error))
                 << nameOf(path) << " " << i;

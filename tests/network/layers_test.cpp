@@ -247,6 +247,25 @@ TEST(LayerSelection, CarriesThePicksOfFindBestRemaining) {
     }
 }
 
+// Keeping fewer than the X variables carries the best of them, by error, even
+// when there are no more candidates than variables.
+TEST(LayerSelection, KeepingFewerCarriesTheBest) {
+    struct Case {
+        int keep;
+        std::vector<int> carried;
+    };
+    for (const Case& test : {Case{0, {1, 2, 3, 4}}, Case{9, {1, 2, 3, 4}}, Case{3, {4, 2, 3}}, Case{1, {4}}}) {
+        SCOPED_TRACE(test.keep);
+        auto data = makeDataSet(std::vector<test::Observation>(8, test::Observation(5, 1.0)), 6);
+        CandidatePool pool;
+        pool.keepAtMost = static_cast<std::int16_t>(test.keep);
+        fillLayer(pool, *data, {0.5, 0.3, 0.3, 0.1});
+        const auto nodes = pool.candidateNodes;
+        ASSERT_EQ(buildNextLayerInputs(*data, pool), static_cast<std::int16_t>(test.carried.size()));
+        for (std::size_t c = 1; c <= test.carried.size(); ++c) EXPECT_EQ(pool.layerInputs[c], nodes[test.carried[c - 1]]);
+    }
+}
+
 // A layer that carries fewer inputs than the one before leaves nodes of the
 // layer below in the slots above the new count; once released, no table may
 // still name them.

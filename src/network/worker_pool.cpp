@@ -1,0 +1,67 @@
+#include "network/worker_pool.h"
+
+namespace morvale {
+
+WorkerPool::WorkerPool(int threads) {
+    for (int i = 1; i < threads; ++i) workers_.emplace_back([this] { work(); });
+}
+
+WorkerPool::~WorkerPool() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+}
+
+void WorkerPool::run(std::size_t count, const std::function<void(std::size_t)>& task) {
+    std::unique_lock lock(mutex_);
+    task_ = &task;
+    count_ = count;
+    next_ = 0;
+    failure_ = nullptr;
+    ++job_;
+    ++running_;
+    lock.unlock();
+    wake_.notify_all();
+    takeTasks();
+    lock.lock();
+    done_.wait(lock, [this] { return running_ == 0; });
+    task_ = nullptr;
+    if (failure_) std::rethrow_exception(failure_);
+}
+
+void WorkerPool::work() {
+    unsigned long seen = 0;
+    std::unique_lock lock(mutex_);
+    while (true) {
+        wake_.wait(lock, [&] { return stopping_ || job_ != seen; });
+        if (stopping_) return;
+        seen = job_;
+        ++running_;
+        lock.unlock();
+        takeTasks();
+        lock.lock();
+    }
+}
+
+// Takes tasks until none is left, then counts this thread out of the job.
+void WorkerPool::takeTasks() {
+    std::unique_lock lock(mutex_);
+    while (next_ < count_) {
+        const std::size_t index = next_++;
+        lock.unlock();
+        try {
+            (*task_)(index);
+        } catch (...) {
+            lock.lock();
+            if (!failure_) failure_ = std::current_exception();
+            next_ = count_;
+            continue;
+        }
+        lock.lock();
+    }
+    if (--running_ == 0) done_.notify_all();
+}
+
+}  // namespace morvale

@@ -1,0 +1,44 @@
+// Threads that share the tasks of one job: the candidates of a layer. Each
+// task is computed exactly as it would be alone, so the results do not depend
+// on the number of threads.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace morvale {
+
+class WorkerPool {
+public:
+    // threads counts the caller of run, so 1 starts no thread.
+    explicit WorkerPool(int threads);
+    ~WorkerPool();
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
+
+    int threadCount() const { return static_cast<int>(workers_.size()) + 1; }
+
+    // task(0), task(1) ... task(count - 1), taken in that order by whichever
+    // thread is free; returns when all are done. An exception of a task is
+    // thrown here once every task has ended.
+    void run(std::size_t count, const std::function<void(std::size_t)>& task);
+
+private:
+    void work();
+    void takeTasks();
+
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    const std::function<void(std::size_t)>* task_ = nullptr;
+    std::size_t count_ = 0, next_ = 0, running_ = 0;
+    unsigned long job_ = 0;
+    bool stopping_ = false;
+    std::exception_ptr failure_;
+    std::vector<std::jthread> workers_;
+};
+
+}  // namespace morvale
