@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <exception>
@@ -78,10 +79,19 @@ public:
     }
 
     // Waits for the child to end (or stop), reading its output meanwhile;
-    // the raw wait status.
+    // the raw wait status. A child still running after ten seconds is killed.
     int wait(int options = 0) {
         int status = 0;
-        while (::waitpid(pid_, &status, WNOHANG | options) == 0) readOutput(10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (::waitpid(pid_, &status, WNOHANG | options) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                ADD_FAILURE() << "the program did not end within ten seconds";
+                ::kill(pid_, SIGKILL);
+                ::waitpid(pid_, &status, 0);
+                break;
+            }
+            readOutput(10);
+        }
         waited_ = WIFEXITED(status) || WIFSIGNALED(status);
         readOutput(0);
         return status;
