@@ -10,6 +10,7 @@
 #include "shell/commands.h"
 #include "shell/program.h"
 #include "support/harness.h"
+#include "support/test_name.h"
 #include "support/temp_dir.h"
 
 namespace morvale::test {
@@ -95,7 +96,10 @@ INSTANTIATE_TEST_SUITE_P(Bounds, NumericEntry,
                                          NumericCase{5, "12.5", true}, NumericCase{5, "50.000000000001", true},
                                          NumericCase{5, "50.0000000001", false}, NumericCase{6, "1", true},
                                          NumericCase{6, "32767", true}, NumericCase{6, "0", false},
-                                         NumericCase{6, "-3", false}, NumericCase{6, "", false}));
+                                         NumericCase{6, "-3", false}, NumericCase{6, "", false}),
+                         [](const testing::TestParamInfo<NumericCase>& info) {
+                             return "Item" + std::to_string(info.param.item) + "_" + testName(info.param.typed);
+                         });
 
 TEST(SetOptions, ErrorBoxesSayTheRange) {
     struct Box {
