@@ -4,6 +4,10 @@
 
 namespace morvale {
 
+FileHandle openFile(Pc& pc, const std::string& name, const char* mode) {
+    return FileHandle(pc.host.openFile ? pc.host.openFile(name, mode) : std::fopen(name.c_str(), mode));
+}
+
 bool writeAll(std::FILE* file, std::string_view text) {
     return std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0;
 }

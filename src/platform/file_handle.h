@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace morvale {
@@ -12,6 +13,11 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+struct Pc;
+
+// Opens name through the PC's host (see PcHost::openFile); null when it cannot be opened.
+FileHandle openFile(Pc& pc, const std::string& name, const char* mode);
 
 // All of text, flushed at once; false when any of it may be lost.
 bool writeAll(std::FILE* file, std::string_view text);

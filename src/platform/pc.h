@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <deque>
 #include <functional>
 #include <stdexcept>
@@ -41,6 +42,9 @@ struct PcHost {
     std::function<void(Pc&, Tone)> sound;
     // Bytes of memory still available to the program.
     std::function<long long()> freeMemory;
+    // Opens a file as std::fopen does; unset, std::fopen itself. A stand-in
+    // lets tests refuse a file that the user running them could still open.
+    std::function<std::FILE*(const std::string& name, const char* mode)> openFile;
 };
 
 struct Pc {

@@ -21,10 +21,10 @@ bool askYes(Workspace& ws, FrameRect frame, std::string_view question) {
 
 // The existence test of the dialog: something that can be opened for reading.
 // A directory opens too on this system but can never be a listing.
-bool isExistingFile(const std::string& name) {
+bool isExistingFile(Pc& pc, const std::string& name) {
     struct stat info {};
     if (stat(name.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
-    FileHandle probe(std::fopen(name.c_str(), "rb"));
+    const FileHandle probe = openFile(pc, name, "rb");
     return probe != nullptr;
 }
 
@@ -52,8 +52,8 @@ void askForName(Workspace& ws) {
             return;
         }
         if (name.empty()) continue;
-        if (!isExistingFile(name)) {
-            FileHandle created(std::fopen(name.c_str(), "wb"));
+        if (!isExistingFile(screen.pc, name)) {
+            FileHandle created = openFile(screen.pc, name, "wb");
             if (!created) {
                 showInvalidFilename(screen);
                 continue;
@@ -65,7 +65,7 @@ void askForName(Workspace& ws) {
             return;
         }
         if (askYes(ws, {36, 9, 70, 11}, "File exists!   Overwrite? (Y/N)")) {
-            FileHandle emptied(std::fopen(name.c_str(), "wb"));
+            FileHandle emptied = openFile(screen.pc, name, "wb");
             if (!emptied) {  // a file that can be read but not written
                 showInvalidFilename(screen);
                 continue;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -257,23 +256,23 @@ TEST_F(OutputFile, OpenFileIsClosedOnYesWithoutAnEndLine) {
     }
 }
 
-// A file that can be read but not written: "Invalid filename!" and a new try
-// with the name still in the field, as for a name that cannot be created.
+// A file that can be read but not written, whoever runs the tests: "Invalid
+// filename!" and a new try with the name still in the field, as for a name
+// that cannot be created.
 TEST_F(OutputFile, OverwritingAFileThatCannotBeWrittenAsksAgain) {
     dir.write("locked.lst", "kept");
-    chmod(dir.file("locked.lst").c_str(), 0444);
-    std::vector<std::string> names{"/sys/devices/system/cpu/online"};  // not writable even by root
-    if (geteuid() != 0) names.push_back(dir.file("locked.lst"));
-    for (const std::string& name : names) {
-        Harness h;
-        openListing(h, name);
-        h.press(keys::ch('Y')).press(keys::enter).press(keys::esc).press(keys::esc);
-        ASSERT_TRUE(h.run(runSetOptions)) << name;
-        const std::size_t last = h.waits().size() - 1;  // the options again, after the field and the box
-        EXPECT_EQ(h.wait(last - 2).text(32, 13, 17), "Invalid filename!") << name;
-        EXPECT_EQ(h.wait(last - 1).text(20, 13, static_cast<int>(name.size())), name);
-        EXPECT_FALSE(h.ws->report.echoToFile()) << name;
-    }
+    const std::string name = dir.file("locked.lst");
+    Harness h;
+    h.pc.host.openFile = [](const std::string& file, const char* mode) {
+        return mode[0] == 'w' ? nullptr : std::fopen(file.c_str(), mode);
+    };
+    openListing(h, name);
+    h.press(keys::ch('Y')).press(keys::enter).press(keys::esc).press(keys::esc);
+    ASSERT_TRUE(h.run(runSetOptions));
+    const std::size_t last = h.waits().size() - 1;  // the options again, after the field and the box
+    EXPECT_EQ(h.wait(last - 2).text(32, 13, 17), "Invalid filename!");
+    EXPECT_EQ(h.wait(last - 1).text(20, 13, static_cast<int>(name.size())), name);
+    EXPECT_FALSE(h.ws->report.echoToFile());
     EXPECT_EQ(dir.read("locked.lst"), "kept");
 }
 
