@@ -34,6 +34,17 @@ std::unique_ptr<DataSet> nearQuadraticDataSet(int variables, int observations, i
 
 uint64_t bits(double value) { return std::bit_cast<uint64_t>(value); }
 
+// A table checked as one: a failure names its first wrong slot, once.
+template <typename Table, typename Good>
+testing::AssertionResult everySlot(const Table& table, Good good) {
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (!good(table[i])) return testing::AssertionFailure() << "slot " << i;
+    }
+    return testing::AssertionSuccess();
+}
+
+bool isEmpty(const NetworkNode* node) { return node == nullptr; }
+
 InputRow savedRow(const DataSet& data, int r) {
     InputRow row{};
     for (int v = 1; v <= data.variableCount; ++v) row[v] = data.saved.x[r][v];
@@ -185,13 +196,13 @@ TEST(LayerSelection, ChoosesTheBestAndCarriesTheSurvivors) {
         data->x[150][24] = 5;  // cleared with the rest
         const std::int16_t inputs = buildNextLayerInputs(*data, pool);
         ASSERT_EQ(inputs, static_cast<std::int16_t>(test.carried.size()));
-        for (int r = 0; r <= maxObservations; ++r) {
-            for (int c = 0; c <= maxVariables; ++c) {
-                const bool filled = r >= 1 && r <= data->observationCount && c >= 1 && c <= inputs;
-                const double carried = filled ? 100.0 * test.carried[static_cast<std::size_t>(c - 1)] + r : 0.0;
-                EXPECT_EQ(data->x[r][c], carried) << r << "," << c;
+        ObservationTable expected{};
+        for (int r = 1; r <= data->observationCount; ++r) {
+            for (int c = 1; c <= inputs; ++c) {
+                expected[r][c] = 100.0 * test.carried[static_cast<std::size_t>(c - 1)] + r;
             }
         }
+        for (int r = 0; r <= maxObservations && !HasFailure(); ++r) EXPECT_EQ(data->x[r], expected[r]) << "row " << r;
         for (std::size_t k = 0; k < test.carried.size(); ++k) {
             EXPECT_EQ(pool.layerInputs[k + 1], nodes[test.carried[k]]);
         }
@@ -199,7 +210,7 @@ TEST(LayerSelection, ChoosesTheBestAndCarriesTheSurvivors) {
             const bool carried = std::find(test.carried.begin(), test.carried.end(), i) != test.carried.end();
             EXPECT_EQ(pool.candidateNodes[i], carried ? nullptr : nodes[i]) << i;
         }
-        for (const auto& record : pool.candidateRecords) EXPECT_FALSE(record);
+        EXPECT_TRUE(everySlot(pool.candidateRecords, [](const auto& record) { return !record; }));
     }
 }
 
@@ -285,7 +296,7 @@ TEST(ReleaseUnusedNodes, EmptiesEverySlotOfAReleasedNode) {
     EXPECT_EQ(pool.nodes.liveCount(), 2u);
     EXPECT_EQ(pool.layerInputs[1], second.best);
     for (int c = 2; c <= maxVariables; ++c) EXPECT_EQ(pool.layerInputs[c], nullptr) << c;
-    for (const NetworkNode* node : pool.candidateNodes) EXPECT_TRUE(!node || pool.nodes.isLive(node));
+    EXPECT_TRUE(everySlot(pool.candidateNodes, [&](const NetworkNode* n) { return !n || pool.nodes.isLive(n); }));
 }
 
 TEST(LayerBuilding, ALayerWithNothingBelowOneEndsTheInputs) {
@@ -323,9 +334,9 @@ TEST(ClearCandidatePool, DropsAnUnfinishedConstructionAndLeavesTheNetwork) {
     clearCandidatePool(pool);
     EXPECT_EQ(pool.nodes.liveCount(), 0u);
     EXPECT_EQ(pool.candidateCount, 0);
-    for (const NetworkNode* node : pool.candidateNodes) EXPECT_EQ(node, nullptr);
-    for (const NetworkNode* node : pool.layerInputs) EXPECT_EQ(node, nullptr);
-    for (const auto& record : pool.candidateRecords) EXPECT_FALSE(record);
+    EXPECT_TRUE(everySlot(pool.candidateNodes, isEmpty));
+    EXPECT_TRUE(everySlot(pool.layerInputs, isEmpty));
+    EXPECT_TRUE(everySlot(pool.candidateRecords, [](const auto& record) { return !record; }));
     EXPECT_EQ(network.nodes.liveCount(), 1u);
     EXPECT_TRUE(network.nodes.isLive(network.root));
 }
@@ -348,6 +359,7 @@ public:
     ReclamationCheck(const DataSet& data, const CandidatePool& pool) : data_(data), pool_(pool) {}
 
     void layerCompleted(const ConstructionState& state) override {
+        if (testing::Test::HasFailure()) return;  // a fault is reported for its first layer only
         const int layer = state.layerCount;
         ASSERT_NE(state.bestNode, nullptr) << layer;
         ASSERT_GE(state.inputCount, 2) << layer;
@@ -359,8 +371,9 @@ public:
         std::vector<const NetworkNode*> keep{state.bestNode, state.previousBestNode};
         keep.insert(keep.end(), pool_.layerInputs.begin() + 1, pool_.layerInputs.begin() + 1 + state.inputCount);
         ASSERT_EQ(pool_.nodes.liveCount(), reachableCount(keep)) << layer;
-        for (const NetworkNode* node : pool_.candidateNodes) EXPECT_TRUE(!node || pool_.nodes.isLive(node));
-        for (const NetworkNode* node : pool_.layerInputs) EXPECT_TRUE(!node || pool_.nodes.isLive(node));
+        auto isLive = [&](const NetworkNode* node) { return !node || pool_.nodes.isLive(node); };
+        EXPECT_TRUE(everySlot(pool_.candidateNodes, isLive)) << layer;
+        EXPECT_TRUE(everySlot(pool_.layerInputs, isLive)) << layer;
         for (int c = 1; c <= state.inputCount; ++c) {
             NodeEvaluator evaluator(*pool_.layerInputs[c]);
             for (int r = 1; r <= data_.observationCount; ++r)
@@ -396,8 +409,8 @@ TEST(LayerBuilding, ManyLayersKeepOnlyWhatTheResultCanNeed) {
     for (int r = 1; r <= data->observationCount; ++r)
         EXPECT_EQ(bits(evaluator.evaluate(savedRow(*data, r))), bits(rootOutputs[r]));
     EXPECT_EQ(pool.nodes.liveCount(), 0u);
-    for (const NetworkNode* node : pool.candidateNodes) EXPECT_EQ(node, nullptr);
-    for (const NetworkNode* node : pool.layerInputs) EXPECT_EQ(node, nullptr);
+    EXPECT_TRUE(everySlot(pool.candidateNodes, isEmpty));
+    EXPECT_TRUE(everySlot(pool.layerInputs, isEmpty));
 }
 
 }  // namespace

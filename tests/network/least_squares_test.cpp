@@ -4,28 +4,14 @@
 
 #include <array>
 #include <cmath>
-#include <fstream>
-#include <sstream>
-#include <string>
+#include <memory>
 #include <vector>
 
 #include "network/layers.h"
-#include "network_support.h"
+#include "support/fixture_data.h"
 
 namespace morvale {
 namespace {
-
-std::vector<test::Observation> readObservations(const std::string& path) {
-    std::ifstream file(path);
-    std::vector<test::Observation> rows;
-    for (std::string line; std::getline(file, line);) {
-        std::istringstream fields(line);
-        test::Observation row;
-        for (double value; fields >> value;) row.push_back(value);
-        if (!row.empty()) rows.push_back(row);
-    }
-    return rows;
-}
 
 using LongCoefficients = std::array<long double, 6>;
 
@@ -62,7 +48,8 @@ LongCoefficients householderFit(const DataSet& data, int p, int q) {
 }
 
 TEST(LeastSquares, AgreesWithAnIndependentSolutionOnTheTreesData) {
-    auto data = test::makeDataSet(readObservations(MORVALE_SOURCE_DIR "/tests/fixtures/trees.dat"), 20);
+    auto data = std::make_unique<DataSet>();
+    test::loadFixtureData(*data, "trees.dat", 20);
     ASSERT_EQ(data->observationCount, 31);
     ASSERT_EQ(data->variableCount, 2);
     CandidatePool pool;
