@@ -140,12 +140,12 @@ TEST(ReadDataFile, GoingOnAfterAShortLineTakesWhatWasRead) {
     Harness h;
     h.type("short_line.dat").press(keys::enter);
     for (const Key& key : xInColumns2To4) h.press(key);
-    const std::size_t box = h.keysLeft();
     h.press(keys::down).type("7").press(keys::enter);
     ASSERT_TRUE(h.run(runReadDataFile));
-    EXPECT_EQ(h.wait(box).text(13, 15, 51), "Only 2 X variables were found for each observation.");
-    EXPECT_EQ(h.wait(box + 1).text(20, 14, 22), "10 observations read. ");
-    EXPECT_EQ(h.wait(box + 1).text(20, 15, 20), "3 X variables read. ");
+    EXPECT_EQ(h.waitShowing("Only 2 X").text(13, 15, 51), "Only 2 X variables were found for each observation.");
+    const ScreenShot& counts = h.waitShowing("observations read.");
+    EXPECT_EQ(counts.text(20, 14, 22), "10 observations read. ");
+    EXPECT_EQ(counts.text(20, 15, 20), "3 X variables read. ");
     EXPECT_TRUE(h.ws->data.dataLoaded);
     EXPECT_EQ(h.ws->data.observationCount, 10);
     EXPECT_EQ(h.ws->data.trainingCount, 7);

@@ -168,7 +168,7 @@ TEST(CreateNetwork, NoLayerAllowedReplacesTheNetworkByOneWithoutRoot) {
     ASSERT_NE(h.ws->network.root, nullptr);
     h.ws->options.percentImprovement = 50.0;
     ASSERT_TRUE(h.run(runCreateNetwork));
-    EXPECT_TRUE(h.wait(1).contains("A Neural Network has been constructed with 0 layers."));
+    h.waitShowing("A Neural Network has been constructed with 0 layers.", 1);
     EXPECT_TRUE(h.ws->network.networkBuilt);
     EXPECT_EQ(h.ws->network.root, nullptr);
 }

@@ -133,7 +133,7 @@ TEST(SetOptions, TrainingSizeWithoutDataSaysSo) {
     h.press(keys::enter);  // the box
     h.press({keys::down, keys::enter}).type("0.001").press(keys::enter);
     ASSERT_FALSE(h.run(runSetOptions));
-    const ScreenShot& box = h.wait(3);
+    const ScreenShot& box = h.waitShowing(" Data has not been read into memory yet!");
     EXPECT_EQ(box.text(20, 15, 40), " Data has not been read into memory yet!");
     EXPECT_EQ(box.attr(20, 15), 0x4F);
     EXPECT_EQ(box.text(37, 14, 7), " Error ");

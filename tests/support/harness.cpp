@@ -1,5 +1,7 @@
 #include "support/harness.h"
 
+#include <gtest/gtest.h>
+
 #include "shell/program.h"
 
 namespace morvale::test {
@@ -33,6 +35,15 @@ bool ScreenShot::contains(std::string_view needle) const {
         if (this->row(r).find(needle) != std::string::npos) return true;
     }
     return false;
+}
+
+const ScreenShot& Harness::waitShowing(std::string_view text, std::size_t from) const {
+    for (std::size_t i = from; i < waits_.size(); ++i) {
+        if (waits_[i].contains(text)) return waits_[i];
+    }
+    ADD_FAILURE() << "no screen at a key wait from " << from << " on shows \"" << text << "\"";
+    static const ScreenShot blank{TextConsole{}};
+    return blank;
 }
 
 Harness::Harness() : ws(std::make_unique<Workspace>(pc)) {

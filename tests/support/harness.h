@@ -62,6 +62,9 @@ public:
 
     const std::vector<ScreenShot>& waits() const { return waits_; }
     const ScreenShot& wait(std::size_t index) const { return waits_.at(index); }
+    // The first key wait, from the given one on, whose screen shows text. When
+    // none does the test fails, naming the text, and a blank screen is returned.
+    const ScreenShot& waitShowing(std::string_view text, std::size_t from = 0) const;
     // The screens the program asked to be shown at once, outside key waits.
     const std::vector<ScreenShot>& presented() const { return presented_; }
     ScreenShot screen() const { return ScreenShot{pc}; }
