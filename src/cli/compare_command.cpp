@@ -67,10 +67,11 @@ void addCompareCommand(CLI::App& app, CommandStreams& streams) {
     auto arguments = std::make_shared<CompareArguments>();
     CLI::App* command = app.add_subcommand("compare", "Actual against computed outputs, observation by observation");
     addNetworkDataArguments(*command, arguments->input);
-    command->add_option("--set", arguments->set, "Observations: all (the default), training, checking or FIRST:LAST");
+    command->add_option("--set", arguments->set, "Observations: all (the default), training, checking or FIRST:LAST")
+        ->type_name("SET");
     command->add_option("--format", arguments->format, "Form of the output (text by default)")
         ->transform(namedValues<TableFormat>({{"text", TableFormat::text}, {"csv", TableFormat::csv}}));
-    command->add_option("-o,--output", arguments->output, "Output file, - for standard output (the default)");
+    command->add_option("-o,--output", arguments->output, "Output file, - for standard output (the default)")->type_name("FILE");
     command->callback([arguments, &streams] { compare(*arguments, streams); });
 }
 

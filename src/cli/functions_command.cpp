@@ -19,7 +19,7 @@ void addFunctionsCommand(CLI::App& app, CommandStreams& streams) {
     auto arguments = std::make_shared<FunctionsArguments>();
     CLI::App* command = app.add_subcommand("functions", "The polynomial of every node, as the transfer-function listing");
     command->add_option("NET", arguments->network, "Network file (.nwk or JSON)")->required();
-    command->add_option("-o,--output", arguments->output, "Output file, - for standard output (the default)");
+    command->add_option("-o,--output", arguments->output, "Output file, - for standard output (the default)")->type_name("FILE");
     command->callback([arguments, &streams] {
         const StoredNetwork stored = loadNetwork(arguments->network, streams.in);
         std::string listing;

@@ -20,7 +20,8 @@ void addNetworkDataArguments(CLI::App& command, NetworkDataArguments& arguments)
     command.add_option("DATA", arguments.data, "Data file, - for standard input")->required();
     addDataOptions(command, arguments.selection);
     command.add_option("--training", arguments.training,
-                       "Observations in the training set (by default as when the network was built)");
+                       "Observations in the training set (by default as when the network was built)")
+        ->type_name("N");
 }
 
 NetworkAndData loadNetworkAndData(const NetworkDataArguments& arguments, std::istream& in) {

@@ -39,7 +39,7 @@ void addPictureCommands(CLI::App& app, CommandStreams& streams) {
     auto chart = std::make_shared<ChartArguments>();
     CLI::App* chartCommand = app.add_subcommand("chart", "Picture of actual and computed outputs (PNG)");
     addNetworkDataArguments(*chartCommand, chart->input);
-    chartCommand->add_option("-o,--output", chart->output, "PNG file to write, - for standard output")->required();
+    chartCommand->add_option("-o,--output", chart->output, "PNG file to write, - for standard output")->type_name("FILE")->required();
     chartCommand->callback([chart, &streams] {
         const NetworkAndData loaded = loadNetworkAndData(chart->input, streams.in);
         Framebuffer picture = blankFramebuffer(standardGraphicsMode);
@@ -51,7 +51,7 @@ void addPictureCommands(CLI::App& app, CommandStreams& streams) {
     auto draw = std::make_shared<DrawArguments>();
     CLI::App* drawCommand = app.add_subcommand("draw", "Picture of the network's structure (PNG)");
     drawCommand->add_option("NET", draw->network, "Network file (.nwk or JSON)")->required();
-    drawCommand->add_option("-o,--output", draw->output, "PNG file to write, - for standard output")->required();
+    drawCommand->add_option("-o,--output", draw->output, "PNG file to write, - for standard output")->type_name("FILE")->required();
     drawCommand->callback([draw, &streams] {
         const StoredNetwork stored = loadNetwork(draw->network, streams.in);
         Framebuffer picture = blankFramebuffer(standardGraphicsMode);

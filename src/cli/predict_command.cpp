@@ -53,7 +53,7 @@ void addPredictCommand(CLI::App& app, CommandStreams& streams) {
     command->add_flag("--x-only", arguments->xOnly, "The lines hold X values only, no Y");
     command->add_option("--format", arguments->format, "Form of the output (text by default)")
         ->transform(namedValues<TableFormat>({{"text", TableFormat::text}, {"csv", TableFormat::csv}}));
-    command->add_option("-o,--output", arguments->output, "Output file, - for standard output (the default)");
+    command->add_option("-o,--output", arguments->output, "Output file, - for standard output (the default)")->type_name("FILE");
     command->callback([arguments, &streams] { predict(*arguments, streams); });
 }
 
