@@ -81,21 +81,27 @@ void addBuildCommand(CLI::App& app, CommandStreams& streams) {
     CLI::App* command = app.add_subcommand("build", "Read a data file, build a network and save it");
     command->add_option("DATA", arguments->data, "Data file, - for standard input")->required();
     command->add_option("-o,--output", arguments->network, "Network file to write: NET.json in JSON, else a .nwk file")
+        ->type_name("NET")
         ->required();
     addDataOptions(*command, arguments->selection);
     command->add_option("--training", arguments->training,
-                        "Observations in the training set, 6 to one less than all (two thirds by default)");
+                        "Observations in the training set, 6 to one less than all (two thirds by default)")
+        ->type_name("N");
     command->add_option("--stop-percent", arguments->stopPercent,
-                        "Improvement in per cent a layer must bring for another to be built, 0 to 50 (0)");
-    command->add_option("--min-error", arguments->minError, "Error below which no further layer is built, 0 to 0.005 (0)");
-    command->add_option("--max-layers", arguments->maxLayers, "Most layers built, 1 or more (6)");
-    command->add_option("--listing", arguments->listing, "Write the construction listing to this file");
+                        "Improvement in per cent a layer must bring for another to be built, 0 to 50 (0)")
+        ->type_name("P");
+    command->add_option("--min-error", arguments->minError, "Error below which no further layer is built, 0 to 0.005 (0)")
+        ->type_name("E");
+    command->add_option("--max-layers", arguments->maxLayers, "Most layers built, 1 or more (6)")->type_name("L");
+    command->add_option("--listing", arguments->listing, "Write the construction listing to this file")->type_name("FILE");
     command->add_option("--threads", arguments->threads,
                         "Threads that fit a layer's candidates, 1 or more (the machine's cores); the network is the same")
-        ->check(CLI::Range(1, 1024));
+        ->check(CLI::Range(1, 1024))
+        ->type_name("N");
     command->add_option("--keep", arguments->keep,
                         "Most nodes carried into the next layer, 1 or more (as many as there are X variables)")
-        ->check(CLI::Range(std::int16_t{1}, std::numeric_limits<std::int16_t>::max()));
+        ->check(CLI::Range(std::int16_t{1}, std::numeric_limits<std::int16_t>::max()))
+        ->type_name("N");
     command->add_flag("-q,--quiet", arguments->quiet, "No summary of the layers on standard output");
     command->add_flag("--time", arguments->time, "The build time and the time per layer on standard error");
     command->callback([arguments, &streams] { build(*arguments, streams); });

@@ -16,8 +16,11 @@ int runCommandLine(int argc, const char* const argv[], CommandStreams streams) {
     app.require_subcommand(1, 1);
     app.fallthrough(false);
     addBuildCommand(app, streams);
-    addExportCommand(app, streams);
+    addCompareCommand(app, streams);
     addPredictCommand(app, streams);
+    addFunctionsCommand(app, streams);
+    addExportCommand(app, streams);
+    addPictureCommands(app, streams);
     try {
         const auto commands = app.get_subcommands({});
         if (argc > 1 && argv[1][0] != '-' &&

@@ -51,11 +51,14 @@ std::string statusText(const DataReadResult& result) {
 }  // namespace
 
 void addDataOptions(CLI::App& command, DataArguments& arguments) {
-    command.add_option("--rows", arguments.rows, "Lines taken as observations: all (the default) or FIRST:LAST");
+    command.add_option("--rows", arguments.rows, "Lines taken as observations: all (the default) or FIRST:LAST")
+        ->type_name("A:B");
     command.add_option("--columns", arguments.columns,
-                       "Positions of the X values in a line: all (the default, all but the Y) or FIRST:LAST");
+                       "Positions of the X values in a line: all (the default, all but the Y) or FIRST:LAST")
+        ->type_name("A:B");
     command.add_option("--y", arguments.yColumn, "Position of the Y value in a line (1, the default)")
-        ->check(CLI::Range(std::int16_t{1}, std::numeric_limits<std::int16_t>::max()));
+        ->check(CLI::Range(std::int16_t{1}, std::numeric_limits<std::int16_t>::max()))
+        ->type_name("N");
 }
 
 DataSelection dataSelection(const DataArguments& arguments) {

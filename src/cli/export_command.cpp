@@ -62,7 +62,7 @@ void addExportCommand(CLI::App& app, CommandStreams& streams) {
         ->transform(namedValues<ExportTo>(
             {{"c", ExportTo::c}, {"python", ExportTo::python}, {"formula", ExportTo::formula}, {"json", ExportTo::json}}));
     command->add_flag("--expand", arguments->expand, "Multiply the network out into one polynomial in the X variables");
-    command->add_option("-o,--output", arguments->output, "Output file, - for standard output (the default)");
+    command->add_option("-o,--output", arguments->output, "Output file, - for standard output (the default)")->type_name("FILE");
     command->callback([arguments, &streams] {
         const StoredNetwork stored = loadNetwork(arguments->network, streams.in);
         writeOutputFile(arguments->output, exportedText(*arguments, stored), streams.out);

@@ -1,9 +1,8 @@
 // morvale predict NET [DATA|-] [--x-only] [--format text|csv] [-o FILE]
 
-#include "cli/command_error.h"
 #include "cli/data_input.h"
 #include "cli/files.h"
-#include "cli/network_input.h"
+#include "cli/network_data.h"
 #include "cli/named_values.h"
 #include "cli/subcommands.h"
 #include "cli/table_output.h"
@@ -33,11 +32,7 @@ void predict(const PredictArguments& arguments, CommandStreams& streams) {
         selection.yColumn = static_cast<std::int16_t>(variables + 1);
     }
     const auto data = loadData(arguments.data, selection, streams.in);
-    if (data->variableCount != variables) {
-        throw CommandError{arguments.data == "-" ? "standard input" : arguments.data,
-                           "has " + std::to_string(data->variableCount) + " X variables, the network " +
-                               arguments.network + " has " + std::to_string(variables)};
-    }
+    checkVariableCount(*data, arguments.data, stored, arguments.network);
     NodeEvaluator evaluator(*stored.root);
     std::string text = arguments.format == TableFormat::csv ? csvRecord({"observation", "computed"}) : "";
     for (int i = 1; i <= data->observationCount; ++i) {
@@ -58,7 +53,7 @@ void addPredictCommand(CLI::App& app, CommandStreams& streams) {
     command->add_flag("--x-only", arguments->xOnly, "The lines hold X values only, no Y");
     command->add_option("--format", arguments->format, "Form of the output (text by default)")
         ->transform(namedValues<TableFormat>({{"text", TableFormat::text}, {"csv", TableFormat::csv}}));
-    command->add_option("-o,--output", arguments->output, "Output file, - for standard output (the default)");
+    command->add_option("-o,--output", arguments->output, "Output file, - for standard output (the default)")->type_name("FILE");
     command->callback([arguments, &streams] { predict(*arguments, streams); });
 }
 

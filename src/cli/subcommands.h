@@ -8,7 +8,10 @@
 namespace morvale {
 
 void addBuildCommand(CLI::App& app, CommandStreams& streams);
+void addCompareCommand(CLI::App& app, CommandStreams& streams);
 void addExportCommand(CLI::App& app, CommandStreams& streams);
+void addFunctionsCommand(CLI::App& app, CommandStreams& streams);
+void addPictureCommands(CLI::App& app, CommandStreams& streams);  // chart and draw
 void addPredictCommand(CLI::App& app, CommandStreams& streams);
 
 }  // namespace morvale

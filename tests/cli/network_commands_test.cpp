@@ -137,6 +137,7 @@ TEST(CommandLine, UsageErrorsGiveStatusTwoAndAHint) {
         std::string err;
     } cases[] = {
         {{}, "morvale: A subcommand is required\n" + hint},
+        {{"frob", "x"}, "morvale: frob: no such command\n" + hint},
         {{"build"}, "morvale: DATA is required\n" + hint},
         {{"build", "x.dat"}, "morvale: --output is required\n" + hint},
         {{"export", "n.json"}, "morvale: --to is required\n" + hint},
@@ -158,7 +159,7 @@ TEST(CommandLine, HelpOnEveryCommandAndTheVersion) {
     EXPECT_EQ(version.out, "morvale 1.0.0\n");
     const CliResult help = runCli({"--help"});
     EXPECT_EQ(help.status, 0);
-    for (const char* command : {"build", "export", "predict"}) {
+    for (const char* command : {"build", "compare", "predict", "functions", "export", "chart", "draw"}) {
         EXPECT_NE(help.out.find(command), std::string::npos) << command;
         const CliResult own = runCli({command, "--help"});
         EXPECT_EQ(own.status, 0);

@@ -1,0 +1,78 @@
+// morvale compare NET DATA [--set all|training|checking|A:B] [--format text|csv] [-o FILE]
+#include <charconv>
+
+#include "analysis/comparison_rows.h"
+#include "cli/command_error.h"
+#include "cli/files.h"
+#include "cli/named_values.h"
+#include "cli/network_data.h"
+#include "cli/subcommands.h"
+#include "cli/table_output.h"
+
+namespace morvale {
+
+namespace {
+
+struct CompareArguments {
+    NetworkDataArguments input;
+    std::string set = "all";
+    TableFormat format = TableFormat::text;
+    std::string output = "-";
+};
+
+// The observations of --set, as the Output Comparison range menu gives them.
+std::pair<int, int> observationRange(const std::string& set, const DataSet& data) {
+    const int n = data.observationCount, t = data.trainingCount;
+    if (set == "all") return {1, n};
+    if (set == "training") return {1, t};
+    if (set == "checking") return {t + 1, n};
+    const auto colon = set.find(':');
+    int first = 0, last = 0;
+    const char* end = set.data() + set.size();
+    const bool numbers = colon != std::string::npos &&
+                         std::from_chars(set.data(), set.data() + colon, first).ptr == set.data() + colon &&
+                         std::from_chars(set.data() + colon + 1, end, last).ptr == end && colon > 0 &&
+                         colon + 1 < set.size();
+    if (!numbers) throw CommandError{"--set", "\"" + set + "\" is not all, training, checking or FIRST:LAST", usageStatus};
+    if (first < 1 || first > n || last < first || last > n) {
+        throw CommandError{"--set", "the range must lie within the observations 1.." + std::to_string(n), usageStatus};
+    }
+    return {first, last};
+}
+
+std::string comparisonText(const std::vector<ComparisonRow>& rows, TableFormat format) {
+    if (format == TableFormat::csv) {
+        std::string text = csvRecord({"observation", "actual", "computed", "error", "percent_error"});
+        for (const ComparisonRow& row : rows) {
+            text += csvRecord({std::to_string(row.observation), exactNumber(row.actual), exactNumber(row.computed),
+                               exactNumber(row.error), exactNumber(row.percentError)});
+        }
+        return text;
+    }
+    std::string text = comparisonEchoHeader();
+    for (const ComparisonRow& row : rows) text += comparisonEchoRow(row);
+    return text;
+}
+
+void compare(const CompareArguments& arguments, CommandStreams& streams) {
+    const NetworkAndData loaded = loadNetworkAndData(arguments.input, streams.in);
+    const auto [first, last] = observationRange(arguments.set, *loaded.data);
+    const std::vector<ComparisonRow> rows = compareObservations(*loaded.data, *loaded.network.root, first, last);
+    writeOutputFile(arguments.output, comparisonText(rows, arguments.format), streams.out);
+}
+
+}  // namespace
+
+void addCompareCommand(CLI::App& app, CommandStreams& streams) {
+    auto arguments = std::make_shared<CompareArguments>();
+    CLI::App* command = app.add_subcommand("compare", "Actual against computed outputs, observation by observation");
+    addNetworkDataArguments(*command, arguments->input);
+    command->add_option("--set", arguments->set, "Observations: all (the default), training, checking or FIRST:LAST")
+        ->type_name("SET");
+    command->add_option("--format", arguments->format, "Form of the output (text by default)")
+        ->transform(namedValues<TableFormat>({{"text", TableFormat::text}, {"csv", TableFormat::csv}}));
+    command->add_option("-o,--output", arguments->output, "Output file, - for standard output (the default)")->type_name("FILE");
+    command->callback([arguments, &streams] { compare(*arguments, streams); });
+}
+
+}  // namespace morvale

@@ -1,0 +1,43 @@
+#include "cli/network_data.h"
+
+#include <algorithm>
+
+#include "cli/command_error.h"
+#include "shell/options.h"
+
+namespace morvale {
+
+void checkVariableCount(const DataSet& data, const std::string& dataPath, const StoredNetwork& network,
+                        const std::string& networkPath) {
+    if (data.variableCount == network.counts.variableCount) return;
+    throw CommandError{dataPath == "-" ? "standard input" : dataPath,
+                       "has " + std::to_string(data.variableCount) + " X variables, the network " + networkPath +
+                           " has " + std::to_string(network.counts.variableCount)};
+}
+
+void addNetworkDataArguments(CLI::App& command, NetworkDataArguments& arguments) {
+    command.add_option("NET", arguments.network, "Network file (.nwk or JSON)")->required();
+    command.add_option("DATA", arguments.data, "Data file, - for standard input")->required();
+    addDataOptions(command, arguments.selection);
+    command.add_option("--training", arguments.training,
+                       "Observations in the training set (by default as when the network was built)")
+        ->type_name("N");
+}
+
+NetworkAndData loadNetworkAndData(const NetworkDataArguments& arguments, std::istream& in) {
+    NetworkAndData loaded{loadNetwork(arguments.network, in), loadData(arguments.data, dataSelection(arguments.selection), in)};
+    DataSet& data = *loaded.data;
+    checkVariableCount(data, arguments.data, loaded.network, arguments.network);
+    data.trainingCount = static_cast<std::int16_t>(
+        std::min<int>(loaded.network.counts.trainingCount, data.observationCount));
+    storeSavedCopies(data);
+    data.dataLoaded = true;
+    RunOptions unused;
+    if (arguments.training && !storeOption(unused, data, optionItem::trainingSize, *arguments.training)) {
+        throw CommandError{"--training", optionRangeMessage(optionItem::trainingSize, data.observationCount),
+                           usageStatus};
+    }
+    return loaded;
+}
+
+}  // namespace morvale
