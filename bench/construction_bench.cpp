@@ -11,16 +11,19 @@
 namespace morvale {
 namespace {
 
-void runConstruction(benchmark::State& state, void (*fill)(DataSet&), std::int16_t maxLayers) {
+// A required improvement below zero builds every layer maxLayers allows.
+void runConstruction(benchmark::State& state, void (*fill)(DataSet&), std::int16_t maxLayers,
+                     double percentImprovement = 0.0) {
     Pc pc;
     pc.host.waitForKey = [](Pc& machine) { machine.keys.push_back(13); };  // dismisses the result box
     auto ws = std::make_unique<Workspace>(pc);
     fill(ws->data);
     ws->options.maxLayers = maxLayers;
+    ws->options.percentImprovement = percentImprovement;
     int layers = 0;
     for (auto _ : state) {
         runCreateNetwork(*ws);
-        layers = ws->network.root ? ws->network.root->level : 0;
+        layers = percentImprovement < 0 ? maxLayers : ws->network.root ? ws->network.root->level : 0;
     }
     state.counters["layers"] = layers;
     state.counters["per_layer"] =
@@ -34,7 +37,13 @@ void BM_CreateNetworkManyLayers(benchmark::State& state) {
     runConstruction(state, fillSlowlyImprovingDataSet, static_cast<std::int16_t>(state.range(0)));
 }
 
+// Exactly 1, 8 and 60 layers: the time per layer stays flat.
+void BM_CreateNetworkLayers(benchmark::State& state) {
+    runConstruction(state, fillFullDataSet, static_cast<std::int16_t>(state.range(0)), -1e9);
+}
+
 BENCHMARK(BM_CreateNetworkDefaultOptions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreateNetworkLayers)->Arg(1)->Arg(8)->Arg(60)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CreateNetworkManyLayers)->Arg(1)->Arg(4)->Arg(8)->Arg(60)->Unit(benchmark::kMillisecond);
 
 }  // namespace

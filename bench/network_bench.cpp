@@ -117,5 +117,23 @@ void BM_EvaluateFortyLayersPrepared(benchmark::State& state) {
 }
 BENCHMARK(BM_EvaluateFortyLayersPrepared)->Unit(benchmark::kMicrosecond);
 
+// The same network over 100,000 rows of X values.
+void BM_EvaluateFortyLayersManyRows(benchmark::State& state) {
+    auto data = fullDataSet();
+    CandidatePool pool;
+    Network network;
+    constructLayers(*data, pool, network, 40);
+    std::vector<VariableRow> rows(100000);
+    for (std::size_t r = 0; r < rows.size(); ++r) rows[r] = data->x[1 + static_cast<int>(r % maxObservations)];
+    NodeEvaluator evaluator(*network.root);
+    for (auto _ : state) {
+        double sum = 0;
+        for (const VariableRow& row : rows) sum += evaluator.evaluate(row);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(rows.size()));
+}
+BENCHMARK(BM_EvaluateFortyLayersManyRows)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace morvale

@@ -4,24 +4,37 @@
 
 namespace morvale {
 
+LayerTables layerTables(const DataSet& data, int inputCount, bool firstLayer) {
+    static_assert(sizeof(ObservationTable) == sizeof(double) * VariableRow::size() * ObservationTable::size());
+    return {&data.x[0][0],  &(firstLayer ? data.saved.x : data.x)[0][0], VariableRow::size(),
+            &data.y[0],     data.trainingCount,                          data.observationCount,
+            inputCount};
+}
+
 void fitLayerCandidates(const DataSet& data, int inputCount, bool firstLayer, std::vector<CandidateFit>& fits,
                         const FitSettings& settings) {
+    fitLayerCandidates(layerTables(data, inputCount, firstLayer), fits, settings);
+}
+
+void fitLayerCandidates(const LayerTables& tables, std::vector<CandidateFit>& fits, const FitSettings& settings) {
     const KernelPath path = settings.path;
+    const int inputCount = tables.inputCount;
     const std::size_t count = inputCount < 2 ? 0 : pairNumber(inputCount, inputCount - 1, inputCount);
     if (fits.size() < count + 1) fits.resize(count + 1);
     if (count == 0) return;
 
     LayerColumns layer;
-    static_assert(sizeof(ObservationTable) == sizeof(double) * VariableRow::size() * ObservationTable::size());
-    layer.fitTable = &data.x[0][0];
-    layer.outputTable = &(firstLayer ? data.saved.x : data.x)[0][0];
-    layer.stride = VariableRow::size();
-    layer.y = &data.y[0];
-    layer.trainingCount = data.trainingCount;
-    layer.observationCount = data.observationCount;
+    layer.fitTable = tables.fitTable;
+    layer.outputTable = tables.outputTable;
+    layer.stride = tables.stride;
+    layer.y = tables.y;
+    layer.trainingCount = tables.trainingCount;
+    layer.observationCount = tables.observationCount;
     layer.inputCount = inputCount;
-    for (int r = 1; r <= data.trainingCount; ++r) layer.sumY += data.y[r] * 1.0;
-    for (int r = data.trainingCount + 1; r <= data.observationCount; ++r) layer.checkingSquaredY += data.y[r] * data.y[r];
+    for (int r = 1; r <= tables.trainingCount; ++r) layer.sumY += tables.y[r] * 1.0;
+    for (int r = tables.trainingCount + 1; r <= tables.observationCount; ++r) {
+        layer.checkingSquaredY += tables.y[r] * tables.y[r];
+    }
     std::vector<ColumnSums> columnSums(static_cast<std::size_t>(inputCount) + 1);
     computeColumnSums(path, layer, columnSums.data());
     layer.columnSums = columnSums.data();

@@ -2,14 +2,32 @@
 
 #include <cmath>
 
+#include "network/candidate_fits.h"
+
 namespace morvale {
 
+namespace {
+
+const double* fitRow(const LayerTables& tables, int row) {
+    return tables.fitTable + static_cast<std::size_t>(row) * tables.stride;
+}
+
+}  // namespace
+
 NormalMatrix buildNormalMatrix(const DataSet& data, int p, int q) {
+    return buildNormalMatrix(layerTables(data, data.variableCount, false), p, q);
+}
+
+BasisVector buildRightHandSide(const DataSet& data, int p, int q) {
+    return buildRightHandSide(layerTables(data, data.variableCount, false), p, q);
+}
+
+NormalMatrix buildNormalMatrix(const LayerTables& tables, int p, int q) {
     NormalMatrix m{};
-    m[1][1] = data.trainingCount;
-    for (int row = 1; row <= data.trainingCount; ++row) {
-        const double u = data.x[row][p];
-        const double v = data.x[row][q];
+    m[1][1] = tables.trainingCount;
+    for (int row = 1; row <= tables.trainingCount; ++row) {
+        const double u = fitRow(tables, row)[p];
+        const double v = fitRow(tables, row)[q];
         m[1][2] += u;
         m[1][3] += v;
         m[1][4] += u * u;
@@ -37,12 +55,12 @@ NormalMatrix buildNormalMatrix(const DataSet& data, int p, int q) {
     return m;
 }
 
-BasisVector buildRightHandSide(const DataSet& data, int p, int q) {
+BasisVector buildRightHandSide(const LayerTables& tables, int p, int q) {
     BasisVector rhs{};
-    for (int row = 1; row <= data.trainingCount; ++row) {
-        const double y = data.y[row];
-        const double u = data.x[row][p];
-        const double v = data.x[row][q];
+    for (int row = 1; row <= tables.trainingCount; ++row) {
+        const double y = tables.y[row];
+        const double u = fitRow(tables, row)[p];
+        const double v = fitRow(tables, row)[q];
         rhs[1] += y * 1.0;
         rhs[2] += y * u;
         rhs[3] += y * v;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "dataset/data_set.h"
+#include "network/layer_columns.h"
 #include "network/scores.h"
 
 namespace morvale {
@@ -16,6 +17,9 @@ constexpr double pivotTolerance = 1e-10;
 
 NormalMatrix buildNormalMatrix(const DataSet& data, int p, int q);
 BasisVector buildRightHandSide(const DataSet& data, int p, int q);
+// The same on the fit table of tables of any size.
+NormalMatrix buildNormalMatrix(const LayerTables& tables, int p, int q);
+BasisVector buildRightHandSide(const LayerTables& tables, int p, int q);
 
 // Doolittle LU without pivoting; a pivot below pivotTolerance counts as an
 // exactly degenerate direction whose coefficient becomes 0. Never fails.

@@ -6,6 +6,19 @@
 
 namespace morvale {
 
+// Tables of any size: element (r, c) at [r * stride + c], rows and columns
+// from 1, y[r]. Columns 1..inputCount are fitted on the training rows of
+// fitTable; the candidates' outputs are computed from outputTable.
+struct LayerTables {
+    const double* fitTable;
+    const double* outputTable;
+    std::size_t stride;
+    const double* y;
+    int trainingCount;
+    int observationCount;
+    int inputCount;
+};
+
 // Sums over the training rows, in row order, that depend on one column c only:
 // its powers and its products with y. Every pair containing c shares them.
 // With them the largest magnitude of the column's training rows in the output

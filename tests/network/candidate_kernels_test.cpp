@@ -189,6 +189,50 @@ TEST(CandidateKernels, ThreadsGiveTheResultsOfOne) {
     }
 }
 
+// Tables beyond the menus' limits: 600 rows (more than one block of rows)
+// and 30 columns (435 candidates) with room to spare in each row. Every fit
+// agrees with the scalar sums and solve on the same tables and with the
+// error summed in row order.
+TEST(CandidateKernels, AgreeWithTheReferenceOnTablesOfAnySize) {
+    constexpr int rows = 600, columns = 30, training = 420;
+    constexpr std::size_t stride = 37;
+    std::mt19937 random(30);
+    std::uniform_real_distribution<double> value(-2.0, 3.0);
+    std::vector<double> table((rows + 1) * stride), y(rows + 1);
+    for (int r = 1; r <= rows; ++r) {
+        const auto row = static_cast<std::size_t>(r) * stride;
+        for (std::size_t c = 1; c <= columns; ++c) table[row + c] = value(random);
+        y[static_cast<std::size_t>(r)] = 1 + table[row + 3] * table[row + 7] + 0.1 * value(random);
+    }
+    const LayerTables tables{table.data(), table.data(), stride, y.data(), training, rows, columns};
+    for (KernelPath path : availablePaths()) {
+        SCOPED_TRACE(nameOf(path));
+        std::vector<CandidateFit> fits;
+        fitLayerCandidates(tables, fits, on(path));
+        std::size_t number = 0;
+        for (int p = 1; p < columns; ++p) {
+            for (int q = p + 1; q <= columns; ++q) {
+                const CandidateFit& fit = fits[++number];
+                const BasisVector k =
+                    solveNormalEquations(buildNormalMatrix(tables, p, q), buildRightHandSide(tables, p, q));
+                NetworkNode node = test::variableNode(p, q, {k[1], k[2], k[3], k[4], k[5], k[6]});
+                double squaredError = 0, squaredOutput = 0;
+                for (int r = training + 1; r <= rows; ++r) {
+                    const auto row = static_cast<std::size_t>(r) * stride;
+                    const double difference =
+                        y[static_cast<std::size_t>(r)] -
+                        nodePolynomial(node, table[row + static_cast<std::size_t>(p)], table[row + static_cast<std::size_t>(q)]);
+                    squaredError += difference * difference;
+                    squaredOutput += y[static_cast<std::size_t>(r)] * y[static_cast<std::size_t>(r)];
+                }
+                const double actual[] = {fit.a, fit.b, fit.c, fit.d, fit.e, fit.f, fit.error};
+                const double expected[] = {k[1], k[2], k[3], k[4], k[5], k[6], relativeError(squaredError, squaredOutput)};
+                for (std::size_t i = 0; i < 7; ++i) ASSERT_EQ(bits(actual[i]), bits(expected[i])) << p << "," << q << ": " << i;
+            }
+        }
+    }
+}
+
 // An abandoned read leaves other values in x than in the saved copy: the fit takes x,
 // the first layer's outputs take the saved copy, on every path. One value as read
 // makes some outputs overflow on a training row only.
