@@ -48,7 +48,7 @@ std::string defaultTrainingSize(const DataSet& data) {
 }
 
 void build(const BuildArguments& arguments, CommandStreams& streams) {
-    const auto data = loadData(arguments.data, dataSelection(arguments.selection), streams.in);
+    const auto data = loadData(arguments.data, dataSelection(arguments.selection), YValues::required, streams.in);
     storeSavedCopies(*data);
     data->dataLoaded = true;
     RunOptions options;

@@ -81,11 +81,17 @@ DataSelection dataSelection(const DataArguments& arguments) {
     return selection;
 }
 
-std::unique_ptr<DataSet> loadData(const std::string& path, const DataSelection& selection, std::istream& in) {
+std::unique_ptr<DataSet> loadData(const std::string& path, const DataSelection& selection, YValues yValues,
+                                  std::istream& in) {
     std::istringstream text(readInputFile(path, in));
     auto data = std::make_unique<DataSet>();
     const DataReadResult result = readObservations(text, selection, *data);
-    if (result.status != ReadStatus::ok) throw CommandError{path == "-" ? "standard input" : path, statusText(result)};
+    const std::string subject = path == "-" ? "standard input" : path;
+    if (result.status != ReadStatus::ok) throw CommandError{subject, statusText(result)};
+    if (yValues == YValues::required && result.yMissingLine != 0) {
+        throw CommandError{subject, "line " + std::to_string(result.yMissingLine) +
+                                        ": no Y value was found in column " + std::to_string(result.yMissingColumn)};
+    }
     data->observationCount = result.rowsRead;
     data->variableCount = result.variablesRead;
     data->fileName = path;

@@ -2,6 +2,7 @@
 // the selection of the Read Options dialog.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -24,8 +25,13 @@ void addDataOptions(CLI::App& command, DataArguments& arguments);
 // The selection, checked as the dialog checks it; CommandError otherwise.
 DataSelection dataSelection(const DataArguments& arguments);
 
+// Whether the lines carry a Y value at all; where they should, a line that
+// ends before it is an error, as a script must not go on with Y = 0.
+enum class YValues : std::uint8_t { required, absent };
+
 // The observations of path with their counts (the training count 0); a file
 // that does not match the selection is a CommandError naming it.
-std::unique_ptr<DataSet> loadData(const std::string& path, const DataSelection& selection, std::istream& in);
+std::unique_ptr<DataSet> loadData(const std::string& path, const DataSelection& selection, YValues yValues,
+                                  std::istream& in);
 
 }  // namespace morvale

@@ -25,7 +25,8 @@ void addNetworkDataArguments(CLI::App& command, NetworkDataArguments& arguments)
 }
 
 NetworkAndData loadNetworkAndData(const NetworkDataArguments& arguments, std::istream& in) {
-    NetworkAndData loaded{loadNetwork(arguments.network, in), loadData(arguments.data, dataSelection(arguments.selection), in)};
+    NetworkAndData loaded{loadNetwork(arguments.network, in),
+                          loadData(arguments.data, dataSelection(arguments.selection), YValues::required, in)};
     DataSet& data = *loaded.data;
     checkVariableCount(data, arguments.data, loaded.network, arguments.network);
     data.trainingCount = static_cast<std::int16_t>(

@@ -31,7 +31,8 @@ void predict(const PredictArguments& arguments, CommandStreams& streams) {
         selection.lastColumn = static_cast<std::int16_t>(variables);
         selection.yColumn = static_cast<std::int16_t>(variables + 1);
     }
-    const auto data = loadData(arguments.data, selection, streams.in);
+    const YValues yValues = arguments.xOnly ? YValues::absent : YValues::required;
+    const auto data = loadData(arguments.data, selection, yValues, streams.in);
     checkVariableCount(*data, arguments.data, stored, arguments.network);
     NodeEvaluator evaluator(*stored.root);
     std::string text = arguments.format == TableFormat::csv ? csvRecord({"observation", "computed"}) : "";

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "cli/cli_run.h"
 #include "support/temp_dir.h"
@@ -93,17 +94,23 @@ TEST(BuildCommand, DataFileErrorsNameTheFileAndThePlace) {
     const std::string net = dir.file("net.json");
     const struct {
         std::string data;
-        std::string columns;
+        std::vector<std::string> selection;
         std::string reason;
     } cases[] = {
-        {fixture("data/bad_number.dat"), "all", "line 3, value 2: illegal characters were found in a number"},
-        {fixture("data/empty.dat"), "all", "the file is empty"},
-        {fixture("data/short_line.dat"), "2:4", "fewer X variables were found than were specified: only 2 X variables on a line"},
-        {dir.file("missing.dat"), "all", "cannot open: No such file or directory"},
-        {dir.path().string(), "all", "is a directory"},
+        {fixture("data/bad_number.dat"), {}, "line 3, value 2: illegal characters were found in a number"},
+        {fixture("data/empty.dat"), {}, "the file is empty"},
+        {fixture("data/short_line.dat"), {"--columns", "2:4"},
+         "fewer X variables were found than were specified: only 2 X variables on a line"},
+        {fixture("data/short_line.dat"), {"--columns", "2:3", "--y", "4"}, "line 4: no Y value was found in column 4"},
+        {fixture("data/short_line.dat"), {"--y", "4"}, "line 4: no Y value was found in column 4"},
+        {fixture("data/twenty.dat"), {"--columns", "1:3", "--y", "5"}, "line 1: no Y value was found in column 5"},
+        {dir.file("missing.dat"), {}, "cannot open: No such file or directory"},
+        {dir.path().string(), {}, "is a directory"},
     };
     for (const auto& c : cases) {
-        const CliResult r = runCli({"build", c.data, "-o", net, "--columns", c.columns});
+        std::vector<std::string> arguments{"build", c.data, "-o", net};
+        arguments.insert(arguments.end(), c.selection.begin(), c.selection.end());
+        const CliResult r = runCli(arguments);
         EXPECT_EQ(r.status, 1) << c.data;
         EXPECT_EQ(r.err, "morvale: " + c.data + ": " + c.reason + "\n");
     }

@@ -64,6 +64,17 @@ TEST_F(NetworkCommands, PredictRefusesADataFileOfAnotherWidth) {
     EXPECT_EQ(xOnly.err, "morvale: standard input: fewer X variables were found than were specified: only 2 X variables on a line\n");
 }
 
+TEST_F(NetworkCommands, PredictRefusesAMissingYUnlessTheLinesHoldXOnly) {
+    const std::string xValues = "1 11 101\n2 12 102\n";
+    const CliResult withY = runCli({"predict", net, "--columns", "1:3", "--y", "4"}, xValues);
+    EXPECT_EQ(withY.status, 1);
+    EXPECT_EQ(withY.err, "morvale: standard input: line 1: no Y value was found in column 4\n");
+    EXPECT_EQ(withY.out, "");
+    const CliResult xOnly = runCli({"predict", net, "--x-only"}, xValues);
+    EXPECT_EQ(xOnly.status, 0) << xOnly.err;
+    EXPECT_EQ(xOnly.out, runCli({"predict", net}, "0 1 11 101\n0 2 12 102\n").out);
+}
+
 TEST_F(NetworkCommands, ExportWritesEachFormToStandardOutputOrAFile) {
     for (const char* form : {"c", "python", "formula", "json"}) {
         const CliResult plain = runCli({"export", net, "--to", form});
