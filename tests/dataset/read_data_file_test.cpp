@@ -2,6 +2,7 @@
 
 #include "scratch_dir.h"
 #include "shell/commands.h"
+#include "support/earlier_data.h"
 #include "support/harness.h"
 
 namespace morvale::test {
@@ -13,19 +14,7 @@ const fs::path fixtures = fs::path(MORVALE_SOURCE_DIR) / "tests" / "fixtures" / 
 
 std::string fixture(const char* name) { return fs::canonical(fixtures / name).string(); }
 
-// A data set accepted earlier, which a read that is given up must leave alone.
-void loadEarlierData(DataSet& data) {
-    data.x[1][1] = 42;
-    data.y[1] = 41;
-    data.x[30][5] = 43;
-    data.variableCount = 5;
-    data.observationCount = 30;
-    data.trainingCount = 20;
-    data.fileName = "/earlier.dat";
-    storeSavedCopies(data);
-    data.dataLoaded = true;
-}
-
+// What loadEarlierData stored, which a read that is given up must leave alone.
 void expectEarlierData(const DataSet& data) {
     EXPECT_EQ(data.x, data.saved.x);
     EXPECT_EQ(data.y, data.saved.y);

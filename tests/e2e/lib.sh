@@ -142,3 +142,16 @@ expect_pictures() {
     done
     ((found == count)) || fail "$found $kind pictures in $directory, expected $count"
 }
+
+# Starts the program in a fresh directory, $WORK_DIR/run, holding a copy of
+# trees.dat, builds a one-layer network of it and ends in the Network
+# Analysis submenu, where the pictures are drawn and saved into that directory.
+analyse_trees_network() {
+    mkdir "$WORK_DIR/run"
+    cp "$SOURCE_DIR/examples/trees.dat" "$WORK_DIR/run/"
+    start_morvale 80 25 "$WORK_DIR/run"
+    expect_text 30 9 " Data Manipulation    "
+    read_and_build trees.dat 20 1
+    keys Escape Down Enter  # Network Analysis
+    expect_highlight 14 " Read Saved Network   "
+}

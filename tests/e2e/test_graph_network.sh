@@ -2,15 +2,8 @@
 # key gives the menus back, S saves the picture as a PNG file and returns.
 source "$(dirname "$0")/lib.sh"
 
+analyse_trees_network
 run=$WORK_DIR/run
-mkdir "$run"
-cp "$SOURCE_DIR/examples/trees.dat" "$run/"
-start_morvale 80 25 "$run"
-expect_text 30 9 " Data Manipulation    "
-read_and_build trees.dat 20 1
-
-keys Escape Down Enter  # Network Analysis
-expect_highlight 14 " Read Saved Network   "
 keys Down Down Enter  # Graph Network
 expect_picture
 keys x

@@ -7,38 +7,22 @@
 #include "export/code_export.h"
 #include "export/foreign_code.h"
 #include "network/evaluator.h"
+#include "network/network_support.h"
 #include "support/example_network.h"
 
 namespace morvale::test {
 namespace {
 
-NetworkNode node(std::array<double, 6> c, std::int16_t left, std::int16_t right) {
-    NetworkNode n;
-    std::tie(n.a, n.b, n.c, n.d, n.e, n.f) = std::tuple_cat(c);
-    n.leftVariable = left;
-    n.rightVariable = right;
-    return n;
-}
-
-NetworkNode join(std::array<double, 6> c, const NetworkNode* left, const NetworkNode* right) {
-    NetworkNode n = node(c, 0, 0);
-    n.kind = 1;
-    n.left = left;
-    n.right = right;
-    n.level = static_cast<std::int16_t>(left->level + 1);
-    return n;
-}
-
 // Three layers over X1..X4 with a first-layer node shared by both second-layer
 // nodes, negative and signed-zero coefficients, and values that need all 17 digits.
 struct SharedNetwork {
     SharedNetwork() {
-        const auto* p = pool.create(node({0.1, -2.5, 1.0 / 3, -0.0, 1e-7, -4.25e3}, 1, 2));
-        const auto* q = pool.create(node({-7.0, 0.0, -1.0 / 7, 2.0 / 3, -1e-12, 0.5}, 2, 4));
-        const auto* r = pool.create(node({3.0, 1.5, -0.75, 1e-3, 2e-3, -3e-3}, 3, 4));
-        const auto* s = pool.create(join({-0.0, 1.0, 0.0, -1e-9, 3.3e-5, 0.1}, p, q));
-        const auto* t = pool.create(join({1e5, -0.3, 0.7, 1e-6, -2e-6, 0.0}, p, r));
-        root = pool.create(join({0.01, 0.6, 0.4, -1e-8, 1e-8, 5e-9}, s, t));
+        const auto* p = pool.create(variableNode(1, 2, {0.1, -2.5, 1.0 / 3, -0.0, 1e-7, -4.25e3}));
+        const auto* q = pool.create(variableNode(2, 4, {-7.0, 0.0, -1.0 / 7, 2.0 / 3, -1e-12, 0.5}));
+        const auto* r = pool.create(variableNode(3, 4, {3.0, 1.5, -0.75, 1e-3, 2e-3, -3e-3}));
+        const auto* s = pool.create(joinNode(p, q, {-0.0, 1.0, 0.0, -1e-9, 3.3e-5, 0.1}));
+        const auto* t = pool.create(joinNode(p, r, {1e5, -0.3, 0.7, 1e-6, -2e-6, 0.0}));
+        root = pool.create(joinNode(s, t, {0.01, 0.6, 0.4, -1e-8, 1e-8, 5e-9}));
     }
     NodePool pool;
     const NetworkNode* root;
@@ -123,9 +107,9 @@ TEST(CodeExport, EachSharedNodeIsWrittenOnceAfterItsInputs) {
 
 TEST(FormulaExport, OneLetWithEveryNodeNamedOnce) {
     NodePool pool;
-    const auto* p = pool.create(node({1, 2, 3, 4, 5, 6}, 1, 2));
-    const auto* q = pool.create(node({-1, 0.5, -0.25, 0, 0, 1}, 2, 3));
-    const auto* root = pool.create(join({0, 1, 1, 0, 0, -2}, p, q));
+    const auto* p = pool.create(variableNode(1, 2, {1, 2, 3, 4, 5, 6}));
+    const auto* q = pool.create(variableNode(2, 3, {-1, 0.5, -0.25, 0, 0, 1}));
+    const auto* root = pool.create(joinNode(p, q, {0, 1, 1, 0, 0, -2}));
     EXPECT_EQ(networkAsCode(*root, 3, CodeForm::formula),
               "=LET(node_1, 2.0*X1 + 1.0 + 3.0*X2 + 4.0*X1*X1 + 5.0*X2*X2 + 6.0*X1*X2, "
               "node_2, 0.5*X2 - 1.0 - 0.25*X3 + 0.0*X2*X2 + 0.0*X3*X3 + 1.0*X2*X3, "

@@ -7,27 +7,11 @@
 #include "export/foreign_code.h"
 #include "export/polynomial.h"
 #include "network/evaluator.h"
+#include "network/network_support.h"
 #include "support/example_network.h"
 
 namespace morvale::test {
 namespace {
-
-NetworkNode variables(std::array<double, 6> c, std::int16_t left, std::int16_t right) {
-    NetworkNode n;
-    std::tie(n.a, n.b, n.c, n.d, n.e, n.f) = std::tuple_cat(c);
-    n.leftVariable = left;
-    n.rightVariable = right;
-    return n;
-}
-
-NetworkNode join(std::array<double, 6> c, const NetworkNode* left, const NetworkNode* right) {
-    NetworkNode n = variables(c, 0, 0);
-    n.kind = 1;
-    n.left = left;
-    n.right = right;
-    n.level = static_cast<std::int16_t>(left->level + 1);
-    return n;
-}
 
 double evaluatePolynomial(const Polynomial& polynomial, const InputRow& row) {
     long double sum = 0;
@@ -43,7 +27,7 @@ double evaluatePolynomial(const Polynomial& polynomial, const InputRow& row) {
 
 TEST(Expansion, OneNodeGivesItsOwnTermsInOrder) {
     NodePool pool;
-    const auto* root = pool.create(variables({1, 2, 3, 4, 5, 6}, 1, 3));
+    const auto* root = pool.create(variableNode(1, 3, {1, 2, 3, 4, 5, 6}));
     const auto polynomial = expandNetwork(*root);
     ASSERT_TRUE(polynomial);
     EXPECT_EQ(polynomialAsCode(*polynomial, 3, CodeForm::formula),
@@ -53,9 +37,9 @@ TEST(Expansion, OneNodeGivesItsOwnTermsInOrder) {
 TEST(Expansion, SharedInputIsCollectedAndZerosDropped) {
     // (x1 + x2) * (x1 - x2) = x1^2 - x2^2: the x1*x2 terms cancel.
     NodePool pool;
-    const auto* sum = pool.create(variables({0, 1, 1, 0, 0, 0}, 1, 2));
-    const auto* difference = pool.create(variables({0, 1, -1, 0, 0, 0}, 1, 2));
-    const auto* root = pool.create(join({0, 0, 0, 0, 0, 1}, sum, difference));
+    const auto* sum = pool.create(variableNode(1, 2, {0, 1, 1, 0, 0, 0}));
+    const auto* difference = pool.create(variableNode(1, 2, {0, 1, -1, 0, 0, 0}));
+    const auto* root = pool.create(joinNode(sum, difference, {0, 0, 0, 0, 0, 1}));
     const auto polynomial = expandNetwork(*root);
     ASSERT_TRUE(polynomial);
     EXPECT_EQ(polynomialAsCode(*polynomial, 2, CodeForm::formula), "=1.0*X1^2 - 1.0*X2^2\n");
@@ -83,12 +67,12 @@ TEST(Expansion, ExampleNetworkAgreesWithTheNetworkAndItsCompiledForm) {
 TEST(Expansion, RefusedBeyondTheTermLimit) {
     // Each layer doubles the degree in two variables: degree 2^L has up to (2^L+1)(2^L+2)/2 terms.
     NodePool pool;
-    const NetworkNode* left = pool.create(variables({0.5, 1, 1, 1, 1, 1}, 1, 2));
-    const NetworkNode* right = pool.create(variables({0.25, 1, -1, 1, 1, -1}, 1, 2));
+    const NetworkNode* left = pool.create(variableNode(1, 2, {0.5, 1, 1, 1, 1, 1}));
+    const NetworkNode* right = pool.create(variableNode(1, 2, {0.25, 1, -1, 1, 1, -1}));
     std::vector<std::pair<int, std::size_t>> sizes;  // layers, terms
     for (int layer = 2; layer <= 6; ++layer) {
-        const NetworkNode* next = pool.create(join({1, 1, 1, 1, 1, 1}, left, right));
-        right = pool.create(join({1, -1, 1, 1, -1, 1}, left, right));
+        const NetworkNode* next = pool.create(joinNode(left, right, {1, 1, 1, 1, 1, 1}));
+        right = pool.create(joinNode(left, right, {1, -1, 1, 1, -1, 1}));
         left = next;
         const auto polynomial = expandNetwork(*left, 1000);
         sizes.emplace_back(layer, polynomial ? polynomial->size() : 0);
@@ -96,7 +80,7 @@ TEST(Expansion, RefusedBeyondTheTermLimit) {
     EXPECT_EQ(sizes, (std::vector<std::pair<int, std::size_t>>{
                          {2, 11}, {3, 45}, {4, 153}, {5, 561}, {6, 0}}));
     NodePool small;
-    const auto* one = small.create(variables({1, 2, 3, 4, 5, 6}, 1, 2));
+    const auto* one = small.create(variableNode(1, 2, {1, 2, 3, 4, 5, 6}));
     EXPECT_TRUE(expandNetwork(*one, 6));
     EXPECT_FALSE(expandNetwork(*one, 5));
 }

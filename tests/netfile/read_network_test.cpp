@@ -6,6 +6,7 @@
 #include "network/construction.h"
 #include "shell/commands.h"
 #include "support/console_expect.h"
+#include "support/earlier_data.h"
 #include "support/harness.h"
 
 namespace morvale::test {
@@ -21,16 +22,7 @@ std::string fixtureText(const char* name) {
 // A data set and a network of an earlier read and build, and an unfinished
 // construction's tables.
 void loadEarlierWork(Workspace& ws) {
-    DataSet& data = ws.data;
-    data.x[1][1] = 4;
-    data.x[150][24] = 5;
-    data.y[7] = 6;
-    data.variableCount = 5;
-    data.observationCount = 30;
-    data.trainingCount = 20;
-    data.fileName = "/earlier.dat";
-    storeSavedCopies(data);
-    data.dataLoaded = true;
+    loadEarlierData(ws.data);
 
     BuiltNetwork net = oneLayerNetwork();
     replaceNetwork(ws.network, std::move(net.nodes), net.root);
@@ -49,7 +41,7 @@ void expectEmptyTableAndPool(const Workspace& ws) {
     EXPECT_EQ(data.x, ObservationTable{});
     EXPECT_EQ(data.y, OutputColumn{});
     EXPECT_EQ(data.fileName, "/earlier.dat");
-    EXPECT_EQ(data.saved.x[150][24], 5);  // the saved copies but the training count stay
+    EXPECT_EQ(data.saved.x[150][24], 44);  // the saved copies but the training count stay
     EXPECT_EQ(data.saved.variableCount, 5);
     EXPECT_EQ(data.saved.observationCount, 30);
     const CandidatePool& pool = ws.candidates;
@@ -180,7 +172,7 @@ TEST(ReadSavedNetwork, EscChangesNothing) {
         for (const Key& key : script) h.press(key);
         ASSERT_TRUE(h.run(runReadSavedNetwork));
         EXPECT_TRUE(h.ws->data.dataLoaded);
-        EXPECT_EQ(h.ws->data.x[1][1], 4);
+        EXPECT_EQ(h.ws->data.x[1][1], 42);
         EXPECT_EQ(h.ws->data.variableCount, 5);
         EXPECT_EQ(h.ws->network.root->level, 1);
         EXPECT_EQ(h.ws->candidates.candidateCount, 1);

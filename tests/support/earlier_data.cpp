@@ -1,0 +1,18 @@
+#include "support/earlier_data.h"
+
+namespace morvale::test {
+
+void loadEarlierData(DataSet& data) {
+    data.x[1][1] = 42;
+    data.y[1] = 41;
+    data.x[30][5] = 43;
+    data.x[150][24] = 44;
+    data.variableCount = 5;
+    data.observationCount = 30;
+    data.trainingCount = 20;
+    data.fileName = "/earlier.dat";
+    storeSavedCopies(data);
+    data.dataLoaded = true;
+}
+
+}  // namespace morvale::test
