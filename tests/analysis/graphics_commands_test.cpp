@@ -2,7 +2,8 @@
 #include <png.h>
 
 #include <filesystem>
-#include <regex>
+#include <optional>
+#include <string_view>
 
 #include "analysis/graph_fixtures.h"
 #include "analysis/graph_network.h"
@@ -18,6 +19,18 @@
 
 namespace morvale::test {
 namespace {
+
+// What follows "morvale-KIND-YYYYMMDD-HHMMSS" in text, if text starts so.
+std::optional<std::string_view> afterPictureStamp(std::string_view text, std::string_view kind) {
+    const std::string prefix = "morvale-" + std::string(kind) + "-";
+    if (!text.starts_with(prefix) || text.size() < prefix.size() + 15) return std::nullopt;
+    const std::string_view stamp = text.substr(prefix.size(), 15);
+    for (std::size_t i = 0; i < stamp.size(); ++i) {
+        const bool digit = stamp[i] >= '0' && stamp[i] <= '9';
+        if (i == 8 ? stamp[i] != '-' : !digit) return std::nullopt;
+    }
+    return text.substr(prefix.size() + 15);
+}
 
 namespace fs = std::filesystem;
 using namespace keys;
@@ -193,9 +206,9 @@ TEST(GraphicsScreen, SSavesThePictureAsANewPngAndReturns) {
         ASSERT_EQ(h.waits().size(), 2u);
         const std::vector<std::string> files = namesIn(dir.path());
         ASSERT_EQ(files.size(), 2u);
-        const std::regex name("morvale-" + std::string(command.pictureKind) + R"(-\d{8}-\d{6}(-2)?\.png)");
         for (const std::string& file : files) {
-            EXPECT_TRUE(std::regex_match(file, name)) << file;
+            const auto rest = afterPictureStamp(file, command.pictureKind);
+            EXPECT_TRUE(rest == ".png" || rest == "-2.png") << file;
             EXPECT_TRUE(readPng(dir.path() / file).pixels == h.wait(0).picture.pixels);
         }
         EXPECT_FALSE(h.pc.graphicsShown);
@@ -217,8 +230,11 @@ TEST(GraphicsScreen, APictureThatCannotBeWrittenIsReportedOnTheTextScreen) {
     EXPECT_FALSE(box.graphicsShown);
     EXPECT_EQ(box.ch(14, 17), 218);
     EXPECT_EQ(box.ch(66, 20), 217);
-    EXPECT_TRUE(std::regex_match(box.text(15, 18, 50), std::regex(R"( Cannot write morvale-chart-\d{8}-\d{6}\.png *)")))
-        << box.text(15, 18, 50);
+    const std::string message = box.text(15, 18, 50);
+    ASSERT_TRUE(message.starts_with(" Cannot write ")) << message;
+    const auto rest = afterPictureStamp(std::string_view(message).substr(14), "chart");
+    EXPECT_TRUE(rest && rest->starts_with(".png") && rest->substr(4).find_first_not_of(' ') == std::string_view::npos)
+        << message;
     EXPECT_EQ(box.text(15, 19, 26), " No such file or directory");
     EXPECT_EQ(box.text(28, 24, 25), "Press any key to continue");
     expectSameConsole(h.pc.console, before);

@@ -60,8 +60,8 @@ struct FakeTerminal {
     std::size_t glyph(std::string_view bytes, std::size_t start) {
         const auto lead = static_cast<unsigned char>(bytes[start]);
         const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        char32_t value = length == 1 ? lead : lead & (0x3F >> (length - 1));
-        for (std::size_t i = 1; i < length; ++i) value = (value << 6) | (bytes[start + i] & 0x3F);
+        auto value = static_cast<char32_t>(length == 1 ? lead : lead & (0x3F >> (length - 1)));
+        for (std::size_t i = 1; i < length; ++i) value = (value << 6) | static_cast<char32_t>(bytes[start + i] & 0x3F);
         EXPECT_TRUE(column < screenColumns && row < screenRows);
         const auto at = static_cast<std::size_t>(row * screenColumns + column);
         glyphs[at] = value;
