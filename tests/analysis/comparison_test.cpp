@@ -8,6 +8,7 @@
 #include "shell/commands.h"
 #include "support/fixture_data.h"
 #include "support/harness.h"
+#include "support/test_name.h"
 #include "support/temp_dir.h"
 
 namespace morvale::test {
@@ -180,11 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
         PagingCase{"checking set starts after the training set", 40, 10, 3,
                    {end, pageUp, pageUp, up, home, pageDown, pageDown, down},
                    {11, 27, 13, 11, 11, 11, 25, 27, 27}}),
-    [](const testing::TestParamInfo<PagingCase>& info) {
-        std::string name = info.param.name;
-        for (char& ch : name) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-        return name;
-    });
+    test::NamedBySentence{});
 
 TEST(OutputComparison, EveryAcceptedKeyRedrawsAndEchoesThePageOtherKeysAreIgnored) {
     Harness h;
@@ -283,11 +280,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RangeCase{"one row", {"20"}, {"20"}, {20}},
                     RangeCase{"first refused", {"0", "-1", "21", "", "1 2", " 7"}, {"7"}, {7}},
                     RangeCase{"last refused", {"5"}, {"4", "21", "0", "", "-5", "6"}, {5, 6}}),
-    [](const testing::TestParamInfo<RangeCase>& info) {
-        std::string name = info.param.name;
-        for (char& ch : name) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-        return name;
-    });
+    test::NamedBySentence{});
 
 TEST(OutputComparison, RangeDialogLayout) {
     Harness h;

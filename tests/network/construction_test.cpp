@@ -7,6 +7,7 @@
 #include "shell/commands.h"
 #include "support/fixture_data.h"
 #include "support/harness.h"
+#include "support/test_name.h"
 #include "support/temp_dir.h"
 
 namespace morvale::test {
@@ -57,11 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         StoppingCase{"minimum error reached", 0, 0.005, 6, {0.1, 0.004, 0.003}, 2, 2},
         StoppingCase{"layer without candidates is dropped", 0, 0, 6, {0.3, 9999.0}, 2, 1},
         StoppingCase{"equal minimum stops and keeps the last layer", 0, 0, 6, {0.3, 0.3}, 2, 2}),
-    [](const testing::TestParamInfo<StoppingCase>& info) {
-        std::string name = info.param.name;
-        for (char& ch : name) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-        return name;
-    });
+    test::NamedBySentence{});
 
 TEST(CreateNetwork, RefusesWithoutData) {
     Harness h;

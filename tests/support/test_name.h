@@ -2,6 +2,8 @@
 // gives the same ctest names: letters and digits stay, other bytes are spelled out.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -37,5 +39,19 @@ inline std::string testName(std::string_view text) {
     if (name.back() == '_') name.pop_back();
     return name;
 }
+
+// Names cases by the sentence in their name field: letters and digits stay,
+// every other byte becomes '_'.
+struct NamedBySentence {
+    template <typename Case>
+    std::string operator()(const testing::TestParamInfo<Case>& info) const {
+        std::string name = info.param.name;
+        for (char& c : name) {
+            const bool keep = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+            if (!keep) c = '_';
+        }
+        return name;
+    }
+};
 
 }  // namespace morvale::test
