@@ -91,8 +91,8 @@ NetworkNode readNode(const json& entry, const std::string& where, const std::vec
         const auto [left, right] = integerPair(member(entry, where, "variables"), where + ".variables", 1, counts.variableCount);
         if (left >= right) fail(where + ".variables", "the first X variable must come before the second");
         node.kind = 0;
-        node.leftVariable = static_cast<std::int16_t>(left);
-        node.rightVariable = static_cast<std::int16_t>(right);
+        node.leftVariable = static_cast<std::int32_t>(left);
+        node.rightVariable = static_cast<std::int32_t>(right);
         return node;
     }
     allowOnly(entry, where, {"level", "coefficients", "inputs"});

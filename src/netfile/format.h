@@ -34,9 +34,9 @@ NetworkFileRecord unpackRecord(std::span<const std::uint8_t, networkRecordBytes>
 
 // The counts of the data a network was built on, kept in the header.
 struct NetworkCounts {
-    std::int16_t variableCount = 0;
-    std::int16_t observationCount = 0;
-    std::int16_t trainingCount = 0;
+    std::int32_t variableCount = 0;
+    std::int32_t observationCount = 0;
+    std::int32_t trainingCount = 0;
     bool operator==(const NetworkCounts&) const = default;
 };
 

@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <optional>
+#include <string>
 #include <unordered_map>
 
+#include "dataset/data_set.h"
 #include "network/level_lists.h"
 #include "platform/atomic_file.h"
 
@@ -60,10 +62,13 @@ NetworkBytes serializeNetwork(const NetworkNode& root, const NetworkCounts& coun
         return std::move(result);
     };
 
+    const bool countsFit = counts.variableCount <= maxVariables && counts.observationCount <= maxObservations;
+    if (!countsFit) return fail(NetworkFileError{0, "a network file holds at most " + std::to_string(maxVariables) + " X variables and " +
+                                        std::to_string(maxObservations) + " observations"});
     NetworkFileRecord header;
-    header.level = counts.variableCount;
-    header.leftInput = counts.observationCount;
-    header.rightInput = counts.trainingCount;
+    header.level = static_cast<std::int16_t>(counts.variableCount);
+    header.leftInput = static_cast<std::int16_t>(counts.observationCount);
+    header.rightInput = static_cast<std::int16_t>(counts.trainingCount);
     append(header);
     std::size_t recordIndex = 1;
     for (std::size_t level = 1; level <= lists.size(); ++level) {

@@ -54,8 +54,8 @@ const NetworkNode* createNode(CandidatePool& pool, int p, int q, const BasisVect
     node.level = layer;
     if (firstLayer) {
         node.kind = 0;
-        node.leftVariable = static_cast<std::int16_t>(p);
-        node.rightVariable = static_cast<std::int16_t>(q);
+        node.leftVariable = p;
+        node.rightVariable = q;
     } else {
         node.kind = 1;
         node.left = pool.layerInputs[p];

@@ -10,8 +10,8 @@ struct NetworkNode {
     std::uint8_t kind = 0;  // 0: inputs are two X variables; 1: two nodes of the layer below
     const NetworkNode* left = nullptr;   // kind 1: gives n2
     const NetworkNode* right = nullptr;  // kind 1: gives n3
-    std::int16_t leftVariable = 0;       // kind 0: X variable that is n2
-    std::int16_t rightVariable = 0;      // kind 0: X variable that is n3
+    std::int32_t leftVariable = 0;       // kind 0: X variable that is n2
+    std::int32_t rightVariable = 0;      // kind 0: X variable that is n3
     std::int16_t level = 1;
 };
 

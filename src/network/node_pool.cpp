@@ -37,7 +37,7 @@ NodePool::Slot& NodePool::slotOf(const NetworkNode* node) {
 
 namespace {
 
-bool isVariable(std::int16_t number) { return number >= 1 && number <= maxVariables; }
+bool isVariable(std::int32_t number) { return number >= 1 && number <= maxVariables; }
 
 }  // namespace
 

@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadDocument{"\"version\": 1", "\"version\": 2", "version: must be 1"},
         BadDocument{"\"version\": 1,", "\"version\": 1, \"extra\": 0,", "the document: unknown member \"extra\""},
         BadDocument{"\"variableCount\": 3,", "", "variableCount: \"variableCount\" is missing"},
-        BadDocument{"\"variableCount\": 3", "\"variableCount\": 1", "variableCount: must be between 2 and 32767, not 1"},
+        BadDocument{"\"variableCount\": 3", "\"variableCount\": 1", "variableCount: must be between 2 and 2147483647, not 1"},
         BadDocument{"\"trainingCount\": 15", "\"trainingCount\": 21", "trainingCount: must be between 0 and 20, not 21"},
         BadDocument{"\"observationCount\": 20", "\"observationCount\": 20.0", "observationCount: must be a whole number"},
         BadDocument{"\"nodes\": [", "\"nodes\": [], \"x\": [", "the document: unknown member \"x\""},
