@@ -15,10 +15,10 @@ namespace {
 // A row or column range the dialog accepts: all, or first..last with at
 // least minimum and at most maximum entries.
 void chooseRange(std::uint8_t mode, std::uint8_t start, std::uint8_t span, int minimum, int maximum,
-                 std::int16_t& first, std::int16_t& last) {
+                 int& first, int& last) {
     if (mode % 2 == 0) return;
-    first = static_cast<std::int16_t>(1 + start % 200);
-    last = static_cast<std::int16_t>(first + minimum - 1 + span % (maximum - minimum + 1));
+    first = 1 + start % 200;
+    last = first + minimum - 1 + span % (maximum - minimum + 1);
 }
 
 }  // namespace
@@ -28,10 +28,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     DataSelection selection;
     chooseRange(data[0], data[1], data[2], 7, maxObservations, selection.firstRow, selection.lastRow);
     chooseRange(data[0] >> 1, data[3], data[4], 2, maxVariables, selection.firstColumn, selection.lastColumn);
-    selection.yColumn = static_cast<std::int16_t>(1 + data[5] % 40);
+    selection.yColumn = 1 + data[5] % 40;
     std::istringstream text(std::string(reinterpret_cast<const char*>(data) + 6, size - 6));
-    static const auto table = std::make_unique<DataSet>();
-    const DataReadResult result = readObservations(text, selection, *table);
-    if (result.rowsRead > maxObservations || result.variablesRead > maxVariables) std::abort();
+    // The interactive tables, reused as the program reuses them, or tables
+    // that grow without limit, as the command line reads.
+    static const auto interactive = std::make_unique<DataSet>();
+    const bool unlimited = (data[0] & 4) != 0;
+    DataSet grown(0, 0);
+    DataSet& table = unlimited ? grown : *interactive;
+    const ReadLimits limits = unlimited ? noReadLimits : ReadLimits{};
+    const DataReadResult result = readObservations(text, selection, limits, table);
+    if (result.rowsRead > limits.observations || result.variablesRead > limits.variables) std::abort();
+    if (result.rowsRead > table.x.rowCount() || result.variablesRead > table.x.columnCount()) std::abort();
     return 0;
 }

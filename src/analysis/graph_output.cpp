@@ -115,8 +115,7 @@ ChartValues chartValues(const DataSet& data, const NetworkNode& root) {
     ChartValues values;
     values.count = static_cast<std::size_t>(std::max<int>(data.observationCount, 0));
     NodeEvaluator evaluator(root);
-    InputRow row{};
-    OutputColumn computed{};
+    std::vector<double> row(data.x.stride()), computed(values.count + 1);
     for (std::size_t i = 1; i <= values.count; ++i) {
         std::copy_n(data.x[i].begin() + 1, data.variableCount, row.begin() + 1);
         computed[i] = evaluator.evaluate(row);
@@ -130,6 +129,8 @@ ChartValues chartValues(const DataSet& data, const NetworkNode& root) {
         values.problem = ChartProblem::nothingAboveZero;
         return values;
     }
+    values.computedPosition.resize(values.count + 1);
+    values.actualPosition.resize(values.count + 1);
     for (std::size_t i = 1; i <= values.count; ++i) {
         values.computedPosition[i] = 100 - 100 * computed[i] / values.maxValue;
         values.actualPosition[i] = 100 - 100 * data.y[i] / values.maxValue;

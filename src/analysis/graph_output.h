@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "dataset/data_set.h"
 #include "network/node.h"
@@ -20,8 +21,8 @@ std::string_view chartProblemText(ChartProblem problem);
 
 struct ChartValues {
     std::size_t count = 0;  // observations 1..count
-    OutputColumn actualPosition{};
-    OutputColumn computedPosition{};
+    std::vector<double> actualPosition;  // [i], i = 1..count
+    std::vector<double> computedPosition;
     double maxValue = 0;
     double minValue = 9999.0;
     double positionMax = 0;

@@ -1,7 +1,6 @@
 #include "cli/data_input.h"
 
 #include <charconv>
-#include <sstream>
 
 #include "cli/command_error.h"
 #include "cli/files.h"
@@ -12,7 +11,7 @@ namespace morvale {
 namespace {
 
 struct Range {
-    std::int16_t first, last;
+    int first, last;
 };
 
 Range parseRange(const std::string& option, const std::string& text) {
@@ -38,11 +37,9 @@ std::string statusText(const DataReadResult& result) {
         return "fewer X variables were found than were specified: only " + x + " X variables on a line";
     case ReadStatus::tooFewObservations:
         return "fewer observations were found than were specified: only " + std::to_string(result.errorLine);
-    case ReadStatus::tooManyVariables:
-        return "a line has more X variables than the maximum allowed (" + std::to_string(maxVariables) + ")";
-    case ReadStatus::tooManyObservations:
-        return "the file has more observations than the maximum allowed (" + std::to_string(maxObservations) + ")";
     case ReadStatus::emptyFile: return "the file is empty";
+    case ReadStatus::tooManyVariables:  // no limit is set
+    case ReadStatus::tooManyObservations:
     case ReadStatus::ok: break;
     }
     return "";
@@ -57,7 +54,7 @@ void addDataOptions(CLI::App& command, DataArguments& arguments) {
                        "Positions of the X values in a line: all (the default, all but the Y) or FIRST:LAST")
         ->type_name("A:B");
     command.add_option("--y", arguments.yColumn, "Position of the Y value in a line (1, the default)")
-        ->check(CLI::Range(std::int16_t{1}, std::numeric_limits<std::int16_t>::max()))
+        ->check(CLI::Range(1, std::numeric_limits<int>::max()))
         ->type_name("N");
 }
 
@@ -65,13 +62,15 @@ DataSelection dataSelection(const DataArguments& arguments) {
     DataSelection selection;
     const Range rows = parseRange("--rows", arguments.rows);
     if (rows.first != selectAll) {
-        if (const auto refusal = rowRangeRefusal(rows.first, rows.last)) throw CommandError{"--rows", *refusal, usageStatus};
+        if (const auto refusal = rowRangeRefusal(rows.first, rows.last, noReadLimits.observations)) {
+            throw CommandError{"--rows", *refusal, usageStatus};
+        }
         selection.firstRow = rows.first;
         selection.lastRow = rows.last;
     }
     const Range columns = parseRange("--columns", arguments.columns);
     if (columns.first != selectAll) {
-        if (const auto refusal = columnRangeRefusal(columns.first, columns.last)) {
+        if (const auto refusal = columnRangeRefusal(columns.first, columns.last, noReadLimits.variables)) {
             throw CommandError{"--columns", *refusal, usageStatus};
         }
         selection.firstColumn = columns.first;
@@ -83,9 +82,9 @@ DataSelection dataSelection(const DataArguments& arguments) {
 
 std::unique_ptr<DataSet> loadData(const std::string& path, const DataSelection& selection, YValues yValues,
                                   std::istream& in) {
-    std::istringstream text(readInputFile(path, in));
-    auto data = std::make_unique<DataSet>();
-    const DataReadResult result = readObservations(text, selection, *data);
+    auto data = std::make_unique<DataSet>(0, 0);
+    DataReadResult result;
+    readInput(path, in, [&](std::istream& text) { result = readObservations(text, selection, noReadLimits, *data); });
     const std::string subject = path == "-" ? "standard input" : path;
     if (result.status != ReadStatus::ok) throw CommandError{subject, statusText(result)};
     if (yValues == YValues::required && result.yMissingLine != 0) {

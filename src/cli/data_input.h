@@ -17,7 +17,7 @@ namespace morvale {
 struct DataArguments {
     std::string rows = "all";     // or A:B
     std::string columns = "all";  // or A:B
-    std::int16_t yColumn = 1;
+    int yColumn = 1;
 };
 
 void addDataOptions(CLI::App& command, DataArguments& arguments);

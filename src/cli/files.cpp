@@ -27,16 +27,20 @@ bool isDirectory(const std::string& path) {
 
 std::string readInputFile(const std::string& path, std::istream& in) {
     std::ostringstream content;
+    readInput(path, in, [&](std::istream& text) { content << text.rdbuf(); });
+    return content.str();
+}
+
+void readInput(const std::string& path, std::istream& in, const std::function<void(std::istream&)>& read) {
     if (path == "-") {
-        content << in.rdbuf();
-        return content.str();
+        read(in);
+        return;
     }
     if (isDirectory(path)) throw CommandError{path, "is a directory"};
     std::ifstream file(path, std::ios::binary);
     if (!file) failWithErrno(path, "cannot open");
-    content << file.rdbuf();
+    read(file);
     if (file.bad()) failWithErrno(path, "cannot read");
-    return content.str();
 }
 
 void writeOutputFile(const std::string& path, std::string_view content, std::ostream& out) {

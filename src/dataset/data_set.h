@@ -1,29 +1,71 @@
-// The observations: fixed tables of X and Y values with their counts and a
-// saved copy of the last accepted data set.
+// The observations: tables of X and Y values with their counts and a saved
+// copy of the last accepted data set.
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "platform/numbered_array.h"
 
 namespace morvale {
 
+// The interactive program's tables; its reader, dialogs and network file
+// hold no more. The command line sizes its tables to the data.
 constexpr int maxObservations = 150;
 constexpr int maxVariables = 24;
 
-// Tables are indexed from 1, slot 0 unused, as the observations and variables are numbered.
+// X values of one observation, indexed by variable number 1..24.
 using VariableRow = NumberedArray<double, maxVariables + 1>;
-using ObservationTable = NumberedArray<VariableRow, maxObservations + 1>;
-using OutputColumn = NumberedArray<double, maxObservations + 1>;
+
+// Observations 1..rowCount of variables 1..columnCount in one block, row
+// after row, indexed table[r][c]; row 0 and column 0 are unused, as the
+// numbering starts at 1.
+class ObservationTable {
+public:
+    ObservationTable() = default;
+    ObservationTable(int rows, int columns);  // every value 0
+
+    template <std::integral Index>
+    NumberedSpan<double> operator[](Index r) {
+        return NumberedSpan<double>(std::span(cells_).subspan(static_cast<std::size_t>(r) * stride(), stride()));
+    }
+    template <std::integral Index>
+    NumberedSpan<const double> operator[](Index r) const {
+        return NumberedSpan<const double>(
+            std::span(cells_).subspan(static_cast<std::size_t>(r) * stride(), stride()));
+    }
+
+    int rowCount() const { return rows_; }
+    int columnCount() const { return columns_; }
+    // Element (r, c) is at cells()[r * stride() + c].
+    std::size_t stride() const { return static_cast<std::size_t>(columns_) + 1; }
+    const double* cells() const { return cells_.data(); }
+
+    // Room for at least rows and columns, every value kept; new ones are 0.
+    // Rows are added at an amortised constant cost each.
+    void grow(int rows, int columns);
+    void fill(double value);  // the size kept
+
+    bool operator==(const ObservationTable&) const = default;
+
+private:
+    std::vector<double> cells_;
+    int rows_ = 0, columns_ = 0;
+};
 
 // The values of a data set with their counts.
 struct DataTable {
-    ObservationTable x{};
-    OutputColumn y{};
-    std::int16_t variableCount = 0;
-    std::int16_t observationCount = 0;
-    std::int16_t trainingCount = 0;
+    ObservationTable x;
+    NumberedVector<double> y;  // y[r], r = 1..rowCount of x
+    int variableCount = 0;
+    int observationCount = 0;
+    int trainingCount = 0;
+
+    DataTable() : DataTable(maxObservations, maxVariables) {}
+    // Tables for observations 1..observations of variables 1..variables, all 0.
+    DataTable(int observations, int variables);
 };
 
 struct DataSet : DataTable {
@@ -31,11 +73,14 @@ struct DataSet : DataTable {
     DataTable saved;  // the last accepted data set
     bool dataLoaded = false;
 
+    DataSet() = default;
+    DataSet(int observations, int variables) : DataTable(observations, variables), saved(observations, variables) {}
+
     DataTable& table() { return *this; }
     const DataTable& table() const { return *this; }
 };
 
-// Counts the tables can hold: variables and observations up to their limits,
+// Counts the tables can hold: variables and observations up to their sizes,
 // at most as many training rows as observations.
 bool hasValidCounts(const DataTable& table);
 

@@ -23,7 +23,7 @@ constexpr std::string_view optionItems[4] = {
     " Y Variable (Column)   ",
 };
 
-std::string rangeText(std::int16_t first, std::int16_t last) {
+std::string rangeText(int first, int last) {
     if (first == selectAll) return "          ALL  ";
     return " " + intToText(first, 3) + "  " + rangeLine + rangeArrow + "  " + intToText(last, 3) + "  ";
 }
@@ -71,10 +71,10 @@ struct RangeRefusal {
     std::string message;
 };
 
-std::optional<RangeRefusal> refuseRange(const RangeEntry& entry, int first, int last) {
+std::optional<RangeRefusal> refuseRange(const RangeEntry& entry, int first, int last, int most) {
     if (last < first || last < 1 || first < 1) return RangeRefusal{true, "Bad range entered, try again."};
-    if (last - first + 1 > entry.maxCount) {
-        return RangeRefusal{false, std::string(entry.tooManyMessage) + intToText(entry.maxCount) + std::string(entry.unit)};
+    if (last - first + 1 > most) {
+        return RangeRefusal{false, std::string(entry.tooManyMessage) + intToText(most) + std::string(entry.unit)};
     }
     if (last - first < entry.minSpan) return RangeRefusal{false, std::string(entry.tooFewMessage)};
     return std::nullopt;
@@ -84,9 +84,9 @@ void showDialogError(Screen& screen, FrameRect box, std::string_view message) {
     showErrorBox(screen, box, message, 2, 1, dialogErrorTitleAttr);
 }
 
-void runRangeEntry(Screen& screen, const RangeEntry& entry, std::int16_t& first, std::int16_t& last) {
-    const std::int16_t rememberedFirst = first;
-    const std::int16_t rememberedLast = last;
+void runRangeEntry(Screen& screen, const RangeEntry& entry, int& first, int& last) {
+    const int rememberedFirst = first;
+    const int rememberedLast = last;
     openPopup(screen, entry.window.x1, entry.window.y1, entry.window.x2, entry.window.y2, "", 0, 15);
     for (;;) {
         setColors(screen, 2, 0);
@@ -108,15 +108,15 @@ void runRangeEntry(Screen& screen, const RangeEntry& entry, std::int16_t& first,
         const NumberEntry lastEntry = editNumber(screen, 27, 2);
         if (lastEntry.key == kcEsc) continue;
         last = lastEntry.value;
-        const std::optional<RangeRefusal> refusal = refuseRange(entry, first, last);
+        const std::optional<RangeRefusal> refusal = refuseRange(entry, first, last, entry.maxCount);
         if (!refusal) break;
         showDialogError(screen, refusal->badRange ? entry.badRangeBox : entry.sizeBox, refusal->message);
     }
     closePopup(screen);
 }
 
-void runYColumnEntry(Screen& screen, std::int16_t& yColumn) {
-    const std::int16_t remembered = yColumn;
+void runYColumnEntry(Screen& screen, int& yColumn) {
+    const int remembered = yColumn;
     openPopup(screen, 30, 18, 62, 20, "", 0, 15);
     setColors(screen, 2, 0);
     clearWindow(screen);
@@ -149,13 +149,13 @@ void drawOptions(Screen& screen, const DataSelection& selection, int currentItem
 
 }  // namespace
 
-std::optional<std::string> rowRangeRefusal(int first, int last) {
-    const auto refusal = refuseRange(rowEntry, first, last);
+std::optional<std::string> rowRangeRefusal(int first, int last, int most) {
+    const auto refusal = refuseRange(rowEntry, first, last, most);
     return refusal ? std::optional(refusal->message) : std::nullopt;
 }
 
-std::optional<std::string> columnRangeRefusal(int first, int last) {
-    const auto refusal = refuseRange(columnEntry, first, last);
+std::optional<std::string> columnRangeRefusal(int first, int last, int most) {
+    const auto refusal = refuseRange(columnEntry, first, last, most);
     return refusal ? std::optional(refusal->message) : std::nullopt;
 }
 

@@ -13,9 +13,9 @@ namespace morvale {
 // leaves with Esc: the caller then asks for a file name again.
 bool runReadOptionsDialog(Screen& screen, DataSelection& selection);
 
-// What the dialog says of a range of rows or of X columns it does not take;
-// none for one it takes.
-std::optional<std::string> rowRangeRefusal(int first, int last);
-std::optional<std::string> columnRangeRefusal(int first, int last);
+// What the dialog says of a range of rows or of X columns it does not take,
+// with at most most entries (the tables' size by default); none for one it takes.
+std::optional<std::string> rowRangeRefusal(int first, int last, int most = maxObservations);
+std::optional<std::string> columnRangeRefusal(int first, int last, int most = maxVariables);
 
 }  // namespace morvale

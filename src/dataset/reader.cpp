@@ -74,13 +74,13 @@ std::optional<double> parseDataNumber(std::string_view run) {
     return value;
 }
 
-DataReadResult readObservations(std::istream& stream, const DataSelection& selection, DataSet& data,
-                                const std::function<void()>& onProgress) {
+DataReadResult readObservations(std::istream& stream, const DataSelection& selection, const ReadLimits& limits,
+                                DataSet& data, const std::function<void()>& onProgress) {
     DataText text{*stream.rdbuf(), onProgress};
     DataReadResult result;
     // Whatever a line does not fill is 0, never a value of the file read before.
-    data.x = {};
-    data.y = {};
+    data.x.fill(0.0);
+    data.y.fill(0.0);
     if (text.atEnd()) {
         result.status = ReadStatus::emptyFile;
         return result;
@@ -98,15 +98,15 @@ DataReadResult readObservations(std::istream& stream, const DataSelection& selec
     const int wantedRows = selection.lastRow - selection.firstRow + 1;
     const int wantedX = selection.lastColumn - selection.firstColumn + 1;
     // The table's bound, whatever the selection asks for.
-    const int xLimit = allColumns ? maxVariables : std::clamp(wantedX, 0, maxVariables);
+    const int xLimit = allColumns ? limits.variables : std::clamp(wantedX, 0, limits.variables);
 
     int lineNumber = 0;
     int rowsStored = 0;
     int xFound = 0;
     bool readingComplete = false;
     auto finish = [&] {
-        result.rowsRead = static_cast<std::int16_t>(rowsStored);
-        result.variablesRead = static_cast<std::int16_t>(xFound);
+        result.rowsRead = rowsStored;
+        result.variablesRead = xFound;
         return result;
     };
 
@@ -114,7 +114,10 @@ DataReadResult readObservations(std::istream& stream, const DataSelection& selec
         ++lineNumber;
         const bool observation =
             allRows || (selection.firstRow <= lineNumber && lineNumber <= selection.lastRow);
-        if (observation) ++rowsStored;
+        if (observation && ++rowsStored > data.x.rowCount()) {
+            data.x.grow(rowsStored, data.x.columnCount());
+            data.y.resize(static_cast<std::size_t>(rowsStored) + 1);
+        }
         xFound = 0;
         int position = 0;
         bool yFound = false;
@@ -130,18 +133,21 @@ DataReadResult readObservations(std::istream& stream, const DataSelection& selec
             const auto value = parseDataNumber(run);
             if (!value) {
                 result.status = ReadStatus::illegalNumber;
-                result.errorLine = static_cast<std::int16_t>(lineNumber);
-                result.errorColumn = static_cast<std::int16_t>(position);
+                result.errorLine = lineNumber;
+                result.errorColumn = position;
                 return finish();
             }
             const bool isX = position != selection.yColumn && (allColumns || position >= selection.firstColumn) &&
                              xFound < xLimit;
             if (isX) {
                 ++xFound;
-                if (observation) data.x[static_cast<std::size_t>(rowsStored)][static_cast<std::size_t>(xFound)] = *value;
+                if (observation) {
+                    if (xFound > data.x.columnCount()) data.x.grow(data.x.rowCount(), xFound);
+                    data.x[rowsStored][xFound] = *value;
+                }
             }
             if (position == selection.yColumn && observation) {
-                data.y[static_cast<std::size_t>(rowsStored)] = *value;
+                data.y[rowsStored] = *value;
                 yFound = true;
             }
 
@@ -149,22 +155,22 @@ DataReadResult readObservations(std::istream& stream, const DataSelection& selec
             const bool yPassed = allColumns || position >= selection.yColumn;
             lineComplete = allColumns ? nextEndsLine : xFound == wantedX;
             lineDone = lineComplete && yPassed;
-            if (xFound == maxVariables && !nextEndsLine && yPassed) {
+            if (xFound == limits.variables && !nextEndsLine && yPassed) {
                 lineComplete = lineDone = true;
                 result.status = ReadStatus::tooManyVariables;
             }
         }
         text.skipLine();
         if (observation && !yFound && result.yMissingLine == 0) {
-            result.yMissingLine = static_cast<std::int16_t>(lineNumber);
+            result.yMissingLine = lineNumber;
             result.yMissingColumn = selection.yColumn;
         }
         if (!lineComplete) {
             result.status = ReadStatus::tooFewVariables;
-            result.errorColumn = static_cast<std::int16_t>(xFound);
+            result.errorColumn = xFound;
         }
         readingComplete = allRows ? text.atEnd() : rowsStored == wantedRows;
-        if (rowsStored == maxObservations && !text.atEnd()) {
+        if (rowsStored == limits.observations && !text.atEnd()) {
             result.status = ReadStatus::tooManyObservations;
             return finish();
         }
@@ -172,7 +178,7 @@ DataReadResult readObservations(std::istream& stream, const DataSelection& selec
     }
     if (!readingComplete) {
         result.status = ReadStatus::tooFewObservations;
-        result.errorLine = static_cast<std::int16_t>(rowsStored);
+        result.errorLine = rowsStored;
     }
     return finish();
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <istream>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -12,15 +13,24 @@
 
 namespace morvale {
 
-constexpr std::int16_t selectAll = -99;  // all lines, or all values of a line
+constexpr int selectAll = -99;  // all lines, or all values of a line
 
 struct DataSelection {
-    std::int16_t firstRow = selectAll;
-    std::int16_t lastRow = maxObservations;
-    std::int16_t firstColumn = selectAll;
-    std::int16_t lastColumn = maxVariables;
-    std::int16_t yColumn = 1;
+    int firstRow = selectAll;
+    int lastRow = maxObservations;
+    int firstColumn = selectAll;
+    int lastColumn = maxVariables;
+    int yColumn = 1;
 };
+
+// The most observations and X values of a line a read stores: the
+// interactive program's tables by default. Beyond them a read stops with
+// tooManyObservations or tooManyVariables.
+struct ReadLimits {
+    int observations = maxObservations;
+    int variables = maxVariables;
+};
+constexpr ReadLimits noReadLimits{std::numeric_limits<int>::max(), std::numeric_limits<int>::max()};
 
 enum class ReadStatus : std::uint8_t {
     ok,
@@ -34,13 +44,13 @@ enum class ReadStatus : std::uint8_t {
 
 struct DataReadResult {
     ReadStatus status = ReadStatus::ok;
-    std::int16_t errorLine = 0;    // illegalNumber: its line; tooFewObservations: observations stored
-    std::int16_t errorColumn = 0;  // illegalNumber: its position; tooFewVariables: X values found
-    std::int16_t rowsRead = 0;
-    std::int16_t variablesRead = 0;  // X values on the last line read
+    int errorLine = 0;    // illegalNumber: its line; tooFewObservations: observations stored
+    int errorColumn = 0;  // illegalNumber: its position; tooFewVariables: X values found
+    int rowsRead = 0;
+    int variablesRead = 0;  // X values on the last line read
     // The first observation whose line ended before its Y column (0: none), and that column.
-    std::int16_t yMissingLine = 0;
-    std::int16_t yMissingColumn = 0;
+    int yMissingLine = 0;
+    int yMissingColumn = 0;
 };
 
 // One run of characters of a data file as a number: sign, digits with an
@@ -49,11 +59,11 @@ struct DataReadResult {
 std::optional<double> parseDataNumber(std::string_view run);
 
 // Reads the text from its current position into x and y of data, which it
-// empties first. Ctrl-Z ends the text; CR, LF and CR LF each end a line.
-// Changes nothing else of data.
+// empties first and grows as the observations need, up to limits. Ctrl-Z
+// ends the text; CR, LF and CR LF each end a line. Changes nothing else of data.
 // onProgress is called after every 1024 characters, so that a long read can
 // keep the screen up to date.
-DataReadResult readObservations(std::istream& text, const DataSelection& selection, DataSet& data,
-                                const std::function<void()>& onProgress = {});
+DataReadResult readObservations(std::istream& text, const DataSelection& selection, const ReadLimits& limits,
+                                DataSet& data, const std::function<void()>& onProgress = {});
 
 }  // namespace morvale

@@ -1,14 +1,17 @@
 #include "network/candidate_fits.h"
 
+#include <stdexcept>
+
 #include "network/fitting.h"
 
 namespace morvale {
 
 LayerTables layerTables(const DataSet& data, int inputCount, bool firstLayer) {
-    static_assert(sizeof(ObservationTable) == sizeof(double) * VariableRow::size() * ObservationTable::size());
-    return {&data.x[0][0],  &(firstLayer ? data.saved.x : data.x)[0][0], VariableRow::size(),
-            &data.y[0],     data.trainingCount,                          data.observationCount,
-            inputCount};
+    if (firstLayer && data.saved.x.stride() != data.x.stride()) {
+        throw std::invalid_argument("the X values as read and x are tables of different widths");
+    }
+    return {data.x.cells(), (firstLayer ? data.saved.x : data.x).cells(), data.x.stride(), data.y.data(),
+            data.trainingCount, data.observationCount, inputCount};
 }
 
 void fitLayerCandidates(const DataSet& data, int inputCount, bool firstLayer, std::vector<CandidateFit>& fits,

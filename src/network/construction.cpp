@@ -28,6 +28,9 @@ ConstructionOutcome buildNetwork(DataSet& data, const RunOptions& options, Candi
     if (!hasValidCounts(data) || !hasValidCounts(data.saved)) {
         throw std::invalid_argument("a data set whose counts exceed its tables");
     }
+    if (data.x.rowCount() != data.saved.x.rowCount() || data.x.columnCount() != data.saved.x.columnCount()) {
+        throw std::invalid_argument("x and the X values as read are tables of different shapes");
+    }
     clearCandidatePool(pool);
     ConstructionState state;
     state.inputCount = data.variableCount;

@@ -3,7 +3,8 @@
 //
 // buildNetwork empties pool, builds, makes the chosen root the network
 // (networkBuilt set) and leaves data as it was read (restoreSavedCopies).
-// Counts beyond the tables (hasValidCounts) are a std::invalid_argument.
+// Counts beyond the tables (hasValidCounts), or tables of x and of the X
+// values as read that differ in shape, are a std::invalid_argument.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +17,7 @@ namespace morvale {
 
 struct ConstructionState {
     std::int16_t layerCount = 0;
-    std::int16_t inputCount = 0;
+    int inputCount = 0;
     double currentMinimum = startingCurrentMinimum;
     double previousMinimum = startingPreviousMinimum;
     const NetworkNode* bestNode = nullptr;

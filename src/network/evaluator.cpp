@@ -1,6 +1,8 @@
 #include "network/evaluator.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <stdexcept>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -52,7 +54,11 @@ NodeEvaluator::NodeEvaluator(const NetworkNode& root) {
     // Each kind has a loop of its own in evaluate, without a branch per node.
     for (const NetworkNode* node : order) {
         const bool firstLayer = node->kind == 0;
-        if (firstLayer) ++firstLayerCount_;
+        if (firstLayer) {
+            ++firstLayerCount_;
+            largestVariable_ = std::max({largestVariable_, static_cast<std::size_t>(node->leftVariable),
+                                         static_cast<std::size_t>(node->rightVariable)});
+        }
         steps_.push_back({*node, firstLayer ? node->leftVariable : position.at(node->left),
                           firstLayer ? node->rightVariable : position.at(node->right)});
         position.emplace(node, static_cast<std::int32_t>(steps_.size() - 1));
@@ -60,7 +66,8 @@ NodeEvaluator::NodeEvaluator(const NetworkNode& root) {
     values_.resize(steps_.size());
 }
 
-double NodeEvaluator::evaluate(const InputRow& row) {
+double NodeEvaluator::evaluate(std::span<const double> row) {
+    if (row.size() <= largestVariable_) throw std::out_of_range("a row without every X variable of the network");
     std::size_t i = 0;
     for (; i < firstLayerCount_; ++i) {
         const Step& step = steps_[i];
@@ -75,7 +82,7 @@ double NodeEvaluator::evaluate(const InputRow& row) {
     return values_.back();
 }
 
-double evaluateNode(const NetworkNode& node, const InputRow& row) {
+double evaluateNode(const NetworkNode& node, std::span<const double> row) {
     return NodeEvaluator(node).evaluate(row);
 }
 

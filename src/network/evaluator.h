@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "network/network.h"
@@ -17,9 +18,10 @@ class NodeEvaluator {
 public:
     explicit NodeEvaluator(const NetworkNode& root);
 
-    // The root's output for row, equal to the bit to the node-by-node
-    // recursive evaluation. Allocates nothing.
-    double evaluate(const InputRow& row);
+    // The root's output for row (row[v] the value of X variable v), equal to
+    // the bit to the node-by-node recursive evaluation. Allocates nothing.
+    // std::out_of_range when row has no value for a variable of the network.
+    double evaluate(std::span<const double> row);
 
     std::size_t nodeCount() const { return steps_.size(); }
 
@@ -34,6 +36,7 @@ private:
     };
     std::vector<Step> steps_;
     std::size_t firstLayerCount_ = 0;
+    std::size_t largestVariable_ = 0;
     std::vector<double> values_;
 };
 

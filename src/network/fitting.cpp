@@ -112,11 +112,11 @@ BasisVector solveNormalEquations(const NormalMatrix& matrix, const BasisVector& 
     return coefficients;
 }
 
-double candidateError(const DataSet& data, const OutputColumn& outputs) {
+double candidateError(const DataSet& data, std::span<const double> outputs) {
     double squaredError = 0.0;
     double squaredOutput = 0.0;
     for (int row = data.trainingCount + 1; row <= data.observationCount; ++row) {
-        const double difference = data.y[row] - outputs[row];
+        const double difference = data.y[row] - outputs[static_cast<std::size_t>(row)];
         squaredError += difference * difference;
         squaredOutput += data.y[row] * data.y[row];
     }

@@ -2,6 +2,8 @@
 // p < q of x (n2 = column p, n3 = column q), and its score on the checking rows.
 #pragma once
 
+#include <span>
+
 #include "dataset/data_set.h"
 #include "network/layer_columns.h"
 #include "network/scores.h"
@@ -26,8 +28,8 @@ BasisVector buildRightHandSide(const LayerTables& tables, int p, int q);
 BasisVector solveNormalEquations(const NormalMatrix& matrix, const BasisVector& rightHandSide);
 
 // Relative squared error on the checking rows: 0 for a perfect fit, 1 for
-// outputs that are all 0; unusableError when it is not a finite number.
-double candidateError(const DataSet& data, const OutputColumn& outputs);
+// outputs that are all 0 (outputs[r] for observation r); unusableError when it is not a finite number.
+double candidateError(const DataSet& data, std::span<const double> outputs);
 
 // The error from its two sums over the checking rows, as candidateError gives it.
 double relativeError(double squaredError, double squaredOutput);

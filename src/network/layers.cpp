@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace morvale {
@@ -15,21 +16,31 @@ struct CarriedCandidate {
 
 // The outputs of the carried candidates become columns 1.. of x, and x is 0
 // elsewhere. They are computed as addCandidate computed them (a first-layer
-// node from the X values as read), before x is overwritten.
+// node from the X values as read). A row's new values depend on that row
+// alone, so x is overwritten row by row.
 void fillNextLayerColumns(DataSet& data, const CandidatePool& pool, const std::vector<CarriedCandidate>& carried) {
-    const auto rows = static_cast<std::size_t>(data.observationCount);
-    std::vector<double> columns(carried.size() * rows);
-    for (std::size_t k = 0; k < carried.size(); ++k) {
-        const NetworkNode node = *pool.candidateNodes[static_cast<std::size_t>(carried[k].number)];
-        const ObservationTable& inputs = node.kind == 0 ? data.saved.x : data.x;
-        const int p = carried[k].record.p, q = carried[k].record.q;
-        double* column = columns.data() + k * rows;
-        for (std::size_t r = 1; r <= rows; ++r) column[r - 1] = nodePolynomial(node, inputs[r][p], inputs[r][q]);
+    std::vector<NetworkNode> nodes;
+    for (const CarriedCandidate& candidate : carried) nodes.push_back(*pool.candidateNodes[candidate.number]);
+    std::vector<double> next(carried.size());
+    for (int r = 0; r <= data.x.rowCount(); ++r) {
+        const bool observation = r >= 1 && r <= data.observationCount;
+        if (observation) {
+            const NumberedSpan<const double> asRead = std::as_const(data.saved.x)[r], layer = std::as_const(data.x)[r];
+            for (std::size_t k = 0; k < carried.size(); ++k) {
+                const NumberedSpan<const double>& in = nodes[k].kind == 0 ? asRead : layer;
+                next[k] = nodePolynomial(nodes[k], in[carried[k].record.p], in[carried[k].record.q]);
+            }
+        }
+        const NumberedSpan<double> row = data.x[r];
+        std::ranges::fill(row, 0.0);
+        if (observation) std::ranges::copy(next, row.begin() + 1);
     }
-    for (auto& row : data.x) row.fill(0.0);
-    for (std::size_t r = 1; r <= rows; ++r) {
-        for (std::size_t k = 0; k < carried.size(); ++k) data.x[r][k + 1] = columns[k * rows + r - 1];
-    }
+}
+
+// Room in the candidate tables for numbers 1..count.
+void reserveCandidates(CandidatePool& pool, std::size_t count) {
+    if (pool.candidateRecords.size() <= count) pool.candidateRecords.resize(count + 1);
+    if (pool.candidateNodes.size() <= count) pool.candidateNodes.resize(count + 1);
 }
 
 }  // namespace
@@ -37,7 +48,7 @@ void fillNextLayerColumns(DataSet& data, const CandidatePool& pool, const std::v
 void clearCandidatePool(CandidatePool& pool) {
     pool.layerInputs.fill(nullptr);
     pool.candidateNodes.fill(nullptr);
-    for (auto& record : pool.candidateRecords) record.reset();
+    pool.candidateRecords.fill(std::nullopt);
     pool.candidateCount = 0;
     pool.nodes = NodePool{};
 }
@@ -75,16 +86,18 @@ CandidateMade addCandidate(const DataSet& data, CandidatePool& pool, int p, int 
     // evaluation. A first-layer node reads the X values as read, which x may
     // differ from after an abandoned read.
     const ObservationTable& inputs = firstLayer ? data.saved.x : data.x;
-    OutputColumn outputs{};
+    std::vector<double> outputs(static_cast<std::size_t>(data.observationCount) + 1);
     bool finite = true;
     for (int r = 1; r <= data.observationCount; ++r) {
-        outputs[r] = nodePolynomial(*node, inputs[r][p], inputs[r][q]);
-        finite = finite && std::isfinite(outputs[r]);
+        const auto row = static_cast<std::size_t>(r);
+        outputs[row] = nodePolynomial(*node, inputs[r][p], inputs[r][q]);
+        finite = finite && std::isfinite(outputs[row]);
     }
     // A node that overflows on any observation, training rows included, must
     // not feed the next layer.
     const double error = finite ? candidateError(data, outputs) : unusableError;
     const int number = ++pool.candidateCount;
+    reserveCandidates(pool, static_cast<std::size_t>(number));
     pool.candidateRecords[number] = CandidateRecord{error, p, q};
     pool.candidateNodes[number] = node;
     return {number, error};
@@ -103,6 +116,7 @@ void makeLayerCandidates(const DataSet& data, CandidatePool& pool, int inputCoun
         return;
     }
     fitLayerCandidates(data, inputCount, firstLayer, pool.fits, pool.fitSettings);
+    if (inputCount >= 2) reserveCandidates(pool, pairNumber(inputCount, inputCount - 1, inputCount));
     for (int p = 1; p < inputCount; ++p) {
         for (int q = p + 1; q <= inputCount; ++q) {
             const int number = ++pool.candidateCount;
@@ -137,7 +151,7 @@ int findBestRemaining(const CandidatePool& pool, int count) {
     return choice;
 }
 
-std::int16_t buildNextLayerInputs(DataSet& data, CandidatePool& pool) {
+int buildNextLayerInputs(DataSet& data, CandidatePool& pool) {
     const int count = pool.candidateCount;
     std::vector<CarriedCandidate> carried;
     auto consider = [&](int i) {
@@ -163,15 +177,16 @@ std::int16_t buildNextLayerInputs(DataSet& data, CandidatePool& pool) {
         for (int i = 1; i <= count; ++i) consider(i);
     }
     fillNextLayerColumns(data, pool, carried);
+    if (pool.layerInputs.size() <= carried.size()) pool.layerInputs.resize(carried.size() + 1);
     for (std::size_t k = 0; k < carried.size(); ++k) {
         pool.layerInputs[k + 1] = pool.candidateNodes[carried[k].number];
         pool.candidateNodes[carried[k].number] = nullptr;
     }
     for (int i = 1; i <= count; ++i) pool.candidateRecords[i].reset();
-    return static_cast<std::int16_t>(carried.size());
+    return static_cast<int>(carried.size());
 }
 
-void releaseUnusedNodes(CandidatePool& pool, std::int16_t inputCount, const NetworkNode* bestNode,
+void releaseUnusedNodes(CandidatePool& pool, int inputCount, const NetworkNode* bestNode,
                         const NetworkNode* previousBestNode) {
     std::vector<const NetworkNode*> keep{bestNode, previousBestNode};
     for (int c = 1; c <= inputCount; ++c) keep.push_back(pool.layerInputs[c]);

@@ -19,9 +19,6 @@
 
 namespace morvale {
 
-constexpr int maxCandidates = maxVariables * (maxVariables - 1) / 2;  // 276
-constexpr int candidateSlots = maxCandidates + 1;
-
 // A candidate's outputs are not kept: those of the few that are carried are
 // computed again from the columns p and q of its node, which gives the same
 // values at a fraction of the memory.
@@ -30,15 +27,19 @@ struct CandidateRecord {
     int p = 0, q = 0;  // the node's input columns
 };
 
-// Tables indexed from 1, slot 0 unused.
+// The candidates of a layer of the interactive program's largest data set.
+constexpr std::size_t interactiveCandidates = pairNumber(maxVariables, maxVariables - 1, maxVariables);  // 276
+
+// Tables indexed from 1, slot 0 unused: those of the interactive program at
+// first, grown to the largest layer so far.
 struct CandidatePool {
-    NumberedArray<std::optional<CandidateRecord>, candidateSlots + 1> candidateRecords{};
-    NumberedArray<const NetworkNode*, candidateSlots + 1> candidateNodes{};
-    std::int16_t candidateCount = 0;
-    NumberedArray<const NetworkNode*, maxVariables + 1> layerInputs{};
+    NumberedVector<std::optional<CandidateRecord>> candidateRecords{interactiveCandidates + 1};
+    NumberedVector<const NetworkNode*> candidateNodes{interactiveCandidates + 1};
+    int candidateCount = 0;
+    NumberedVector<const NetworkNode*> layerInputs{maxVariables + 1};
     NodePool nodes;  // every node of the construction under way
     FitSettings fitSettings;
-    std::int16_t keepAtMost = 0;  // carried into the next layer; 0: as many as there are X variables
+    int keepAtMost = 0;  // carried into the next layer; 0: as many as there are X variables
     std::vector<CandidateFit> fits;  // the layer's fits, reused from layer to layer
 };
 
@@ -83,12 +84,12 @@ int findBestRemaining(const CandidatePool& pool, int count);
 // Fills x and layerInputs with the survivors of the layer, empties the record
 // table and returns the next layer's number of input columns. keepAtMost, when
 // below the number of X variables, stands for it.
-std::int16_t buildNextLayerInputs(DataSet& data, CandidatePool& pool);
+int buildNextLayerInputs(DataSet& data, CandidatePool& pool);
 
 // Releases the nodes that can no longer be part of the result: all but those
 // reachable from the best nodes of the last two completed layers and from
 // layerInputs[1..inputCount]. Table slots of released nodes are emptied.
-void releaseUnusedNodes(CandidatePool& pool, std::int16_t inputCount, const NetworkNode* bestNode,
+void releaseUnusedNodes(CandidatePool& pool, int inputCount, const NetworkNode* bestNode,
                         const NetworkNode* previousBestNode);
 
 // Makes root (a node of this construction, or none) the network: the network

@@ -1,13 +1,14 @@
 // The model: two-input quadratic nodes in layers, hanging from one root.
 #pragma once
 
+#include <span>
+
 #include "dataset/data_set.h"
 #include "network/node.h"
 #include "network/node_pool.h"
 
 namespace morvale {
 
-// X values of one observation, indexed by variable number 1..24.
 using InputRow = VariableRow;
 
 struct Network {
@@ -19,7 +20,7 @@ struct Network {
 
 // The network's output for one row. It prepares a NodeEvaluator each time, so
 // a caller that evaluates many rows should keep one NodeEvaluator instead.
-double evaluateNode(const NetworkNode& node, const InputRow& row);
+double evaluateNode(const NetworkNode& node, std::span<const double> row);
 
 // Makes root, whose nodes live in nodes, the network; the nodes of the network
 // it replaces are released. networkBuilt is left to the caller.

@@ -4,8 +4,6 @@
 #include <type_traits>
 #include <utility>
 
-#include "dataset/data_set.h"
-
 #if __has_include(<sanitizer/asan_interface.h>)
 #include <sanitizer/asan_interface.h>
 #endif
@@ -37,7 +35,7 @@ NodePool::Slot& NodePool::slotOf(const NetworkNode* node) {
 
 namespace {
 
-bool isVariable(std::int32_t number) { return number >= 1 && number <= maxVariables; }
+bool isVariable(std::int32_t number) { return number >= 1; }
 
 }  // namespace
 

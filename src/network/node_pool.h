@@ -24,8 +24,8 @@ public:
     ~NodePool() = default;
 
     // A new node equal to value. The inputs of a kind 1 node must live in this
-    // pool. std::invalid_argument for a kind 0 node on a variable outside
-    // 1..maxVariables, a kind 1 node without both inputs, or any other kind.
+    // pool. std::invalid_argument for a kind 0 node on a variable below 1, a
+    // kind 1 node without both inputs, or any other kind.
     const NetworkNode* create(const NetworkNode& value);
 
     // Releases every node that is not in keep and not reachable from it.

@@ -77,16 +77,17 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{{"--stop-percent", "50.01"}, 2, "morvale: --stop-percent: Value must be between 0.0 and 50.00!\n" + hint},
         Refusal{{"--max-layers", "0"}, 2, "morvale: --max-layers: Value must be >= 1!\n" + hint},
         Refusal{{"--rows", "10:15"}, 2, "morvale: --rows: Range entered contains less than 7 rows.\n" + hint},
-        Refusal{{"--rows", "1:151"}, 2, "morvale: --rows: Range entered contains more than 150 rows.\n" + hint},
         Refusal{{"--rows", "5:1"}, 2, "morvale: --rows: Bad range entered, try again.\n" + hint},
         Refusal{{"--rows", "5"}, 2, "morvale: --rows: \"5\" is not all or a range FIRST:LAST\n" + hint},
         Refusal{{"--columns", "3:3"}, 2, "morvale: --columns: Range entered contains less than 2 columns.\n" + hint},
-        Refusal{{"--columns", "1:25"}, 2, "morvale: --columns: Range entered contains more than 24 columns.\n" + hint},
-        Refusal{{"--y", "0"}, 2, "morvale: --y: Value 0 not in range 1 to 32767\n" + hint},
+        Refusal{{"--y", "0"}, 2, "morvale: --y: Value 0 not in range 1 to 2147483647\n" + hint},
         Refusal{{"--threads", "0"}, 2, "morvale: --threads: Value 0 not in range 1 to 1024\n" + hint},
         Refusal{{"--keep", "0"}, 2, "morvale: --keep: Value 0 not in range 1 to 32767\n" + hint},
-        Refusal{{"--rows", "1:30"}, 1,
+        Refusal{{"--rows", "1:151"}, 1,
                 "morvale: " + fixture("stackls.dat") + ": fewer observations were found than were specified: only 21\n"},
+        Refusal{{"--columns", "1:25"}, 1,
+                "morvale: " + fixture("stackls.dat") +
+                    ": fewer X variables were found than were specified: only 3 X variables on a line\n"},
         Refusal{{"--stop-percent", "50"}, 1, "morvale: " + fixture("stackls.dat") + ": no network: no layer had a usable candidate\n"}));
 
 TEST(BuildCommand, DataFileErrorsNameTheFileAndThePlace) {

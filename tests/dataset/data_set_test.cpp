@@ -9,9 +9,9 @@ namespace {
 // rows and columns in use would show.
 DataSet filledData() {
     DataSet data;
-    for (std::size_t r = 0; r < data.x.size(); ++r) {
-        data.y[r] = 1000.0 + static_cast<double>(r);
-        for (std::size_t v = 0; v < data.x[r].size(); ++v) data.x[r][v] = static_cast<double>(100 * r + v);
+    for (int r = 0; r <= data.x.rowCount(); ++r) {
+        data.y[r] = 1000.0 + r;
+        for (int v = 0; v <= data.x.columnCount(); ++v) data.x[r][v] = 100 * r + v;
     }
     data.variableCount = 2;
     data.observationCount = 10;
@@ -24,7 +24,7 @@ TEST(DataSetStore, SavedCopiesComeBackWhole) {
     DataSet data = filledData();
     storeSavedCopies(data);
     const DataSet stored = data;
-    for (auto& row : data.x) row.fill(-1.0);
+    data.x.fill(-1.0);
     data.y.fill(-2.0);
     data.variableCount = 24;
     data.observationCount = 150;
@@ -45,8 +45,8 @@ TEST(DataSetStore, ClearingEmptiesOnlyTheTable) {
     data.dataLoaded = true;
     for (int time = 0; time < 2; ++time) {
         clearDataTable(data);
-        EXPECT_EQ(data.x, ObservationTable{});
-        EXPECT_EQ(data.y, OutputColumn{});
+        EXPECT_EQ(data.x, DataTable{}.x);
+        EXPECT_EQ(data.y, DataTable{}.y);
         EXPECT_FALSE(data.dataLoaded);
         EXPECT_EQ(data.saved.x, filled.x);
         EXPECT_EQ(data.saved.y, filled.y);

@@ -21,10 +21,10 @@ struct Read {
 
 Read readText(const std::string& text, const DataSelection& selection = {}) {
     Read read;
-    for (auto& row : read.data.x) row.fill(readBefore);
+    read.data.x.fill(readBefore);
     read.data.y.fill(readBefore);
     std::istringstream in(text);
-    read.result = readObservations(in, selection, read.data);
+    read.result = readObservations(in, selection, ReadLimits{}, read.data);
     return read;
 }
 
@@ -339,7 +339,7 @@ TEST(Reader, ExamplesReadWholeWithTheDefaultOptions) {
         std::ifstream file(examples / c.name, std::ios::binary);
         ASSERT_TRUE(file.is_open()) << c.name;
         DataSet data;
-        const DataReadResult r = readObservations(file, DataSelection{}, data);
+        const DataReadResult r = readObservations(file, DataSelection{}, ReadLimits{}, data);
         EXPECT_EQ(r.status, S::ok) << c.name;
         EXPECT_EQ(r.rowsRead, c.rows) << c.name;
         EXPECT_EQ(r.variablesRead, c.variables) << c.name;

@@ -41,7 +41,7 @@ std::vector<InputRow> randomRows(int count, int variables) {
 std::vector<InputRow> exampleRows(const Harness& h) {
     const DataSet& data = h.ws->data;
     std::vector<InputRow> rows;
-    for (int i = 1; i <= data.observationCount; ++i) rows.push_back(data.x[static_cast<std::size_t>(i)]);
+    for (int i = 1; i <= data.observationCount; ++i) std::ranges::copy(data.x[i], rows.emplace_back().begin());
     return rows;
 }
 

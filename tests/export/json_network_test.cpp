@@ -36,7 +36,7 @@ TEST(JsonNetwork, RoundTripKeepsEveryNodeAndEveryBit) {
     EXPECT_EQ(evaluationOrder(*stored.root).size(), evaluationOrder(root).size());
     NodeEvaluator original(root), copy(*stored.root);
     for (int i = 1; i <= 32; ++i) {
-        const InputRow& row = h.ws->data.x[static_cast<std::size_t>(i)];
+        const std::span<const double> row = h.ws->data.x[i];
         EXPECT_EQ(std::bit_cast<std::uint64_t>(copy.evaluate(row)), std::bit_cast<std::uint64_t>(original.evaluate(row)));
     }
 }

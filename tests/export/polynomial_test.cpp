@@ -13,7 +13,7 @@
 namespace morvale::test {
 namespace {
 
-double evaluatePolynomial(const Polynomial& polynomial, const InputRow& row) {
+double evaluatePolynomial(const Polynomial& polynomial, std::span<const double> row) {
     long double sum = 0;
     for (const PolynomialTerm& term : polynomial) {
         long double product = term.coefficient;
@@ -57,7 +57,7 @@ TEST(Expansion, ExampleNetworkAgreesWithTheNetworkAndItsCompiledForm) {
     ASSERT_EQ(compiled.message, "");
     NodeEvaluator evaluator(root);
     for (int i = 1; i <= h.ws->data.observationCount; ++i) {
-        const InputRow& row = h.ws->data.x[static_cast<std::size_t>(i)];
+        const std::span<const double> row = h.ws->data.x[i];
         const double expected = evaluator.evaluate(row);
         EXPECT_NEAR(evaluatePolynomial(*polynomial, row), expected, 1e-6 * std::fabs(expected)) << "row " << i;
         EXPECT_NEAR(compiled.predict(&row[1]), expected, 1e-6 * std::fabs(expected)) << "row " << i;

@@ -38,8 +38,8 @@ void loadEarlierWork(Workspace& ws) {
 void expectEmptyTableAndPool(const Workspace& ws) {
     const DataSet& data = ws.data;
     EXPECT_FALSE(data.dataLoaded);
-    EXPECT_EQ(data.x, ObservationTable{});
-    EXPECT_EQ(data.y, OutputColumn{});
+    EXPECT_EQ(data.x, DataTable{}.x);
+    EXPECT_EQ(data.y, DataTable{}.y);
     EXPECT_EQ(data.fileName, "/earlier.dat");
     EXPECT_EQ(data.saved.x[150][24], 44);  // the saved copies but the training count stay
     EXPECT_EQ(data.saved.variableCount, 5);

@@ -76,7 +76,7 @@ void expectLayersMatchTheReference(DataSet& data, int layers) {
 std::unique_ptr<DataSet> readExample(const std::string& name) {
     auto data = std::make_unique<DataSet>();
     std::ifstream file(std::string(MORVALE_SOURCE_DIR) + "/examples/" + name, std::ios::binary);
-    const DataReadResult result = readObservations(file, DataSelection{}, *data);
+    const DataReadResult result = readObservations(file, DataSelection{}, ReadLimits{}, *data);
     EXPECT_EQ(result.status, ReadStatus::ok) << name;
     data->observationCount = result.rowsRead;
     data->variableCount = result.variablesRead;

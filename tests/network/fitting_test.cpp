@@ -15,6 +15,7 @@ namespace morvale {
 namespace {
 
 using test::makeDataSet;
+using test::OutputColumn;
 
 double quadratic(double u, double v) { return 1 + 2 * u + 3 * v + 4 * u * u + 5 * v * v + 6 * u * v; }
 

@@ -16,6 +16,7 @@ namespace morvale {
 namespace {
 
 using test::makeDataSet;
+using test::OutputColumn;
 
 std::unique_ptr<DataSet> nearQuadraticDataSet(int variables, int observations, int trainingCount, unsigned seed) {
     std::mt19937 random(seed);
@@ -196,7 +197,7 @@ TEST(LayerSelection, ChoosesTheBestAndCarriesTheSurvivors) {
         data->x[150][24] = 5;  // cleared with the rest
         const std::int16_t inputs = buildNextLayerInputs(*data, pool);
         ASSERT_EQ(inputs, static_cast<std::int16_t>(test.carried.size()));
-        ObservationTable expected{};
+        ObservationTable expected(maxObservations, maxVariables);
         for (int r = 1; r <= data->observationCount; ++r) {
             for (int c = 1; c <= inputs; ++c) {
                 expected[r][c] = 100.0 * test.carried[static_cast<std::size_t>(c - 1)] + r;

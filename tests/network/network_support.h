@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "dataset/data_set.h"
@@ -9,15 +10,18 @@
 
 namespace morvale::test {
 
+// The outputs of a node for observations 1..150 of an interactive data set.
+using OutputColumn = NumberedArray<double, maxObservations + 1>;
+
 // One observation: y, then x1, x2, ...
 using Observation = std::vector<double>;
 
 // An accepted data set: x, y and their saved copies, all three counts.
 inline std::unique_ptr<DataSet> makeDataSet(const std::vector<Observation>& rows, int trainingCount) {
     auto data = std::make_unique<DataSet>();
-    data->observationCount = static_cast<std::int16_t>(rows.size());
-    data->variableCount = static_cast<std::int16_t>(rows.front().size() - 1);
-    data->trainingCount = static_cast<std::int16_t>(trainingCount);
+    data->observationCount = static_cast<int>(rows.size());
+    data->variableCount = static_cast<int>(rows.front().size() - 1);
+    data->trainingCount = trainingCount;
     for (std::size_t r = 0; r < rows.size(); ++r) {
         data->y[r + 1] = rows[r][0];
         for (std::size_t v = 1; v < rows[r].size(); ++v) data->x[r + 1][v] = rows[r][v];
@@ -28,11 +32,11 @@ inline std::unique_ptr<DataSet> makeDataSet(const std::vector<Observation>& rows
 }
 
 // The evaluation as defined, node by node along every path.
-inline double recursiveEvaluate(const NetworkNode& node, const InputRow& row) {
+inline double recursiveEvaluate(const NetworkNode& node, std::span<const double> row) {
     double n2, n3;
     if (node.kind == 0) {
-        n2 = row[node.leftVariable];
-        n3 = row[node.rightVariable];
+        n2 = row[static_cast<std::size_t>(node.leftVariable)];
+        n3 = row[static_cast<std::size_t>(node.rightVariable)];
     } else {
         n2 = recursiveEvaluate(*node.left, row);
         n3 = recursiveEvaluate(*node.right, row);

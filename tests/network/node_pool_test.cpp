@@ -83,7 +83,6 @@ TEST(NodePool, RefusesNodesTheEvaluatorCannotFollow) {
         NetworkNode node;
     } cases[] = {
         {"variable 0", variableNode(0, 2, {})},
-        {"variable 25", variableNode(1, 25, {})},
         {"negative variable", variableNode(-3, 2, {})},
         {"no left input", withoutInput(joinNode(a, a, {}), &NetworkNode::left)},
         {"no right input", withoutInput(joinNode(a, a, {}), &NetworkNode::right)},

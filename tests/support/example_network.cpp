@@ -15,7 +15,7 @@ std::string examplePath(std::string_view name) {
 void buildExampleNetwork(Harness& h, std::string_view name, int trainingCount, int maxLayers) {
     std::ifstream file(examplePath(name), std::ios::binary);
     DataSet& data = h.ws->data;
-    const DataReadResult result = readObservations(file, DataSelection{}, data);
+    const DataReadResult result = readObservations(file, DataSelection{}, ReadLimits{}, data);
     if (result.status != ReadStatus::ok) throw std::runtime_error("cannot read " + std::string(name));
     data.observationCount = result.rowsRead;
     data.variableCount = result.variablesRead;
