@@ -77,17 +77,26 @@ std::optional<int> decimalExponent(std::string_view s) {
     return exponent;
 }
 
-std::optional<std::int16_t> textToInt16(std::string_view text) {
+namespace {
+
+template <typename Integer>
+std::optional<Integer> textToInteger(std::string_view text) {
     std::string_view s = skipBlanks(text);
     if (!s.empty() && s.front() == '+') {
         s.remove_prefix(1);
         if (!s.empty() && s.front() == '-') return std::nullopt;
     }
-    std::int16_t value = 0;
+    Integer value = 0;
     const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
     if (error != std::errc{} || end != s.data() + s.size()) return std::nullopt;
     return value;
 }
+
+}  // namespace
+
+std::optional<std::int16_t> textToInt16(std::string_view text) { return textToInteger<std::int16_t>(text); }
+
+std::optional<int> textToInt(std::string_view text) { return textToInteger<int>(text); }
 
 std::optional<double> textToReal(std::string_view text) {
     const std::string s(skipBlanks(text));

@@ -17,8 +17,10 @@ constexpr int maxWrittenExponent = 999;
 // exponent (0 when it has none, at most maxWrittenExponent). None otherwise.
 std::optional<int> decimalExponent(std::string_view text);
 
-// Leading blanks are skipped; the rest must be a whole number in the int16 range.
+// Leading blanks are skipped; the rest must be a whole number in the int16
+// (int) range.
 std::optional<std::int16_t> textToInt16(std::string_view text);
+std::optional<int> textToInt(std::string_view text);
 
 // Leading blanks are skipped; the rest must be a decimal number
 // (sign, digits with an optional point, optional exponent) in the Real6 range.

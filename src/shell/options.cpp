@@ -48,7 +48,7 @@ void drawOptions(Screen& screen, const Workspace& ws, int selected) {
     writeClipped(screen, 2, selected, 25, labels[static_cast<std::size_t>(selected - 1)]);
 }
 
-void showRangeError(Screen& screen, int item, std::int16_t observationCount) {
+void showRangeError(Screen& screen, int item, int observationCount) {
     const std::string message = optionRangeMessage(item, observationCount);
     switch (item) {
     case optionItem::trainingSize: showErrorBox(screen, {19, 9, 61, 15}, message, 5, 3); break;
@@ -71,15 +71,16 @@ void enterNumber(Screen& screen, RunOptions& options, DataSet& data, int item) {
 }  // namespace
 
 bool storeOption(RunOptions& options, DataSet& data, int item, std::string_view text) {
-    if (item == optionItem::trainingSize || item == optionItem::maxLayers) {
+    if (item == optionItem::maxLayers) {
         const std::optional<std::int16_t> value = textToInt16(text);
-        if (!value) return false;
-        if (item == optionItem::maxLayers) {
-            if (*value < 1) return false;
-            options.maxLayers = *value;
-            return true;
-        }
-        if (*value < 6 || *value > data.observationCount - 1) return false;
+        if (!value || *value < 1) return false;
+        options.maxLayers = *value;
+        return true;
+    }
+    if (item == optionItem::trainingSize) {
+        // Wider than the dialog's field, for the command line's data sets.
+        const std::optional<int> value = textToInt(text);
+        if (!value || *value < 6 || *value > data.observationCount - 1) return false;
         data.trainingCount = *value;
         data.saved.trainingCount = *value;
         return true;
@@ -101,7 +102,7 @@ bool storeOption(RunOptions& options, DataSet& data, int item, std::string_view 
     return true;
 }
 
-std::string optionRangeMessage(int item, std::int16_t observationCount) {
+std::string optionRangeMessage(int item, int observationCount) {
     switch (item) {
     case optionItem::trainingSize: return "Value must be between 6 and " + intToText(observationCount - 1) + "!";
     case optionItem::minimumError: return "Value must be between 0.0 and 0.005!";

@@ -19,7 +19,7 @@ constexpr int trainingSize = 3, minimumError = 4, percentImprovement = 5, maxLay
 bool storeOption(RunOptions& options, DataSet& data, int item, std::string_view text);
 
 // What the dialog says when the text is refused.
-std::string optionRangeMessage(int item, std::int16_t observationCount);
+std::string optionRangeMessage(int item, int observationCount);
 
 void runOutputFileDialog(Workspace& ws);
 
