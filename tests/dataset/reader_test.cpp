@@ -327,6 +327,49 @@ TEST(Reader, LargeFilesStayInsideTheTables) {
     EXPECT_EQ(blanks.result.variablesRead, 2);
 }
 
+// The command line's read: no limits, tables that start empty.
+Read readUnlimited(const std::string& text, const DataSelection& selection = {}) {
+    Read read{{}, DataSet(0, 0)};
+    std::istringstream in(text);
+    read.result = readObservations(in, selection, noReadLimits, read.data);
+    return read;
+}
+
+std::string numberedLines(int count, int values) {
+    std::string text;
+    for (int r = 1; r <= count; ++r) {
+        for (int v = 0; v < values; ++v) text += std::to_string(1000 * r + v) + (v + 1 < values ? " " : "\r\n");
+    }
+    return text;
+}
+
+TEST(Reader, WithoutLimitsTheTablesGrowToTheData) {
+    const Read all = readUnlimited(numberedLines(400, 31));
+    EXPECT_EQ(all.result.status, S::ok);
+    EXPECT_EQ(all.result.rowsRead, 400);
+    EXPECT_EQ(all.result.variablesRead, 30);
+    EXPECT_EQ(all.data.x.rowCount(), 400);
+    EXPECT_EQ(all.data.x.columnCount(), 30);
+    EXPECT_EQ(all.data.y[400], 400000.0);
+    EXPECT_EQ(all.data.x[400][30], 400030.0);
+    EXPECT_EQ(all.data.x[1][1], 1001.0);
+
+    const Read selected = readUnlimited(numberedLines(400, 31), rowsAndColumns(51, 350, 2, 28));
+    EXPECT_EQ(selected.result.status, S::ok);
+    EXPECT_EQ(selected.result.rowsRead, 300);
+    EXPECT_EQ(selected.result.variablesRead, 27);
+    EXPECT_EQ(selected.data.x[300][27], 350027.0);
+
+    // A wider line later on widens the table and keeps what was read.
+    const Read widened = readUnlimited("1 2 3\r\n4 5 6 7 8\r\n");
+    EXPECT_EQ(widened.result.variablesRead, 4);
+    EXPECT_EQ(widened.data.x.columnCount(), 4);
+    EXPECT_EQ(widened.data.x[1][2], 3.0);
+    EXPECT_EQ(widened.data.x[1][4], 0.0);
+    EXPECT_EQ(widened.data.x[2][4], 8.0);
+    EXPECT_EQ(widened.data.y[2], 4.0);
+}
+
 TEST(Reader, ExamplesReadWholeWithTheDefaultOptions) {
     const std::filesystem::path examples = std::filesystem::path(MORVALE_SOURCE_DIR) / "examples";
     const struct {

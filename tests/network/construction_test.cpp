@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <memory>
+#include <random>
+#include <utility>
+#include <vector>
 
 #include "network/construction.h"
+#include "network/evaluator.h"
+#include "network/network_support.h"
 #include "platform/numtext.h"
 #include "shell/commands.h"
 #include "support/fixture_data.h"
@@ -81,6 +87,7 @@ TEST(BuildNetwork, RefusesCountsBeyondTheTables) {
         {"151 observations", [](DataTable& t) { t.observationCount = 151; }},
         {"more training rows than observations", [](DataTable& t) { t.trainingCount = t.observationCount + 1; }},
         {"negative training rows", [](DataTable& t) { t.trainingCount = -1; }},
+        {"a table wider than the other", [](DataTable& t) { t.x.grow(t.x.rowCount(), maxVariables + 6); }},
     };
     for (const auto& c : cases) {
         for (const bool inSavedCopy : {false, true}) {
@@ -94,6 +101,48 @@ TEST(BuildNetwork, RefusesCountsBeyondTheTables) {
                 << c.name << (inSavedCopy ? " in the saved copy" : "");
             EXPECT_FALSE(network.networkBuilt);
         }
+    }
+}
+
+// Beyond the menus' tables: 400 observations of 30 variables, 435
+// candidates a layer, built as fitting the pairs one by one builds it.
+TEST(BuildNetwork, DataOfAnySizeBuildsAsTheReferenceDoes) {
+    std::mt19937 random(44);
+    std::uniform_real_distribution<double> value(-2.0, 2.0);
+    std::vector<Observation> rows(400, Observation(31));
+    for (Observation& row : rows) {
+        for (std::size_t v = 1; v < row.size(); ++v) row[v] = value(random);
+        row[0] = 1 + row[3] * row[17] - row[30] * row[30] + value(random) / 10;
+    }
+    RunOptions options;
+    options.maxLayers = 3;
+    auto build = [&](bool reference) {
+        auto data = std::make_unique<DataSet>(0, 0);
+        data->x.grow(400, 30);
+        data->y.resize(401);
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            data->y[r + 1] = rows[r][0];
+            for (std::size_t v = 1; v <= 30; ++v) data->x[r + 1][v] = rows[r][v];
+        }
+        data->observationCount = 400;
+        data->variableCount = 30;
+        data->trainingCount = 280;
+        storeSavedCopies(*data);
+        CandidatePool pool;
+        pool.fitSettings.onePairAtATime = reference;
+        Network network;
+        ConstructionObserver unobserved;
+        const ConstructionOutcome outcome = buildNetwork(*data, options, pool, network, unobserved);
+        EXPECT_EQ(outcome.layerCount, 3);
+        std::vector<double> outputs;
+        NodeEvaluator evaluator(*network.root);
+        for (int r = 1; r <= 400; ++r) outputs.push_back(evaluator.evaluate(data->x[r]));
+        return std::pair(evaluator.nodeCount(), outputs);
+    };
+    const auto fast = build(false), reference = build(true);
+    EXPECT_EQ(fast.first, reference.first);
+    for (std::size_t r = 0; r < fast.second.size(); ++r) {
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(fast.second[r]), std::bit_cast<std::uint64_t>(reference.second[r])) << r;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <random>
+#include <stdexcept>
 #include <vector>
 
 #include "network/evaluator.h"
@@ -44,6 +45,15 @@ TEST(EvaluateNode, ReadsOnlyTheVariablesItsNodesName) {
     for (int v = 5; v <= maxVariables; ++v) row[v] = 1e9;
     row[0] = 1e9;
     EXPECT_EQ(evaluateNode(*root, row), expected);
+}
+
+TEST(NodeEvaluator, RefusesARowWithoutAVariableOfTheNetwork) {
+    NodePool pool;
+    NodeEvaluator evaluator(*pool.create(variableNode(2, 30, {1, 1, 1, 0, 0, 0})));
+    std::vector<double> row(31, 1.0);
+    EXPECT_EQ(evaluator.evaluate(row), 3.0);
+    row.pop_back();
+    EXPECT_THROW(evaluator.evaluate(row), std::out_of_range);
 }
 
 TEST(EvaluateNode, SharedInputActsAsTwoCopies) {
