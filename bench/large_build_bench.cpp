@@ -1,0 +1,97 @@
+// A whole construction on data far beyond the menus' limits: 100,000
+// observations of 100 X variables (4,950 candidates a layer, 66,667 training
+// rows), 5 layers on every thread, with the process's peak memory against
+// the size of the data itself; and the read of such a data file.
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "dataset/reader.h"
+#include "network/construction.h"
+
+namespace morvale {
+namespace {
+
+constexpr int rows = 100000, columns = 100, training = 66667;
+
+std::unique_ptr<DataSet> largeDataSet() {
+    auto data = std::make_unique<DataSet>(rows, columns);
+    std::mt19937 random(100);
+    std::uniform_real_distribution<double> value(-3.0, 3.0);
+    std::normal_distribution<double> noise(0.0, 0.5);
+    for (int r = 1; r <= rows; ++r) {
+        for (int v = 1; v <= columns; ++v) data->x[r][v] = value(random);
+        const auto x = data->x[r];
+        data->y[r] = 1 + x[1] * x[2] + 0.5 * x[3] * x[3] - x[4] + 0.3 * x[5] * x[6] + noise(random);
+    }
+    data->observationCount = rows;
+    data->variableCount = columns;
+    data->trainingCount = training;
+    storeSavedCopies(*data);
+    return data;
+}
+
+// The largest resident set since the last reset, in bytes.
+double peakResidentBytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmHWM:")) return std::stod(line.substr(6)) * 1024;
+    }
+    return 0;
+}
+
+void resetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+void BM_BuildLargeDataSet(benchmark::State& state) {
+    const double dataBytes = static_cast<double>(rows + 1) * (columns + 1) * sizeof(double);
+    RunOptions options;
+    options.maxLayers = 5;
+    options.percentImprovement = -1e9;  // all five layers, whatever they score
+    const auto threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    double peak = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        resetPeakResident();
+        auto data = largeDataSet();
+        CandidatePool pool;
+        pool.fitSettings.workers = std::make_shared<WorkerPool>(threads);
+        Network network;
+        ConstructionObserver unobserved;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(buildNetwork(*data, options, pool, network, unobserved));
+        peak = std::max(peak, peakResidentBytes());
+    }
+    state.counters["threads"] = threads;
+    state.counters["data_MB"] = dataBytes / 1e6;
+    state.counters["peak_MB"] = peak / 1e6;
+    state.counters["peak_per_data"] = peak / dataBytes;
+}
+BENCHMARK(BM_BuildLargeDataSet)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The same observations as a data file's text, read as the command line reads it.
+void BM_ReadLargeDataFile(benchmark::State& state) {
+    const auto data = largeDataSet();
+    std::ostringstream text;
+    text.precision(17);
+    for (int r = 1; r <= rows; ++r) {
+        text << data->y[r];
+        for (int v = 1; v <= columns; ++v) text << ' ' << data->x[r][v];
+        text << "\r\n";
+    }
+    const std::string file = text.str();
+    for (auto _ : state) {
+        std::istringstream in(file);
+        DataSet read(0, 0);
+        benchmark::DoNotOptimize(readObservations(in, DataSelection{}, noReadLimits, read));
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(file.size()));
+}
+BENCHMARK(BM_ReadLargeDataFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+}  // namespace morvale
