@@ -140,11 +140,10 @@ DataReadResult readObservations(std::istream& stream, const DataSelection& selec
             const bool isX = position != selection.yColumn && (allColumns || position >= selection.firstColumn) &&
                              xFound < xLimit;
             if (isX) {
-                ++xFound;
-                if (observation) {
-                    if (xFound > data.x.columnCount()) data.x.grow(data.x.rowCount(), xFound);
-                    data.x[rowsStored][xFound] = *value;
-                }
+                // Wide enough for the values of any line, stored or not: the
+                // last line's count becomes the data set's.
+                if (++xFound > data.x.columnCount()) data.x.grow(data.x.rowCount(), xFound);
+                if (observation) data.x[rowsStored][xFound] = *value;
             }
             if (position == selection.yColumn && observation) {
                 data.y[rowsStored] = *value;

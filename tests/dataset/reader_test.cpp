@@ -368,6 +368,13 @@ TEST(Reader, WithoutLimitsTheTablesGrowToTheData) {
     EXPECT_EQ(widened.data.x[1][4], 0.0);
     EXPECT_EQ(widened.data.x[2][4], 8.0);
     EXPECT_EQ(widened.data.y[2], 4.0);
+
+    // Lines outside the row range count their values too, and the last
+    // line's count is the data set's: the table is as wide.
+    const Read skipped = readUnlimited("1 2\r\n1 2 3 4 5 6 7\r\n", rows(5, 11));
+    EXPECT_EQ(skipped.result.status, S::tooFewObservations);
+    EXPECT_EQ(skipped.result.variablesRead, 6);
+    EXPECT_EQ(skipped.data.x.columnCount(), 6);
 }
 
 TEST(Reader, ExamplesReadWholeWithTheDefaultOptions) {
