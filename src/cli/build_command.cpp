@@ -47,6 +47,16 @@ std::string defaultTrainingSize(const DataSet& data) {
     return std::to_string(std::max(6, data.observationCount * 2 / 3));
 }
 
+// A candidate's error is relative to the checking rows' Y values, so with
+// all of them 0 no candidate can be scored: a file sorted by Y does that.
+std::string noNetworkReason(const DataSet& data) {
+    std::string reason = "no network: no layer had a usable candidate";
+    bool checkingYAllZero = true;
+    for (int r = data.trainingCount + 1; r <= data.observationCount; ++r) checkingYAllZero &= data.y[r] == 0.0;
+    if (checkingYAllZero) reason += " (every Y of the checking rows is 0, so no error can be measured)";
+    return reason;
+}
+
 void build(const BuildArguments& arguments, CommandStreams& streams) {
     const auto data = loadData(arguments.data, dataSelection(arguments.selection), YValues::required, streams.in);
     storeSavedCopies(*data);
@@ -67,9 +77,7 @@ void build(const BuildArguments& arguments, CommandStreams& streams) {
     const ConstructionOutcome outcome = buildNetwork(*data, options, pool, network, report);
     report.finished(outcome.layerCount);
     if (!arguments.listing.empty()) writeOutputFile(arguments.listing, report.listing(), streams.out);
-    if (outcome.root == nullptr) {
-        throw CommandError{arguments.data, "no network: no layer had a usable candidate"};
-    }
+    if (outcome.root == nullptr) throw CommandError{arguments.data, noNetworkReason(*data)};
     const NetworkCounts counts{data->variableCount, data->observationCount, data->trainingCount};
     saveNetwork(arguments.network, *outcome.root, counts, streams.out);
 }

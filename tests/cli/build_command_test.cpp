@@ -161,6 +161,19 @@ TEST(BuildCommand, KeepCarriesFewerNodes) {
     EXPECT_EQ(dir.read("four.nwk"), dir.read("all.nwk"));
 }
 
+// Sorted by Y, with the zeros last: no candidate can be scored on them.
+TEST(BuildCommand, CheckingRowsWhoseYAreAllZeroAreNamedAsTheReason) {
+    std::string data;
+    for (int r = 1; r <= 12; ++r) data += std::to_string(r <= 8 ? 13 - r : 0) + " " + std::to_string(r % 5) + " " +
+                                          std::to_string(r * r % 7) + "\r\n";
+    TempDir dir;
+    const CliResult r = runCli({"build", "-", "-o", dir.file("net.json"), "--training", "8", "-q"}, data);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "morvale: -: no network: no layer had a usable candidate (every Y of the checking rows is 0, so "
+                     "no error can be measured)\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("net.json")));
+}
+
 TEST(BuildCommand, DataFromStandardInput) {
     TempDir dir;
     const CliResult r = runCli({"build", "-", "-o", dir.file("net.json"), "-q"}, readGolden("trees.dat"));
