@@ -67,6 +67,8 @@ void build(const BuildArguments& arguments, CommandStreams& streams) {
     applyOption(options, *data, optionItem::percentImprovement, arguments.stopPercent, "--stop-percent");
     applyOption(options, *data, optionItem::minimumError, arguments.minError, "--min-error");
     applyOption(options, *data, optionItem::maxLayers, arguments.maxLayers, "--max-layers");
+    const NetworkCounts counts{data->variableCount, data->observationCount, data->trainingCount};
+    checkNetworkFileFits(arguments.network, counts);
 
     BuildReport report(streams, {!arguments.listing.empty(), !arguments.quiet, arguments.time});
     report.started();
@@ -78,7 +80,6 @@ void build(const BuildArguments& arguments, CommandStreams& streams) {
     report.finished(outcome.layerCount);
     if (!arguments.listing.empty()) writeOutputFile(arguments.listing, report.listing(), streams.out);
     if (outcome.root == nullptr) throw CommandError{arguments.data, noNetworkReason(*data)};
-    const NetworkCounts counts{data->variableCount, data->observationCount, data->trainingCount};
     saveNetwork(arguments.network, *outcome.root, counts, streams.out);
 }
 

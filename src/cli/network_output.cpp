@@ -4,12 +4,28 @@
 
 #include "cli/command_error.h"
 #include "cli/files.h"
+#include "dataset/data_set.h"
 #include "netfile/writer.h"
 
 namespace morvale {
 
+namespace {
+
+bool isJsonName(const std::string& path) { return path.ends_with(".json"); }
+
+}  // namespace
+
+void checkNetworkFileFits(const std::string& path, const NetworkCounts& counts) {
+    if (isJsonName(path) || (counts.variableCount <= maxVariables && counts.observationCount <= maxObservations)) return;
+    throw CommandError{path, "a network file holds at most " + std::to_string(maxVariables) + " X variables and " +
+                                 std::to_string(maxObservations) + " observations; this data set has " +
+                                 std::to_string(counts.variableCount) + " X variables and " +
+                                 std::to_string(counts.observationCount) +
+                                 " observations: save the network as JSON (-o NAME.json)"};
+}
+
 void saveNetwork(const std::string& path, const NetworkNode& root, const NetworkCounts& counts, std::ostream& out) {
-    if (path.ends_with(".json")) {
+    if (isJsonName(path)) {
         std::ostringstream text;
         writeNetworkJson(text, root, counts);
         writeOutputFile(path, text.str(), out);

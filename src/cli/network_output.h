@@ -8,6 +8,11 @@
 
 namespace morvale {
 
+// CommandError naming path when it is no JSON name and a network file cannot
+// hold a network of data with these counts; checked before a build, which
+// may take long, rather than after it.
+void checkNetworkFileFits(const std::string& path, const NetworkCounts& counts);
+
 // NAME.json in JSON, any other name as a network file (which holds at most
 // 276 nodes a level); written whole or not at all.
 void saveNetwork(const std::string& path, const NetworkNode& root, const NetworkCounts& counts, std::ostream& out);

@@ -6,7 +6,11 @@
 #include <vector>
 
 #include "cli/cli_run.h"
+#include "cli/command_error.h"
+#include "cli/network_output.h"
+#include "netfile/reader.h"
 #include "support/temp_dir.h"
+#include "support/test_name.h"
 
 namespace morvale::test {
 namespace {
@@ -180,6 +184,71 @@ TEST(BuildCommand, DataFromStandardInput) {
     EXPECT_EQ(r.status, 0) << r.err;
     const CliResult fromFile = runCli({"build", fixture("trees.dat"), "-o", dir.file("file.json"), "-q"});
     EXPECT_EQ(dir.read("net.json"), dir.read("file.json"));
+}
+
+struct FileForm {
+    const char* name;
+    std::string path;
+    NetworkCounts counts;
+    std::string refusal;  // empty: the network may be saved under path
+};
+
+class NetworkFileLimits : public testing::TestWithParam<FileForm> {};
+
+TEST_P(NetworkFileLimits, AreCheckedBeforeTheBuild) {
+    const FileForm& c = GetParam();
+    try {
+        checkNetworkFileFits(c.path, c.counts);
+        EXPECT_EQ(c.refusal, "") << "accepted";
+    } catch (const CommandError& error) {
+        EXPECT_EQ(error.subject, c.path);
+        EXPECT_EQ(error.reason, c.refusal);
+        EXPECT_EQ(error.status, 1);
+    }
+}
+
+std::string beyondLimits(int variables, int observations) {
+    return "a network file holds at most 24 X variables and 150 observations; this data set has " +
+           std::to_string(variables) + " X variables and " + std::to_string(observations) +
+           " observations: save the network as JSON (-o NAME.json)";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BuildOutput, NetworkFileLimits,
+    testing::Values(FileForm{"more variables", "net.nwk", {25, 100, 66}, beyondLimits(25, 100)},
+                    FileForm{"more observations", "net.nwk", {24, 151, 100}, beyondLimits(24, 151)},
+                    FileForm{"both and a name without extension", "net", {100, 100000, 66666}, beyondLimits(100, 100000)},
+                    FileForm{"json in the middle of the name", "net.json.nwk", {10, 442, 294}, beyondLimits(10, 442)},
+                    FileForm{"at the limits", "net.nwk", {24, 150, 149}, ""},
+                    FileForm{"json within the limits", "net.json", {3, 21, 15}, ""},
+                    FileForm{"json beyond them", "net.json", {100, 100000, 66666}, ""}),
+    NamedBySentence{});
+
+// 24 X variables and 150 rows, the most a network file holds: row i, variable v
+// holds a scattered value, Y a quadratic of two of them.
+std::string widestData() {
+    std::string text;
+    for (int i = 1; i <= 150; ++i) {
+        std::string line;
+        double x1 = 0, x2 = 0;
+        for (int v = 1; v <= 24; ++v) {
+            const double x = ((i * 37 + v * v * 11) % 101) / 10.0;
+            if (v == 1) x1 = x;
+            if (v == 2) x2 = x;
+            line += " " + std::to_string(x);
+        }
+        text += std::to_string(1 + x1 * x2 + x2 * x2) + line + "\r\n";
+    }
+    return text;
+}
+
+TEST(BuildCommand, DataAtTheLimitsIsSavedAsANetworkFile) {
+    TempDir dir;
+    const CliResult r = runCli({"build", "-", "-o", dir.file("net.nwk"), "-q", "--max-layers", "1"}, widestData());
+    ASSERT_EQ(r.status, 0) << r.err;
+    const NetworkFile file = readNetworkFile(dir.file("net.nwk"));
+    ASSERT_FALSE(file.error) << file.error.reason;
+    EXPECT_EQ(file.counts, (NetworkCounts{24, 150, 100}));
 }
 
 }  // namespace
