@@ -2,11 +2,13 @@
 
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 #include "export/json_network.h"
 #include "network/evaluator.h"
 #include "support/example_network.h"
+#include "support/test_name.h"
 
 namespace morvale::test {
 namespace {
@@ -97,6 +99,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadDocument{"\"version\": 1,", "\"version\": 1, \"extra\": 0,", "the document: unknown member \"extra\""},
         BadDocument{"\"variableCount\": 3,", "", "variableCount: \"variableCount\" is missing"},
         BadDocument{"\"variableCount\": 3", "\"variableCount\": 1", "variableCount: must be between 2 and 2147483647, not 1"},
+        BadDocument{"\"variableCount\": 3", "\"variableCount\": 2147483648",
+                    "variableCount: must be between 2 and 2147483647, not 2147483648"},
+        BadDocument{"\"observationCount\": 20", "\"observationCount\": 2147483648",
+                    "observationCount: must be between 0 and 2147483647, not 2147483648"},
+        BadDocument{"\"observationCount\": 20", "\"observationCount\": 18446744073709551615",
+                    "observationCount: must be between 0 and 2147483647, not 18446744073709551615"},
         BadDocument{"\"trainingCount\": 15", "\"trainingCount\": 21", "trainingCount: must be between 0 and 20, not 21"},
         BadDocument{"\"observationCount\": 20", "\"observationCount\": 20.0", "observationCount: must be a whole number"},
         BadDocument{"\"nodes\": [", "\"nodes\": [], \"x\": [", "the document: unknown member \"x\""},
@@ -119,6 +127,37 @@ INSTANTIATE_TEST_SUITE_P(
         BadDocument{"{\"level\": 1, \"variables\": [1, 2]", "{\"variables\": [1, 2]", "nodes[0]: \"level\" is missing"},
         BadDocument{"\"nodes\": [", "\"nodes\": [], \"old\": [", "the document: unknown member \"old\""}),
     [](const testing::TestParamInfo<BadDocument>& info) { return "case" + std::to_string(info.index); });
+
+struct CountsCase {
+    const char* name;
+    NetworkCounts counts;
+    std::int32_t left, right;  // the X variables of one first-level node
+};
+
+class JsonNetworkCounts : public testing::TestWithParam<CountsCase> {};
+
+// Counts of any size a network can be built on, beyond what the menus hold.
+TEST_P(JsonNetworkCounts, ReadBackAsWritten) {
+    const CountsCase& c = GetParam();
+    NetworkNode wide{.a = 1, .b = 2, .leftVariable = c.left, .rightVariable = c.right};
+    NetworkNode first{.c = 3, .leftVariable = 1, .rightVariable = 2};
+    const NetworkNode root{.d = 4, .kind = 1, .left = &wide, .right = &first, .level = 2};
+    const std::string text = written(root, c.counts);
+    const StoredNetwork stored = read(text);
+    EXPECT_EQ(stored.counts, c.counts);
+    EXPECT_EQ(stored.root->left->leftVariable, c.left);
+    EXPECT_EQ(stored.root->left->rightVariable, c.right);
+    EXPECT_EQ(written(*stored.root, stored.counts), text);
+}
+
+constexpr std::int32_t largest = std::numeric_limits<std::int32_t>::max();
+
+INSTANTIATE_TEST_SUITE_P(
+    BeyondTheMenus, JsonNetworkCounts,
+    testing::Values(CountsCase{"thirty variables and a hundred thousand observations", {30, 100000, 66666}, 25, 30},
+                    CountsCase{"the largest counts", {largest, largest, largest}, 1, largest},
+                    CountsCase{"the smallest counts", {2, 0, 0}, 1, 2}),
+    NamedBySentence{});
 
 TEST(JsonNetwork, RefusesAnEmptyNodeListAndAnEmptyText) {
     EXPECT_THROW(read(R"({"format": "morvale network", "version": 1, "variableCount": 2, "observationCount": 9,
