@@ -22,7 +22,7 @@ std::string coefficientLines(const NetworkNode& node) {
     return text + "\r\n";
 }
 
-std::string variableText(std::int16_t variable) { return "X[" + intToText(variable) + "]"; }
+std::string variableText(std::int32_t variable) { return "X[" + intToText(variable) + "]"; }
 
 }  // namespace
 

@@ -115,6 +115,15 @@ TEST(TransferListing, InputNodeBlocks) {
               "------------------------------------------------------\r\n");
 }
 
+// A network read from JSON may read variables beyond 16 bits.
+TEST(TransferListing, NamesEveryVariableNumber) {
+    const NetworkNode node{.leftVariable = 2, .rightVariable = 40000};
+    EXPECT_EQ(nodeInputsText(node, NodeNumber{}.input(false)),
+              "n4 = The X variable  X[2]\r\n"
+              "n5 = The X variable  X[40000]\r\n"
+              "------------------------------------------------------\r\n");
+}
+
 TEST(TransferListing, WholeListingIsTheHeaderAndEveryNodeInWalkOrder) {
     const SharedNetwork net;
     std::string listing;

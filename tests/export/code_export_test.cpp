@@ -117,5 +117,24 @@ TEST(FormulaExport, OneLetWithEveryNodeNamedOnce) {
               "node_3)\n");
 }
 
+// A network read from JSON may read variables beyond 16 bits.
+TEST(CodeExport, NamesEveryVariableNumber) {
+    const NetworkNode node{.a = 1, .e = 2, .leftVariable = 2, .rightVariable = 40000};
+    const Polynomial expanded = expandNetwork(node).value();
+    const struct {
+        std::string text;
+        const char* name;
+    } cases[] = {
+        {networkAsCode(node, 40000, CodeForm::c), "x[39999]*x[39999]"},
+        {networkAsCode(node, 40000, CodeForm::c), "inputs X1..X40000 in x[0]..x[39999]"},
+        {networkAsCode(node, 40000, CodeForm::python), "x[39999]*x[39999]"},
+        {networkAsCode(node, 40000, CodeForm::formula), "X40000*X40000"},
+        {polynomialAsCode(expanded, 40000, CodeForm::c), "morvale_power(x[39999], 2)"},
+        {polynomialAsCode(expanded, 40000, CodeForm::python), "x[39999]**2"},
+        {polynomialAsCode(expanded, 40000, CodeForm::formula), "X40000^2"},
+    };
+    for (const auto& c : cases) EXPECT_NE(c.text.find(c.name), std::string::npos) << c.text;
+}
+
 }  // namespace
 }  // namespace morvale::test
