@@ -68,7 +68,7 @@ void drawNode(Canvas& canvas, const NetworkColours& colours, const NetworkNode& 
 }  // namespace
 
 int assignSlots(std::vector<LevelEntry>& entries) {
-    std::int16_t counter = 1;
+    std::int32_t counter = 1;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (entries[i].slot != 0) continue;
         entries[i].slot = counter;
@@ -88,7 +88,7 @@ NetworkColours networkColours(int largestColour) {
 
 bool isSmallGraphicsScreen(const Framebuffer& picture) { return picture.height < smallScreenRows; }
 
-void drawNetwork(Framebuffer& picture, const NetworkNode& root, int variableCount) {
+bool drawNetwork(Framebuffer& picture, const NetworkNode& root, int variableCount) {
     Canvas canvas(picture);
     NetworkColours colours = networkColours(largestColour(canvas));
     if (isSmallGraphicsScreen(picture)) colours.frame = colours.title = 0;
@@ -97,6 +97,7 @@ void drawNetwork(Framebuffer& picture, const NetworkNode& root, int variableCoun
     const int outputLevel = root.level;
     const int columnStep = maxX(canvas) / (outputLevel + 2);
     const int variableRowStep = maxY(canvas) / (variableCount + 1);
+    bool everyRowOwn = variableRowStep > 0;
     drawInputs(canvas, colours, columnStep, variableRowStep, variableCount);
 
     const LevelLists levels = collectLevels(root);
@@ -106,6 +107,7 @@ void drawNetwork(Framebuffer& picture, const NetworkNode& root, int variableCoun
         std::vector<LevelEntry> currentLevel;
         for (const NetworkNode* node : levels[static_cast<std::size_t>(level - 1)]) currentLevel.push_back({node, 0});
         const int rowStep = maxY(canvas) / (assignSlots(currentLevel) + 1);
+        everyRowOwn = everyRowOwn && rowStep > 0;
         const int x = (level + 1) * columnStep;
         for (const LevelEntry& entry : currentLevel) {
             drawNode(canvas, colours, *entry.node, x, entry.slot * rowStep, level == outputLevel, level * columnStep,
@@ -114,6 +116,7 @@ void drawNetwork(Framebuffer& picture, const NetworkNode& root, int variableCoun
         previousLevel = std::move(currentLevel);
         previousRowStep = rowStep;
     }
+    return everyRowOwn;
 }
 
 void runGraphNetwork(Workspace& ws) {

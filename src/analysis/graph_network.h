@@ -14,7 +14,7 @@ namespace morvale {
 // One node of the level being drawn and its vertical position number (0 while unassigned).
 struct LevelEntry {
     const NetworkNode* node = nullptr;
-    std::int16_t slot = 0;
+    std::int32_t slot = 0;
 };
 
 // Gives slots 1, 2 ... in collection order, the same slot to nodes with the
@@ -32,7 +32,10 @@ bool isSmallGraphicsScreen(const Framebuffer& picture);
 
 // Draws the network hanging from root, whose first-level nodes read X
 // variables 1..variableCount, into picture at its size and in its colours, on
-// what it holds (a fresh framebuffer is black). Needs no data set.
-void drawNetwork(Framebuffer& picture, const NetworkNode& root, int variableCount);
+// what it holds (a fresh framebuffer is black). Needs no data set. False when
+// the X variables, or the places of a level, outnumber the picture's rows, so
+// that some were drawn on top of each other at its edge: a network of the
+// menus always fits, one read from JSON need not.
+bool drawNetwork(Framebuffer& picture, const NetworkNode& root, int variableCount);
 
 }  // namespace morvale

@@ -55,7 +55,10 @@ void addPictureCommands(CLI::App& app, CommandStreams& streams) {
     drawCommand->callback([draw, &streams] {
         const StoredNetwork stored = loadNetwork(draw->network, streams.in);
         Framebuffer picture = blankFramebuffer(standardGraphicsMode);
-        drawNetwork(picture, *stored.root, stored.counts.variableCount);
+        if (!drawNetwork(picture, *stored.root, stored.counts.variableCount)) {
+            throw CommandError{draw->network,
+                               "cannot be drawn: its X variables, or the nodes of a level, outnumber the picture's rows"};
+        }
         writePicture(draw->output, picture, streams);
     });
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <vector>
+
 #include "analysis/graph_fixtures.h"
 #include "analysis/graph_network.h"
 #include "network/level_lists.h"
@@ -7,6 +10,7 @@
 #include "shell/commands.h"
 #include "support/harness.h"
 #include "support/picture.h"
+#include "support/test_name.h"
 
 namespace morvale::test {
 namespace {
@@ -158,6 +162,53 @@ TEST(NetworkDrawing, OnASmallScreenTheFrameAndTitleVanish) {
     for (int y = 3; y <= 172; ++y) ASSERT_EQ(picture.at(98, y), 1) << y;
     EXPECT_EQ(picture.at(98, 2), 0);
 }
+
+// A full binary tree over leafCount first-level nodes, each on a pair of
+// variables of its own, as a network read from JSON may be.
+struct FullTree {
+    std::deque<NetworkNode> nodes;
+    const NetworkNode* root = nullptr;
+    FullTree(int leafCount, int variableCount) {
+        std::vector<const NetworkNode*> level;
+        for (int left = 1; left < variableCount && std::ssize(level) < leafCount; ++left) {
+            for (int right = left + 1; right <= variableCount && std::ssize(level) < leafCount; ++right) {
+                level.push_back(&nodes.emplace_back(variableNode(left, right, {1, 0, 0, 0, 0, 0})));
+            }
+        }
+        while (level.size() > 1) {
+            std::vector<const NetworkNode*> above;
+            for (std::size_t i = 0; i + 1 < level.size(); i += 2) {
+                above.push_back(&nodes.emplace_back(joinNode(level[i], level[i + 1], {0, 1, 1, 0, 0, 0})));
+            }
+            level = std::move(above);
+        }
+        root = level.front();
+    }
+};
+
+struct RowsCase {
+    const char* name;
+    int variableCount;
+    int leafCount;
+    bool fits;
+};
+
+class NetworkDrawingRows : public testing::TestWithParam<RowsCase> {};
+
+// On 480 rows each of up to 478 variables or places of a level gets a row step of at least 1.
+TEST_P(NetworkDrawingRows, SaySoWhenTheyOutnumberThePicture) {
+    const RowsCase& c = GetParam();
+    const FullTree tree(c.leafCount, c.variableCount);
+    Framebuffer picture = blankFramebuffer(standardGraphicsMode);
+    EXPECT_EQ(drawNetwork(picture, *tree.root, c.variableCount), c.fits);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BeyondTheMenus, NetworkDrawingRows,
+    testing::Values(RowsCase{"478 variables", 478, 2, true}, RowsCase{"479 variables", 479, 2, false},
+                    RowsCase{"256 nodes in the first level", 33, 256, true},
+                    RowsCase{"512 nodes in the first level", 33, 512, false}),
+    NamedBySentence{});
 
 TEST(GraphNetwork, WarnsOnASmallScreenBeforeTheDrawing) {
     Harness h;
