@@ -29,8 +29,8 @@ NetworkAndData loadNetworkAndData(const NetworkDataArguments& arguments, std::is
                           loadData(arguments.data, dataSelection(arguments.selection), YValues::required, in)};
     DataSet& data = *loaded.data;
     checkVariableCount(data, arguments.data, loaded.network, arguments.network);
-    data.trainingCount = static_cast<std::int16_t>(
-        std::min<int>(loaded.network.counts.trainingCount, data.observationCount));
+    data.trainingCount = static_cast<decltype(data.trainingCount)>(
+        std::min<std::int64_t>(loaded.network.counts.trainingCount, data.observationCount));
     storeSavedCopies(data);
     data.dataLoaded = true;
     RunOptions unused;

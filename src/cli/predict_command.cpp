@@ -1,5 +1,7 @@
 // morvale predict NET [DATA|-] [--x-only] [--format text|csv] [-o FILE]
+#include <limits>
 
+#include "cli/command_error.h"
 #include "cli/data_input.h"
 #include "cli/files.h"
 #include "cli/network_data.h"
@@ -27,9 +29,15 @@ void predict(const PredictArguments& arguments, CommandStreams& streams) {
     DataSelection selection = dataSelection(arguments.selection);
     if (arguments.xOnly) {
         // Every value of a line is an X; the Y column lies beyond them, where nothing is read.
+        using Column = decltype(selection.yColumn);
+        if (variables >= std::numeric_limits<Column>::max()) {
+            throw CommandError{arguments.network, "has " + std::to_string(variables) +
+                                                      " X variables, more than a data line can give (" +
+                                                      std::to_string(std::numeric_limits<Column>::max() - 1) + ")"};
+        }
         selection.firstColumn = 1;
-        selection.lastColumn = static_cast<std::int16_t>(variables);
-        selection.yColumn = static_cast<std::int16_t>(variables + 1);
+        selection.lastColumn = static_cast<Column>(variables);
+        selection.yColumn = static_cast<Column>(variables + 1);
     }
     const YValues yValues = arguments.xOnly ? YValues::absent : YValues::required;
     const auto data = loadData(arguments.data, selection, yValues, streams.in);

@@ -2,12 +2,14 @@
 
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "cli/cli_run.h"
 #include "cli/table_output.h"
 #include "export/json_network.h"
 #include "network/evaluator.h"
 #include "support/temp_dir.h"
+#include "support/test_name.h"
 
 namespace morvale::test {
 namespace {
@@ -119,6 +121,48 @@ TEST(ExportCommand, RefusesAnExpansionBeyondTheTermLimit) {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(runCli({"export", dir.file("deep.json"), "--to", "c"}).status, 0);
 }
+
+struct BeyondTheMenus {
+    const char* name;
+    std::int32_t variableCount;
+    std::vector<std::string> arguments;  // after the command's name and NET
+    int status;
+    std::string expected;  // found in standard output, or on failure in standard error
+};
+
+class CommandsOnAWideNetwork : public testing::TestWithParam<BeyondTheMenus> {};
+
+// A network saved as JSON from a data set the menus could not read.
+TEST_P(CommandsOnAWideNetwork, TakeItsCounts) {
+    const BeyondTheMenus& c = GetParam();
+    const NetworkNode node{.a = 1, .b = 2, .c = 3, .leftVariable = 1, .rightVariable = 2};
+    std::ostringstream text;
+    writeNetworkJson(text, node, {c.variableCount, 100000, 66666});
+    TempDir dir;
+    dir.write("wide.json", text.str());
+    std::vector<std::string> arguments = c.arguments;
+    arguments.insert(arguments.begin() + 1, dir.file("wide.json"));
+    const CliResult r = runCli(arguments, "4 5\n");
+    EXPECT_EQ(r.status, c.status) << r.err;
+    const std::string& shown = c.status == 0 ? r.out : r.err;
+    EXPECT_NE(shown.find(c.expected), std::string::npos) << shown;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CountsOfAnySize, CommandsOnAWideNetwork,
+    testing::Values(
+        BeyondTheMenus{"json keeps the counts", 30, {"export", "--to", "json"}, 0,
+                       "\"variableCount\": 30,\n  \"observationCount\": 100000,\n  \"trainingCount\": 66666,"},
+        BeyondTheMenus{"c names every input", 40000, {"export", "--to", "c"}, 0, "inputs X1..X40000 in x[0]..x[39999]."},
+        BeyondTheMenus{"the polynomial keeps the count", 40000, {"export", "--to", "json", "--expand"}, 0,
+                       "\"variableCount\": 40000,"},
+        BeyondTheMenus{"the listing", 30, {"functions"}, 0, "n2 = The X variable  X[1]"},
+        BeyondTheMenus{"a drawing of a row per variable", 478, {"draw", "-o", "-"}, 0, "\x89PNG"},
+        BeyondTheMenus{"a drawing of more variables than rows", 479, {"draw", "-o", "-"}, 1,
+                       "cannot be drawn: its X variables, or the nodes of a level, outnumber the picture's rows\n"},
+        BeyondTheMenus{"x only lines longer than a data line", 2147483647, {"predict", "--x-only"}, 1,
+                       ": has 2147483647 X variables, more than a data line can give ("}),
+    NamedBySentence{});
 
 TEST(NetworkInput, BadNetworksAreNamedWithTheReason) {
     TempDir dir;
