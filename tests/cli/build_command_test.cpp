@@ -224,27 +224,40 @@ INSTANTIATE_TEST_SUITE_P(
                     FileForm{"json beyond them", "net.json", {100, 100000, 66666}, ""}),
     NamedBySentence{});
 
-// 24 X variables and 150 rows, the most a network file holds: row i, variable v
-// holds a scattered value, Y a quadratic of two of them.
-std::string widestData() {
+// A data text of rows lines, each a Y and then variables X values.
+std::string dataText(int rows, int variables) {
     std::string text;
-    for (int i = 1; i <= 150; ++i) {
-        std::string line;
-        double x1 = 0, x2 = 0;
-        for (int v = 1; v <= 24; ++v) {
-            const double x = ((i * 37 + v * v * 11) % 101) / 10.0;
-            if (v == 1) x1 = x;
-            if (v == 2) x2 = x;
-            line += " " + std::to_string(x);
-        }
-        text += std::to_string(1 + x1 * x2 + x2 * x2) + line + "\r\n";
+    for (int i = 1; i <= rows; ++i) {
+        text += std::to_string(i % 7 + i * 0.01);
+        for (int v = 1; v <= variables; ++v) text += " " + std::to_string((i * 37 + v * v * 11) % 101 + v * 0.5);
+        text += "\r\n";
     }
     return text;
 }
 
+TEST(BuildCommand, DataBeyondANetworkFileIsRefusedBeforeTheBuildUnlessSavedAsJson) {
+    const struct {
+        int rows, variables;
+    } cases[] = {{151, 2}, {8, 25}};
+    for (const auto& c : cases) {
+        TempDir dir;
+        const std::string data = dataText(c.rows, c.variables);
+        const CliResult refused = runCli({"build", "-", "-o", dir.file("net.nwk"), "--max-layers", "1"}, data);
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_EQ(refused.err, "morvale: " + dir.file("net.nwk") + ": " +
+                                   beyondLimits(c.variables, c.rows) + "\n");
+        EXPECT_EQ(refused.out, "");  // not a layer built
+        EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+        const CliResult saved = runCli({"build", "-", "-o", dir.file("net.json"), "--max-layers", "1", "-q"}, data);
+        EXPECT_EQ(saved.status, 0) << saved.err;
+        EXPECT_NE(dir.read("net.json").find("\"observationCount\": " + std::to_string(c.rows)), std::string::npos);
+    }
+}
+
+// 24 X variables and 150 rows: the most a network file holds.
 TEST(BuildCommand, DataAtTheLimitsIsSavedAsANetworkFile) {
     TempDir dir;
-    const CliResult r = runCli({"build", "-", "-o", dir.file("net.nwk"), "-q", "--max-layers", "1"}, widestData());
+    const CliResult r = runCli({"build", "-", "-o", dir.file("net.nwk"), "-q", "--max-layers", "1"}, dataText(150, 24));
     ASSERT_EQ(r.status, 0) << r.err;
     const NetworkFile file = readNetworkFile(dir.file("net.nwk"));
     ASSERT_FALSE(file.error) << file.error.reason;

@@ -135,14 +135,16 @@ class CommandsOnAWideNetwork : public testing::TestWithParam<BeyondTheMenus> {};
 // A network saved as JSON from a data set the menus could not read.
 TEST_P(CommandsOnAWideNetwork, TakeItsCounts) {
     const BeyondTheMenus& c = GetParam();
-    const NetworkNode node{.a = 1, .b = 2, .c = 3, .leftVariable = 1, .rightVariable = 2};
+    const NetworkNode node{.a = 1, .b = 2, .c = 3, .leftVariable = 1, .rightVariable = 30};
     std::ostringstream text;
     writeNetworkJson(text, node, {c.variableCount, 100000, 66666});
     TempDir dir;
     dir.write("wide.json", text.str());
     std::vector<std::string> arguments = c.arguments;
     arguments.insert(arguments.begin() + 1, dir.file("wide.json"));
-    const CliResult r = runCli(arguments, "4 5\n");
+    std::string line;  // X1..X30 are 1..30
+    for (int x = 1; x <= 30; ++x) line += std::to_string(x) + " ";
+    const CliResult r = runCli(arguments, line + "\n");
     EXPECT_EQ(r.status, c.status) << r.err;
     const std::string& shown = c.status == 0 ? r.out : r.err;
     EXPECT_NE(shown.find(c.expected), std::string::npos) << shown;
@@ -156,7 +158,10 @@ INSTANTIATE_TEST_SUITE_P(
         BeyondTheMenus{"c names every input", 40000, {"export", "--to", "c"}, 0, "inputs X1..X40000 in x[0]..x[39999]."},
         BeyondTheMenus{"the polynomial keeps the count", 40000, {"export", "--to", "json", "--expand"}, 0,
                        "\"variableCount\": 40000,"},
-        BeyondTheMenus{"the listing", 30, {"functions"}, 0, "n2 = The X variable  X[1]"},
+        BeyondTheMenus{"the listing", 30, {"functions"}, 0, "n3 = The X variable  X[30]"},
+        BeyondTheMenus{"predict on x only lines", 30, {"predict", "--x-only"}, 0, "93\n"},
+        BeyondTheMenus{"predict on lines of another width", 30, {"predict", "-", "--columns", "2:30"}, 1,
+                       "standard input: has 29 X variables, the network "},
         BeyondTheMenus{"a drawing of a row per variable", 478, {"draw", "-o", "-"}, 0, "\x89PNG"},
         BeyondTheMenus{"a drawing of more variables than rows", 479, {"draw", "-o", "-"}, 1,
                        "cannot be drawn: its X variables, or the nodes of a level, outnumber the picture's rows\n"},
