@@ -29,8 +29,7 @@ NetworkAndData loadNetworkAndData(const NetworkDataArguments& arguments, std::is
                           loadData(arguments.data, dataSelection(arguments.selection), YValues::required, in)};
     DataSet& data = *loaded.data;
     checkVariableCount(data, arguments.data, loaded.network, arguments.network);
-    data.trainingCount = static_cast<decltype(data.trainingCount)>(
-        std::min<std::int64_t>(loaded.network.counts.trainingCount, data.observationCount));
+    data.trainingCount = std::min(loaded.network.counts.trainingCount, data.observationCount);
     storeSavedCopies(data);
     data.dataLoaded = true;
     RunOptions unused;

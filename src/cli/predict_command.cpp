@@ -29,15 +29,15 @@ void predict(const PredictArguments& arguments, CommandStreams& streams) {
     DataSelection selection = dataSelection(arguments.selection);
     if (arguments.xOnly) {
         // Every value of a line is an X; the Y column lies beyond them, where nothing is read.
-        using Column = decltype(selection.yColumn);
-        if (variables >= std::numeric_limits<Column>::max()) {
+        constexpr int lastColumn = std::numeric_limits<int>::max();
+        if (variables >= lastColumn) {
             throw CommandError{arguments.network, "has " + std::to_string(variables) +
                                                       " X variables, more than a data line can give (" +
-                                                      std::to_string(std::numeric_limits<Column>::max() - 1) + ")"};
+                                                      std::to_string(lastColumn - 1) + ")"};
         }
         selection.firstColumn = 1;
-        selection.lastColumn = static_cast<Column>(variables);
-        selection.yColumn = static_cast<Column>(variables + 1);
+        selection.lastColumn = variables;
+        selection.yColumn = variables + 1;
     }
     const YValues yValues = arguments.xOnly ? YValues::absent : YValues::required;
     const auto data = loadData(arguments.data, selection, yValues, streams.in);

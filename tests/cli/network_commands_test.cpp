@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -168,6 +169,21 @@ INSTANTIATE_TEST_SUITE_P(
         BeyondTheMenus{"x only lines longer than a data line", 2147483647, {"predict", "--x-only"}, 1,
                        ": has 2147483647 X variables, more than a data line can give ("}),
     NamedBySentence{});
+
+// The training set of a network built on many observations marks off the checking set of the data.
+TEST(CompareCommand, TakesTheNetworksTrainingSetBeyondSixteenBits) {
+    const NetworkNode node{.a = 1, .leftVariable = 1, .rightVariable = 2};
+    std::ostringstream text;
+    writeNetworkJson(text, node, {2, 33000, 32800});
+    TempDir dir;
+    dir.write("net.json", text.str());
+    std::string data;
+    for (int i = 1; i <= 33000; ++i) data += "1 2 3\n";
+    const CliResult r = runCli({"compare", dir.file("net.json"), "-", "--set", "checking", "--format", "csv"}, data);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1 + 200);
+    EXPECT_NE(r.out.find("\r\n32801,"), std::string::npos) << r.out.substr(0, 200);
+}
 
 TEST(NetworkInput, BadNetworksAreNamedWithTheReason) {
     TempDir dir;
