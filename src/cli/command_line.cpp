@@ -1,6 +1,8 @@
 #include "cli/command_line.h"
 
 #include <algorithm>
+#include <exception>
+#include <new>
 #include <ostream>
 
 #include "cli/command_error.h"
@@ -38,6 +40,14 @@ int runCommandLine(int argc, const char* const argv[], CommandStreams streams) {
         streams.err << "morvale: " << (error.subject.empty() ? "" : error.subject + ": ") << error.reason << "\n";
         if (error.status == usageStatus) streams.err << "Try 'morvale --help' for more information.\n";
         return error.status;
+    } catch (const std::bad_alloc&) {  // data larger than the memory
+        streams.out.flush();
+        streams.err << "morvale: out of memory\n";
+        return 1;
+    } catch (const std::exception& error) {  // e.g. no threads to be had
+        streams.out.flush();
+        streams.err << "morvale: " << error.what() << "\n";
+        return 1;
     }
     streams.out.flush();
     if (!streams.out) {
