@@ -92,13 +92,17 @@ TEST_F(NetworkCommands, ExportWritesEachFormToStandardOutputOrAFile) {
 }
 
 TEST(ExportCommand, RefusesAnExpansionBeyondTheTermLimit) {
-    // Eight layers on two variables: degree 256, far beyond 10000 terms.
+    // Layers on four variables: 4845 terms at degree 16, beyond 10000 from
+    // degree 32 on; on fewer variables the last expansion under the limit
+    // would take far longer.
     NodePool pool;
     NetworkNode first;
     first.a = first.b = first.c = first.d = first.e = first.f = 1;
     first.leftVariable = 1;
     first.rightVariable = 2;
     const NetworkNode* left = pool.create(first);
+    first.leftVariable = 3;
+    first.rightVariable = 4;
     const NetworkNode* right = pool.create(first);
     for (int level = 2; level <= 8; ++level) {
         NetworkNode next = first;
@@ -113,7 +117,7 @@ TEST(ExportCommand, RefusesAnExpansionBeyondTheTermLimit) {
     }
     TempDir dir;
     std::ostringstream text;
-    writeNetworkJson(text, *left, {2, 10, 7});
+    writeNetworkJson(text, *left, {4, 10, 7});
     dir.write("deep.json", text.str());
     const CliResult r = runCli({"export", dir.file("deep.json"), "--to", "c", "--expand"});
     EXPECT_EQ(r.status, 1);
