@@ -1,6 +1,8 @@
-// One layer of a data set far beyond the menus' limits, 10,000 observations
-// of 50 X variables (1,225 candidates, 7,000 training rows), on one thread
-// and on every thread of the machine.
+// Single layers of data sets far beyond the menus' limits: 10,000
+// observations of 50 X variables (1,225 candidates, 7,000 training rows), on
+// one thread and on every thread of the machine, and 100,000 observations of
+// 100 X variables (4,950 candidates, 66,667 training rows, a table of 80 MB)
+// on every thread.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -12,39 +14,57 @@
 namespace morvale {
 namespace {
 
-constexpr int rows = 10000, columns = 50, training = 7000;
-constexpr std::size_t stride = columns + 1;
-
 struct WideData {
-    std::vector<double> table = std::vector<double>((rows + 1) * stride);
-    std::vector<double> y = std::vector<double>(rows + 1);
-    WideData() {
-        std::mt19937 random(50);
+    int rows, columns, training;
+    std::size_t stride;
+    std::vector<double> table, y;
+    WideData(int rowCount, int columnCount, int trainingCount)
+        : rows(rowCount),
+          columns(columnCount),
+          training(trainingCount),
+          stride(static_cast<std::size_t>(columnCount) + 1),
+          table((static_cast<std::size_t>(rowCount) + 1) * stride),
+          y(static_cast<std::size_t>(rowCount) + 1) {
+        std::mt19937 random(static_cast<unsigned>(columns));
         std::uniform_real_distribution<double> value(0.5, 3.0);
-        for (std::size_t r = 1; r <= rows; ++r) {
-            for (std::size_t c = 1; c <= columns; ++c) table[r * stride + c] = value(random);
-            y[r] = 1 + table[r * stride + 1] * table[r * stride + 2] - table[r * stride + 3] + 0.01 * value(random);
+        for (std::size_t r = 1; r <= static_cast<std::size_t>(rows); ++r) {
+            double* row = &table[r * stride];
+            for (std::size_t c = 1; c <= static_cast<std::size_t>(columns); ++c) row[c] = value(random);
+            y[r] = 1 + row[1] * row[2] - row[3] + 0.01 * value(random);
         }
+    }
+    LayerTables tables() const {
+        return {table.data(), table.data(), stride, y.data(), training, rows, columns};
     }
 };
 
 // Arg: threads, 0 for all of them.
-void BM_WideLayer(benchmark::State& state) {
-    static const WideData data;
+void fitLayer(benchmark::State& state, const WideData& data) {
     const int threads = state.range(0) > 0 ? static_cast<int>(state.range(0))
                                            : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     FitSettings settings;
     if (threads > 1) settings.workers = std::make_shared<WorkerPool>(threads);
-    const LayerTables tables{data.table.data(), data.table.data(), stride, data.y.data(), training, rows, columns};
+    const LayerTables tables = data.tables();
     std::vector<CandidateFit> fits;
     for (auto _ : state) {
         fitLayerCandidates(tables, fits, settings);
         benchmark::DoNotOptimize(fits.data());
     }
     state.counters["threads"] = threads;
-    state.SetItemsProcessed(state.iterations() * columns * (columns - 1) / 2);
+    state.SetItemsProcessed(state.iterations() * data.columns * (data.columns - 1) / 2);
+}
+
+void BM_WideLayer(benchmark::State& state) {
+    static const WideData data(10000, 50, 7000);
+    fitLayer(state, data);
 }
 BENCHMARK(BM_WideLayer)->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_HugeLayer(benchmark::State& state) {
+    static const WideData data(100000, 100, 66667);
+    fitLayer(state, data);
+}
+BENCHMARK(BM_HugeLayer)->ArgName("threads")->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace morvale
