@@ -1,10 +1,21 @@
 #include "network/candidate_fits.h"
 
+#include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 #include "network/fitting.h"
 
 namespace morvale {
+
+namespace {
+
+constexpr std::size_t batchesPerTask = 8;
+constexpr std::size_t columnsPerTask = 8;
+constexpr std::size_t passBytes = std::size_t{4} << 20;
+constexpr std::size_t passRowsAtLeast = 256;
+
+}  // namespace
 
 LayerTables layerTables(const DataSet& data, int inputCount, bool firstLayer) {
     if (firstLayer && data.saved.x.stride() != data.x.stride()) {
@@ -20,7 +31,6 @@ void fitLayerCandidates(const DataSet& data, int inputCount, bool firstLayer, st
 }
 
 void fitLayerCandidates(const LayerTables& tables, std::vector<CandidateFit>& fits, const FitSettings& settings) {
-    const KernelPath path = settings.path;
     const int inputCount = tables.inputCount;
     const std::size_t count = inputCount < 2 ? 0 : pairNumber(inputCount, inputCount - 1, inputCount);
     if (fits.size() < count + 1) fits.resize(count + 1);
@@ -38,22 +48,77 @@ void fitLayerCandidates(const LayerTables& tables, std::vector<CandidateFit>& fi
     for (int r = tables.trainingCount + 1; r <= tables.observationCount; ++r) {
         layer.checkingSquaredY += tables.y[r] * tables.y[r];
     }
-    std::vector<ColumnSums> columnSums(static_cast<std::size_t>(inputCount) + 1);
-    computeColumnSums(path, layer, columnSums.data());
+    const CandidateKernel& kernel = candidateKernel(settings.path);
+    layer.columnSumsWidth = static_cast<std::size_t>(inputCount) + PairBatch::lanesAtMost;
+    std::vector<double> columnSums(columnSumKinds * layer.columnSumsWidth);
     layer.columnSums = columnSums.data();
 
-    // The pairs of one p are a task; the first have the most pairs, so they
-    // are taken first.
-    auto fitPairsOf = [&](std::size_t task) { fitPairs(path, layer, static_cast<int>(task) + 1, fits.data()); };
-    const auto tasks = static_cast<std::size_t>(inputCount - 1);
-    if (settings.workers) {
-        settings.workers->run(tasks, fitPairsOf);
-    } else {
-        for (std::size_t task = 0; task < tasks; ++task) fitPairsOf(task);
+    std::vector<PairBatch> batches;
+    batches.reserve(count / PairBatch::lanesAtMost + static_cast<std::size_t>(inputCount));
+    for (int p = 1; p < inputCount; ++p) {
+        for (int q0 = p + 1; q0 <= inputCount; q0 += PairBatch::lanesAtMost) {
+            PairBatch& batch = batches.emplace_back();
+            batch.p = p, batch.q0 = q0, batch.lanes = std::min(PairBatch::lanesAtMost, inputCount - q0 + 1);
+        }
     }
-    for (std::size_t i = 1; i <= count; ++i) {
-        CandidateFit& fit = fits[i];
-        fit.error = fit.finiteOnTraining ? relativeError(fit.squaredError, layer.checkingSquaredY) : unusableError;
+
+    // Tasks are runs of batches in pair order, or of columns for their own
+    // sums, small enough to share the rows among threads evenly. A pass takes
+    // a block of rows that stays in the shared cache while every task reads
+    // it, however large the table.
+    auto runTasks = [&](std::size_t tasks, const std::function<void(std::size_t)>& task) {
+        if (settings.workers) {
+            settings.workers->run(tasks, task);
+        } else {
+            for (std::size_t i = 0; i < tasks; ++i) task(i);
+        }
+    };
+    const std::size_t columnTasks = (static_cast<std::size_t>(inputCount) + columnsPerTask - 1) / columnsPerTask;
+    const std::size_t pairTasks = (batches.size() + batchesPerTask - 1) / batchesPerTask;
+    auto forEachRun = [&](std::size_t task, const std::function<void(PairBatch*, std::size_t)>& work) {
+        const std::size_t first = task * batchesPerTask;
+        work(&batches[first], std::min(batchesPerTask, batches.size() - first));
+    };
+    const int rowsPerPass = static_cast<int>(std::max<std::size_t>(
+        passRowsAtLeast, passBytes / (sizeof(double) * std::max<std::size_t>(tables.stride, 1))));
+    auto forEachPass = [&](int last, const std::function<void(int, int)>& pass) {
+        for (int first = 1; first <= last; first += rowsPerPass) pass(first, std::min(last, first + rowsPerPass - 1));
+    };
+
+    forEachPass(tables.trainingCount, [&](int first, int last) {
+        runTasks(columnTasks + pairTasks, [&](std::size_t task) {
+            if (task < columnTasks) {
+                const int firstColumn = 1 + static_cast<int>(task * columnsPerTask);
+                const int lastColumn = std::min(inputCount, firstColumn + static_cast<int>(columnsPerTask) - 1);
+                kernel.columnSums(layer, columnSums.data(), firstColumn, lastColumn, first, last);
+            } else {
+                forEachRun(task - columnTasks, [&](PairBatch* run, std::size_t n) {
+                    kernel.pairSums(layer, run, n, first, last);
+                });
+            }
+        });
+    });
+    double* magnitudes = columnSums.data() + static_cast<std::size_t>(ColumnSum::trainingMagnitude) * layer.columnSumsWidth;
+    const double* nonFinite = layer.columnSum(ColumnSum::nonFinite);
+    for (std::size_t c = 1; c <= static_cast<std::size_t>(inputCount); ++c) {
+        if (nonFinite[c] != 0.0) magnitudes[c] = __builtin_inf();
+    }
+    runTasks(pairTasks, [&](std::size_t task) {
+        forEachRun(task, [&](PairBatch* run, std::size_t n) { kernel.solve(layer, run, n); });
+    });
+    forEachPass(tables.observationCount, [&](int first, int last) {
+        runTasks(pairTasks, [&](std::size_t task) {
+            forEachRun(task, [&](PairBatch* run, std::size_t n) { kernel.outputs(layer, run, n, first, last); });
+        });
+    });
+
+    for (const PairBatch& batch : batches) {
+        for (int l = 0; l < batch.lanes; ++l) {
+            const auto& k = batch.coefficients;
+            CandidateFit& fit = fits[pairNumber(inputCount, batch.p, batch.q0 + l)];
+            fit = {k[0][l], k[1][l], k[2][l], k[3][l], k[4][l], k[5][l], batch.squaredError[l], batch.nonFinite[l] == 0.0};
+            fit.error = fit.finiteOnTraining ? relativeError(fit.squaredError, layer.checkingSquaredY) : unusableError;
+        }
     }
 }
 

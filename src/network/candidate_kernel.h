@@ -11,17 +11,23 @@
 // zeroWhereSmall(value, pivot), which gives 0 in the lanes where |pivot| is
 // below the pivot tolerance and value elsewhere.
 
-constexpr int laneCount = 4;
-constexpr int rowBlock = 256;       // rows whose column values stay in cache for all batches
-constexpr int batchesAtOnce = 32;   // batches of one p sharing one pass over the rows
+constexpr int laneCount = PairBatch::lanesAtMost;
+constexpr int rowBlock = 256;     // rows whose column values stay in cache for all batches of a call
+constexpr int solvedAtOnce = 4;   // batches whose solves are interleaved, as their steps wait on each other
 
 template <class V>
-void computeColumnSums(const LayerColumns& layer, ColumnSums* sums) {
-    for (int c0 = 1; c0 <= layer.inputCount; c0 += laneCount) {
-        const int lanes = layer.inputCount - c0 + 1 < laneCount ? layer.inputCount - c0 + 1 : laneCount;
-        V su = V::zero(), suu = V::zero(), suuu = V::zero(), suuuu = V::zero(), syu = V::zero(), syuu = V::zero();
-        const double* cell = layer.fitTable + layer.stride + static_cast<std::size_t>(c0);
-        for (int r = 1; r <= layer.trainingCount; ++r, cell += layer.stride) {
+void accumulateColumnSums(const LayerColumns& layer, double* sums, int firstColumn, int lastColumn, int first,
+                          int last) {
+    auto sum = [&](ColumnSum kind, int c0) {
+        return sums + static_cast<std::size_t>(kind) * layer.columnSumsWidth + static_cast<std::size_t>(c0);
+    };
+    for (int c0 = firstColumn; c0 <= lastColumn; c0 += laneCount) {
+        const int lanes = lastColumn - c0 + 1 < laneCount ? lastColumn - c0 + 1 : laneCount;
+        V su = V::load(sum(ColumnSum::u, c0)), suu = V::load(sum(ColumnSum::uu, c0)),
+          suuu = V::load(sum(ColumnSum::uuu, c0)), suuuu = V::load(sum(ColumnSum::uuuu, c0)),
+          syu = V::load(sum(ColumnSum::yu, c0)), syuu = V::load(sum(ColumnSum::yuu, c0));
+        const double* cell = layer.fitTable + static_cast<std::size_t>(first) * layer.stride + static_cast<std::size_t>(c0);
+        for (int r = first; r <= last; ++r, cell += layer.stride) {
             const V u = lanes == laneCount ? V::load(cell) : V::load(cell, lanes);
             const V y = V::broadcast(layer.y[r]);
             const V uu = u * u;
@@ -34,22 +40,16 @@ void computeColumnSums(const LayerColumns& layer, ColumnSums* sums) {
             syu = syu + yu;
             syuu = syuu + yu * u;
         }
-        double out[6][laneCount];
-        su.store(out[0]), suu.store(out[1]), suuu.store(out[2]), suuuu.store(out[3]), syu.store(out[4]),
-            syuu.store(out[5]);
-        V largest = V::zero(), nonFinite = V::zero();
-        cell = layer.outputTable + layer.stride + static_cast<std::size_t>(c0);
-        for (int r = 1; r <= layer.trainingCount; ++r, cell += layer.stride) {
+        su.store(sum(ColumnSum::u, c0)), suu.store(sum(ColumnSum::uu, c0)), suuu.store(sum(ColumnSum::uuu, c0));
+        suuuu.store(sum(ColumnSum::uuuu, c0)), syu.store(sum(ColumnSum::yu, c0)), syuu.store(sum(ColumnSum::yuu, c0));
+        V largest = V::load(sum(ColumnSum::trainingMagnitude, c0)), nonFinite = V::load(sum(ColumnSum::nonFinite, c0));
+        cell = layer.outputTable + static_cast<std::size_t>(first) * layer.stride + static_cast<std::size_t>(c0);
+        for (int r = first; r <= last; ++r, cell += layer.stride) {
             const V u = lanes == laneCount ? V::load(cell) : V::load(cell, lanes);
             largest = larger(largest, magnitude(u));
             nonFinite = nonFinite + (u - u);
         }
-        double magnitudes[laneCount], checks[laneCount];
-        largest.store(magnitudes), nonFinite.store(checks);
-        for (int l = 0; l < lanes; ++l) {
-            sums[c0 + l] = {out[0][l], out[1][l], out[2][l], out[3][l], out[4][l], out[5][l],
-                            checks[l] == 0.0 ? magnitudes[l] : __builtin_inf()};
-        }
+        largest.store(sum(ColumnSum::trainingMagnitude, c0)), nonFinite.store(sum(ColumnSum::nonFinite, c0));
     }
 }
 
@@ -58,30 +58,29 @@ void computeColumnSums(const LayerColumns& layer, ColumnSums* sums) {
 template <class V>
 struct PairSums {
     V uv, uvv, uuv, uuvv, uuuv, uvvv, yuv;
+
+    static PairSums of(const PairBatch& batch) {
+        const auto& s = batch.sums;
+        return {V::load(s[0]), V::load(s[1]), V::load(s[2]), V::load(s[3]),
+                V::load(s[4]), V::load(s[5]), V::load(s[6])};
+    }
+    void storeInto(PairBatch& batch) const {
+        auto& s = batch.sums;
+        uv.store(s[0]), uvv.store(s[1]), uuv.store(s[2]), uuvv.store(s[3]), uuuv.store(s[4]), uvvv.store(s[5]),
+            yuv.store(s[6]);
+    }
 };
 
-// Pairs (p, q0), (p, q0 + 1) ... in its lanes. Left uninitialised until
-// startBatch: most of a fixed array of them is never used.
+// A node's coefficients in the lanes of a batch.
 template <class V>
-struct Batch {
-    int q0;
-    int lanes;
-    PairSums<V> sums;
-    V a, b, c, d, e, f;  // coefficients once solved
-    V squaredError;
-    V nonFinite;  // 0 while every training output is finite
-    bool trainingChecked;  // finite without computing the training outputs
-};
+struct Coefficients {
+    V a, b, c, d, e, f;
 
-template <class V>
-void startBatch(Batch<V>& batch, int q0, int lanes) {
-    batch.q0 = q0;
-    batch.lanes = lanes;
-    const V zero = V::zero();
-    batch.sums = {zero, zero, zero, zero, zero, zero, zero};
-    batch.squaredError = zero;
-    batch.nonFinite = zero;
-}
+    static Coefficients of(const PairBatch& batch) {
+        const auto& k = batch.coefficients;
+        return {V::load(k[0]), V::load(k[1]), V::load(k[2]), V::load(k[3]), V::load(k[4]), V::load(k[5])};
+    }
+};
 
 // The column values of a batch's lanes in one row.
 template <class V, bool full>
@@ -104,90 +103,158 @@ void forLaneCount(int lanes, Body&& body) {
     }
 }
 
+// Several batches side by side, so that the long chains of dependent steps
+// of their solves overlap.
+template <class V>
+struct Interleaved {
+    V part[solvedAtOnce];
+};
+
+template <class V, class Operation>
+Interleaved<V> each(const Interleaved<V>& x, const Interleaved<V>& y, Operation operation) {
+    Interleaved<V> result;
+    for (int k = 0; k < solvedAtOnce; ++k) result.part[k] = operation(x.part[k], y.part[k]);
+    return result;
+}
+
+template <class V>
+Interleaved<V> operator-(const Interleaved<V>& x, const Interleaved<V>& y) {
+    return each(x, y, [](V s, V t) { return s - t; });
+}
+template <class V>
+Interleaved<V> operator*(const Interleaved<V>& x, const Interleaved<V>& y) {
+    return each(x, y, [](V s, V t) { return s * t; });
+}
+template <class V>
+Interleaved<V> operator/(const Interleaved<V>& x, const Interleaved<V>& y) {
+    return each(x, y, [](V s, V t) { return s / t; });
+}
+template <class V>
+Interleaved<V> zeroWhereSmall(const Interleaved<V>& value, const Interleaved<V>& pivot) {
+    return each(value, pivot, [](V s, V t) { return zeroWhereSmall(s, t); });
+}
+
 // Doolittle LU without pivoting, then both substitutions, lane by lane in the
 // scalar order; column 7 holds the right-hand side and then the solution.
-template <class V>
-void solve(V (&m)[7][8]) {
+template <class W>
+void solve(W (&m)[7][8]) {
     for (int i = 2; i <= 6; ++i) {
         for (int j = 1; j < i; ++j) {
-            V sum = m[i][j];
+            W sum = m[i][j];
             for (int k = 1; k < j; ++k) sum = sum - m[i][k] * m[k][j];
             m[i][j] = zeroWhereSmall(sum / m[j][j], m[j][j]);
         }
         for (int j = i; j <= 6; ++j) {
-            V sum = m[i][j];
+            W sum = m[i][j];
             for (int k = 1; k < i; ++k) sum = sum - m[i][k] * m[k][j];
             m[i][j] = sum;
         }
     }
     for (int i = 1; i <= 6; ++i) {
-        V sum = m[i][7];
+        W sum = m[i][7];
         for (int k = 1; k < i; ++k) sum = sum - m[i][k] * m[k][7];
         m[i][7] = sum;
     }
     for (int i = 6; i >= 1; --i) {
-        V sum = m[i][7];
+        W sum = m[i][7];
         for (int k = 6; k > i; --k) sum = sum - m[i][k] * m[k][7];
         m[i][7] = zeroWhereSmall(sum / m[i][i], m[i][i]);
     }
 }
 
+// Sum kind of column p in every lane, or of the columns of the batch's lanes.
 template <class V>
-V columnLanes(const ColumnSums* sums, int c0, int lanes, double ColumnSums::*field) {
-    double values[laneCount] = {0, 0, 0, 0};
-    for (int l = 0; l < lanes; ++l) values[l] = sums[c0 + l].*field;
-    return V::load(values);
+V leftLanes(const LayerColumns& layer, const PairBatch& batch, ColumnSum kind) {
+    return V::broadcast(layer.columnSum(kind)[batch.p]);
+}
+template <class V>
+V rightLanes(const LayerColumns& layer, const PairBatch& batch, ColumnSum kind) {
+    return V::load(layer.columnSum(kind) + batch.q0);
 }
 
-// The normal matrix of the scalar code, its one-column sums taken from the
-// column totals and its duplicate entries from their twins.
+// The normal matrix of the scalar code with the right-hand side in column 7,
+// its one-column sums taken from the column totals and its duplicate entries
+// from their twins, into part k of m.
 template <class V>
-void solveBatch(const LayerColumns& layer, int p, Batch<V>& batch) {
-    const ColumnSums& left = layer.columnSums[p];
-    auto right = [&](double ColumnSums::*field) {
-        return columnLanes<V>(layer.columnSums, batch.q0, batch.lanes, field);
-    };
-    const PairSums<V>& s = batch.sums;
-    const V v = right(&ColumnSums::u), vv = right(&ColumnSums::uu), vvv = right(&ColumnSums::uuu),
-            vvvv = right(&ColumnSums::uuuu), yv = right(&ColumnSums::yu), yvv = right(&ColumnSums::yuu);
-    const V u = V::broadcast(left.u), uu = V::broadcast(left.uu);
+void fillNormalSystem(const LayerColumns& layer, const PairBatch& batch, Interleaved<V> (&m)[7][8], int k) {
+    auto left = [&](ColumnSum kind) { return leftLanes<V>(layer, batch, kind); };
+    auto right = [&](ColumnSum kind) { return rightLanes<V>(layer, batch, kind); };
+    const PairSums<V> s = PairSums<V>::of(batch);
+    const V v = right(ColumnSum::u), vv = right(ColumnSum::uu), vvv = right(ColumnSum::uuu),
+            vvvv = right(ColumnSum::uuuu), yv = right(ColumnSum::yu), yvv = right(ColumnSum::yuu);
+    const V u = left(ColumnSum::u), uu = left(ColumnSum::uu);
     const V upper[7][7] = {
         {},
         {V::zero(), V::broadcast(layer.trainingCount), u, v, uu, vv, s.uv},
-        {V::zero(), V::zero(), uu, s.uv, V::broadcast(left.uuu), s.uvv, s.uuv},
+        {V::zero(), V::zero(), uu, s.uv, left(ColumnSum::uuu), s.uvv, s.uuv},
         {V::zero(), V::zero(), V::zero(), vv, s.uuv, vvv, s.uvv},
-        {V::zero(), V::zero(), V::zero(), V::zero(), V::broadcast(left.uuuu), s.uuvv, s.uuuv},
+        {V::zero(), V::zero(), V::zero(), V::zero(), left(ColumnSum::uuuu), s.uuvv, s.uuuv},
         {V::zero(), V::zero(), V::zero(), V::zero(), V::zero(), vvvv, s.uvvv},
         {V::zero(), V::zero(), V::zero(), V::zero(), V::zero(), V::zero(), s.uuvv},
     };
-    const V rightHandSide[7] = {V::zero(),         V::broadcast(layer.sumY), V::broadcast(left.yu), yv,
-                                V::broadcast(left.yuu), yvv,                   s.yuv};
-    V m[7][8];
+    const V rightHandSide[7] = {V::zero(),         V::broadcast(layer.sumY), left(ColumnSum::yu), yv,
+                                left(ColumnSum::yuu), yvv,                   s.yuv};
     for (int i = 1; i <= 6; ++i) {
-        for (int j = 1; j <= 6; ++j) m[i][j] = j >= i ? upper[i][j] : upper[j][i];
-        m[i][7] = rightHandSide[i];
+        for (int j = 1; j <= 6; ++j) m[i][j].part[k] = j >= i ? upper[i][j] : upper[j][i];
+        m[i][7].part[k] = rightHandSide[i];
     }
-    solve(m);
-    batch.a = m[1][7], batch.b = m[2][7], batch.c = m[3][7], batch.d = m[4][7], batch.e = m[5][7],
-    batch.f = m[6][7];
+}
+
+// Whether the coefficients alone show that every lane's outputs on the
+// training rows are finite: |A| + |B| U + |C| V + |D| U U + |E| V V + |F| U V,
+// with U and V the columns' largest magnitudes there, stays far below the
+// largest double, so no step of the polynomial can overflow. The training
+// outputs then need not be computed; when it cannot be shown they are.
+template <class V>
+bool trainingOutputsSurelyFinite(const LayerColumns& layer, const PairBatch& batch) {
+    const Coefficients<V> k = Coefficients<V>::of(batch);
+    const V u = leftLanes<V>(layer, batch, ColumnSum::trainingMagnitude);
+    const V v = rightLanes<V>(layer, batch, ColumnSum::trainingMagnitude);
+    const V bound = magnitude(k.a) + magnitude(k.b) * u + magnitude(k.c) * v + magnitude(k.d) * u * u +
+                    magnitude(k.e) * v * v + magnitude(k.f) * u * v;
+    const int used = (1 << batch.lanes) - 1;
+    return (lanesBelow(bound, 1e300) & used) == used;
 }
 
 template <class V>
-void accumulatePairSums(const LayerColumns& layer, int p, Batch<V>* batches, int batchCount) {
-    double u[rowBlock], uu[rowBlock], uuu[rowBlock], yu[rowBlock];
-    for (int r0 = 1; r0 <= layer.trainingCount; r0 += rowBlock) {
-        const int rows = layer.trainingCount - r0 + 1 < rowBlock ? layer.trainingCount - r0 + 1 : rowBlock;
-        const double* rowStart = layer.fitTable + static_cast<std::size_t>(r0) * layer.stride;
-        for (int i = 0; i < rows; ++i) {
-            u[i] = rowStart[static_cast<std::size_t>(i) * layer.stride + static_cast<std::size_t>(p)];
-            uu[i] = u[i] * u[i];
-            uuu[i] = uu[i] * u[i];
-            yu[i] = layer.y[r0 + i] * u[i];
+void solveBatches(const LayerColumns& layer, PairBatch* batches, std::size_t count) {
+    for (std::size_t k0 = 0; k0 < count; k0 += solvedAtOnce) {
+        const std::size_t solved = count - k0 < solvedAtOnce ? count - k0 : solvedAtOnce;
+        Interleaved<V> m[7][8];
+        // Parts without a batch of their own repeat the last one.
+        for (int k = 0; k < solvedAtOnce; ++k) {
+            const auto own = static_cast<std::size_t>(k);
+            fillNormalSystem(layer, batches[k0 + (own < solved ? own : solved - 1)], m, k);
         }
-        for (int k = 0; k < batchCount; ++k) {
-            Batch<V>& batch = batches[k];
+        solve(m);
+        for (std::size_t k = 0; k < solved; ++k) {
+            PairBatch& batch = batches[k0 + k];
+            for (int i = 0; i < 6; ++i) m[i + 1][7].part[k].store(batch.coefficients[i]);
+            batch.trainingChecked = trainingOutputsSurelyFinite<V>(layer, batch);
+        }
+    }
+}
+
+template <class V>
+void accumulatePairSums(const LayerColumns& layer, PairBatch* batches, std::size_t count, int first, int last) {
+    double u[rowBlock], uu[rowBlock], uuu[rowBlock], yu[rowBlock];
+    for (int r0 = first; r0 <= last; r0 += rowBlock) {
+        const int rows = last - r0 + 1 < rowBlock ? last - r0 + 1 : rowBlock;
+        const double* rowStart = layer.fitTable + static_cast<std::size_t>(r0) * layer.stride;
+        int p = 0;
+        for (std::size_t k = 0; k < count; ++k) {
+            PairBatch& batch = batches[k];
+            if (batch.p != p) {
+                p = batch.p;
+                for (int i = 0; i < rows; ++i) {
+                    u[i] = rowStart[static_cast<std::size_t>(i) * layer.stride + static_cast<std::size_t>(p)];
+                    uu[i] = u[i] * u[i];
+                    uuu[i] = uu[i] * u[i];
+                    yu[i] = layer.y[r0 + i] * u[i];
+                }
+            }
             forLaneCount(batch.lanes, [&]<bool full>() {
-                PairSums<V> s = batch.sums;
+                PairSums<V> s = PairSums<V>::of(batch);
                 const double* cell = rowStart + static_cast<std::size_t>(batch.q0);
                 for (int i = 0; i < rows; ++i, cell += layer.stride) {
                     const V v = loadLanes<V, full>(cell, batch.lanes);
@@ -202,50 +269,36 @@ void accumulatePairSums(const LayerColumns& layer, int p, Batch<V>* batches, int
                     s.uvvv = s.uvvv + uvv * v;
                     s.yuv = s.yuv + V::broadcast(yu[i]) * v;
                 }
-                batch.sums = s;
+                s.storeInto(batch);
             });
         }
     }
 }
 
-// Whether the coefficients alone show that every lane's outputs on the
-// training rows are finite: |A| + |B| U + |C| V + |D| U U + |E| V V + |F| U V,
-// with U and V the columns' largest magnitudes there, stays far below the
-// largest double, so no step of the polynomial can overflow. The training
-// outputs then need not be computed; when it cannot be shown they are.
 template <class V>
-bool trainingOutputsSurelyFinite(const LayerColumns& layer, int p, const Batch<V>& batch) {
-    const V u = V::broadcast(layer.columnSums[p].trainingMagnitude);
-    const V v = columnLanes<V>(layer.columnSums, batch.q0, batch.lanes, &ColumnSums::trainingMagnitude);
-    const V bound = magnitude(batch.a) + magnitude(batch.b) * u + magnitude(batch.c) * v +
-                    magnitude(batch.d) * u * u + magnitude(batch.e) * v * v + magnitude(batch.f) * u * v;
-    const int used = (1 << batch.lanes) - 1;
-    return (lanesBelow(bound, 1e300) & used) == used;
-}
-
-template <class V>
-V nodeOutput(const Batch<V>& batch, const V n2, const V n3) {
-    V output = batch.b * n2 + batch.a;
-    output = output + batch.c * n3;
-    output = output + (batch.d * n2) * n2;
-    output = output + (batch.e * n3) * n3;
-    output = output + (batch.f * n2) * n3;
+V nodeOutput(const Coefficients<V>& node, const V n2, const V n3) {
+    V output = node.b * n2 + node.a;
+    output = output + node.c * n3;
+    output = output + (node.d * n2) * n2;
+    output = output + (node.e * n3) * n3;
+    output = output + (node.f * n2) * n3;
     return output;
 }
 
-// The node polynomial in the evaluator's order on every observation: the
-// training rows only need to be finite, the checking rows give the error.
+// The node polynomial in the evaluator's order: the training rows only need
+// to be finite, the checking rows give the error.
 template <class V>
-void accumulateOutputs(const LayerColumns& layer, int p, Batch<V>* batches, int batchCount) {
-    for (int r0 = 1; r0 <= layer.observationCount; r0 += rowBlock) {
-        const int r1 = layer.observationCount - r0 + 1 < rowBlock ? layer.observationCount : r0 + rowBlock - 1;
+void accumulateOutputs(const LayerColumns& layer, PairBatch* batches, std::size_t count, int first, int last) {
+    for (int r0 = first; r0 <= last; r0 += rowBlock) {
+        const int r1 = last - r0 + 1 < rowBlock ? last : r0 + rowBlock - 1;
         const int lastTraining = layer.trainingCount < r1 ? layer.trainingCount : r1;
         const double* rowStart = layer.outputTable + static_cast<std::size_t>(r0) * layer.stride;
-        for (int k = 0; k < batchCount; ++k) {
-            Batch<V>& batch = batches[k];
+        for (std::size_t k = 0; k < count; ++k) {
+            PairBatch& batch = batches[k];
+            const std::size_t p = static_cast<std::size_t>(batch.p);
             forLaneCount(batch.lanes, [&]<bool full>() {
-                const Batch<V> node = batch;
-                V squaredError = batch.squaredError, nonFinite = batch.nonFinite;
+                const Coefficients<V> node = Coefficients<V>::of(batch);
+                V squaredError = V::load(batch.squaredError), nonFinite = V::load(batch.nonFinite);
                 const double* row = rowStart;
                 int r = r0;
                 if (batch.trainingChecked && lastTraining >= r0) {
@@ -263,41 +316,9 @@ void accumulateOutputs(const LayerColumns& layer, int p, Batch<V>* batches, int 
                     const V difference = V::broadcast(layer.y[r]) - output;
                     squaredError = squaredError + difference * difference;
                 }
-                batch.squaredError = squaredError;
-                batch.nonFinite = nonFinite;
+                squaredError.store(batch.squaredError);
+                nonFinite.store(batch.nonFinite);
             });
-        }
-    }
-}
-
-// Every pair (p, q), q = p+1..inputCount; the fit of pair (p, q) goes to
-// fits[pairNumber(inputCount, p, q)].
-template <class V>
-void fitPairsWith(const LayerColumns& layer, int p, CandidateFit* fits) {
-    const int n = layer.inputCount;
-    for (int first = p + 1; first <= n; first += laneCount * batchesAtOnce) {
-        Batch<V> batches[batchesAtOnce];
-        int batchCount = 0;
-        for (int q0 = first; q0 <= n && batchCount < batchesAtOnce; q0 += laneCount) {
-            startBatch(batches[batchCount], q0, n - q0 + 1 < laneCount ? n - q0 + 1 : laneCount);
-            ++batchCount;
-        }
-        accumulatePairSums(layer, p, batches, batchCount);
-        for (int k = 0; k < batchCount; ++k) {
-            solveBatch(layer, p, batches[k]);
-            batches[k].trainingChecked = trainingOutputsSurelyFinite(layer, p, batches[k]);
-        }
-        accumulateOutputs(layer, p, batches, batchCount);
-        for (int k = 0; k < batchCount; ++k) {
-            const Batch<V>& batch = batches[k];
-            double out[8][laneCount];
-            batch.a.store(out[0]), batch.b.store(out[1]), batch.c.store(out[2]), batch.d.store(out[3]),
-                batch.e.store(out[4]), batch.f.store(out[5]), batch.squaredError.store(out[6]),
-                batch.nonFinite.store(out[7]);
-            for (int l = 0; l < batch.lanes; ++l) {
-                fits[pairNumber(n, p, batch.q0 + l)] = {out[0][l], out[1][l], out[2][l], out[3][l],
-                                                        out[4][l], out[5][l], out[6][l], out[7][l] == 0.0};
-            }
         }
     }
 }

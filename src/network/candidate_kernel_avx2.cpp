@@ -41,8 +41,7 @@ Lanes zeroWhereSmall(Lanes value, Lanes pivot) {
 
 }  // namespace
 
-void computeColumnSumsAvx2(const LayerColumns& layer, ColumnSums* sums) { computeColumnSums<Lanes>(layer, sums); }
-
-void fitPairsAvx2(const LayerColumns& layer, int p, CandidateFit* fits) { fitPairsWith<Lanes>(layer, p, fits); }
+const CandidateKernel avx2Kernel = {accumulateColumnSums<Lanes>, accumulatePairSums<Lanes>, solveBatches<Lanes>,
+                                 accumulateOutputs<Lanes>};
 
 }  // namespace morvale

@@ -49,8 +49,7 @@ Lanes zeroWhereSmall(Lanes value, Lanes pivot) {
 
 }  // namespace
 
-void computeColumnSumsPortable(const LayerColumns& layer, ColumnSums* sums) { computeColumnSums<Lanes>(layer, sums); }
-
-void fitPairsPortable(const LayerColumns& layer, int p, CandidateFit* fits) { fitPairsWith<Lanes>(layer, p, fits); }
+const CandidateKernel portableKernel = {accumulateColumnSums<Lanes>, accumulatePairSums<Lanes>, solveBatches<Lanes>,
+                                 accumulateOutputs<Lanes>};
 
 }  // namespace morvale

@@ -1,6 +1,8 @@
 // The candidate kernels for each instruction set, and the choice among them.
 #pragma once
 
+#include <cstddef>
+
 #include "network/layer_columns.h"
 
 namespace morvale {
@@ -11,18 +13,29 @@ enum class KernelPath { portable, avx2 };
 bool avx2Available();
 KernelPath fastestKernelPath();
 
-// The one-column sums of columns 1..inputCount into sums[c].
-void computeColumnSums(KernelPath path, const LayerColumns& layer, ColumnSums* sums);
+// The steps of a layer's candidates on runs of batches, for one instruction
+// set. Each batch's sums go over the rows in ascending order, so the results
+// do not depend on how the rows and the batches are split among calls.
+struct CandidateKernel {
+    // Adds training rows first..last to the one-column sums of columns
+    // firstColumn..lastColumn in sums, laid out as layer.columnSums; a
+    // multiple of four columns from firstColumn are written.
+    void (*columnSums)(const LayerColumns& layer, double* sums, int firstColumn, int lastColumn, int first, int last);
+    // Adds training rows first..last to the pair sums of batches[0..count).
+    void (*pairSums)(const LayerColumns& layer, PairBatch* batches, std::size_t count, int first, int last);
+    // The coefficients, once every training row is in the sums.
+    void (*solve)(const LayerColumns& layer, PairBatch* batches, std::size_t count);
+    // Adds the outputs on rows first..last: their squared errors on the
+    // checking rows, their check on the training rows where needed.
+    void (*outputs)(const LayerColumns& layer, PairBatch* batches, std::size_t count, int first, int last);
+};
 
-// Fits the pairs (p, q), q = p+1..inputCount, into fits[pairNumber(...)];
-// the error fields are left as they are.
-void fitPairs(KernelPath path, const LayerColumns& layer, int p, CandidateFit* fits);
+// The kernel of a path, the portable one where AVX2 is not available.
+const CandidateKernel& candidateKernel(KernelPath path);
 
-void computeColumnSumsPortable(const LayerColumns& layer, ColumnSums* sums);
-void fitPairsPortable(const LayerColumns& layer, int p, CandidateFit* fits);
+extern const CandidateKernel portableKernel;
 #if MORVALE_AVX2_KERNEL
-void computeColumnSumsAvx2(const LayerColumns& layer, ColumnSums* sums);
-void fitPairsAvx2(const LayerColumns& layer, int p, CandidateFit* fits);
+extern const CandidateKernel avx2Kernel;
 #endif
 
 }  // namespace morvale

@@ -13,20 +13,12 @@ bool avx2Available() {
 
 KernelPath fastestKernelPath() { return avx2Available() ? KernelPath::avx2 : KernelPath::portable; }
 
-void computeColumnSums(KernelPath path, const LayerColumns& layer, ColumnSums* sums) {
+const CandidateKernel& candidateKernel(KernelPath path) {
 #if MORVALE_AVX2_KERNEL
-    if (path == KernelPath::avx2 && avx2Available()) return computeColumnSumsAvx2(layer, sums);
+    if (path == KernelPath::avx2 && avx2Available()) return avx2Kernel;
 #endif
     (void)path;
-    computeColumnSumsPortable(layer, sums);
-}
-
-void fitPairs(KernelPath path, const LayerColumns& layer, int p, CandidateFit* fits) {
-#if MORVALE_AVX2_KERNEL
-    if (path == KernelPath::avx2 && avx2Available()) return fitPairsAvx2(layer, p, fits);
-#endif
-    (void)path;
-    fitPairsPortable(layer, p, fits);
+    return portableKernel;
 }
 
 }  // namespace morvale

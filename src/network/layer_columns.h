@@ -22,11 +22,10 @@ struct LayerTables {
 // Sums over the training rows, in row order, that depend on one column c only:
 // its powers and its products with y. Every pair containing c shares them.
 // With them the largest magnitude of the column's training rows in the output
-// table (infinite if one is not finite), which bounds a node's outputs there.
-struct ColumnSums {
-    double u = 0, uu = 0, uuu = 0, uuuu = 0, yu = 0, yuu = 0;
-    double trainingMagnitude = 0;
-};
+// table (infinite if one is not finite), which bounds a node's outputs there,
+// and while they are summed, whether one is not finite (0 if none).
+enum class ColumnSum { u, uu, uuu, uuuu, yu, yuu, trainingMagnitude, nonFinite };
+constexpr std::size_t columnSumKinds = 8;
 
 // The columns of one layer. Element (r, c) of a table is at [r * stride + c],
 // rows and columns from 1. The fit reads the training rows of fitTable; the
@@ -39,9 +38,31 @@ struct LayerColumns {
     int trainingCount = 0;
     int observationCount = 0;
     int inputCount = 0;
-    const ColumnSums* columnSums = nullptr;  // [c], c = 1..inputCount
+    // Sum kind of column c at [kind * columnSumsWidth + c], c = 1..inputCount,
+    // and zeros after the last column, so that a batch loads its lanes' at once.
+    const double* columnSums = nullptr;
+    std::size_t columnSumsWidth = 0;
     double sumY = 0;                         // y * 1.0 over the training rows
     double checkingSquaredY = 0;             // y * y over the checking rows
+
+    const double* columnSum(ColumnSum kind) const {
+        return columnSums + static_cast<std::size_t>(kind) * columnSumsWidth;
+    }
+};
+
+// Up to four pairs (p, q0), (p, q0 + 1) ... that the kernels compute in the
+// lanes of one vector, and what they carry for them from one pass over a
+// block of rows to the next. The fields are set by the kernels except p, q0
+// and lanes, and the sums and accumulators, which start at 0.
+struct PairBatch {
+    static constexpr int lanesAtMost = 4;
+    int p, q0, lanes;
+    bool trainingChecked;  // finite on the training rows without computing the outputs there
+    // u·v, u·v·v, u·u·v, u·u·v·v, u·u·u·v, u·v·v·v and y·u·v over the training rows
+    double sums[7][lanesAtMost];
+    double coefficients[6][lanesAtMost];  // A..F
+    double squaredError[lanesAtMost];
+    double nonFinite[lanesAtMost];  // 0 while every training output is finite
 };
 
 // A candidate's coefficients A..F, the sum of its squared errors over the

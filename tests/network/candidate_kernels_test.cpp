@@ -189,45 +189,64 @@ TEST(CandidateKernels, ThreadsGiveTheResultsOfOne) {
     }
 }
 
-// Tables beyond the menus' limits: 600 rows (more than one block of rows)
-// and 30 columns (435 candidates) with room to spare in each row. Every fit
-// agrees with the scalar sums and solve on the same tables and with the
-// error summed in row order.
+struct TableCase {
+    int rows, columns, training;
+    std::size_t stride;
+    std::size_t sampleEvery;  // candidates compared with the scalar code
+};
+
+// Tables beyond the menus' limits, with room to spare in each row: 600 rows
+// (more than one block of rows) and 30 columns (435 candidates), and a table
+// of 5.9 MB, whose rows are taken in several passes. The fits agree with the
+// scalar sums and solve on the same tables and with the error summed in row
+// order, on one thread and on several.
 TEST(CandidateKernels, AgreeWithTheReferenceOnTablesOfAnySize) {
-    constexpr int rows = 600, columns = 30, training = 420;
-    constexpr std::size_t stride = 37;
-    std::mt19937 random(30);
-    std::uniform_real_distribution<double> value(-2.0, 3.0);
-    std::vector<double> table((rows + 1) * stride), y(rows + 1);
-    for (int r = 1; r <= rows; ++r) {
-        const auto row = static_cast<std::size_t>(r) * stride;
-        for (std::size_t c = 1; c <= columns; ++c) table[row + c] = value(random);
-        y[static_cast<std::size_t>(r)] = 1 + table[row + 3] * table[row + 7] + 0.1 * value(random);
-    }
-    const LayerTables tables{table.data(), table.data(), stride, y.data(), training, rows, columns};
-    for (KernelPath path : availablePaths()) {
-        SCOPED_TRACE(nameOf(path));
-        std::vector<CandidateFit> fits;
-        fitLayerCandidates(tables, fits, on(path));
-        std::size_t number = 0;
-        for (int p = 1; p < columns; ++p) {
-            for (int q = p + 1; q <= columns; ++q) {
-                const CandidateFit& fit = fits[++number];
-                const BasisVector k =
-                    solveNormalEquations(buildNormalMatrix(tables, p, q), buildRightHandSide(tables, p, q));
-                NetworkNode node = test::variableNode(p, q, {k[1], k[2], k[3], k[4], k[5], k[6]});
-                double squaredError = 0, squaredOutput = 0;
-                for (int r = training + 1; r <= rows; ++r) {
-                    const auto row = static_cast<std::size_t>(r) * stride;
-                    const double difference =
-                        y[static_cast<std::size_t>(r)] -
-                        nodePolynomial(node, table[row + static_cast<std::size_t>(p)], table[row + static_cast<std::size_t>(q)]);
-                    squaredError += difference * difference;
-                    squaredOutput += y[static_cast<std::size_t>(r)] * y[static_cast<std::size_t>(r)];
+    for (const TableCase& test : {TableCase{600, 30, 420, 37, 1}, TableCase{12000, 60, 9000, 61, 17}}) {
+        SCOPED_TRACE(test.rows);
+        std::mt19937 random(static_cast<unsigned>(test.columns));
+        std::uniform_real_distribution<double> value(-2.0, 3.0);
+        std::vector<double> table((static_cast<std::size_t>(test.rows) + 1) * test.stride);
+        std::vector<double> y(static_cast<std::size_t>(test.rows) + 1);
+        auto at = [&](int r, int c) -> double& {
+            return table[static_cast<std::size_t>(r) * test.stride + static_cast<std::size_t>(c)];
+        };
+        for (int r = 1; r <= test.rows; ++r) {
+            for (int c = 1; c <= test.columns; ++c) at(r, c) = value(random);
+            y[static_cast<std::size_t>(r)] = 1 + at(r, 3) * at(r, 7) + 0.1 * value(random);
+        }
+        const LayerTables tables{table.data(), table.data(), test.stride, y.data(), test.training, test.rows,
+                                 test.columns};
+        for (KernelPath path : availablePaths()) {
+            SCOPED_TRACE(nameOf(path));
+            std::vector<CandidateFit> fits, threadedFits;
+            fitLayerCandidates(tables, fits, on(path));
+            FitSettings threaded = on(path);
+            threaded.workers = std::make_shared<WorkerPool>(5);
+            fitLayerCandidates(tables, threadedFits, threaded);
+            std::size_t number = 0;
+            for (int p = 1; p < test.columns; ++p) {
+                for (int q = p + 1; q <= test.columns; ++q) {
+                    const CandidateFit& fit = fits[++number];
+                    ASSERT_EQ(bits(threadedFits[number].error), bits(fit.error)) << p << "," << q;
+                    ASSERT_EQ(bits(threadedFits[number].f), bits(fit.f)) << p << "," << q;
+                    if (number % test.sampleEvery != 0 && p != test.columns - 1) continue;
+                    const BasisVector k =
+                        solveNormalEquations(buildNormalMatrix(tables, p, q), buildRightHandSide(tables, p, q));
+                    NetworkNode node = test::variableNode(p, q, {k[1], k[2], k[3], k[4], k[5], k[6]});
+                    double squaredError = 0, squaredOutput = 0;
+                    for (int r = test.training + 1; r <= test.rows; ++r) {
+                        const double observed = y[static_cast<std::size_t>(r)];
+                        const double difference = observed - nodePolynomial(node, at(r, p), at(r, q));
+                        squaredError += difference * difference;
+                        squaredOutput += observed * observed;
+                    }
+                    const double actual[] = {fit.a, fit.b, fit.c, fit.d, fit.e, fit.f, fit.error};
+                    const double expected[] = {k[1], k[2], k[3], k[4], k[5], k[6],
+                                               relativeError(squaredError, squaredOutput)};
+                    for (std::size_t i = 0; i < 7; ++i) {
+                        ASSERT_EQ(bits(actual[i]), bits(expected[i])) << p << "," << q << ": " << i;
+                    }
                 }
-                const double actual[] = {fit.a, fit.b, fit.c, fit.d, fit.e, fit.f, fit.error};
-                const double expected[] = {k[1], k[2], k[3], k[4], k[5], k[6], relativeError(squaredError, squaredOutput)};
-                for (std::size_t i = 0; i < 7; ++i) ASSERT_EQ(bits(actual[i]), bits(expected[i])) << p << "," << q << ": " << i;
             }
         }
     }
