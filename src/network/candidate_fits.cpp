@@ -15,6 +15,8 @@ constexpr std::size_t columnsPerTask = 8;
 constexpr std::size_t passBytes = std::size_t{4} << 20;
 constexpr std::size_t passRowsAtLeast = 256;
 
+constexpr int batchesOf(int pairs) { return (pairs + PairBatch::lanesAtMost - 1) / PairBatch::lanesAtMost; }
+
 }  // namespace
 
 LayerTables layerTables(const DataSet& data, int inputCount, bool firstLayer) {
@@ -53,12 +55,13 @@ void fitLayerCandidates(const LayerTables& tables, std::vector<CandidateFit>& fi
     std::vector<double> columnSums(columnSumKinds * layer.columnSumsWidth);
     layer.columnSums = columnSums.data();
 
-    std::vector<PairBatch> batches;
-    batches.reserve(count / PairBatch::lanesAtMost + static_cast<std::size_t>(inputCount));
+    std::size_t batchCount = 0;
+    for (int p = 1; p < inputCount; ++p) batchCount += static_cast<std::size_t>(batchesOf(inputCount - p));
+    std::vector<PairBatch> batches(batchCount);  // in one piece: zeroing them one by one costs more
+    PairBatch* batch = batches.data();
     for (int p = 1; p < inputCount; ++p) {
-        for (int q0 = p + 1; q0 <= inputCount; q0 += PairBatch::lanesAtMost) {
-            PairBatch& batch = batches.emplace_back();
-            batch.p = p, batch.q0 = q0, batch.lanes = std::min(PairBatch::lanesAtMost, inputCount - q0 + 1);
+        for (int q0 = p + 1; q0 <= inputCount; q0 += PairBatch::lanesAtMost, ++batch) {
+            batch->p = p, batch->q0 = q0, batch->lanes = std::min(PairBatch::lanesAtMost, inputCount - q0 + 1);
         }
     }
 
