@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 
 #include "network/fitting.h"
@@ -10,12 +11,64 @@ namespace morvale {
 
 namespace {
 
-constexpr std::size_t batchesPerTask = 8;
+constexpr std::size_t batchesPerTask = 8;  // that read the same rows from the nearest cache
 constexpr std::size_t columnsPerTask = 8;
 constexpr std::size_t passBytes = std::size_t{4} << 20;
 constexpr std::size_t passRowsAtLeast = 256;
 
-constexpr int batchesOf(int pairs) { return (pairs + PairBatch::lanesAtMost - 1) / PairBatch::lanesAtMost; }
+LayerColumns columnsOf(const LayerTables& tables) {
+    LayerColumns layer;
+    layer.fitTable = tables.fitTable;
+    layer.outputTable = tables.outputTable;
+    layer.stride = tables.stride;
+    layer.y = tables.y;
+    layer.trainingCount = tables.trainingCount;
+    layer.observationCount = tables.observationCount;
+    layer.inputCount = tables.inputCount;
+    for (int r = 1; r <= tables.trainingCount; ++r) layer.sumY += tables.y[r] * 1.0;
+    for (int r = tables.trainingCount + 1; r <= tables.observationCount; ++r) {
+        layer.checkingSquaredY += tables.y[r] * tables.y[r];
+    }
+    layer.columnSumsWidth = static_cast<std::size_t>(tables.inputCount) + PairBatch::lanesAtMost;
+    return layer;
+}
+
+// Every pair in pair order, four to a batch as long as p stays the same.
+std::vector<PairBatch> pairBatches(int inputCount) {
+    const int lanes = PairBatch::lanesAtMost;
+    std::size_t count = 0;
+    for (int p = 1; p < inputCount; ++p) count += static_cast<std::size_t>((inputCount - p + lanes - 1) / lanes);
+    std::vector<PairBatch> batches(count);  // zeroed in one piece, which costs less than one by one
+    PairBatch* batch = batches.data();
+    for (int p = 1; p < inputCount; ++p) {
+        for (int q0 = p + 1; q0 <= inputCount; q0 += lanes, ++batch) {
+            batch->p = p, batch->q0 = q0, batch->lanes = std::min(lanes, inputCount - q0 + 1);
+        }
+    }
+    return batches;
+}
+
+// Columns with a value that is not finite on a training row bound nothing.
+void markNonFiniteColumns(const LayerColumns& layer, std::vector<double>& columnSums) {
+    const std::size_t width = layer.columnSumsWidth;
+    double* magnitudes = columnSums.data() + static_cast<std::size_t>(ColumnSum::trainingMagnitude) * width;
+    const double* nonFinite = columnSums.data() + static_cast<std::size_t>(ColumnSum::nonFinite) * width;
+    for (std::size_t c = 1; c <= static_cast<std::size_t>(layer.inputCount); ++c) {
+        if (nonFinite[c] != 0.0) magnitudes[c] = std::numeric_limits<double>::infinity();
+    }
+}
+
+void storeFits(const LayerColumns& layer, const std::vector<PairBatch>& batches, std::vector<CandidateFit>& fits) {
+    for (const PairBatch& batch : batches) {
+        const auto& k = batch.coefficients;
+        for (int l = 0; l < batch.lanes; ++l) {
+            CandidateFit& fit = fits[pairNumber(layer.inputCount, batch.p, batch.q0 + l)];
+            fit = {k[0][l], k[1][l], k[2][l], k[3][l], k[4][l], k[5][l], batch.squaredError[l],
+                   batch.nonFinite[l] == 0.0};
+            fit.error = fit.finiteOnTraining ? relativeError(fit.squaredError, layer.checkingSquaredY) : unusableError;
+        }
+    }
+}
 
 }  // namespace
 
@@ -38,37 +91,16 @@ void fitLayerCandidates(const LayerTables& tables, std::vector<CandidateFit>& fi
     if (fits.size() < count + 1) fits.resize(count + 1);
     if (count == 0) return;
 
-    LayerColumns layer;
-    layer.fitTable = tables.fitTable;
-    layer.outputTable = tables.outputTable;
-    layer.stride = tables.stride;
-    layer.y = tables.y;
-    layer.trainingCount = tables.trainingCount;
-    layer.observationCount = tables.observationCount;
-    layer.inputCount = inputCount;
-    for (int r = 1; r <= tables.trainingCount; ++r) layer.sumY += tables.y[r] * 1.0;
-    for (int r = tables.trainingCount + 1; r <= tables.observationCount; ++r) {
-        layer.checkingSquaredY += tables.y[r] * tables.y[r];
-    }
     const CandidateKernel& kernel = candidateKernel(settings.path);
-    layer.columnSumsWidth = static_cast<std::size_t>(inputCount) + PairBatch::lanesAtMost;
+    LayerColumns layer = columnsOf(tables);
     std::vector<double> columnSums(columnSumKinds * layer.columnSumsWidth);
     layer.columnSums = columnSums.data();
+    std::vector<PairBatch> batches = pairBatches(inputCount);
 
-    std::size_t batchCount = 0;
-    for (int p = 1; p < inputCount; ++p) batchCount += static_cast<std::size_t>(batchesOf(inputCount - p));
-    std::vector<PairBatch> batches(batchCount);  // in one piece: zeroing them one by one costs more
-    PairBatch* batch = batches.data();
-    for (int p = 1; p < inputCount; ++p) {
-        for (int q0 = p + 1; q0 <= inputCount; q0 += PairBatch::lanesAtMost, ++batch) {
-            batch->p = p, batch->q0 = q0, batch->lanes = std::min(PairBatch::lanesAtMost, inputCount - q0 + 1);
-        }
-    }
-
-    // Tasks are runs of batches in pair order, or of columns for their own
-    // sums, small enough to share the rows among threads evenly. A pass takes
-    // a block of rows that stays in the shared cache while every task reads
-    // it, however large the table.
+    // Tasks are runs of batches in pair order, or groups of columns for
+    // their own sums, small enough to share the rows among threads evenly. A
+    // pass takes a block of rows that stays in the shared cache while every
+    // task reads it, however large the table.
     auto runTasks = [&](std::size_t tasks, const std::function<void(std::size_t)>& task) {
         if (settings.workers) {
             settings.workers->run(tasks, task);
@@ -78,12 +110,12 @@ void fitLayerCandidates(const LayerTables& tables, std::vector<CandidateFit>& fi
     };
     const std::size_t columnTasks = (static_cast<std::size_t>(inputCount) + columnsPerTask - 1) / columnsPerTask;
     const std::size_t pairTasks = (batches.size() + batchesPerTask - 1) / batchesPerTask;
-    auto forEachRun = [&](std::size_t task, const std::function<void(PairBatch*, std::size_t)>& work) {
+    auto batchesOf = [&](std::size_t task, const std::function<void(PairBatch*, std::size_t)>& work) {
         const std::size_t first = task * batchesPerTask;
         work(&batches[first], std::min(batchesPerTask, batches.size() - first));
     };
-    const int rowsPerPass = static_cast<int>(std::max<std::size_t>(
-        passRowsAtLeast, passBytes / (sizeof(double) * std::max<std::size_t>(tables.stride, 1))));
+    const int rowsPerPass = static_cast<int>(
+        std::max(passRowsAtLeast, passBytes / (sizeof(double) * std::max<std::size_t>(tables.stride, 1))));
     auto forEachPass = [&](int last, const std::function<void(int, int)>& pass) {
         for (int first = 1; first <= last; first += rowsPerPass) pass(first, std::min(last, first + rowsPerPass - 1));
     };
@@ -95,34 +127,22 @@ void fitLayerCandidates(const LayerTables& tables, std::vector<CandidateFit>& fi
                 const int lastColumn = std::min(inputCount, firstColumn + static_cast<int>(columnsPerTask) - 1);
                 kernel.columnSums(layer, columnSums.data(), firstColumn, lastColumn, first, last);
             } else {
-                forEachRun(task - columnTasks, [&](PairBatch* run, std::size_t n) {
+                batchesOf(task - columnTasks, [&](PairBatch* run, std::size_t n) {
                     kernel.pairSums(layer, run, n, first, last);
                 });
             }
         });
     });
-    double* magnitudes = columnSums.data() + static_cast<std::size_t>(ColumnSum::trainingMagnitude) * layer.columnSumsWidth;
-    const double* nonFinite = layer.columnSum(ColumnSum::nonFinite);
-    for (std::size_t c = 1; c <= static_cast<std::size_t>(inputCount); ++c) {
-        if (nonFinite[c] != 0.0) magnitudes[c] = __builtin_inf();
-    }
+    markNonFiniteColumns(layer, columnSums);
     runTasks(pairTasks, [&](std::size_t task) {
-        forEachRun(task, [&](PairBatch* run, std::size_t n) { kernel.solve(layer, run, n); });
+        batchesOf(task, [&](PairBatch* run, std::size_t n) { kernel.solve(layer, run, n); });
     });
     forEachPass(tables.observationCount, [&](int first, int last) {
         runTasks(pairTasks, [&](std::size_t task) {
-            forEachRun(task, [&](PairBatch* run, std::size_t n) { kernel.outputs(layer, run, n, first, last); });
+            batchesOf(task, [&](PairBatch* run, std::size_t n) { kernel.outputs(layer, run, n, first, last); });
         });
     });
-
-    for (const PairBatch& batch : batches) {
-        for (int l = 0; l < batch.lanes; ++l) {
-            const auto& k = batch.coefficients;
-            CandidateFit& fit = fits[pairNumber(inputCount, batch.p, batch.q0 + l)];
-            fit = {k[0][l], k[1][l], k[2][l], k[3][l], k[4][l], k[5][l], batch.squaredError[l], batch.nonFinite[l] == 0.0};
-            fit.error = fit.finiteOnTraining ? relativeError(fit.squaredError, layer.checkingSquaredY) : unusableError;
-        }
-    }
+    storeFits(layer, batches, fits);
 }
 
 }  // namespace morvale

@@ -21,12 +21,15 @@ void accumulateColumnSums(const LayerColumns& layer, double* sums, int firstColu
     auto sum = [&](ColumnSum kind, int c0) {
         return sums + static_cast<std::size_t>(kind) * layer.columnSumsWidth + static_cast<std::size_t>(c0);
     };
+    auto firstCell = [&](const double* table, int c0) {
+        return table + static_cast<std::size_t>(first) * layer.stride + static_cast<std::size_t>(c0);
+    };
     for (int c0 = firstColumn; c0 <= lastColumn; c0 += laneCount) {
         const int lanes = lastColumn - c0 + 1 < laneCount ? lastColumn - c0 + 1 : laneCount;
         V su = V::load(sum(ColumnSum::u, c0)), suu = V::load(sum(ColumnSum::uu, c0)),
           suuu = V::load(sum(ColumnSum::uuu, c0)), suuuu = V::load(sum(ColumnSum::uuuu, c0)),
           syu = V::load(sum(ColumnSum::yu, c0)), syuu = V::load(sum(ColumnSum::yuu, c0));
-        const double* cell = layer.fitTable + static_cast<std::size_t>(first) * layer.stride + static_cast<std::size_t>(c0);
+        const double* cell = firstCell(layer.fitTable, c0);
         for (int r = first; r <= last; ++r, cell += layer.stride) {
             const V u = lanes == laneCount ? V::load(cell) : V::load(cell, lanes);
             const V y = V::broadcast(layer.y[r]);
@@ -43,7 +46,7 @@ void accumulateColumnSums(const LayerColumns& layer, double* sums, int firstColu
         su.store(sum(ColumnSum::u, c0)), suu.store(sum(ColumnSum::uu, c0)), suuu.store(sum(ColumnSum::uuu, c0));
         suuuu.store(sum(ColumnSum::uuuu, c0)), syu.store(sum(ColumnSum::yu, c0)), syuu.store(sum(ColumnSum::yuu, c0));
         V largest = V::load(sum(ColumnSum::trainingMagnitude, c0)), nonFinite = V::load(sum(ColumnSum::nonFinite, c0));
-        cell = layer.outputTable + static_cast<std::size_t>(first) * layer.stride + static_cast<std::size_t>(c0);
+        cell = firstCell(layer.outputTable, c0);
         for (int r = first; r <= last; ++r, cell += layer.stride) {
             const V u = lanes == laneCount ? V::load(cell) : V::load(cell, lanes);
             largest = larger(largest, magnitude(u));

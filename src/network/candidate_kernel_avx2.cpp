@@ -42,6 +42,6 @@ Lanes zeroWhereSmall(Lanes value, Lanes pivot) {
 }  // namespace
 
 const CandidateKernel avx2Kernel = {accumulateColumnSums<Lanes>, accumulatePairSums<Lanes>, solveBatches<Lanes>,
-                                 accumulateOutputs<Lanes>};
+                                    accumulateOutputs<Lanes>};
 
 }  // namespace morvale

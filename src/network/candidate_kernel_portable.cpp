@@ -50,6 +50,6 @@ Lanes zeroWhereSmall(Lanes value, Lanes pivot) {
 }  // namespace
 
 const CandidateKernel portableKernel = {accumulateColumnSums<Lanes>, accumulatePairSums<Lanes>, solveBatches<Lanes>,
-                                 accumulateOutputs<Lanes>};
+                                        accumulateOutputs<Lanes>};
 
 }  // namespace morvale
