@@ -11,7 +11,10 @@ namespace morvale {
 
 namespace {
 
-constexpr std::size_t batchesPerTask = 8;  // that read the same rows from the nearest cache
+// Each task reads its rows from the shared cache once for all its batches:
+// as many batches to a task as still leave every thread a few tasks.
+constexpr std::size_t batchesPerTaskAtMost = 32;
+constexpr std::size_t tasksPerThread = 4;
 constexpr std::size_t columnsPerTask = 8;
 constexpr std::size_t passBytes = std::size_t{4} << 20;
 constexpr std::size_t passRowsAtLeast = 256;
@@ -109,6 +112,9 @@ void fitLayerCandidates(const LayerTables& tables, std::vector<CandidateFit>& fi
         }
     };
     const std::size_t columnTasks = (static_cast<std::size_t>(inputCount) + columnsPerTask - 1) / columnsPerTask;
+    const std::size_t threads = settings.workers ? static_cast<std::size_t>(settings.workers->threadCount()) : 1;
+    const std::size_t batchesPerTask = std::clamp<std::size_t>(
+        (batches.size() + threads * tasksPerThread - 1) / (threads * tasksPerThread), 1, batchesPerTaskAtMost);
     const std::size_t pairTasks = (batches.size() + batchesPerTask - 1) / batchesPerTask;
     auto batchesOf = [&](std::size_t task, const std::function<void(PairBatch*, std::size_t)>& work) {
         const std::size_t first = task * batchesPerTask;
