@@ -259,6 +259,7 @@ void accumulatePairSums(const LayerColumns& layer, PairBatch* batches, std::size
             forLaneCount(batch.lanes, [&]<bool full>() {
                 PairSums<V> s = PairSums<V>::of(batch);
                 const double* cell = rowStart + static_cast<std::size_t>(batch.q0);
+                #pragma GCC unroll 4
                 for (int i = 0; i < rows; ++i, cell += layer.stride) {
                     const V v = loadLanes<V, full>(cell, batch.lanes);
                     const V uv = V::broadcast(u[i]) * v;
@@ -313,6 +314,7 @@ void accumulateOutputs(const LayerColumns& layer, PairBatch* batches, std::size_
                         nodeOutput(node, V::broadcast(row[p]), loadLanes<V, full>(row + batch.q0, batch.lanes));
                     nonFinite = nonFinite + (output - output);  // NaN from any infinity or NaN
                 }
+                #pragma GCC unroll 4
                 for (; r <= r1; ++r, row += layer.stride) {
                     const V output =
                         nodeOutput(node, V::broadcast(row[p]), loadLanes<V, full>(row + batch.q0, batch.lanes));
