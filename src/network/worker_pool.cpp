@@ -1,6 +1,20 @@
 #include "network/worker_pool.h"
 
+#include <chrono>
+
 namespace morvale {
+
+namespace {
+
+constexpr auto watchTime = std::chrono::microseconds(200);
+
+}  // namespace
+
+template <class Ready>
+void WorkerPool::watchBriefly(Ready ready) {
+    const auto until = std::chrono::steady_clock::now() + watchTime;
+    while (!ready() && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+}
 
 WorkerPool::WorkerPool(int threads) {
     for (int i = 1; i < threads; ++i) workers_.emplace_back([this] { work(); });
@@ -25,6 +39,7 @@ void WorkerPool::run(std::size_t count, const std::function<void(std::size_t)>& 
     lock.unlock();
     wake_.notify_all();
     takeTasks();
+    watchBriefly([this] { return running_ == 0; });
     lock.lock();
     done_.wait(lock, [this] { return running_ == 0; });
     task_ = nullptr;
@@ -35,6 +50,9 @@ void WorkerPool::work() {
     unsigned long seen = 0;
     std::unique_lock lock(mutex_);
     while (true) {
+        lock.unlock();
+        watchBriefly([&] { return stopping_ || job_ != seen; });
+        lock.lock();
         wake_.wait(lock, [&] { return stopping_ || job_ != seen; });
         if (stopping_) return;
         seen = job_;

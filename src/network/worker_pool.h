@@ -3,6 +3,7 @@
 // on the number of threads.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
@@ -30,13 +31,19 @@ public:
 private:
     void work();
     void takeTasks();
+    // Watches for a while before sleeping: the jobs of one layer follow each
+    // other closely, and waking a sleeping thread takes far longer than a job.
+    template <class Ready>
+    static void watchBriefly(Ready ready);
 
     std::mutex mutex_;
     std::condition_variable wake_, done_;
     const std::function<void(std::size_t)>* task_ = nullptr;
-    std::size_t count_ = 0, next_ = 0, running_ = 0;
-    unsigned long job_ = 0;
-    bool stopping_ = false;
+    std::size_t count_ = 0, next_ = 0;
+    // Changed only under the mutex; read without it while watching.
+    std::atomic<std::size_t> running_ = 0;
+    std::atomic<unsigned long> job_ = 0;
+    std::atomic<bool> stopping_ = false;
     std::exception_ptr failure_;
     std::vector<std::jthread> workers_;
 };
