@@ -39,7 +39,7 @@ struct LayerColumns {
     int observationCount = 0;
     int inputCount = 0;
     // Sum kind of column c at [kind * columnSumsWidth + c], c = 1..inputCount,
-    // and zeros after the last column, so that a batch loads its lanes' at once.
+    // and zeros after the last column, so that a batch loads its lanes' sums at once.
     const double* columnSums = nullptr;
     std::size_t columnSumsWidth = 0;
     double sumY = 0;                         // y * 1.0 over the training rows
