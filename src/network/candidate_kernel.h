@@ -5,7 +5,8 @@
 // namespace: each instruction set gets its own private copy.
 
 // V offers: V::zero(), V::broadcast(x), V::load(pointer) of four lanes,
-// V::load(pointer, lanes) of fewer (the others read as 0), store(pointer) of
+// V::load(pointer, lanes) of fewer (the others read as 0), V::gather(base,
+// index) of base[index[0..3]], store(pointer) of
 // all lanes, + - * /, magnitude(x), larger(x, y) (either, for NaN),
 // lanesBelow(x, limit) (a bit per lane where x < limit), and
 // zeroWhereSmall(value, pivot), which gives 0 in the lanes where |pivot| is
@@ -79,10 +80,10 @@ template <class V>
 struct Coefficients {
     V a, b, c, d, e, f;
 
-    static Coefficients of(const PairBatch& batch) {
-        const auto& k = batch.coefficients;
+    static Coefficients of(const double (&k)[6][4]) {
         return {V::load(k[0]), V::load(k[1]), V::load(k[2]), V::load(k[3]), V::load(k[4]), V::load(k[5])};
     }
+    static Coefficients of(const PairBatch& batch) { return of(batch.coefficients); }
 };
 
 // The column values of a batch's lanes in one row.
@@ -325,5 +326,14 @@ void accumulateOutputs(const LayerColumns& layer, PairBatch* batches, std::size_
                 nonFinite.store(batch.nonFinite);
             });
         }
+    }
+}
+
+template <class V>
+void carriedOutputs(const CarriedGroup* groups, std::size_t count, const double* row, double* out) {
+    for (std::size_t g = 0; g < count; ++g, out += laneCount) {
+        const CarriedGroup& group = groups[g];
+        nodeOutput(Coefficients<V>::of(group.coefficients), V::gather(row, group.left), V::gather(row, group.right))
+            .store(out);
     }
 }

@@ -20,6 +20,9 @@ struct Lanes {
         const __m256i mask = _mm256_cmpgt_epi64(_mm256_set1_epi64x(lanes), _mm256_setr_epi64x(0, 1, 2, 3));
         return {_mm256_maskload_pd(from, mask)};
     }
+    static Lanes gather(const double* base, const std::size_t (&index)[4]) {
+        return {_mm256_setr_pd(base[index[0]], base[index[1]], base[index[2]], base[index[3]])};
+    }
     void store(double* to) const { _mm256_storeu_pd(to, v); }
 };
 
@@ -42,6 +45,6 @@ Lanes zeroWhereSmall(Lanes value, Lanes pivot) {
 }  // namespace
 
 const CandidateKernel avx2Kernel = {accumulateColumnSums<Lanes>, accumulatePairSums<Lanes>, solveBatches<Lanes>,
-                                    accumulateOutputs<Lanes>};
+                                    accumulateOutputs<Lanes>, carriedOutputs<Lanes>};
 
 }  // namespace morvale

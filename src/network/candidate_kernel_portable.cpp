@@ -18,6 +18,9 @@ struct Lanes {
         for (int l = 0; l < lanes; ++l) result.v[l] = from[l];
         return result;
     }
+    static Lanes gather(const double* base, const std::size_t (&index)[4]) {
+        return {{base[index[0]], base[index[1]], base[index[2]], base[index[3]]}};
+    }
     void store(double* to) const {
         for (int l = 0; l < 4; ++l) to[l] = v[l];
     }
@@ -50,6 +53,6 @@ Lanes zeroWhereSmall(Lanes value, Lanes pivot) {
 }  // namespace
 
 const CandidateKernel portableKernel = {accumulateColumnSums<Lanes>, accumulatePairSums<Lanes>, solveBatches<Lanes>,
-                                        accumulateOutputs<Lanes>};
+                                        accumulateOutputs<Lanes>, carriedOutputs<Lanes>};
 
 }  // namespace morvale

@@ -28,6 +28,9 @@ struct CandidateKernel {
     // Adds the outputs on rows first..last: their squared errors on the
     // checking rows, their check on the training rows where needed.
     void (*outputs)(const LayerColumns& layer, PairBatch* batches, std::size_t count, int first, int last);
+    // The outputs of groups[0..count) on one row (row[c] the value of
+    // column c) into out[4 g + lane], each as nodePolynomial gives it.
+    void (*carriedOutputs)(const CarriedGroup* groups, std::size_t count, const double* row, double* out);
 };
 
 // The kernel of a path, the portable one where AVX2 is not available.

@@ -65,6 +65,15 @@ struct PairBatch {
     double nonFinite[lanesAtMost];  // 0 while every training output is finite
 };
 
+// Four of the nodes carried into the next layer, as the kernels compute
+// their outputs: coefficients A..F and the columns of their two inputs. A
+// lane without a node has coefficients 0 and reads column 0.
+struct CarriedGroup {
+    static constexpr int lanesAtMost = 4;
+    double coefficients[6][lanesAtMost];
+    std::size_t left[lanesAtMost], right[lanesAtMost];
+};
+
 // A candidate's coefficients A..F, the sum of its squared errors over the
 // checking rows in row order, whether its outputs on the training rows are
 // all finite, and its error, which the kernels leave to their caller.

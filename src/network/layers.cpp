@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
+#include <stdexcept>
 #include <vector>
+
+#include "network/candidate_kernels.h"
 
 namespace morvale {
 
@@ -14,26 +16,50 @@ struct CarriedCandidate {
     CandidateRecord record;
 };
 
+// The carried nodes four to a group, for the kernels; the nodes of one layer
+// are all of one kind.
+std::vector<CarriedGroup> carriedGroups(const std::vector<NetworkNode>& nodes,
+                                        const std::vector<CarriedCandidate>& carried) {
+    std::vector<CarriedGroup> groups((nodes.size() + CarriedGroup::lanesAtMost - 1) / CarriedGroup::lanesAtMost);
+    for (std::size_t k = 0; k < nodes.size(); ++k) {
+        CarriedGroup& group = groups[k / CarriedGroup::lanesAtMost];
+        const std::size_t lane = k % CarriedGroup::lanesAtMost;
+        const NetworkNode& node = nodes[k];
+        if (node.kind != nodes.front().kind) throw std::invalid_argument("carried nodes of two layers");
+        const double coefficients[6] = {node.a, node.b, node.c, node.d, node.e, node.f};
+        for (std::size_t i = 0; i < 6; ++i) group.coefficients[i][lane] = coefficients[i];
+        group.left[lane] = static_cast<std::size_t>(carried[k].record.p);
+        group.right[lane] = static_cast<std::size_t>(carried[k].record.q);
+    }
+    return groups;
+}
+
 // The outputs of the carried candidates become columns 1.. of x, and x is 0
 // elsewhere. They are computed as addCandidate computed them (a first-layer
-// node from the X values as read). A row's new values depend on that row
-// alone, so x is overwritten row by row.
+// node from the X values as read): one by one on the reference path, by the
+// kernel otherwise. A row's new values depend on that row alone, so x is
+// overwritten row by row.
 void fillNextLayerColumns(DataSet& data, const CandidatePool& pool, const std::vector<CarriedCandidate>& carried) {
     std::vector<NetworkNode> nodes;
     for (const CarriedCandidate& candidate : carried) nodes.push_back(*pool.candidateNodes[candidate.number]);
-    std::vector<double> next(carried.size());
+    const std::vector<CarriedGroup> groups = carriedGroups(nodes, carried);
+    const ObservationTable& inputs = !nodes.empty() && nodes.front().kind == 0 ? data.saved.x : data.x;
+    const CandidateKernel& kernel = candidateKernel(pool.fitSettings.path);
+    std::vector<double> next(groups.size() * CarriedGroup::lanesAtMost);
     for (int r = 0; r <= data.x.rowCount(); ++r) {
         const bool observation = r >= 1 && r <= data.observationCount;
-        if (observation) {
-            const NumberedSpan<const double> asRead = std::as_const(data.saved.x)[r], layer = std::as_const(data.x)[r];
-            for (std::size_t k = 0; k < carried.size(); ++k) {
-                const NumberedSpan<const double>& in = nodes[k].kind == 0 ? asRead : layer;
+        if (observation && pool.fitSettings.onePairAtATime) {
+            const NumberedSpan<const double> in = inputs[r];
+            for (std::size_t k = 0; k < nodes.size(); ++k) {
                 next[k] = nodePolynomial(nodes[k], in[carried[k].record.p], in[carried[k].record.q]);
             }
+        } else if (observation) {
+            kernel.carriedOutputs(groups.data(), groups.size(), inputs.cells() + static_cast<std::size_t>(r) * inputs.stride(),
+                                  next.data());
         }
         const NumberedSpan<double> row = data.x[r];
         std::ranges::fill(row, 0.0);
-        if (observation) std::ranges::copy(next, row.begin() + 1);
+        if (observation) std::copy_n(next.begin(), nodes.size(), row.begin() + 1);
     }
 }
 

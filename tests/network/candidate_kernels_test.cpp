@@ -13,6 +13,7 @@
 
 #include "dataset/reader.h"
 #include "network/candidate_fits.h"
+#include "network/candidate_kernels.h"
 #include "network/construction.h"
 #include "network/evaluator.h"
 #include "network/layers.h"
@@ -134,6 +135,40 @@ TEST(CandidateKernels, AgreeWithTheReferenceOnHostileColumns) {
         }
         auto data = test::makeDataSet(rows, 13);
         expectLayersMatchTheReference(*data, 3);
+    }
+}
+
+// The outputs carried into the next layer, on values of every kind: each
+// lane gives the bits of the node's polynomial, unused lanes change nothing.
+TEST(CandidateKernels, CarriedOutputsAreTheNodesPolynomials) {
+    std::mt19937 random(6);
+    std::uniform_real_distribution<double> value(-3.0, 3.0);
+    std::vector<double> row{0.0, 1.5, -0.0, 1e-310, 1e200, -7.25, 1e-30, 3.0, 2.0};
+    for (int v = 0; v < 20; ++v) row.push_back(value(random));
+    std::vector<NetworkNode> nodes(7);
+    std::vector<CarriedGroup> groups(2);
+    for (std::size_t k = 0; k < nodes.size(); ++k) {
+        NetworkNode& node = nodes[k];
+        node.a = value(random), node.b = k == 3 ? 1e300 : value(random), node.c = value(random);
+        node.d = value(random), node.e = value(random), node.f = value(random) * 1e-3;
+        node.leftVariable = static_cast<int>(1 + k);
+        node.rightVariable = static_cast<int>(row.size() - 1 - k);
+        CarriedGroup& group = groups[k / 4];
+        const double coefficients[6] = {node.a, node.b, node.c, node.d, node.e, node.f};
+        for (std::size_t i = 0; i < 6; ++i) group.coefficients[i][k % 4] = coefficients[i];
+        group.left[k % 4] = static_cast<std::size_t>(node.leftVariable);
+        group.right[k % 4] = static_cast<std::size_t>(node.rightVariable);
+    }
+    for (KernelPath path : availablePaths()) {
+        SCOPED_TRACE(nameOf(path));
+        std::vector<double> out(8, -1.0);
+        candidateKernel(path).carriedOutputs(groups.data(), groups.size(), row.data(), out.data());
+        for (std::size_t k = 0; k < nodes.size(); ++k) {
+            const double expected = nodePolynomial(nodes[k], row[static_cast<std::size_t>(nodes[k].leftVariable)],
+                                                   row[static_cast<std::size_t>(nodes[k].rightVariable)]);
+            EXPECT_EQ(bits(out[k]), bits(expected)) << k;
+        }
+        EXPECT_EQ(bits(out[7]), bits(0.0));
     }
 }
 
