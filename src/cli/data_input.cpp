@@ -1,6 +1,9 @@
 #include "cli/data_input.h"
 
 #include <charconv>
+#include <limits>
+#include <optional>
+#include <string>
 
 #include "cli/command_error.h"
 #include "cli/files.h"
@@ -58,24 +61,26 @@ void addDataOptions(CLI::App& command, DataArguments& arguments) {
         ->type_name("N");
 }
 
+namespace {
+
+// A range option, refused as the dialog refuses it but without its upper bound.
+void applyRange(const std::string& option, const std::string& text,
+                std::optional<std::string> (*refusal)(int first, int last, int most), int& first, int& last) {
+    const Range range = parseRange(option, text);
+    if (range.first == selectAll) return;
+    if (const auto refused = refusal(range.first, range.last, std::numeric_limits<int>::max())) {
+        throw CommandError{option, *refused, usageStatus};
+    }
+    first = range.first;
+    last = range.last;
+}
+
+}  // namespace
+
 DataSelection dataSelection(const DataArguments& arguments) {
     DataSelection selection;
-    const Range rows = parseRange("--rows", arguments.rows);
-    if (rows.first != selectAll) {
-        if (const auto refusal = rowRangeRefusal(rows.first, rows.last, noReadLimits.observations)) {
-            throw CommandError{"--rows", *refusal, usageStatus};
-        }
-        selection.firstRow = rows.first;
-        selection.lastRow = rows.last;
-    }
-    const Range columns = parseRange("--columns", arguments.columns);
-    if (columns.first != selectAll) {
-        if (const auto refusal = columnRangeRefusal(columns.first, columns.last, noReadLimits.variables)) {
-            throw CommandError{"--columns", *refusal, usageStatus};
-        }
-        selection.firstColumn = columns.first;
-        selection.lastColumn = columns.last;
-    }
+    applyRange("--rows", arguments.rows, rowRangeRefusal, selection.firstRow, selection.lastRow);
+    applyRange("--columns", arguments.columns, columnRangeRefusal, selection.firstColumn, selection.lastColumn);
     selection.yColumn = arguments.yColumn;
     return selection;
 }
