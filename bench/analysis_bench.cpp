@@ -1,10 +1,9 @@
-// The analysis commands on the largest networks: Output Comparison over 150
-// observations of a 40-layer network, and Transfer Functions pages deep down.
+// The analysis on the largest networks: the comparison of 150 observations
+// of a 40-layer network, and transfer-function pages deep down.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
-#include "analysis/comparison.h"
 #include "analysis/comparison_rows.h"
 #include "analysis/transfer_listing.h"
 #include "built_network.h"
@@ -15,39 +14,24 @@ namespace {
 
 struct FortyLayers {
     FortyLayers() {
-        fillFullDataSet(ws.data);
-        constructLayers(ws.data, ws.candidates, ws.network, 40);
-        ws.network.networkBuilt = true;
+        fillFullDataSet(data);
+        constructLayers(data, candidates, network, 40);
     }
-    Pc pc;
-    Workspace ws{pc};
+    DataSet data;
+    CandidatePool candidates;
+    Network network;
 };
 
 void BM_CompareAllObservationsFortyLayers(benchmark::State& state) {
     auto built = std::make_unique<FortyLayers>();
-    const DataSet& data = built->ws.data;
+    const DataSet& data = built->data;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(compareObservations(data, *built->ws.network.root, 1, data.observationCount));
+        benchmark::DoNotOptimize(compareObservations(data, *built->network.root, 1, data.observationCount));
     }
     state.SetItemsProcessed(state.iterations() * data.observationCount);
 }
 BENCHMARK(BM_CompareAllObservationsFortyLayers)->Unit(benchmark::kMicrosecond);
 
-// One page on the screen, the evaluator prepared once as the command does.
-void BM_ComparisonPageFortyLayers(benchmark::State& state) {
-    auto built = std::make_unique<FortyLayers>();
-    Workspace& ws = built->ws;
-    NodeEvaluator evaluator(*ws.network.root);
-    openPopup(ws.screen, 5, 3, 76, 23, " Output Comparison ", 14, 15);
-    ComparisonView view;
-    view.first = view.top = 1;
-    view.last = ws.data.observationCount;
-    for (auto _ : state) {
-        drawComparisonPage(ws, evaluator, view);
-        view.top = static_cast<std::int16_t>(view.top % 130 + 1);
-    }
-}
-BENCHMARK(BM_ComparisonPageFortyLayers)->Unit(benchmark::kMicrosecond);
 
 // Levels of two nodes, each on both nodes of the level below.
 const NetworkNode* deepNetwork(NodePool& pool, int levels) {

@@ -9,7 +9,7 @@ namespace morvale {
 
 // Exactly the given number of layers: the error may grow without ending the build.
 inline const NetworkNode* constructLayers(DataSet& data, CandidatePool& pool, Network& network, std::int16_t layers) {
-    RunOptions options;
+    StoppingRule options;
     options.maxLayers = layers;
     options.percentImprovement = -1e9;
     ConstructionObserver unobserved;

@@ -25,7 +25,7 @@ struct BuiltCase {
     Network network;
     explicit BuiltCase(std::int16_t layers) {
         fillFullDataSet(*data);
-        RunOptions options;
+        StoppingRule options;
         options.maxLayers = layers;
         options.percentImprovement = -1e9;
         Unobserved observer;

@@ -49,7 +49,7 @@ void resetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 void BM_BuildLargeDataSet(benchmark::State& state) {
     const double dataBytes = static_cast<double>(rows + 1) * (columns + 1) * sizeof(double);
-    RunOptions options;
+    StoppingRule options;
     options.maxLayers = 5;
     options.percentImprovement = -1e9;  // all five layers, whatever they score
     const auto threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));

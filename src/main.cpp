@@ -3,9 +3,9 @@
 #include <iostream>
 
 #include "cli/command_line.h"
+#include "menus/program.h"
 #include "platform/line_printer.h"
 #include "platform/terminal/host.h"
-#include "shell/program.h"
 
 int main(int argc, char* argv[]) {
     if (argc > 1) {

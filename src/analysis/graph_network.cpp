@@ -1,14 +1,9 @@
 #include "analysis/graph_network.h"
 
-#include "analysis/graphics_screen.h"
-#include "analysis/network_gate.h"
 #include "analysis/picture_frame.h"
 #include "network/level_lists.h"
 #include "platform/canvas.h"
 #include "platform/numtext.h"
-#include "shell/commands.h"
-#include "shell/messages.h"
-#include "shell/workspace.h"
 
 namespace morvale {
 
@@ -117,23 +112,6 @@ bool drawNetwork(Framebuffer& picture, const NetworkNode& root, int variableCoun
         previousRowStep = rowStep;
     }
     return everyRowOwn;
-}
-
-void runGraphNetwork(Workspace& ws) {
-    Screen& screen = ws.screen;
-    if (!haveNetwork(ws, 17)) return;
-    if (!startGraphicsScreen(screen)) return;
-    Pc& pc = screen.pc;
-    if (isSmallGraphicsScreen(pc.framebuffer)) {
-        switchToText(pc);
-        clearWindow(screen);
-        writeLine(screen.console(), "");
-        writeLine(screen.console(), "Complicated networks may be distorted using detected graphics card");
-        pressAnyKey(screen);
-        switchToGraphics(pc);
-    }
-    drawNetwork(pc.framebuffer, *ws.network.root, ws.data.variableCount);
-    endGraphicsScreen(screen, "network");
 }
 
 }  // namespace morvale

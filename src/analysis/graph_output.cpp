@@ -4,22 +4,14 @@
 #include <cmath>
 #include <string>
 
-#include "analysis/graphics_screen.h"
-#include "analysis/network_gate.h"
 #include "analysis/picture_frame.h"
 #include "network/evaluator.h"
 #include "platform/canvas.h"
 #include "platform/numtext.h"
-#include "shell/commands.h"
-#include "shell/messages.h"
-#include "shell/workspace.h"
 
 namespace morvale {
 
 namespace {
-
-constexpr int gateTop = 18;
-constexpr FrameRect noScaleFrame{14, gateTop, 66, gateTop + 2};
 
 // Far beyond any screen, and small enough that no sum of two overflows.
 constexpr double farCoordinate = 1 << 30;
@@ -171,24 +163,6 @@ ChartProblem drawOutputChart(Framebuffer& picture, const DataSet& data, const Ne
     clearViewport(canvas);
     drawPlot(canvas, values, colours, data.trainingCount);
     return ChartProblem::none;
-}
-
-void runGraphOutput(Workspace& ws) {
-    Screen& screen = ws.screen;
-    const Network& network = ws.network;
-    if (!haveNetwork(ws, gateTop)) return;
-    if (!ws.data.dataLoaded) {
-        showDataNotReadBox(screen, gateTop);
-        return;
-    }
-    const ChartProblem problem = chartValues(ws.data, *network.root).problem;
-    if (problem != ChartProblem::none) {
-        showErrorBox(screen, noScaleFrame, " " + std::string(chartProblemText(problem)), 1, 1);
-        return;
-    }
-    if (!startGraphicsScreen(screen)) return;
-    drawOutputChart(screen.pc.framebuffer, ws.data, *network.root);
-    endGraphicsScreen(screen, "chart");
 }
 
 }  // namespace morvale

@@ -17,7 +17,6 @@
 #include "cli/subcommands.h"
 #include "network/construction.h"
 #include "network/construction_listing.h"
-#include "shell/options.h"
 
 namespace morvale {
 
@@ -35,16 +34,16 @@ struct BuildArguments {
     bool time = false;
 };
 
-void applyOption(RunOptions& options, DataSet& data, int item, const std::optional<std::string>& text,
-                 const char* name) {
-    if (text && !storeOption(options, data, item, *text)) {
-        throw CommandError{name, optionRangeMessage(item, data.observationCount), usageStatus};
-    }
+// A value given on the command line, refused as the dialog refuses it.
+template <typename Setter>
+void applyOption(const std::optional<std::string>& text, const char* name, Setter set) {
+    if (!text) return;
+    if (const Refusal refusal = set(*text)) throw CommandError{name, *refusal, usageStatus};
 }
 
 // Two thirds of the observations train, the rest check: the dialog offers no size of its own.
 std::string defaultTrainingSize(const DataSet& data) {
-    return std::to_string(std::max(6, data.observationCount * 2 / 3));
+    return std::to_string(std::max(minimumTrainingCount, data.observationCount * 2 / 3));
 }
 
 // A candidate's error is relative to the checking rows' Y values, so with
@@ -61,12 +60,13 @@ void build(const BuildArguments& arguments, CommandStreams& streams) {
     const auto data = loadData(arguments.data, dataSelection(arguments.selection), YValues::required, streams.in);
     storeSavedCopies(*data);
     data->dataLoaded = true;
-    RunOptions options;
-    applyOption(options, *data, optionItem::trainingSize, arguments.training.value_or(defaultTrainingSize(*data)),
-                "--training");
-    applyOption(options, *data, optionItem::percentImprovement, arguments.stopPercent, "--stop-percent");
-    applyOption(options, *data, optionItem::minimumError, arguments.minError, "--min-error");
-    applyOption(options, *data, optionItem::maxLayers, arguments.maxLayers, "--max-layers");
+    StoppingRule options;
+    applyOption(arguments.training.value_or(defaultTrainingSize(*data)), "--training",
+                [&](std::string_view text) { return setTrainingSize(*data, text); });
+    applyOption(arguments.stopPercent, "--stop-percent",
+                [&](std::string_view text) { return setPercentImprovement(options, text); });
+    applyOption(arguments.minError, "--min-error", [&](std::string_view text) { return setMinimumError(options, text); });
+    applyOption(arguments.maxLayers, "--max-layers", [&](std::string_view text) { return setMaxLayers(options, text); });
     const NetworkCounts counts{data->variableCount, data->observationCount, data->trainingCount};
     checkNetworkFileFits(arguments.network, counts);
 

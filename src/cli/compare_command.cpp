@@ -1,6 +1,4 @@
 // morvale compare NET DATA [--set all|training|checking|A:B] [--format text|csv] [-o FILE]
-#include <charconv>
-
 #include "analysis/comparison_rows.h"
 #include "cli/command_error.h"
 #include "cli/files.h"
@@ -8,6 +6,7 @@
 #include "cli/network_data.h"
 #include "cli/subcommands.h"
 #include "cli/table_output.h"
+#include "dataset/rules.h"
 
 namespace morvale {
 
@@ -21,23 +20,17 @@ struct CompareArguments {
 };
 
 // The observations of --set, as the Output Comparison range menu gives them.
-std::pair<int, int> observationRange(const std::string& set, const DataSet& data) {
-    const int n = data.observationCount, t = data.trainingCount;
-    if (set == "all") return {1, n};
-    if (set == "training") return {1, t};
-    if (set == "checking") return {t + 1, n};
-    const auto colon = set.find(':');
-    int first = 0, last = 0;
-    const char* end = set.data() + set.size();
-    const bool numbers = colon != std::string::npos &&
-                         std::from_chars(set.data(), set.data() + colon, first).ptr == set.data() + colon &&
-                         std::from_chars(set.data() + colon + 1, end, last).ptr == end && colon > 0 &&
-                         colon + 1 < set.size();
-    if (!numbers) throw CommandError{"--set", "\"" + set + "\" is not all, training, checking or FIRST:LAST", usageStatus};
-    if (first < 1 || first > n || last < first || last > n) {
+PositionRange observationRange(const std::string& set, const DataSet& data) {
+    if (set == "all") return observationsOf(ObservationSet::all, data);
+    if (set == "training") return observationsOf(ObservationSet::training, data);
+    if (set == "checking") return observationsOf(ObservationSet::checking, data);
+    const std::optional<PositionRange> range = parsePositionRange(set);
+    if (!range) throw CommandError{"--set", "\"" + set + "\" is not all, training, checking or FIRST:LAST", usageStatus};
+    const int n = data.observationCount;
+    if (range->first < 1 || range->first > n || range->last < range->first || range->last > n) {
         throw CommandError{"--set", "the range must lie within the observations 1.." + std::to_string(n), usageStatus};
     }
-    return {first, last};
+    return *range;
 }
 
 std::string comparisonText(const std::vector<ComparisonRow>& rows, TableFormat format) {

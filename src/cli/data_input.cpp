@@ -1,34 +1,16 @@
 #include "cli/data_input.h"
 
-#include <charconv>
 #include <limits>
 #include <optional>
 #include <string>
 
 #include "cli/command_error.h"
 #include "cli/files.h"
-#include "dataset/read_options.h"
+#include "dataset/rules.h"
 
 namespace morvale {
 
 namespace {
-
-struct Range {
-    int first, last;
-};
-
-Range parseRange(const std::string& option, const std::string& text) {
-    if (text == "all") return {selectAll, selectAll};
-    const auto colon = text.find(':');
-    Range range{0, 0};
-    const char* end = text.data() + text.size();
-    const bool ok = colon != std::string::npos &&
-                    std::from_chars(text.data(), text.data() + colon, range.first).ptr == text.data() + colon &&
-                    std::from_chars(text.data() + colon + 1, end, range.last).ptr == end && colon > 0 &&
-                    colon + 1 < text.size();
-    if (!ok) throw CommandError{option, "\"" + text + "\" is not all or a range FIRST:LAST", usageStatus};
-    return range;
-}
 
 std::string statusText(const DataReadResult& result) {
     const std::string x = std::to_string(result.errorColumn);
@@ -65,22 +47,23 @@ namespace {
 
 // A range option, refused as the dialog refuses it but without its upper bound.
 void applyRange(const std::string& option, const std::string& text,
-                std::optional<std::string> (*refusal)(int first, int last, int most), int& first, int& last) {
-    const Range range = parseRange(option, text);
-    if (range.first == selectAll) return;
-    if (const auto refused = refusal(range.first, range.last, std::numeric_limits<int>::max())) {
-        throw CommandError{option, *refused, usageStatus};
+                std::optional<RangeRefusal> (*refuse)(PositionRange range, int most), int& first, int& last) {
+    if (text == "all") return;
+    const std::optional<PositionRange> range = parsePositionRange(text);
+    if (!range) throw CommandError{option, "\"" + text + "\" is not all or a range FIRST:LAST", usageStatus};
+    if (const auto refusal = refuse(*range, std::numeric_limits<int>::max())) {
+        throw CommandError{option, refusal->message, usageStatus};
     }
-    first = range.first;
-    last = range.last;
+    first = range->first;
+    last = range->last;
 }
 
 }  // namespace
 
 DataSelection dataSelection(const DataArguments& arguments) {
     DataSelection selection;
-    applyRange("--rows", arguments.rows, rowRangeRefusal, selection.firstRow, selection.lastRow);
-    applyRange("--columns", arguments.columns, columnRangeRefusal, selection.firstColumn, selection.lastColumn);
+    applyRange("--rows", arguments.rows, refuseRowRange, selection.firstRow, selection.lastRow);
+    applyRange("--columns", arguments.columns, refuseColumnRange, selection.firstColumn, selection.lastColumn);
     selection.yColumn = arguments.yColumn;
     return selection;
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "cli/command_error.h"
-#include "shell/options.h"
+#include "dataset/rules.h"
 
 namespace morvale {
 
@@ -32,10 +32,10 @@ NetworkAndData loadNetworkAndData(const NetworkDataArguments& arguments, std::is
     data.trainingCount = std::min(loaded.network.counts.trainingCount, data.observationCount);
     storeSavedCopies(data);
     data.dataLoaded = true;
-    RunOptions unused;
-    if (arguments.training && !storeOption(unused, data, optionItem::trainingSize, *arguments.training)) {
-        throw CommandError{"--training", optionRangeMessage(optionItem::trainingSize, data.observationCount),
-                           usageStatus};
+    if (arguments.training) {
+        if (const Refusal refusal = setTrainingSize(data, *arguments.training)) {
+            throw CommandError{"--training", *refusal, usageStatus};
+        }
     }
     return loaded;
 }

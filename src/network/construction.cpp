@@ -23,7 +23,7 @@ void buildLayer(DataSet& data, CandidatePool& pool, ConstructionState& state, Co
 
 }  // namespace
 
-ConstructionOutcome buildNetwork(DataSet& data, const RunOptions& options, CandidatePool& pool, Network& network,
+ConstructionOutcome buildNetwork(DataSet& data, const StoppingRule& options, CandidatePool& pool, Network& network,
                                  ConstructionObserver& observer) {
     if (!hasValidCounts(data) || !hasValidCounts(data.saved)) {
         throw std::invalid_argument("a data set whose counts exceed its tables");
@@ -42,7 +42,7 @@ ConstructionOutcome buildNetwork(DataSet& data, const RunOptions& options, Candi
     return {root, state.layerCount};
 }
 
-bool continueBuilding(const ConstructionState& state, const RunOptions& options) {
+bool continueBuilding(const ConstructionState& state, const StoppingRule& options) {
     return state.layerCount < options.maxLayers && state.currentMinimum >= options.minimumError &&
            (1.0 - options.percentImprovement / 100.0) * state.previousMinimum > state.currentMinimum;
 }

@@ -11,7 +11,7 @@
 
 #include "network/layers.h"
 #include "network/scores.h"
-#include "shell/run_options.h"
+#include "network/stopping_rule.h"
 
 namespace morvale {
 
@@ -41,11 +41,11 @@ struct ConstructionOutcome {
     std::int16_t layerCount;  // the network's layers, as the result line states them
 };
 
-ConstructionOutcome buildNetwork(DataSet& data, const RunOptions& options, CandidatePool& pool, Network& network,
+ConstructionOutcome buildNetwork(DataSet& data, const StoppingRule& options, CandidatePool& pool, Network& network,
                                  ConstructionObserver& observer);
 
 // The stopping rule: whether another layer is built.
-bool continueBuilding(const ConstructionState& state, const RunOptions& options);
+bool continueBuilding(const ConstructionState& state, const StoppingRule& options);
 
 // The best of the layer just completed becomes the current one.
 void completeLayer(ConstructionState& state, const LayerBest& best);

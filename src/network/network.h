@@ -18,6 +18,10 @@ struct Network {
     NodePool nodes;  // owns root and every node below it
 };
 
+// A network has been built or read, and it has an output node: a build
+// that found no usable candidate leaves none.
+inline bool isUsable(const Network& network) { return network.networkBuilt && network.root != nullptr; }
+
 // The network's output for one row. It prepares a NodeEvaluator each time, so
 // a caller that evaluates many rows should keep one NodeEvaluator instead.
 double evaluateNode(const NetworkNode& node, std::span<const double> row);

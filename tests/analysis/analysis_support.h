@@ -3,9 +3,9 @@
 
 #include <utility>
 
+#include "menus/workspace.h"
 #include "network/network_support.h"
 #include "network/node_pool.h"
-#include "shell/workspace.h"
 
 namespace morvale::test {
 

@@ -3,9 +3,9 @@
 
 #include <memory>
 
+#include "menus/workspace.h"
 #include "network/network.h"
 #include "network/network_support.h"
-#include "shell/workspace.h"
 
 namespace morvale::test {
 

@@ -5,9 +5,9 @@
 
 #include "analysis/graph_fixtures.h"
 #include "analysis/graph_network.h"
+#include "menus/commands.h"
 #include "network/level_lists.h"
 #include "platform/graphics_adapter.h"
-#include "shell/commands.h"
 #include "support/harness.h"
 #include "support/picture.h"
 #include "support/test_name.h"

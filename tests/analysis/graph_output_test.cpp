@@ -2,8 +2,8 @@
 
 #include "analysis/graph_fixtures.h"
 #include "analysis/graph_output.h"
+#include "menus/commands.h"
 #include "platform/graphics_adapter.h"
-#include "shell/commands.h"
 #include "support/harness.h"
 #include "support/picture.h"
 

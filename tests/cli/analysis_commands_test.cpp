@@ -4,7 +4,7 @@
 
 #include "cli/cli_run.h"
 #include "export/json_network.h"
-#include "shell/commands.h"
+#include "menus/commands.h"
 #include "support/example_network.h"
 #include "support/fixture_data.h"
 #include "support/harness.h"
@@ -23,7 +23,7 @@ protected:
                                         "--max-layers", std::to_string(maxLayers), "-q"});
         ASSERT_EQ(built.status, 0) << built.err;
         buildExampleNetwork(h, example, training, maxLayers);
-        h.ws->options.echoToPrinter = true;
+        h.ws->report.echoToPrinter = true;
     }
     TempDir dir;
     const std::string net = dir.file("net.json");

@@ -2,7 +2,7 @@
 
 #include "cli/cli_run.h"
 #include "dataset/scratch_dir.h"
-#include "shell/commands.h"
+#include "menus/commands.h"
 #include "support/example_network.h"
 #include "support/fixture_data.h"
 #include "support/harness.h"

@@ -198,7 +198,7 @@ TEST(CandidateKernels, ThreadsGiveTheResultsOfOne) {
     CandidatePool alone;
     Network one;
     ConstructionObserver unobserved;
-    RunOptions options;
+    StoppingRule options;
     options.maxLayers = 4;
     options.percentImprovement = -1e9;
     buildNetwork(*data, options, alone, one, unobserved);

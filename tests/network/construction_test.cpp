@@ -6,15 +6,15 @@
 #include <utility>
 #include <vector>
 
+#include "menus/commands.h"
 #include "network/construction.h"
 #include "network/evaluator.h"
 #include "network/network_support.h"
 #include "platform/numtext.h"
-#include "shell/commands.h"
 #include "support/fixture_data.h"
 #include "support/harness.h"
-#include "support/test_name.h"
 #include "support/temp_dir.h"
+#include "support/test_name.h"
 
 namespace morvale::test {
 namespace {
@@ -33,11 +33,11 @@ struct StoppingCase {
     int layersReported;  // the root is the best node of this layer (0: none)
 };
 
-class StoppingRule : public testing::TestWithParam<StoppingCase> {};
+class StoppingRules : public testing::TestWithParam<StoppingCase> {};
 
-TEST_P(StoppingRule, BuildsAndChoosesTheRootAsTheLoopSays) {
+TEST_P(StoppingRules, BuildsAndChoosesTheRootAsTheLoopSays) {
     const StoppingCase& c = GetParam();
-    const RunOptions options{c.minimumError, c.percent, static_cast<std::int16_t>(c.maxLayers), false};
+    const StoppingRule options{c.minimumError, c.percent, static_cast<std::int16_t>(c.maxLayers)};
     std::vector<NetworkNode> bestOfLayer(c.layerMinima.size() + 1);
     ConstructionState state;
     while (continueBuilding(state, options)) {
@@ -54,7 +54,7 @@ TEST_P(StoppingRule, BuildsAndChoosesTheRootAsTheLoopSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Examples, StoppingRule,
+    Examples, StoppingRules,
     testing::Values(
         StoppingCase{"worse third layer is dropped", 10, 0, 6, {0.25, 0.2, 0.21}, 3, 2},
         StoppingCase{"small gain ends the loop but keeps the layer", 10, 0, 6, {0.25, 0.2, 0.19}, 3, 3},
@@ -97,7 +97,7 @@ TEST(BuildNetwork, RefusesCountsBeyondTheTables) {
             CandidatePool pool;
             Network network;
             ConstructionObserver unobserved;
-            EXPECT_THROW(buildNetwork(*data, RunOptions{}, pool, network, unobserved), std::invalid_argument)
+            EXPECT_THROW(buildNetwork(*data, StoppingRule{}, pool, network, unobserved), std::invalid_argument)
                 << c.name << (inSavedCopy ? " in the saved copy" : "");
             EXPECT_FALSE(network.networkBuilt);
         }
@@ -114,7 +114,7 @@ TEST(BuildNetwork, DataOfAnySizeBuildsAsTheReferenceDoes) {
         for (std::size_t v = 1; v < row.size(); ++v) row[v] = value(random);
         row[0] = 1 + row[3] * row[17] - row[30] * row[30] + value(random) / 10;
     }
-    RunOptions options;
+    StoppingRule options;
     options.maxLayers = 3;
     auto build = [&](bool reference) {
         auto data = std::make_unique<DataSet>(0, 0);
@@ -191,7 +191,7 @@ TEST(CreateNetwork, EveryPresentationShowsTheLastCandidate) {
         DataSet data = h.ws->data;
         CandidatePool pool;
         Network network;
-        buildNetwork(data, h.ws->options, pool, network, expected);
+        buildNetwork(data, h.ws->stopping, pool, network, expected);
     }
     std::vector<Shown> presented;
     h.pc.host.presentationDue = [](const Pc&) { return true; };
@@ -212,7 +212,7 @@ TEST(CreateNetwork, NoLayerAllowedReplacesTheNetworkByOneWithoutRoot) {
     h.press(keys::enter).press(keys::enter);
     ASSERT_TRUE(h.run(runCreateNetwork));
     ASSERT_NE(h.ws->network.root, nullptr);
-    h.ws->options.percentImprovement = 50.0;
+    h.ws->stopping.percentImprovement = 50.0;
     ASSERT_TRUE(h.run(runCreateNetwork));
     h.waitShowing("A Neural Network has been constructed with 0 layers.", 1);
     EXPECT_TRUE(h.ws->network.networkBuilt);
@@ -267,7 +267,7 @@ TEST(CreateNetwork, ListingFileMatchesTheGoldenCopy) {
     Harness h;
     loadFixtureData(h.ws->data, "stackls.dat", 15);  // the second layer has candidates, and is dropped
     h.ws->report.outputFile.reset(std::fopen(dir.file("out.lst").c_str(), "wb"));
-    h.ws->options.echoToPrinter = true;
+    h.ws->report.echoToPrinter = true;
     h.press(keys::enter);
     ASSERT_TRUE(h.run(runCreateNetwork));
     h.ws->report.outputFile.reset();
@@ -285,7 +285,7 @@ TEST(CreateNetwork, ListingsThatFailAreSwitchedOffAndTheBuildGoesOn) {
     loadFixtureData(h.ws->data, "stackls.dat", 15);
     h.ws->report.outputFileName = "/dev/full";
     h.ws->report.outputFile.reset(std::fopen("/dev/full", "wb"));
-    h.ws->options.echoToPrinter = true;
+    h.ws->report.echoToPrinter = true;
     h.pc.printer.output = [](std::string_view) { return false; };
     h.press({keys::enter, keys::enter, keys::enter});
     ASSERT_TRUE(h.run(runCreateNetwork));
@@ -293,7 +293,7 @@ TEST(CreateNetwork, ListingsThatFailAreSwitchedOffAndTheBuildGoesOn) {
     EXPECT_TRUE(h.wait(0).contains("Cannot write the printer file!"));
     EXPECT_TRUE(h.wait(1).contains("Cannot write the output file!"));
     EXPECT_TRUE(h.wait(2).contains("A Neural Network has been constructed with 1 layers."));
-    EXPECT_FALSE(h.ws->options.echoToPrinter);
+    EXPECT_FALSE(h.ws->report.echoToPrinter);
     EXPECT_FALSE(h.ws->report.echoToFile());
     EXPECT_TRUE(h.ws->network.networkBuilt);
     EXPECT_NE(h.ws->network.root, nullptr);
@@ -309,7 +309,7 @@ TEST(CreateNetwork, AKeyDuringPrintingAsksWhetherToStop) {
     for (const Answer& answer : {Answer{keys::ch('y'), 'Y'}, Answer{keys::ch('n'), 'N'}, Answer{keys::f(1), '\0'}}) {
         Harness h;
         loadFixtureData(h.ws->data, "trees.dat", 20);
-        h.ws->options.echoToPrinter = true;
+        h.ws->report.echoToPrinter = true;
         h.typeAhead(keys::f(2));
         h.press(answer.key).press(keys::enter);
         ASSERT_TRUE(h.run(runCreateNetwork));
@@ -320,7 +320,7 @@ TEST(CreateNetwork, AKeyDuringPrintingAsksWhetherToStop) {
         EXPECT_EQ(question.attr(42, 6), 0x02);
         EXPECT_EQ(h.ws->answerKey, answer.answerKey);
         const bool yes = answer.answerKey == 'Y';
-        EXPECT_EQ(h.ws->options.echoToPrinter, !yes);
+        EXPECT_EQ(h.ws->report.echoToPrinter, !yes);
         EXPECT_EQ(h.printed.find("Iteration = 1"), std::string::npos);  // the only candidate
         EXPECT_EQ(h.printed.find("For Layer #1") != std::string::npos, !yes);
     }

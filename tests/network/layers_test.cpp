@@ -393,7 +393,7 @@ TEST(LayerBuilding, ManyLayersKeepOnlyWhatTheResultCanNeed) {
     auto data = nearQuadraticDataSet(6, 40, 28, 3);
     CandidatePool pool;
     Network network;
-    RunOptions options;
+    StoppingRule options;
     options.maxLayers = 40;
     options.percentImprovement = -1e9;  // a growing error does not end the build
     ReclamationCheck check(*data, pool);

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "dataset/reader.h"
-#include "shell/commands.h"
+#include "menus/commands.h"
 
 namespace morvale::test {
 
@@ -22,7 +22,7 @@ void buildExampleNetwork(Harness& h, std::string_view name, int trainingCount, i
     data.trainingCount = static_cast<std::int16_t>(trainingCount);
     storeSavedCopies(data);
     data.dataLoaded = true;
-    h.ws->options.maxLayers = static_cast<std::int16_t>(maxLayers);
+    h.ws->stopping.maxLayers = static_cast<std::int16_t>(maxLayers);
     h.press(keys::enter);  // the key that closes the progress window
     if (!h.run(runCreateNetwork) || h.ws->network.root == nullptr) {
         throw std::runtime_error("no network built on " + std::string(name));

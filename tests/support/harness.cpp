@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/program.h"
+#include "menus/program.h"
 
 namespace morvale::test {
 

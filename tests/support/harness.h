@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "menus/workspace.h"
 #include "platform/pc.h"
-#include "shell/workspace.h"
 
 namespace morvale::test {
 

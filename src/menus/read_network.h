@@ -1,0 +1,13 @@
+// Read Saved Network: a network file chosen in the picker replaces the
+// network and empties the data set.
+#pragma once
+
+#include "menus/workspace.h"
+
+namespace morvale {
+
+// Empties the data table (dataLoaded false) and the construction's tables,
+// dropping any unfinished construction; the current network stays.
+void clearDataAndNodes(Workspace& ws);
+
+}  // namespace morvale

@@ -1,0 +1,124 @@
+#include "menus/read_window.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/numtext.h"
+#include "screen/keys.h"
+#include "screen/messages.h"
+#include "screen/shown_name.h"
+
+namespace morvale {
+
+DataReadResult readDataFile(Screen& screen, DataSet& data, std::istream& file, std::string_view name,
+                            const DataSelection& selection) {
+    openPopup(screen, 19, 13, 61, 15, " Loading Data File ", 14, 15);
+    setColors(screen, 15, 1);
+    clearWindow(screen);
+    const std::string shown = shownName(name).substr(0, 27);
+    writeAt(screen, 21 - static_cast<int>(shown.size()) / 2, 1, shown);
+    presentNow(screen.pc);
+    const DataReadResult result = readObservations(file, selection, ReadLimits{}, data, [&screen] { presentSoon(screen.pc); });
+    closePopup(screen);
+    return result;
+}
+
+namespace {
+
+constexpr std::uint8_t escKey = 27;
+
+struct BoxLine {
+    int row;
+    std::string text;
+};
+
+struct StatusBox {
+    FrameRect frame;
+    std::vector<BoxLine> lines;
+    bool offersToGoOn;  // Esc gives up, any other key goes on; otherwise only "Press any key"
+};
+
+StatusBox statusBox(const DataReadResult& result) {
+    const std::string maxVariablesText = intToText(maxVariables);
+    const std::string maxObservationsText = intToText(maxObservations);
+    switch (result.status) {
+    case ReadStatus::illegalNumber:
+        return {{9, 13, 72, 20},
+                {{1, "Illegal characters were found in a number in the input file."},
+                 {3, "Row: " + intToText(result.errorLine)},
+                 {4, "Col: " + intToText(result.errorColumn)},
+                 {6, "Exit this program, fix the error, then try again !"}},
+                false};
+    case ReadStatus::tooFewVariables: {
+        const std::string n = intToText(result.errorColumn);
+        return {{11, 13, 69, 19},
+                {{1, "Fewer X variables were found than were specified!"},
+                 {2, "Only " + n + " X variables were found for each observation."},
+                 {4, "Press ESC to Exit and correct your data file or press"},
+                 {5, "any other key to continue with " + n + " X variables."}},
+                true};
+    }
+    case ReadStatus::tooFewObservations: {
+        const std::string n = intToText(result.errorLine);
+        return {{12, 13, 68, 19},
+                {{1, "Fewer Observations were found than were specified!"},
+                 {2, "Only " + n + " Observations were found in the data file."},
+                 {4, "Press ESC to Exit and correct your data file or press"},
+                 {5, "any other key to continue with " + n + " Observations."}},
+                true};
+    }
+    case ReadStatus::tooManyVariables:
+        return {{13, 13, 67, 19},
+                {{1, "The number of X variables in the data file exceeds"},
+                 {2, "the maximum allowed (" + maxVariablesText + ")."},
+                 {4, "Press ESC to Exit or press any key to continue with"},
+                 {5, maxVariablesText + " X variables."}},
+                true};
+    case ReadStatus::tooManyObservations:
+        return {{13, 13, 68, 19},
+                {{1, "The number of Observations in the data file exceeds"},
+                 {2, "the maximum allowed (" + maxObservationsText + ")."},
+                 {4, "Press ESC to Exit or press any other key to continue"},
+                 {5, "with " + maxObservationsText + " Observations."}},
+                true};
+    case ReadStatus::emptyFile:
+    case ReadStatus::ok:
+        break;
+    }
+    return {{17, 13, 62, 15}, {{1, "The file specified was found to be empty!"}}, false};
+}
+
+// Without its Y an observation cannot be fitted; the user may still go on,
+// with 0 for each missing Y.
+StatusBox missingYBox(const DataReadResult& result) {
+    return {{11, 13, 69, 19},
+            {{1, "No Y value was found in the column specified!"},
+             {2, "Row " + intToText(result.yMissingLine) + " has no number in column " +
+                     intToText(result.yMissingColumn) + "."},
+             {4, "Press ESC to Exit and correct your data file or press"},
+             {5, "any other key to continue with Y = 0 for such rows."}},
+            true};
+}
+
+// Shows the box and returns whether the user goes on.
+bool askToGoOn(Screen& screen, const StatusBox& box) {
+    openErrorBox(screen, box.frame);
+    for (const BoxLine& line : box.lines) writeAt(screen, 2, line.row, line.text);
+    if (!box.offersToGoOn) {
+        pressAnyKey(screen);
+        closePopup(screen);
+        return false;
+    }
+    const KeyPress key = readKeyCode(screen, CursorSetting::hidden, CursorSetting::hidden);
+    closePopup(screen);
+    return key.extended || key.ch != escKey;
+}
+
+}  // namespace
+
+bool reportReadStatus(Screen& screen, const DataReadResult& result) {
+    if (result.status != ReadStatus::ok && !askToGoOn(screen, statusBox(result))) return false;
+    return result.yMissingLine == 0 || askToGoOn(screen, missingYBox(result));
+}
+
+}  // namespace morvale

@@ -1,0 +1,61 @@
+// Save Network: a name, a question before an old file is replaced, and the
+// file written whole or not at all.
+#include <sys/stat.h>
+
+#include <string>
+
+#include "menus/commands.h"
+#include "menus/workspace.h"
+#include "netfile/writer.h"
+#include "screen/editor.h"
+#include "screen/messages.h"
+#include "screen/question.h"
+
+namespace morvale {
+
+namespace {
+
+// Anything but a directory under that name is an old file the save would replace.
+bool isExistingFile(const std::string& name) {
+    struct stat info {};
+    return stat(name.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+// The name to save under; false when the user gave up.
+bool askForName(Workspace& ws, std::string& name) {
+    Screen& screen = ws.screen;
+    openPopup(screen, 19, 15, 61, 17, " Network Filename ", 14, 15);
+    setColors(screen, 15, 1);
+    name.assign(80, ' ');
+    for (;;) {
+        clearWindow(screen);
+        if (editLine(screen, name, 40, 80, 1, 1, EditMode::text) == kcEsc) {
+            closePopup(screen);
+            return false;
+        }
+        if (name.empty()) continue;
+        if (!isExistingFile(name)) break;
+        ws.answerKey = askQuestion(screen, {{24, 18, 57, 20}, 0, 113, 1, 7, 2}, "Overwrite existing file? (Y/N)");
+        if (ws.answerKey == 'Y') break;
+    }
+    closePopup(screen);
+    return true;
+}
+
+}  // namespace
+
+void runSaveNetwork(Workspace& ws) {
+    Screen& screen = ws.screen;
+    if (!isUsable(ws.network)) {
+        showErrorBox(screen, {14, 15, 66, 17}, " The Neural Network has not been constructed yet!", 1, 1);
+        return;
+    }
+    std::string name;
+    if (!askForName(ws, name)) return;
+    const DataSet& data = ws.data;
+    const NetworkCounts counts{data.variableCount, data.observationCount, data.trainingCount};
+    if (saveNetworkFile(name, *ws.network.root, counts))
+        showErrorBox(screen, {24, 15, 57, 17}, "Cannot write the network file!", 2, 1);
+}
+
+}  // namespace morvale

@@ -1,0 +1,34 @@
+#include "screen/messages.h"
+
+#include "screen/keys.h"
+
+namespace morvale {
+
+void pressAnyKey(Screen& screen) {
+    openPopup(screen, 25, 23, 55, 25, "", 7, 113);
+    setColors(screen, 1, 7);
+    clearWindow(screen);
+    writeAt(screen, 3, 1, "Press any key to continue");
+    readKeyCode(screen, CursorSetting::hidden, CursorSetting::hidden);
+    closePopup(screen);
+}
+
+void openErrorBox(Screen& screen, FrameRect frame, std::uint8_t titleAttr) {
+    openPopup(screen, frame.x1, frame.y1, frame.x2, frame.y2, " Error ", titleAttr, errorAttr);
+    setColors(screen, 15, 4);
+    clearWindow(screen);
+    hideCursor(screen);
+}
+
+void showErrorBox(Screen& screen, FrameRect frame, std::string_view message, int x, int y, std::uint8_t titleAttr) {
+    openErrorBox(screen, frame, titleAttr);
+    writeAt(screen, x, y, message);
+    pressAnyKey(screen);
+    closePopup(screen);
+}
+
+void showDataNotReadBox(Screen& screen, int boxTop) {
+    showErrorBox(screen, {19, boxTop, 61, boxTop + 2}, " Data has not been read into memory yet!", 1, 1);
+}
+
+}  // namespace morvale

@@ -1,0 +1,18 @@
+#include "screen/question.h"
+
+#include "platform/numtext.h"
+#include "screen/keys.h"
+
+namespace morvale {
+
+char askQuestion(Screen& screen, const QuestionBox& box, std::string_view question) {
+    openPopup(screen, box.frame.x1, box.frame.y1, box.frame.x2, box.frame.y2, "", box.titleAttr, box.frameAttr);
+    setColors(screen, box.foreground, box.background);
+    clearWindow(screen);
+    writeAt(screen, box.x, 1, question);
+    const KeyPress key = readKeyCode(screen, CursorSetting::hidden, CursorSetting::hidden);
+    closePopup(screen);
+    return key.extended ? '\0' : upperCase(static_cast<char>(key.ch));
+}
+
+}  // namespace morvale
