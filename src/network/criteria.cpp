@@ -1,8 +1,9 @@
 #include "network/criteria.h"
 
 #include <cmath>
-#include <random>
 #include <stdexcept>
+
+#include "dataset/splits.h"
 
 namespace morvale {
 
@@ -117,17 +118,7 @@ bool hasTerm(NodeForm form, int term) {
 
 std::vector<int> foldsOf(int rows, int folds, std::uint64_t seed) {
     if (folds < 2 || folds > rows) throw std::invalid_argument("folds must be 2 to the number of rows");
-    std::vector<int> order(static_cast<std::size_t>(rows));
-    for (int i = 0; i < rows; ++i) order[static_cast<std::size_t>(i)] = i + 1;
-    // Fisher-Yates on the 64-bit Mersenne Twister, whose outputs every
-    // standard library gives alike (its distributions are not).
-    std::mt19937_64 random(seed);
-    for (std::size_t i = order.size() - 1; i > 0; --i) {
-        const std::uint64_t bound = i + 1, limit = UINT64_MAX - UINT64_MAX % bound;
-        std::uint64_t draw = random();
-        while (draw >= limit) draw = random();
-        std::swap(order[i], order[static_cast<std::size_t>(draw % bound)]);
-    }
+    const std::vector<int> order = shuffledRows(rows, seed);
     std::vector<int> foldOf(static_cast<std::size_t>(rows) + 1, 0);
     for (std::size_t k = 0; k < order.size(); ++k) {
         foldOf[static_cast<std::size_t>(order[k])] = static_cast<int>(k % static_cast<std::size_t>(folds));
