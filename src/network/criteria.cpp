@@ -126,10 +126,10 @@ std::vector<int> foldsOf(int rows, int folds, std::uint64_t seed) {
     return foldOf;
 }
 
-ScoredFit fitAndScore(const Selection& selection, const LayerTables& tables, int p, int q,
-                      const std::vector<int>& foldOf) {
-    const Rows rows{tables, p, q, selection.form};
-    const int t = tables.trainingCount, n = tables.observationCount;
+namespace {
+
+ScoredFit score(const Selection& selection, const Rows& rows, const std::vector<int>& foldOf) {
+    const int t = rows.tables.trainingCount, n = rows.tables.observationCount;
     const auto training = [t](int row) { return row <= t; };
     const auto checking = [t](int row) { return row > t; };
     const auto all = [](int) { return true; };
@@ -161,6 +161,24 @@ ScoredFit fitAndScore(const Selection& selection, const LayerTables& tables, int
         total.y += s.y;
     }
     return {fit(rows, n, all), relativeError(total.error, total.y)};
+}
+
+}  // namespace
+
+ScoredFit fitAndScore(const Selection& selection, const LayerTables& tables, int p, int q,
+                      const std::vector<int>& foldOf) {
+    const Rows rows{tables, p, q, selection.form};
+    ScoredFit scored = score(selection, rows, foldOf);
+    // A node that overflows on any observation must not feed the next layer:
+    // its outputs are computed as the next layer's columns will be.
+    const BasisVector& k = scored.coefficients;
+    NetworkNode node;
+    node.a = k[1], node.b = k[2], node.c = k[3], node.d = k[4], node.e = k[5], node.f = k[6];
+    for (int row = 1; row <= tables.observationCount; ++row) {
+        const double* cells = tables.fitTable + static_cast<std::size_t>(row) * tables.stride;
+        if (!std::isfinite(nodePolynomial(node, cells[p], cells[q]))) scored.score = unusableError;
+    }
+    return scored;
 }
 
 }  // namespace morvale

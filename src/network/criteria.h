@@ -9,6 +9,7 @@
 
 #include "network/fitting.h"
 #include "network/layer_columns.h"
+#include "network/node.h"
 
 namespace morvale {
 

@@ -71,6 +71,47 @@ void reserveCandidates(CandidatePool& pool, std::size_t count) {
 
 }  // namespace
 
+namespace {
+
+// The candidates under a node form or criterion other than the menus': each
+// pair fitted and scored on its own, on the threads when there are any.
+void makeSelectedCandidates(const DataSet& data, CandidatePool& pool, int inputCount, bool firstLayer,
+                            std::int16_t layer, const CandidateObserver& afterEach) {
+    if (inputCount < 2) return;
+    const LayerTables tables = layerTables(data, inputCount, false);
+    const std::vector<int> foldOf = pool.selection.criterion == Criterion::kfold
+                                        ? foldsOf(data.observationCount, pool.selection.folds, pool.selection.seed)
+                                        : std::vector<int>{};
+    const std::size_t count = pairNumber(inputCount, inputCount - 1, inputCount);
+    std::vector<ScoredFit> scored(count + 1);
+    const auto pairOf = [inputCount](std::size_t number) {
+        int p = 1;
+        while (number > static_cast<std::size_t>(inputCount - p)) number -= static_cast<std::size_t>(inputCount - p++);
+        return std::pair{p, p + static_cast<int>(number)};
+    };
+    const auto fitOne = [&](std::size_t k) {
+        const auto [p, q] = pairOf(k + 1);
+        scored[k + 1] = fitAndScore(pool.selection, tables, p, q, foldOf);
+    };
+    if (pool.fitSettings.workers) {
+        pool.fitSettings.workers->run(count, fitOne);
+    } else {
+        for (std::size_t k = 0; k < count; ++k) fitOne(k);
+    }
+    reserveCandidates(pool, count);
+    for (int p = 1; p < inputCount; ++p) {
+        for (int q = p + 1; q <= inputCount; ++q) {
+            const int number = ++pool.candidateCount;
+            const ScoredFit& fit = scored[static_cast<std::size_t>(number)];
+            pool.candidateNodes[number] = createNode(pool, p, q, fit.coefficients, firstLayer, layer);
+            pool.candidateRecords[number] = CandidateRecord{fit.score, p, q};
+            if (afterEach) afterEach(p, q, {number, fit.score});
+        }
+    }
+}
+
+}  // namespace
+
 void clearCandidatePool(CandidatePool& pool) {
     pool.layerInputs.fill(nullptr);
     pool.candidateNodes.fill(nullptr);
@@ -132,6 +173,10 @@ CandidateMade addCandidate(const DataSet& data, CandidatePool& pool, int p, int 
 void makeLayerCandidates(const DataSet& data, CandidatePool& pool, int inputCount, bool firstLayer,
                          std::int16_t layer, const CandidateObserver& afterEach) {
     pool.candidateCount = 0;
+    if (!isDefaultSelection(pool.selection)) {
+        makeSelectedCandidates(data, pool, inputCount, firstLayer, layer, afterEach);
+        return;
+    }
     if (pool.fitSettings.onePairAtATime) {
         for (int p = 1; p < inputCount; ++p) {
             for (int q = p + 1; q <= inputCount; ++q) {
@@ -181,7 +226,10 @@ int buildNextLayerInputs(DataSet& data, CandidatePool& pool) {
     const int count = pool.candidateCount;
     std::vector<CarriedCandidate> carried;
     auto consider = [&](int i) {
-        if (pool.candidateRecords[i]->error < carryLimit) carried.push_back({i, *pool.candidateRecords[i]});
+        const double error = pool.candidateRecords[i]->error;
+        if (error < carryLimit || (pool.carryAll && error < noRemainingError)) {
+            carried.push_back({i, *pool.candidateRecords[i]});
+        }
     };
     const int carriedAtMost = pool.keepAtMost > 0 ? std::min(pool.keepAtMost, data.variableCount) : data.variableCount;
     if (count > carriedAtMost) {

@@ -13,6 +13,7 @@
 
 #include "dataset/data_set.h"
 #include "network/candidate_fits.h"
+#include "network/criteria.h"
 #include "network/fitting.h"
 #include "network/network.h"
 #include "network/node_pool.h"
@@ -40,6 +41,8 @@ struct CandidatePool {
     NodePool nodes;  // every node of the construction under way
     FitSettings fitSettings;
     int keepAtMost = 0;  // carried into the next layer; 0: as many as there are X variables
+    bool carryAll = false;  // carry the best even when their error is not below carryLimit
+    Selection selection;    // the node form and criterion; any but the default fits pair by pair
     std::vector<CandidateFit> fits;  // the layer's fits, reused from layer to layer
 };
 
@@ -70,6 +73,7 @@ CandidateMade addCandidate(const DataSet& data, CandidatePool& pool, int p, int 
 
 // Every candidate of a layer on columns 1..inputCount, in pair order
 // (p ascending, then q = p+1.. ascending); afterEach sees each one as it is made.
+// A selection other than the default fits and scores each pair with fitAndScore.
 using CandidateObserver = std::function<void(int p, int q, const CandidateMade& made)>;
 void makeLayerCandidates(const DataSet& data, CandidatePool& pool, int inputCount, bool firstLayer,
                          std::int16_t layer, const CandidateObserver& afterEach);

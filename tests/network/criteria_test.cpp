@@ -5,10 +5,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <random>
 #include <string>
 
+#include "dataset/lags.h"
 #include "network/candidate_fits.h"
+#include "network/construction.h"
 #include "network/layers.h"
+#include "network/network_support.h"
 #include "support/fixture_data.h"
 
 namespace morvale::test {
@@ -91,6 +95,60 @@ TEST(Criteria, FoldsAreEvenDeterministicAndSeeded) {
     EXPECT_NE(folds, foldsOf(23, 5, 8));
     EXPECT_THROW(foldsOf(3, 4, 1), std::invalid_argument);
     EXPECT_THROW(foldsOf(10, 1, 1), std::invalid_argument);
+}
+
+// An AR(2) series y[t] = 0.6 y[t-1] - 0.3 y[t-2] + noise: one linear node
+// on the two past values is the model, and its coefficients are recovered.
+TEST(Criteria, LinearNodesRecoverAnAutoregression) {
+    std::mt19937_64 random(11);
+    std::normal_distribution<double> noise(0.0, 0.1);
+    DataTable series(600, 0);
+    series.observationCount = 600;
+    double y1 = 0, y2 = 0;
+    for (int t = 1; t <= 600; ++t) {
+        series.y[t] = 0.6 * y1 - 0.3 * y2 + 1 + noise(random);
+        y2 = y1, y1 = series.y[t];
+    }
+    DataSet data;
+    data.table() = laggedTable(series, {2, {}});
+    data.trainingCount = 400;
+    storeSavedCopies(data);
+    for (const Criterion criterion : {Criterion::checking, Criterion::press, Criterion::kfold}) {
+        SCOPED_TRACE(criterionNames[static_cast<int>(criterion)]);
+        CandidatePool pool;
+        pool.selection = {NodeForm::linear, criterion, 5, 1};
+        Network network;
+        ConstructionObserver unobserved;
+        const ConstructionOutcome outcome = buildNetwork(data, StoppingRule{}, pool, network, unobserved);
+        ASSERT_NE(outcome.root, nullptr);
+        EXPECT_EQ(outcome.root->level, 1);
+        EXPECT_NEAR(outcome.root->b, 0.6, 0.05);
+        EXPECT_NEAR(outcome.root->c, -0.3, 0.05);
+        EXPECT_NEAR(outcome.root->a, 1, 0.1);
+        EXPECT_EQ(outcome.root->d, 0);
+    }
+}
+
+// Y unrelated to the inputs: no node scores below 1, so only carryAll builds a second layer.
+TEST(Criteria, CarryAllCarriesNodesThatExplainNothing) {
+    std::vector<Observation> rows;
+    for (int i = 1; i <= 30; ++i) rows.push_back({i % 2 ? 5.0 : -5.0, double(i % 7), double(i % 5), double(i % 3)});
+    for (const bool carryAll : {false, true}) {
+        auto data = makeDataSet(rows, 20);
+        CandidatePool pool;
+        pool.carryAll = carryAll;
+        Network network;
+        StoppingRule rule;
+        rule.percentImprovement = -1e9;
+        rule.maxLayers = 2;
+        class Inputs final : public ConstructionObserver {
+        public:
+            void layerCompleted(const ConstructionState& state) override { counts.push_back(state.inputCount); }
+            std::vector<int> counts;
+        } inputs;
+        buildNetwork(*data, rule, pool, network, inputs);
+        EXPECT_EQ(inputs.counts.front(), carryAll ? 3 : 0);
+    }
 }
 
 }  // namespace
