@@ -236,4 +236,43 @@ SubsetSearch searchSubsets(const DataTable& data, int largestSubset) {
     return result;
 }
 
+const NetworkNode* linearNetwork(const LinearModel& model, int variableCount, NodePool& pool) {
+    const std::size_t terms = model.variables.size();
+    if (terms == 0 || variableCount < 2) throw std::invalid_argument("a linear model of no variable");
+    std::vector<const NetworkNode*> level;
+    for (std::size_t i = 0; i < terms; i += 2) {
+        int left = model.variables[i], right = 0;
+        double leftCoefficient = model.coefficients[i], rightCoefficient = 0;
+        if (i + 1 < terms) {
+            right = model.variables[i + 1];
+            rightCoefficient = model.coefficients[i + 1];
+        } else {
+            right = left == 1 ? 2 : 1;
+        }
+        if (right < left) std::swap(left, right), std::swap(leftCoefficient, rightCoefficient);
+        NetworkNode node;
+        node.a = i == 0 ? model.intercept : 0.0;
+        node.b = leftCoefficient;
+        node.c = rightCoefficient;
+        node.leftVariable = left;
+        node.rightVariable = right;
+        level.push_back(pool.create(node));
+    }
+    for (std::int16_t height = 2; level.size() > 1; ++height) {
+        std::vector<const NetworkNode*> above;
+        for (std::size_t i = 0; i < level.size(); i += 2) {
+            NetworkNode node;
+            node.kind = 1;
+            node.level = height;
+            node.left = level[i];
+            node.right = i + 1 < level.size() ? level[i + 1] : level[0];
+            node.b = 1;
+            node.c = i + 1 < level.size() ? 1.0 : 0.0;
+            above.push_back(pool.create(node));
+        }
+        level = std::move(above);
+    }
+    return level.front();
+}
+
 }  // namespace morvale

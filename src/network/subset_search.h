@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dataset/data_set.h"
+#include "network/node_pool.h"
 
 namespace morvale {
 
@@ -43,5 +44,12 @@ std::uint64_t subsetCount(int variableCount, int largestSubset);
 // there are more subsets than subsetSearchMostModels, or no training or
 // checking rows.
 SubsetSearch searchSubsets(const DataTable& data, int largestSubset);
+
+// The model as a network of the same output, so that every command that
+// takes a network takes it: first-level nodes add pairs of its terms (the
+// first also the intercept; a term left over pairs with another variable at
+// coefficient 0), each level above adds the nodes below in pairs, up to one
+// output node. The model needs a variable and variableCount at least 2.
+const NetworkNode* linearNetwork(const LinearModel& model, int variableCount, NodePool& pool);
 
 }  // namespace morvale

@@ -78,5 +78,25 @@ TEST(SubsetSearch, RefusesWhatItCannotSearch) {
     EXPECT_EQ(subsetCount(100, 2), 100u + 4950u);
 }
 
+// The network of a model computes its outputs, for any number of terms.
+TEST(SubsetSearch, ALinearModelAsANetwork) {
+    const double row[] = {0, 1.5, -2, 4, 0.25, 3};  // X1..X5
+    for (std::size_t terms = 1; terms <= 5; ++terms) {
+        SCOPED_TRACE(terms);
+        LinearModel model;
+        model.intercept = 7;
+        for (std::size_t i = 0; i < terms; ++i) {
+            model.variables.push_back(static_cast<int>(i) + 1);
+            model.coefficients.push_back(0.5 + static_cast<double>(i));
+        }
+        NodePool pool;
+        const NetworkNode* root = linearNetwork(model, 5, pool);
+        EXPECT_NEAR(recursiveEvaluate(*root, row), evaluateLinearModel(model, row), 1e-12);
+        EXPECT_EQ(root->level, terms <= 2 ? 1 : terms <= 4 ? 2 : 3);
+    }
+    NodePool pool;
+    EXPECT_THROW(linearNetwork({}, 5, pool), std::invalid_argument);
+}
+
 }  // namespace
 }  // namespace morvale::test
