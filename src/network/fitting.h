@@ -29,7 +29,7 @@ BasisVector solveNormalEquations(const NormalMatrix& matrix, const BasisVector& 
 
 // Relative squared error on the checking rows: 0 for a perfect fit, 1 for
 // outputs that are all 0 (outputs[r] for observation r); unusableError when it is not a finite number.
-double candidateError(const DataSet& data, std::span<const double> outputs);
+double candidateError(const DataSet& data, std::span<const double> outputs, int blockRows = defaultBlockRows);
 
 // The error from its two sums over the checking rows, as candidateError gives it.
 double relativeError(double squaredError, double squaredOutput);

@@ -144,8 +144,9 @@ const NetworkNode* createNode(CandidatePool& pool, int p, int q, const BasisVect
 
 CandidateMade addCandidate(const DataSet& data, CandidatePool& pool, int p, int q, bool firstLayer,
                            std::int16_t layer) {
+    const LayerTables tables = layerTables(data, data.variableCount, false, pool.fitSettings.blockRows);
     const BasisVector coefficients =
-        solveNormalEquations(buildNormalMatrix(data, p, q), buildRightHandSide(data, p, q));
+        solveNormalEquations(buildNormalMatrix(tables, p, q), buildRightHandSide(tables, p, q));
     const NetworkNode* node = createNode(pool, p, q, coefficients, firstLayer, layer);
 
     // A later layer's columns p and q of x hold exactly what the node's inputs
@@ -162,7 +163,7 @@ CandidateMade addCandidate(const DataSet& data, CandidatePool& pool, int p, int 
     }
     // A node that overflows on any observation, training rows included, must
     // not feed the next layer.
-    const double error = finite ? candidateError(data, outputs) : unusableError;
+    const double error = finite ? candidateError(data, outputs, pool.fitSettings.blockRows) : unusableError;
     const int number = ++pool.candidateCount;
     reserveCandidates(pool, static_cast<std::size_t>(number));
     pool.candidateRecords[number] = CandidateRecord{error, p, q};

@@ -228,16 +228,20 @@ struct TableCase {
     int rows, columns, training;
     std::size_t stride;
     std::size_t sampleEvery;  // candidates compared with the scalar code
+    int blockRows = defaultBlockRows;
 };
 
 // Tables beyond the menus' limits, with room to spare in each row: 600 rows
-// (more than one block of rows) and 30 columns (435 candidates), and a table
-// of 5.9 MB, whose rows are taken in several passes. The fits agree with the
-// scalar sums and solve on the same tables and with the error summed in row
-// order, on one thread and on several.
+// (more than one kernel block of rows) and 30 columns (435 candidates), and a
+// table of 5.9 MB, whose rows are taken in several passes; and both summed in
+// blocks of rows, one block ending inside a pass and one at the end of the
+// training rows. The fits agree with the scalar sums and solve on the same
+// tables and with the error summed in row order by blocks, on one thread and
+// on several.
 TEST(CandidateKernels, AgreeWithTheReferenceOnTablesOfAnySize) {
-    for (const TableCase& test : {TableCase{600, 30, 420, 37, 1}, TableCase{12000, 60, 9000, 61, 17}}) {
-        SCOPED_TRACE(test.rows);
+    for (const TableCase& test : {TableCase{600, 30, 420, 37, 1}, TableCase{12000, 60, 9000, 61, 17},
+                                  TableCase{600, 30, 420, 37, 3, 7}, TableCase{12000, 60, 9000, 61, 41, 4500}}) {
+        SCOPED_TRACE(std::to_string(test.rows) + " rows in blocks of " + std::to_string(test.blockRows));
         std::mt19937 random(static_cast<unsigned>(test.columns));
         std::uniform_real_distribution<double> value(-2.0, 3.0);
         std::vector<double> table((static_cast<std::size_t>(test.rows) + 1) * test.stride);
@@ -250,7 +254,7 @@ TEST(CandidateKernels, AgreeWithTheReferenceOnTablesOfAnySize) {
             y[static_cast<std::size_t>(r)] = 1 + at(r, 3) * at(r, 7) + 0.1 * value(random);
         }
         const LayerTables tables{table.data(), table.data(), test.stride, y.data(), test.training, test.rows,
-                                 test.columns};
+                                 test.columns, test.blockRows};
         for (KernelPath path : availablePaths()) {
             SCOPED_TRACE(nameOf(path));
             std::vector<CandidateFit> fits, threadedFits;
@@ -268,13 +272,14 @@ TEST(CandidateKernels, AgreeWithTheReferenceOnTablesOfAnySize) {
                     const BasisVector k =
                         solveNormalEquations(buildNormalMatrix(tables, p, q), buildRightHandSide(tables, p, q));
                     NetworkNode node = test::variableNode(p, q, {k[1], k[2], k[3], k[4], k[5], k[6]});
-                    double squaredError = 0, squaredOutput = 0;
-                    for (int r = test.training + 1; r <= test.rows; ++r) {
-                        const double observed = y[static_cast<std::size_t>(r)];
-                        const double difference = observed - nodePolynomial(node, at(r, p), at(r, q));
-                        squaredError += difference * difference;
-                        squaredOutput += observed * observed;
-                    }
+                    const auto difference = [&](int r) {
+                        return y[static_cast<std::size_t>(r)] - nodePolynomial(node, at(r, p), at(r, q));
+                    };
+                    const double squaredError = sumByBlocks(test.training + 1, test.rows, test.blockRows,
+                                                            [&](int r) { return difference(r) * difference(r); });
+                    const double squaredOutput =
+                        sumByBlocks(test.training + 1, test.rows, test.blockRows,
+                                    [&](int r) { return y[static_cast<std::size_t>(r)] * y[static_cast<std::size_t>(r)]; });
                     const double actual[] = {fit.a, fit.b, fit.c, fit.d, fit.e, fit.f, fit.error};
                     const double expected[] = {k[1], k[2], k[3], k[4], k[5], k[6],
                                                relativeError(squaredError, squaredOutput)};

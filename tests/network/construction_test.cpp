@@ -116,7 +116,7 @@ TEST(BuildNetwork, DataOfAnySizeBuildsAsTheReferenceDoes) {
     }
     StoppingRule options;
     options.maxLayers = 3;
-    auto build = [&](bool reference) {
+    auto build = [&](bool reference, int blockRows) {
         auto data = std::make_unique<DataSet>(0, 0);
         data->x.grow(400, 30);
         data->y.resize(401);
@@ -130,6 +130,8 @@ TEST(BuildNetwork, DataOfAnySizeBuildsAsTheReferenceDoes) {
         storeSavedCopies(*data);
         CandidatePool pool;
         pool.fitSettings.onePairAtATime = reference;
+        pool.fitSettings.blockRows = blockRows;
+        if (!reference) pool.fitSettings.workers = std::make_shared<WorkerPool>(3);
         Network network;
         ConstructionObserver unobserved;
         const ConstructionOutcome outcome = buildNetwork(*data, options, pool, network, unobserved);
@@ -139,10 +141,15 @@ TEST(BuildNetwork, DataOfAnySizeBuildsAsTheReferenceDoes) {
         for (int r = 1; r <= 400; ++r) outputs.push_back(evaluator.evaluate(data->x[r]));
         return std::pair(evaluator.nodeCount(), outputs);
     };
-    const auto fast = build(false), reference = build(true);
-    EXPECT_EQ(fast.first, reference.first);
-    for (std::size_t r = 0; r < fast.second.size(); ++r) {
-        ASSERT_EQ(std::bit_cast<std::uint64_t>(fast.second[r]), std::bit_cast<std::uint64_t>(reference.second[r])) << r;
+    // In one block, and in blocks of 64 rows that end inside the training and the checking rows.
+    for (const int blockRows : {defaultBlockRows, 64}) {
+        SCOPED_TRACE(blockRows);
+        const auto fast = build(false, blockRows), reference = build(true, blockRows);
+        EXPECT_EQ(fast.first, reference.first);
+        for (std::size_t r = 0; r < fast.second.size(); ++r) {
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(fast.second[r]), std::bit_cast<std::uint64_t>(reference.second[r]))
+                << r;
+        }
     }
 }
 
