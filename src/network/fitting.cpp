@@ -14,12 +14,12 @@ const double* fitRow(const LayerTables& tables, int row) {
 
 }  // namespace
 
-NormalMatrix buildNormalMatrix(const DataSet& data, int p, int q) {
-    return buildNormalMatrix(layerTables(data, data.variableCount, false), p, q);
+NormalMatrix buildNormalMatrix(const DataTable& data, int p, int q) {
+    return buildNormalMatrix(layerTables(data, data.x, data.x, data.variableCount), p, q);
 }
 
-BasisVector buildRightHandSide(const DataSet& data, int p, int q) {
-    return buildRightHandSide(layerTables(data, data.variableCount, false), p, q);
+BasisVector buildRightHandSide(const DataTable& data, int p, int q) {
+    return buildRightHandSide(layerTables(data, data.x, data.x, data.variableCount), p, q);
 }
 
 NormalMatrix buildNormalMatrix(const LayerTables& tables, int p, int q) {
@@ -112,7 +112,7 @@ BasisVector solveNormalEquations(const NormalMatrix& matrix, const BasisVector& 
     return coefficients;
 }
 
-double candidateError(const DataSet& data, std::span<const double> outputs) {
+double candidateError(const DataTable& data, std::span<const double> outputs) {
     double squaredError = 0.0;
     double squaredOutput = 0.0;
     for (int row = data.trainingCount + 1; row <= data.observationCount; ++row) {
