@@ -8,7 +8,8 @@
 namespace morvale {
 
 // Exactly the given number of layers: the error may grow without ending the build.
-inline const NetworkNode* constructLayers(const DataSet& data, CandidatePool& pool, Network& network, std::int16_t layers) {
+inline const NetworkNode* constructLayers(const DataSet& data, CandidatePool& pool, Network& network,
+                                          std::int16_t layers) {
     StoppingRule options;
     options.maxLayers = layers;
     options.percentImprovement = -1e9;

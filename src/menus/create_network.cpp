@@ -120,7 +120,8 @@ void runCreateNetwork(Workspace& ws) {
     writeToOutputFile(ws, constructionStartText(true));
 
     ProgressWindow progress(ws);
-    ConstructionResult outcome = buildNetwork({ws.data, ws.stopping, NetworkDestination::networkFile}, ws.candidates, progress);
+    ConstructionResult outcome =
+        buildNetwork({ws.data, ws.stopping, NetworkDestination::networkFile}, ws.candidates, progress);
     ws.network = std::move(outcome.network);
     setColors(screen, 14, 0);
     writeAt(screen, 2, 11, resultLine(outcome.layerCount));

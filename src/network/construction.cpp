@@ -9,7 +9,8 @@ namespace morvale {
 
 namespace {
 
-void buildLayer(const ConstructionData& data, CandidatePool& pool, ConstructionState& state, ConstructionObserver& observer) {
+void buildLayer(const ConstructionData& data, CandidatePool& pool, ConstructionState& state,
+                ConstructionObserver& observer) {
     state.runningMinimum = startingRunningMinimum;
     ++state.layerCount;
     makeLayerCandidates(data, pool, state.inputCount, state.firstLayer, state.layerCount,

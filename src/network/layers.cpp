@@ -115,7 +115,7 @@ const NetworkNode* createNode(CandidatePool& pool, int p, int q, const BasisVect
 
 CandidateMade addCandidate(const ConstructionData& data, CandidatePool& pool, int p, int q, bool firstLayer,
                            std::int16_t layer) {
-    const LayerTables tables = layerTables(data, pool, std::max(p, q), firstLayer);
+    const LayerTables tables = layerTables(data, pool, q, firstLayer);
     const BasisVector coefficients =
         solveNormalEquations(buildNormalMatrix(tables, p, q), buildRightHandSide(tables, p, q));
     const NetworkNode* node = createNode(pool, p, q, coefficients, firstLayer, layer);

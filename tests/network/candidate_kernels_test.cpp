@@ -285,10 +285,10 @@ TEST(CandidateKernels, AgreeWithTheReferenceOnTablesOfAnySize) {
     }
 }
 
-// An abandoned read leaves other values in x than in the saved copy: the fit takes x,
-// the first layer's outputs take the saved copy, on every path. One value as read
+// Where x and the saved copy differ, the fit takes x and the first layer's
+// outputs take the saved copy, on every path. One value as read
 // makes some outputs overflow on a training row only.
-TEST(CandidateKernels, FitXAndScoreTheDataAsReadAfterAnAbandonedRead) {
+TEST(CandidateKernels, FitXAndScoreTheDataAsRead) {
     std::vector<test::Observation> rows;
     for (int r = 1; r <= 14; ++r) rows.push_back({wave(r, 0), wave(r, 1), wave(r, 2), wave(r, 3), wave(r, 4), wave(r, 5)});
     auto data = test::makeDataSet(rows, 9);

@@ -164,7 +164,7 @@ TEST(BuildNetwork, DataOfAnySizeBuildsAsTheReferenceDoes) {
     }
 }
 
-TEST(CreateNetwork, BuildsReportsAndRestoresTheData) {
+TEST(CreateNetwork, BuildsReportsAndLeavesTheData) {
     Harness h;
     loadFixtureData(*h.ws, "stackls.dat", 14);
     const DataSet before = h.ws->data;

@@ -105,9 +105,9 @@ TEST(AddCandidate, MakesThePairsInOrderAndLinksTheirNodes) {
     expectColumnsAreEvaluations(*data, pool, buildNextLayerInputs(*data, pool));
 }
 
-// An abandoned read leaves part of another file in x but not in saved.x: the
-// fit takes x, the outputs are the nodes evaluated on the X values as read.
-TEST(AddCandidate, AfterAnAbandonedReadFitsXAndEvaluatesTheDataAsRead) {
+// Where x and the X values as read (saved.x) differ, the fit takes x and the
+// outputs are the nodes evaluated on the values as read.
+TEST(AddCandidate, FitsXAndEvaluatesTheDataAsRead) {
     auto data = nearQuadraticDataSet(3, 12, 8, 4);
     for (int r = 1; r <= 5; ++r) {
         for (int v = 1; v <= 3; ++v) data->x[r][v] = 10.0 * r - v;
