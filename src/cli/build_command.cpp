@@ -58,8 +58,6 @@ std::string noNetworkReason(const DataSet& data) {
 
 void build(const BuildArguments& arguments, CommandStreams& streams) {
     const auto data = loadData(arguments.data, dataSelection(arguments.selection), YValues::required, streams.in);
-    storeSavedCopies(*data);
-    data->dataLoaded = true;
     StoppingRule options;
     applyOption(arguments.training.value_or(defaultTrainingSize(*data)), "--training",
                 [&](std::string_view text) { return setTrainingSize(*data, text); });
@@ -75,12 +73,13 @@ void build(const BuildArguments& arguments, CommandStreams& streams) {
     CandidatePool pool;
     if (arguments.threads > 1) pool.fitSettings.workers = std::make_shared<WorkerPool>(arguments.threads);
     pool.keepAtMost = arguments.keep;
-    Network network;
-    const ConstructionOutcome outcome = buildNetwork(*data, options, pool, network, report);
-    report.finished(outcome.layerCount);
+    const NetworkDestination destination =
+        isJsonName(arguments.network) ? NetworkDestination::json : NetworkDestination::networkFile;
+    const ConstructionResult built = buildNetwork({data->table(), options, destination}, pool, report);
+    report.finished(built.layerCount);
     if (!arguments.listing.empty()) writeOutputFile(arguments.listing, report.listing(), streams.out);
-    if (outcome.root == nullptr) throw CommandError{arguments.data, noNetworkReason(*data)};
-    saveNetwork(arguments.network, *outcome.root, counts, streams.out);
+    if (!isUsable(built.network)) throw CommandError{arguments.data, noNetworkReason(*data)};
+    saveNetwork(arguments.network, *built.network.root, counts, streams.out);
 }
 
 }  // namespace

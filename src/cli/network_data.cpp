@@ -31,7 +31,6 @@ NetworkAndData loadNetworkAndData(const NetworkDataArguments& arguments, std::is
     checkVariableCount(data, arguments.data, loaded.network, arguments.network);
     data.trainingCount = std::min(loaded.network.counts.trainingCount, data.observationCount);
     storeSavedCopies(data);
-    data.dataLoaded = true;
     if (arguments.training) {
         if (const Refusal refusal = setTrainingSize(data, *arguments.training)) {
             throw CommandError{"--training", *refusal, usageStatus};

@@ -100,17 +100,11 @@ void storeFits(const LayerColumns& layer, const std::vector<PairBatch>& batches,
 
 }  // namespace
 
-LayerTables layerTables(const DataSet& data, int inputCount, bool firstLayer, int blockRows) {
-    if (firstLayer && data.saved.x.stride() != data.x.stride()) {
-        throw std::invalid_argument("the X values as read and x are tables of different widths");
-    }
-    return {data.x.cells(), (firstLayer ? data.saved.x : data.x).cells(), data.x.stride(), data.y.data(),
-            data.trainingCount, data.observationCount, inputCount, blockRows};
-}
-
-void fitLayerCandidates(const DataSet& data, int inputCount, bool firstLayer, std::vector<CandidateFit>& fits,
-                        const FitSettings& settings) {
-    fitLayerCandidates(layerTables(data, inputCount, firstLayer, settings.blockRows), fits, settings);
+LayerTables layerTables(const DataTable& data, const ObservationTable& fitted, const ObservationTable& outputs,
+                        int inputCount, int blockRows) {
+    if (fitted.stride() != outputs.stride()) throw std::invalid_argument("a layer's tables of different widths");
+    return {fitted.cells(), outputs.cells(), fitted.stride(), data.y.data(), data.trainingCount, data.observationCount,
+            inputCount, blockRows};
 }
 
 void fitLayerCandidates(const LayerTables& tables, std::vector<CandidateFit>& fits, const FitSettings& settings) {

@@ -79,12 +79,12 @@ Table sumTableByBlocks(int first, int last, int blockRows, Part part) {
 
 }  // namespace
 
-NormalMatrix buildNormalMatrix(const DataSet& data, int p, int q) {
-    return buildNormalMatrix(layerTables(data, data.variableCount, false), p, q);
+NormalMatrix buildNormalMatrix(const DataTable& data, int p, int q) {
+    return buildNormalMatrix(layerTables(data, data.x, data.x, data.variableCount), p, q);
 }
 
-BasisVector buildRightHandSide(const DataSet& data, int p, int q) {
-    return buildRightHandSide(layerTables(data, data.variableCount, false), p, q);
+BasisVector buildRightHandSide(const DataTable& data, int p, int q) {
+    return buildRightHandSide(layerTables(data, data.x, data.x, data.variableCount), p, q);
 }
 
 NormalMatrix buildNormalMatrix(const LayerTables& tables, int p, int q) {
@@ -147,7 +147,7 @@ BasisVector solveNormalEquations(const NormalMatrix& matrix, const BasisVector& 
     return coefficients;
 }
 
-double candidateError(const DataSet& data, std::span<const double> outputs, int blockRows) {
+double candidateError(const DataTable& data, std::span<const double> outputs, int blockRows) {
     const auto difference = [&](int row) { return data.y[row] - outputs[static_cast<std::size_t>(row)]; };
     const int first = data.trainingCount + 1, last = data.observationCount;
     return relativeError(sumByBlocks(first, last, blockRows, [&](int row) { return difference(row) * difference(row); }),

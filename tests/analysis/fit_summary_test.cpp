@@ -51,11 +51,10 @@ TEST(FitSummary, CheckingErrorIsTheRootsScore) {
     DataSet data;
     loadFixtureData(data, "airqual.dat", 20);
     CandidatePool pool;
-    Network network;
-    const ConstructionOutcome outcome = buildNetwork(data, StoppingRule{}, pool, network, observer);
-    ASSERT_NE(outcome.root, nullptr);
-    const double chosen = observer.minimums[static_cast<std::size_t>(outcome.layerCount - 1)];
-    EXPECT_NEAR(summarizeFit(data, *outcome.root).checking.relativeError, chosen, chosen * 1e-9);
+    const ConstructionResult built = buildNetwork({data, StoppingRule{}}, pool, observer);
+    ASSERT_NE(built.network.root, nullptr);
+    const double chosen = observer.minimums[static_cast<std::size_t>(built.layerCount - 1)];
+    EXPECT_NEAR(summarizeFit(data, *built.network.root).checking.relativeError, chosen, chosen * 1e-9);
 }
 
 }  // namespace

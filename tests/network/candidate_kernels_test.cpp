@@ -40,7 +40,7 @@ const char* nameOf(KernelPath path) { return path == KernelPath::avx2 ? "avx2" :
 
 // Each path's fit of every pair of the layer against addCandidate, then the
 // layer is made and carried so the next one runs on node outputs.
-void expectLayersMatchTheReference(DataSet& data, int layers) {
+void expectLayersMatchTheReference(const DataSet& data, int layers) {
     CandidatePool pool;
     std::int16_t inputCount = data.variableCount;
     for (std::int16_t layer = 1; layer <= layers && inputCount >= 2; ++layer) {
@@ -58,7 +58,7 @@ void expectLayersMatchTheReference(DataSet& data, int layers) {
         for (KernelPath path : availablePaths()) {
             SCOPED_TRACE(nameOf(path));
             std::vector<CandidateFit> fits;
-            fitLayerCandidates(data, inputCount, firstLayer, fits, on(path));
+            fitLayerCandidates(layerTables(data, pool, inputCount, firstLayer), fits, on(path));
             for (std::size_t i = 1; i < expected.size(); ++i) {
                 const CandidateFit& fit = fits[i];
                 const double actual[] = {fit.a, fit.b, fit.c, fit.d, fit.e, fit.f, fit.error};
@@ -71,7 +71,6 @@ void expectLayersMatchTheReference(DataSet& data, int layers) {
         makeLayerCandidates(data, pool, inputCount, firstLayer, layer, nullptr);
         inputCount = buildNextLayerInputs(data, pool);
     }
-    restoreSavedCopies(data);
 }
 
 std::unique_ptr<DataSet> readExample(const std::string& name) {
@@ -196,18 +195,16 @@ TEST(CandidateKernels, AgreeWithTheReferenceOnTheLargestDataSet) {
 TEST(CandidateKernels, ThreadsGiveTheResultsOfOne) {
     auto data = test::makeDataSet(largestDataSetRows(), 100);
     CandidatePool alone;
-    Network one;
     ConstructionObserver unobserved;
     StoppingRule options;
     options.maxLayers = 4;
     options.percentImprovement = -1e9;
-    buildNetwork(*data, options, alone, one, unobserved);
+    const Network one = buildNetwork({*data, options}, alone, unobserved).network;
     for (int threads : {2, 5, 16}) {
         SCOPED_TRACE(threads);
         CandidatePool shared;
         shared.fitSettings.workers = std::make_shared<WorkerPool>(threads);
-        Network many;
-        buildNetwork(*data, options, shared, many, unobserved);
+        const Network many = buildNetwork({*data, options}, shared, unobserved).network;
         ASSERT_NE(many.root, nullptr);
         NodeEvaluator oneEvaluator(*one.root), manyEvaluator(*many.root);
         ASSERT_EQ(oneEvaluator.nodeCount(), manyEvaluator.nodeCount());
@@ -215,8 +212,9 @@ TEST(CandidateKernels, ThreadsGiveTheResultsOfOne) {
             EXPECT_EQ(bits(manyEvaluator.evaluate(data->x[r])), bits(oneEvaluator.evaluate(data->x[r]))) << r;
         }
         std::vector<CandidateFit> oneFits, manyFits;
-        fitLayerCandidates(*data, data->variableCount, true, oneFits);
-        fitLayerCandidates(*data, data->variableCount, true, manyFits, shared.fitSettings);
+        const LayerTables tables = layerTables(*data, alone, data->variableCount, true);
+        fitLayerCandidates(tables, oneFits);
+        fitLayerCandidates(tables, manyFits, shared.fitSettings);
         for (std::size_t i = 1; i < oneFits.size(); ++i) {
             ASSERT_EQ(bits(manyFits[i].error), bits(oneFits[i].error)) << i;
             ASSERT_EQ(bits(manyFits[i].e), bits(oneFits[i].e)) << i;
@@ -292,10 +290,10 @@ TEST(CandidateKernels, AgreeWithTheReferenceOnTablesOfAnySize) {
     }
 }
 
-// An abandoned read leaves other values in x than in the saved copy: the fit takes x,
-// the first layer's outputs take the saved copy, on every path. One value as read
+// Where x and the saved copy differ, the fit takes x and the first layer's
+// outputs take the saved copy, on every path. One value as read
 // makes some outputs overflow on a training row only.
-TEST(CandidateKernels, FitXAndScoreTheDataAsReadAfterAnAbandonedRead) {
+TEST(CandidateKernels, FitXAndScoreTheDataAsRead) {
     std::vector<test::Observation> rows;
     for (int r = 1; r <= 14; ++r) rows.push_back({wave(r, 0), wave(r, 1), wave(r, 2), wave(r, 3), wave(r, 4), wave(r, 5)});
     auto data = test::makeDataSet(rows, 9);
@@ -309,7 +307,7 @@ TEST(CandidateKernels, FitXAndScoreTheDataAsReadAfterAnAbandonedRead) {
     }
     for (KernelPath path : availablePaths()) {
         std::vector<CandidateFit> fits;
-        fitLayerCandidates(*data, 5, true, fits, on(path));
+        fitLayerCandidates(layerTables(*data, reference, 5, true), fits, on(path));
         for (int i = 1; i <= reference.candidateCount; ++i) {
             EXPECT_EQ(bits(fits[static_cast<std::size_t>(i)].error), bits(reference.candidateRecords[i]->error))
                 << nameOf(path) << " " << i;

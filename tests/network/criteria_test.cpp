@@ -39,7 +39,7 @@ double referenceScore(const std::string& data, int training, int p, int q, NodeF
 TEST(Criteria, ScoresAgreeWithAnIndependentReference) {
     DataSet data;
     loadFixtureData(data, "airqual.dat", 20);
-    const LayerTables tables = layerTables(data, data.variableCount, false);
+    const LayerTables tables = layerTables(data, data.x, data.x, data.variableCount);
     const std::vector<int> foldOf = foldsOf(data.observationCount, 5, 42);
     for (const NodeForm form : {NodeForm::quadratic, NodeForm::linear, NodeForm::bilinear}) {
         for (const Criterion criterion :
@@ -64,7 +64,7 @@ TEST(Criteria, CheckingOnQuadraticNodesIsTheMenusCandidate) {
     loadFixtureData(data, "airqual.dat", 20);
     CandidatePool pool;
     const CandidateMade made = addCandidate(data, pool, 1, 3, true, 1);
-    const ScoredFit scored = fitAndScore({}, layerTables(data, data.variableCount, false), 1, 3, {});
+    const ScoredFit scored = fitAndScore({}, layerTables(data, data.x, data.x, data.variableCount), 1, 3, {});
     const NetworkNode& node = *pool.candidateNodes[made.number];
     EXPECT_DOUBLE_EQ(scored.coefficients[1], node.a);
     EXPECT_DOUBLE_EQ(scored.coefficients[6], node.f);
@@ -74,7 +74,7 @@ TEST(Criteria, CheckingOnQuadraticNodesIsTheMenusCandidate) {
 TEST(Criteria, FormsKeepOnlyTheirTerms) {
     DataSet data;
     loadFixtureData(data, "airqual.dat", 20);
-    const LayerTables tables = layerTables(data, data.variableCount, false);
+    const LayerTables tables = layerTables(data, data.x, data.x, data.variableCount);
     const BasisVector linear = fitAndScore({NodeForm::linear}, tables, 1, 2, {}).coefficients;
     const BasisVector bilinear = fitAndScore({NodeForm::bilinear}, tables, 1, 2, {}).coefficients;
     EXPECT_EQ(linear[4], 0);
@@ -109,23 +109,21 @@ TEST(Criteria, LinearNodesRecoverAnAutoregression) {
         series.y[t] = 0.6 * y1 - 0.3 * y2 + 1 + noise(random);
         y2 = y1, y1 = series.y[t];
     }
-    DataSet data;
-    data.table() = laggedTable(series, {2, {}});
+    DataTable data = laggedTable(series, {2, {}});
     data.trainingCount = 400;
-    storeSavedCopies(data);
     for (const Criterion criterion : {Criterion::checking, Criterion::press, Criterion::kfold}) {
         SCOPED_TRACE(criterionNames[static_cast<int>(criterion)]);
         CandidatePool pool;
         pool.selection = {NodeForm::linear, criterion, 5, 1};
-        Network network;
         ConstructionObserver unobserved;
-        const ConstructionOutcome outcome = buildNetwork(data, StoppingRule{}, pool, network, unobserved);
-        ASSERT_NE(outcome.root, nullptr);
-        EXPECT_EQ(outcome.root->level, 1);
-        EXPECT_NEAR(outcome.root->b, 0.6, 0.05);
-        EXPECT_NEAR(outcome.root->c, -0.3, 0.05);
-        EXPECT_NEAR(outcome.root->a, 1, 0.1);
-        EXPECT_EQ(outcome.root->d, 0);
+        const ConstructionResult built = buildNetwork({data, StoppingRule{}}, pool, unobserved);
+        const NetworkNode* root = built.network.root;
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(root->level, 1);
+        EXPECT_NEAR(root->b, 0.6, 0.05);
+        EXPECT_NEAR(root->c, -0.3, 0.05);
+        EXPECT_NEAR(root->a, 1, 0.1);
+        EXPECT_EQ(root->d, 0);
     }
 }
 
@@ -137,7 +135,6 @@ TEST(Criteria, CarryAllCarriesNodesThatExplainNothing) {
         auto data = makeDataSet(rows, 20);
         CandidatePool pool;
         pool.carryAll = carryAll;
-        Network network;
         StoppingRule rule;
         rule.percentImprovement = -1e9;
         rule.maxLayers = 2;
@@ -146,7 +143,7 @@ TEST(Criteria, CarryAllCarriesNodesThatExplainNothing) {
             void layerCompleted(const ConstructionState& state) override { counts.push_back(state.inputCount); }
             std::vector<int> counts;
         } inputs;
-        buildNetwork(*data, rule, pool, network, inputs);
+        buildNetwork({*data, rule}, pool, inputs);
         EXPECT_EQ(inputs.counts.front(), carryAll ? 3 : 0);
     }
 }
