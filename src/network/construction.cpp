@@ -38,15 +38,22 @@ ConstructionResult buildNetwork(const ConstructionInput& input, CandidatePool& p
     ConstructionState state;
     state.inputCount = data.variableCount;
     while (continueBuilding(state, input.stopping)) buildLayer(input.data, pool, state, observer);
+    const bool limited = endedByLayerLimit(state, input.stopping);
     const NetworkNode* root = chooseRoot(state);
     Network network = takeNetwork(pool, root);
     if (root && input.destination == NetworkDestination::networkFile) network = roundedToFileReals(*root);
-    return {std::move(network), state.layerCount};
+    return {std::move(network), state.layerCount, limited};
 }
 
 bool continueBuilding(const ConstructionState& state, const StoppingRule& options) {
     return state.layerCount < options.maxLayers && state.currentMinimum >= options.minimumError &&
            (1.0 - options.percentImprovement / 100.0) * state.previousMinimum > state.currentMinimum;
+}
+
+bool endedByLayerLimit(const ConstructionState& state, const StoppingRule& options) {
+    StoppingRule unlimited = options;
+    unlimited.maxLayers = unlimitedLayers;
+    return !continueBuilding(state, options) && continueBuilding(state, unlimited);
 }
 
 void completeLayer(ConstructionState& state, const LayerBest& best) {
