@@ -11,8 +11,9 @@
 using namespace morvale;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const NetworkFile file = parseNetworkFile(std::span<const std::uint8_t>(data, size));
-    if (file.error) {
+    const NetworkReading read = parseNetworkFile(std::span<const std::uint8_t>(data, size));
+    const StoredNetwork& file = read.network;
+    if (!read.ok()) {
         if (file.root || file.nodes.liveCount() != 0) std::abort();
         return 0;
     }
@@ -21,9 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     evaluateNode(*file.root, row);
 
     const NetworkBytes written = serializeNetwork(*file.root, file.counts);
-    if (written.error) std::abort();
-    const NetworkFile again = parseNetworkFile(written.bytes);
-    if (again.error || again.counts != file.counts) std::abort();
-    if (serializeNetwork(*again.root, again.counts).bytes != written.bytes) std::abort();
+    if (!written.reason.empty()) std::abort();
+    const NetworkReading again = parseNetworkFile(written.bytes);
+    if (!again.ok() || again.network.counts != file.counts) std::abort();
+    if (serializeNetwork(*again.network.root, again.network.counts).bytes != written.bytes) std::abort();
     return 0;
 }

@@ -8,7 +8,7 @@
 #include "cli/cli_run.h"
 #include "cli/command_error.h"
 #include "cli/network_output.h"
-#include "netfile/reader.h"
+#include "netfile/network_store.h"
 #include "support/temp_dir.h"
 #include "support/test_name.h"
 
@@ -198,7 +198,7 @@ class NetworkFileLimits : public testing::TestWithParam<FileForm> {};
 TEST_P(NetworkFileLimits, AreCheckedBeforeTheBuild) {
     const FileForm& c = GetParam();
     try {
-        checkNetworkFileFits(c.path, c.counts);
+        checkNetworkOutput(c.path, chooseNetworkForm(c.path, {}), c.counts, false);
         EXPECT_EQ(c.refusal, "") << "accepted";
     } catch (const CommandError& error) {
         EXPECT_EQ(error.subject, c.path);
@@ -210,7 +210,7 @@ TEST_P(NetworkFileLimits, AreCheckedBeforeTheBuild) {
 std::string beyondLimits(int variables, int observations) {
     return "a network file holds at most 24 X variables and 150 observations; this data set has " +
            std::to_string(variables) + " X variables and " + std::to_string(observations) +
-           " observations: save the network as JSON (-o NAME.json)";
+           " observations: save the network as JSON (-o NAME.json or --format json)";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -259,9 +259,9 @@ TEST(BuildCommand, DataAtTheLimitsIsSavedAsANetworkFile) {
     TempDir dir;
     const CliResult r = runCli({"build", "-", "-o", dir.file("net.nwk"), "-q", "--max-layers", "1"}, dataText(150, 24));
     ASSERT_EQ(r.status, 0) << r.err;
-    const NetworkFile file = readNetworkFile(dir.file("net.nwk"));
-    ASSERT_FALSE(file.error) << file.error.reason;
-    EXPECT_EQ(file.counts, (NetworkCounts{24, 150, 100}));
+    const NetworkReading file = loadNetwork(dir.file("net.nwk"));
+    ASSERT_TRUE(file.ok()) << file.reason;
+    EXPECT_EQ(file.network.counts, (NetworkCounts{24, 150, 100}));
 }
 
 }  // namespace

@@ -7,7 +7,8 @@
 
 #include "cli/cli_run.h"
 #include "cli/table_output.h"
-#include "export/json_network.h"
+#include "netfile/network_json.h"
+#include "netfile/network_store.h"
 #include "network/evaluator.h"
 #include "support/temp_dir.h"
 #include "support/test_name.h"
@@ -21,8 +22,9 @@ protected:
     void SetUp() override {
         const CliResult built = runCli({"build", fixture("stackls.dat"), "-o", net, "--training", "15", "-q"});
         ASSERT_EQ(built.status, 0) << built.err;
-        std::ifstream in(net);
-        stored = readNetworkJson(in);
+        NetworkReading reading = loadNetwork(net);
+        ASSERT_TRUE(reading.ok()) << reading.reason;
+        stored = std::move(reading.network);
     }
     TempDir dir;
     const std::string net = dir.file("stackls.json");
@@ -197,7 +199,7 @@ TEST(NetworkInput, BadNetworksAreNamedWithTheReason) {
         std::string path;
         std::string reason;
     } cases[] = {
-        {dir.file("broken.json"), "version: \"version\" is missing"},
+        {dir.file("broken.json"), "not a valid JSON network: version: \"version\" is missing"},
         {dir.file("missing.json"), "cannot open: No such file or directory"},
         {dir.path().string(), "is a directory"},
     };

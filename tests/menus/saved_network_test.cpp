@@ -20,9 +20,10 @@ void readBackAirQualityNetwork(Harness& h) {
     const DataSet& built = builder.ws->data;
     const NetworkBytes file = serializeNetwork(
         *builder.ws->network.root, {built.variableCount, built.observationCount, built.trainingCount});
-    ASSERT_FALSE(file.error);
-    NetworkFile read = parseNetworkFile(file.bytes);
-    ASSERT_FALSE(read.error);
+    ASSERT_EQ(file.reason, "");
+    NetworkReading reading = parseNetworkFile(file.bytes);
+    ASSERT_TRUE(reading.ok());
+    StoredNetwork& read = reading.network;
     h.ws->data.variableCount = read.counts.variableCount;
     h.ws->data.observationCount = read.counts.observationCount;
     h.ws->data.trainingCount = read.counts.trainingCount;
