@@ -7,6 +7,7 @@
 
 #include "cli/cli_run.h"
 #include "cli/command_error.h"
+#include "cli/command_line.h"
 #include "cli/network_output.h"
 #include "netfile/network_store.h"
 #include "support/temp_dir.h"
@@ -262,6 +263,98 @@ TEST(BuildCommand, DataAtTheLimitsIsSavedAsANetworkFile) {
     const NetworkReading file = loadNetwork(dir.file("net.nwk"));
     ASSERT_TRUE(file.ok()) << file.reason;
     EXPECT_EQ(file.network.counts, (NetworkCounts{24, 150, 100}));
+}
+
+const std::string stacklsSummary =
+    "Layer 1: minimum error 0.1240319 (last layer 50000.0000000), 3 nodes in the next layer\n"
+    "Layer 2: minimum error 0.3715891 (last layer 0.1240319), 1 nodes in the next layer\n"
+    "A Neural Network has been constructed with 1 layers.\n";
+
+// On standard output the network goes alone, in the form --format asks for,
+// and reads back from standard input.
+TEST(BuildCommand, ANetworkOnStandardOutputReadsBack) {
+    TempDir dir;
+    const struct {
+        std::vector<std::string> format;
+        const char* file;
+    } cases[] = {{{}, "net.nwk"}, {{"--format", "nwk"}, "net"}, {{"--format", "json"}, "net.json"}};
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments{"build", fixture("stackls.dat"), "--training", "15", "-o"};
+        std::vector<std::string> toOut = arguments, toFile = arguments;
+        toOut.push_back("-");
+        toFile.push_back(dir.file(c.file));
+        for (auto* call : {&toOut, &toFile}) call->insert(call->end(), c.format.begin(), c.format.end());
+        const CliResult out = runCli(toOut);
+        ASSERT_EQ(out.status, 0) << out.err;
+        EXPECT_EQ(out.err, stacklsSummary);
+        ASSERT_EQ(runCli(toFile).status, 0) << c.file;
+        EXPECT_EQ(out.out, dir.read(c.file)) << c.file;
+        const CliResult predicted = runCli({"predict", "-", fixture("stackls.dat")}, out.out);
+        EXPECT_EQ(predicted.status, 0) << predicted.err;
+        EXPECT_EQ(predicted.out, runCli({"predict", dir.file(c.file), fixture("stackls.dat")}).out);
+    }
+}
+
+// Beyond the network file's limits the name or --format must ask for JSON.
+TEST(BuildCommand, JsonToStandardOutputHoldsAnySize) {
+    const std::string data = dataText(151, 2);
+    const CliResult refused = runCli({"build", "-", "-o", "-", "--max-layers", "1"}, data);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "morvale: -: " + beyondLimits(2, 151) + "\n");
+    EXPECT_EQ(refused.out, "");
+    const CliResult saved = runCli({"build", "-", "-o", "-", "--format", "json", "--max-layers", "1", "-q"}, data);
+    EXPECT_EQ(saved.status, 0) << saved.err;
+    EXPECT_EQ(saved.err, "");
+    EXPECT_NE(saved.out.find("\"observationCount\": 151"), std::string::npos);
+}
+
+struct OutputRefusal {
+    const char* name;
+    std::vector<std::string> output;  // after "build DATA"
+    std::string err;
+};
+
+class BuildOutputRefuses : public testing::TestWithParam<OutputRefusal> {};
+
+TEST_P(BuildOutputRefuses, BeforeTheBuild) {
+    const OutputRefusal& c = GetParam();
+    TempDir dir;
+    std::vector<std::string> arguments{"build", fixture("stackls.dat")};
+    for (const std::string& argument : c.output) arguments.push_back(argument == "NET" ? dir.file("net") : argument);
+    const CliResult r = runCli(arguments);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, c.err + hint);
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FormAndPlace, BuildOutputRefuses,
+    testing::Values(
+        OutputRefusal{"json asked of a nwk name", {"-o", "net.nwk", "--format", "json"},
+                      "morvale: --format: json, but the name net.nwk asks for nwk\n"},
+        OutputRefusal{"nwk asked of a json name", {"-o", "net.json", "--format", "nwk"},
+                      "morvale: --format: nwk, but the name net.json asks for json\n"},
+        OutputRefusal{"an unknown form", {"-o", "NET", "--format", "xml"},
+                      "morvale: --format: \"xml\" is not one of nwk, json\n"},
+        OutputRefusal{"the listing and the network both on standard output", {"-o", "-", "--listing", "-"},
+                      "morvale: --listing: standard output already takes the network (-o -)\n"}),
+    NamedBySentence{});
+
+// A terminal shows text: a network file is refused there, JSON is not.
+TEST(BuildCommand, NoNetworkFileToATerminal) {
+    for (const bool json : {false, true}) {
+        std::vector<const char*> argv{"morvale", "build", "-", "-o", "-", "-q"};
+        if (json) argv.insert(argv.end(), {"--format", "json"});
+        std::istringstream in(readGolden("trees.dat"));
+        std::ostringstream out, err;
+        const int status = runCommandLine(static_cast<int>(argv.size()), argv.data(), {in, out, err, false, true});
+        EXPECT_EQ(status, json ? 0 : 2) << err.str();
+        EXPECT_EQ(err.str(), json ? "" :
+                  "morvale: standard output: is a terminal: a network file is binary; redirect it, or choose "
+                  "--format json\n" + hint);
+        EXPECT_EQ(out.str().starts_with("{\n"), json);
+    }
 }
 
 }  // namespace

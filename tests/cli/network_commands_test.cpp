@@ -195,11 +195,16 @@ TEST(NetworkInput, BadNetworksAreNamedWithTheReason) {
     TempDir dir;
     dir.write("broken.json", "{\"format\": \"morvale network\"}");
     dir.write("text.nwk", "hello");
+    dir.write("list.json", "[{}]");
+    dir.write("wide.json", std::string("\xFF\xFE{\0}\0", 6));
     const struct {
         std::string path;
         std::string reason;
     } cases[] = {
         {dir.file("broken.json"), "not a valid JSON network: version: \"version\" is missing"},
+        {dir.file("text.nwk"), "not a valid network file: record 1: the file is shorter than a header (5 of 42 bytes)"},
+        {dir.file("list.json"), "not a valid JSON network: the document: must be an object"},
+        {dir.file("wide.json"), "not a valid JSON network: the text is UTF-16 or UTF-32; a JSON network must be UTF-8"},
         {dir.file("missing.json"), "cannot open: No such file or directory"},
         {dir.path().string(), "is a directory"},
     };
