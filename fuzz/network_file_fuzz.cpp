@@ -1,9 +1,11 @@
 // Any bytes as a network file: refused with a reason, or read into a network
 // that evaluates and is written back to a file that reads the same again.
+// Read as either form, told apart by content, a refusal leaves no node.
 #include <cstdint>
 #include <cstdlib>
 #include <span>
 
+#include "netfile/network_store.h"
 #include "netfile/reader.h"
 #include "netfile/writer.h"
 #include "network/network.h"
@@ -11,7 +13,11 @@
 using namespace morvale;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const NetworkReading read = parseNetworkFile(std::span<const std::uint8_t>(data, size));
+    const std::span<const std::uint8_t> bytes(data, size);
+    const NetworkReading either = readNetwork(bytes);
+    if (!either.ok() && (either.network.root || either.network.nodes.liveCount() != 0)) std::abort();
+
+    const NetworkReading read = parseNetworkFile(bytes);
     const StoredNetwork& file = read.network;
     if (!read.ok()) {
         if (file.root || file.nodes.liveCount() != 0) std::abort();

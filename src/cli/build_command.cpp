@@ -123,7 +123,8 @@ void addBuildCommand(CLI::App& app, CommandStreams& streams) {
                         "Most nodes carried into the next layer, 1 or more (as many as there are X variables)")
         ->check(CLI::Range(std::int16_t{1}, std::numeric_limits<std::int16_t>::max()))
         ->type_name("N");
-    command->add_flag("-q,--quiet", arguments->quiet, "No summary of the layers (on standard output, or standard error with -o -)");
+    command->add_flag("-q,--quiet", arguments->quiet,
+                      "No summary of the layers (on standard output, or standard error with -o -)");
     command->add_flag("--time", arguments->time, "The build time and the time per layer on standard error");
     command->callback([arguments, &streams] { build(*arguments, streams); });
 }

@@ -29,8 +29,8 @@ void checkNetworkOutput(const std::string& path, NetworkForm form, const Network
                                      " observations: save the network as JSON (-o NAME.json or --format json)"};
     }
     if (path == "-" && outIsTerminal) {
-        throw CommandError{"standard output", "is a terminal: a network file is binary; redirect it, or choose --format json",
-                           usageStatus};
+        throw CommandError{"standard output",
+                           "is a terminal: a network file is binary; redirect it, or choose --format json", usageStatus};
     }
 }
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "menus/commands.h"
-#include "platform/numtext.h"
 #include "netfile/network_store.h"
+#include "platform/numtext.h"
 #include "screen/editor.h"
 #include "screen/messages.h"
 #include "screen/picker.h"

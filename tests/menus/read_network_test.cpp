@@ -69,6 +69,20 @@ void expectEmptyTableAndPool(const Workspace& ws) {
     EXPECT_EQ(pool.nodes.liveCount(), 0u);
 }
 
+// The network of shared_node.nwk with its counts, and no data.
+void expectSharedNodeNetworkAlone(const Workspace& ws) {
+    expectEmptyTableAndPool(ws);
+    EXPECT_EQ(ws.data.variableCount, 3);
+    EXPECT_EQ(ws.data.observationCount, 21);
+    EXPECT_EQ(ws.data.trainingCount, 15);
+    EXPECT_EQ(ws.data.saved.trainingCount, 15);
+    ASSERT_TRUE(ws.network.networkBuilt);
+    ASSERT_NE(ws.network.root, nullptr);
+    EXPECT_EQ(ws.network.root->level, 3);
+    EXPECT_EQ(ws.network.nodes.liveCount(), 6u);
+    EXPECT_EQ(ws.network.root->left->left, ws.network.root->right->right);
+}
+
 TEST(ReadSavedNetwork, ReplacesTheNetworkAndEmptiesTheData) {
     ScratchDir dir;
     CurrentDirectory here(dir.path());
@@ -87,17 +101,7 @@ TEST(ReadSavedNetwork, ReplacesTheNetworkAndEmptiesTheData) {
     EXPECT_EQ(name.attr(60, 16), 0x1F);
     expectSameConsole(h.screen().console, Harness().screen().console);
 
-    const Workspace& ws = *h.ws;
-    expectEmptyTableAndPool(ws);
-    EXPECT_EQ(ws.data.variableCount, 3);
-    EXPECT_EQ(ws.data.observationCount, 21);
-    EXPECT_EQ(ws.data.trainingCount, 15);
-    EXPECT_EQ(ws.data.saved.trainingCount, 15);
-    ASSERT_TRUE(ws.network.networkBuilt);
-    ASSERT_NE(ws.network.root, nullptr);
-    EXPECT_EQ(ws.network.root->level, 3);
-    EXPECT_EQ(ws.network.nodes.liveCount(), 6u);
-    EXPECT_EQ(ws.network.root->left->left, ws.network.root->right->right);
+    expectSharedNodeNetworkAlone(*h.ws);
 }
 
 // What works without a data set after a network was read, and what does not.
@@ -193,16 +197,7 @@ TEST(ReadSavedNetwork, ReadsAJsonNetworkAsItsNetworkFile) {
     ASSERT_TRUE(h.run(runReadSavedNetwork));
     EXPECT_EQ(h.waits().back().text(31, 15, 18), " Network Filename ");  // nothing confirms the read
 
-    const Workspace& ws = *h.ws;
-    expectEmptyTableAndPool(ws);
-    EXPECT_EQ(ws.data.variableCount, 3);
-    EXPECT_EQ(ws.data.observationCount, 21);
-    EXPECT_EQ(ws.data.trainingCount, 15);
-    EXPECT_EQ(ws.data.saved.trainingCount, 15);
-    ASSERT_TRUE(ws.network.networkBuilt);
-    EXPECT_EQ(ws.network.root->level, 3);
-    EXPECT_EQ(ws.network.nodes.liveCount(), 6u);
-    EXPECT_EQ(ws.network.root->left->left, ws.network.root->right->right);
+    expectSharedNodeNetworkAlone(*h.ws);
 
     h.type("copy.nwk").press(keys::enter);
     ASSERT_TRUE(h.run(runSaveNetwork));
