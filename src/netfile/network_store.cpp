@@ -14,10 +14,6 @@
 
 namespace morvale {
 
-// Every level from 1 to the largest int16 holding the most nodes a level can.
-const std::size_t largestNetworkBytes =
-    networkRecordBytes * (1 + std::size_t{maxNetworkLevels} * std::size_t{maxLevelNodes});
-
 namespace {
 
 enum class Content { binary, json, wideText };
@@ -40,6 +36,8 @@ bool isWideJson(std::span<const std::uint8_t> bytes, bool bigEndian) {
     return false;
 }
 
+// Byte-order marks: UTF-8's, then UTF-16's in either order (little-endian
+// UTF-32 starts as UTF-16 does) and big-endian UTF-32's.
 Content contentOf(std::span<const std::uint8_t> bytes) {
     if (startsWith(bytes, {0xEF, 0xBB, 0xBF})) return Content::json;
     if (startsWith(bytes, {0xFF, 0xFE}) || startsWith(bytes, {0xFE, 0xFF}) || startsWith(bytes, {0, 0, 0xFE, 0xFF}))

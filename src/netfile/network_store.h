@@ -25,9 +25,11 @@ enum class NetworkForm { binary, json };
 std::optional<NetworkForm> formNamedBy(std::string_view path);
 constexpr NetworkForm defaultNetworkForm = NetworkForm::binary;
 
-// Longer content is no network (the largest network file); a stream is not
-// read beyond it.
-extern const std::size_t largestNetworkBytes;
+// Longer content is no network: the largest network file, every level up to
+// the largest int16 holding the most nodes a level can. A stream is not read
+// beyond it.
+constexpr std::size_t largestNetworkBytes =
+    networkRecordBytes * (1 + std::size_t{maxNetworkLevels} * std::size_t{maxLevelNodes});
 
 // Either form, told apart by content alone. JSON opens with "{" or "[",
 // after blanks or a UTF-8 byte-order mark; JSON in UTF-16 or UTF-32 is
