@@ -1,4 +1,4 @@
-// morvale build DATA -o NET [read options] [--training N] [--stop-percent P]
+// morvale build DATA -o NET|- [--format json|nwk] [read options] [--training N] [--stop-percent P]
 //                [--min-error E] [--max-layers L] [--listing FILE] [--threads N] [--keep K]
 //                [--quiet] [--time]
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include "cli/command_error.h"
 #include "cli/data_input.h"
 #include "cli/files.h"
+#include "cli/named_values.h"
 #include "cli/network_output.h"
 #include "cli/subcommands.h"
 #include "network/construction.h"
@@ -25,6 +26,7 @@ namespace {
 struct BuildArguments {
     std::string data;
     std::string network;
+    std::optional<NetworkForm> format;
     DataArguments selection;
     std::optional<std::string> training, stopPercent, minError, maxLayers;
     std::string listing;
@@ -57,6 +59,10 @@ std::string noNetworkReason(const DataSet& data) {
 }
 
 void build(const BuildArguments& arguments, CommandStreams& streams) {
+    const NetworkForm form = chooseNetworkForm(arguments.network, arguments.format);
+    const bool networkToOut = arguments.network == "-";
+    if (networkToOut && arguments.listing == "-")
+        throw CommandError{"--listing", "standard output already takes the network (-o -)", usageStatus};
     const auto data = loadData(arguments.data, dataSelection(arguments.selection), YValues::required, streams.in);
     StoppingRule options;
     applyOption(arguments.training.value_or(defaultTrainingSize(*data)), "--training",
@@ -66,20 +72,22 @@ void build(const BuildArguments& arguments, CommandStreams& streams) {
     applyOption(arguments.minError, "--min-error", [&](std::string_view text) { return setMinimumError(options, text); });
     applyOption(arguments.maxLayers, "--max-layers", [&](std::string_view text) { return setMaxLayers(options, text); });
     const NetworkCounts counts{data->variableCount, data->observationCount, data->trainingCount};
-    checkNetworkFileFits(arguments.network, counts);
+    checkNetworkOutput(arguments.network, form, counts, streams.outIsTerminal);
 
-    BuildReport report(streams, {!arguments.listing.empty(), !arguments.quiet, arguments.time});
+    // With the network on standard output, what the build tells goes to standard error.
+    CommandStreams told{streams.in, networkToOut ? streams.err : streams.out, streams.err, streams.errIsTerminal};
+    BuildReport report(told, {!arguments.listing.empty(), !arguments.quiet, arguments.time});
     report.started();
     CandidatePool pool;
     if (arguments.threads > 1) pool.fitSettings.workers = std::make_shared<WorkerPool>(arguments.threads);
     pool.keepAtMost = arguments.keep;
     const NetworkDestination destination =
-        isJsonName(arguments.network) ? NetworkDestination::json : NetworkDestination::networkFile;
+        form == NetworkForm::json ? NetworkDestination::json : NetworkDestination::networkFile;
     const ConstructionResult built = buildNetwork({data->table(), options, destination}, pool, report);
     report.finished(built.layerCount);
     if (!arguments.listing.empty()) writeOutputFile(arguments.listing, report.listing(), streams.out);
     if (!isUsable(built.network)) throw CommandError{arguments.data, noNetworkReason(*data)};
-    saveNetwork(arguments.network, *built.network.root, counts, streams.out);
+    writeNetworkOutput(arguments.network, form, *built.network.root, counts, streams.out);
 }
 
 }  // namespace
@@ -88,9 +96,13 @@ void addBuildCommand(CLI::App& app, CommandStreams& streams) {
     auto arguments = std::make_shared<BuildArguments>();
     CLI::App* command = app.add_subcommand("build", "Read a data file, build a network and save it");
     command->add_option("DATA", arguments->data, "Data file, - for standard input")->required();
-    command->add_option("-o,--output", arguments->network, "Network file to write: NET.json in JSON, else a .nwk file")
+    command->add_option("-o,--output", arguments->network,
+                        "Network file to write, - for standard output: NET.json in JSON, else a .nwk file")
         ->type_name("NET")
         ->required();
+    command->add_option("--format", arguments->format,
+                        "Form of the network where the name does not say: nwk (by default) or json")
+        ->transform(namedValues<NetworkForm>({{"nwk", NetworkForm::binary}, {"json", NetworkForm::json}}));
     addDataOptions(*command, arguments->selection);
     command->add_option("--training", arguments->training,
                         "Observations in the training set, 6 to one less than all (two thirds by default)")
@@ -110,7 +122,8 @@ void addBuildCommand(CLI::App& app, CommandStreams& streams) {
                         "Most nodes carried into the next layer, 1 or more (as many as there are X variables)")
         ->check(CLI::Range(std::int16_t{1}, std::numeric_limits<std::int16_t>::max()))
         ->type_name("N");
-    command->add_flag("-q,--quiet", arguments->quiet, "No summary of the layers on standard output");
+    command->add_flag("-q,--quiet", arguments->quiet,
+                      "No summary of the layers (on standard output, or standard error with -o -)");
     command->add_flag("--time", arguments->time, "The build time and the time per layer on standard error");
     command->callback([arguments, &streams] { build(*arguments, streams); });
 }

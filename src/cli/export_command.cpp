@@ -7,6 +7,8 @@
 #include "cli/named_values.h"
 #include "cli/subcommands.h"
 #include "export/code_export.h"
+#include "export/polynomial_json.h"
+#include "netfile/network_json.h"
 
 namespace morvale {
 

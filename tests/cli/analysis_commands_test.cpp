@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "cli/cli_run.h"
-#include "export/json_network.h"
+#include "netfile/network_json.h"
 #include "menus/commands.h"
 #include "support/example_network.h"
 #include "support/fixture_data.h"
