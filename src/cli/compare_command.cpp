@@ -1,23 +1,13 @@
-// morvale compare NET DATA [--set all|training|checking|A:B] [--format text|csv] [-o FILE]
+#include "cli/compare_command.h"
+
 #include "analysis/comparison_rows.h"
 #include "cli/command_error.h"
 #include "cli/files.h"
-#include "cli/named_values.h"
-#include "cli/network_data.h"
-#include "cli/subcommands.h"
-#include "cli/table_output.h"
 #include "dataset/rules.h"
 
 namespace morvale {
 
 namespace {
-
-struct CompareArguments {
-    NetworkDataArguments input;
-    std::string set = "all";
-    TableFormat format = TableFormat::text;
-    std::string output = "-";
-};
 
 // The observations of --set, as the Output Comparison range menu gives them.
 PositionRange observationRange(const std::string& set, const DataSet& data) {
@@ -47,25 +37,13 @@ std::string comparisonText(const std::vector<ComparisonRow>& rows, TableFormat f
     return text;
 }
 
-void compare(const CompareArguments& arguments, CommandStreams& streams) {
+}  // namespace
+
+void runCompare(const CompareArguments& arguments, CommandStreams& streams) {
     const NetworkAndData loaded = loadNetworkAndData(arguments.input, streams.in);
     const auto [first, last] = observationRange(arguments.set, *loaded.data);
     const std::vector<ComparisonRow> rows = compareObservations(*loaded.data, *loaded.network.root, first, last);
     writeOutputFile(arguments.output, comparisonText(rows, arguments.format), streams.out);
-}
-
-}  // namespace
-
-void addCompareCommand(CLI::App& app, CommandStreams& streams) {
-    auto arguments = std::make_shared<CompareArguments>();
-    CLI::App* command = app.add_subcommand("compare", "Actual against computed outputs, observation by observation");
-    addNetworkDataArguments(*command, arguments->input);
-    command->add_option("--set", arguments->set, "Observations: all (the default), training, checking or FIRST:LAST")
-        ->type_name("SET");
-    command->add_option("--format", arguments->format, "Form of the output (text by default)")
-        ->transform(namedValues<TableFormat>({{"text", TableFormat::text}, {"csv", TableFormat::csv}}));
-    command->add_option("-o,--output", arguments->output, "Output file, - for standard output (the default)")->type_name("FILE");
-    command->callback([arguments, &streams] { compare(*arguments, streams); });
 }
 
 }  // namespace morvale

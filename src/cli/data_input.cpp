@@ -30,21 +30,6 @@ std::string statusText(const DataReadResult& result) {
     return "";
 }
 
-}  // namespace
-
-void addDataOptions(CLI::App& command, DataArguments& arguments) {
-    command.add_option("--rows", arguments.rows, "Lines taken as observations: all (the default) or FIRST:LAST")
-        ->type_name("A:B");
-    command.add_option("--columns", arguments.columns,
-                       "Positions of the X values in a line: all (the default, all but the Y) or FIRST:LAST")
-        ->type_name("A:B");
-    command.add_option("--y", arguments.yColumn, "Position of the Y value in a line (1, the default)")
-        ->check(CLI::Range(1, std::numeric_limits<int>::max()))
-        ->type_name("N");
-}
-
-namespace {
-
 // A range option, refused as the dialog refuses it but without its upper bound.
 void applyRange(const std::string& option, const std::string& text,
                 std::optional<RangeRefusal> (*refuse)(PositionRange range, int most), int& first, int& last) {

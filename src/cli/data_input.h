@@ -7,8 +7,6 @@
 #include <memory>
 #include <string>
 
-#include <CLI/CLI.hpp>
-
 #include "dataset/data_set.h"
 #include "dataset/reader.h"
 
@@ -19,8 +17,6 @@ struct DataArguments {
     std::string columns = "all";  // or A:B
     int yColumn = 1;
 };
-
-void addDataOptions(CLI::App& command, DataArguments& arguments);
 
 // The selection, checked as the dialog checks it; CommandError otherwise.
 DataSelection dataSelection(const DataArguments& arguments);

@@ -15,23 +15,12 @@ void checkVariableCount(const DataSet& data, const std::string& dataPath, const 
                            " has " + std::to_string(network.counts.variableCount)};
 }
 
-void addNetworkDataArguments(CLI::App& command, NetworkDataArguments& arguments) {
-    command.add_option("NET", arguments.network, "Network file (.nwk or JSON)")->required();
-    command.add_option("DATA", arguments.data, "Data file, - for standard input")->required();
-    addDataOptions(command, arguments.selection);
-    command.add_option("--training", arguments.training,
-                       "Observations in the training set (by default as when the network was built)")
-        ->type_name("N");
-}
-
 NetworkAndData loadNetworkAndData(const NetworkDataArguments& arguments, std::istream& in) {
     NetworkAndData loaded{loadNetwork(arguments.network, in),
                           loadData(arguments.data, dataSelection(arguments.selection), YValues::required, in)};
     DataSet& data = *loaded.data;
     checkVariableCount(data, arguments.data, loaded.network, arguments.network);
     data.trainingCount = std::min(loaded.network.counts.trainingCount, data.observationCount);
-    storeSavedCopies(data);
-    data.dataLoaded = true;
     if (arguments.training) {
         if (const Refusal refusal = setTrainingSize(data, *arguments.training)) {
             throw CommandError{"--training", *refusal, usageStatus};

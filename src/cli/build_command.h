@@ -1,0 +1,29 @@
+// morvale build: reads a data file, builds a network and saves it.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "cli/command_line.h"
+#include "cli/data_input.h"
+
+namespace morvale {
+
+struct BuildArguments {
+    std::string data;
+    std::string network;
+    DataArguments selection;
+    std::optional<std::string> training, stopPercent, minError, maxLayers;
+    std::string listing;
+    int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    std::int16_t keep = 0;
+    bool quiet = false;
+    bool time = false;
+};
+
+void runBuild(const BuildArguments& arguments, CommandStreams& streams);
+
+}  // namespace morvale
