@@ -1,5 +1,6 @@
 #include "cli/build_command.h"
 
+#include <limits>
 #include <memory>
 
 #include "cli/build_report.h"
@@ -39,14 +40,26 @@ std::string noNetworkReason(const DataSet& data) {
 }  // namespace
 
 void runBuild(const BuildArguments& arguments, CommandStreams& streams) {
-    const auto data = loadData(arguments.data, dataSelection(arguments.selection), YValues::required, streams.in);
+    refuseOutputOverInput({arguments.network, arguments.listing}, {arguments.data});
+    const auto data = loadData(arguments.data, dataSelection(arguments.selection),
+                               {YValues::required, arguments.selection.strict}, streams);
+    if (data->observationCount < minimumObservations) {
+        throw CommandError{inputName(arguments.data),
+                           "has " + std::to_string(data->observationCount) + " observations; a build needs at least " +
+                               std::to_string(minimumObservations) + " (" + std::to_string(minimumTrainingCount) +
+                               " to train and one to check)"};
+    }
     StoppingRule options;
-    applyOption(arguments.training.value_or(defaultTrainingSize(*data)), "--training",
-                [&](std::string_view text) { return setTrainingSize(*data, text); });
+    applyTrainingSize(*data, arguments.training.value_or(defaultTrainingSize(*data)));
     applyOption(arguments.stopPercent, "--stop-percent",
                 [&](std::string_view text) { return setPercentImprovement(options, text); });
     applyOption(arguments.minError, "--min-error", [&](std::string_view text) { return setMinimumError(options, text); });
-    applyOption(arguments.maxLayers, "--max-layers", [&](std::string_view text) { return setMaxLayers(options, text); });
+    // The dialog's refusal gives no upper bound, which a script needs.
+    if (arguments.maxLayers) requireWholeNumber("--max-layers", *arguments.maxLayers);
+    applyOption(arguments.maxLayers, "--max-layers", [&](std::string_view text) -> Refusal {
+        if (!setMaxLayers(options, text)) return std::nullopt;
+        return "Value must be between 1 and " + std::to_string(std::numeric_limits<std::int16_t>::max()) + "!";
+    });
     const NetworkCounts counts{data->variableCount, data->observationCount, data->trainingCount};
     checkNetworkFileFits(arguments.network, counts);
 
@@ -63,6 +76,7 @@ void runBuild(const BuildArguments& arguments, CommandStreams& streams) {
     if (!arguments.listing.empty()) writeOutputFile(arguments.listing, report.listing(), streams.out);
     if (outcome.root == nullptr) throw CommandError{arguments.data, noNetworkReason(*data)};
     saveNetwork(arguments.network, *outcome.root, counts, streams.out);
+    report.saved(outcome.layerCount);
 }
 
 }  // namespace morvale

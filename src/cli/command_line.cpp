@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <exception>
 #include <limits>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "cli/command_error.h"
 #include "cli/compare_command.h"
 #include "cli/export_command.h"
+#include "cli/files.h"
 #include "cli/functions_command.h"
 #include "cli/picture_commands.h"
 #include "cli/predict_command.h"
@@ -24,6 +26,8 @@
 namespace morvale {
 
 namespace {
+
+constexpr const char* versionText = "morvale " MORVALE_VERSION;
 
 // An option that takes one of a few names: the value it names, and a refusal
 // that lists the names in the order given.
@@ -51,6 +55,7 @@ std::pair<CLI::App*, Arguments*> addCommand(CLI::App& app, const char* name, con
                                             void (*run)(const Arguments&, CommandStreams&)) {
     auto arguments = std::make_shared<Arguments>();
     CLI::App* command = app.add_subcommand(name, description);
+    command->set_version_flag("--version", versionText);
     command->callback([arguments, run, &streams] { run(*arguments, streams); });
     return {command, arguments.get()};
 }
@@ -81,6 +86,9 @@ void addDataOptions(CLI::App& command, DataArguments& arguments) {
     command.add_option("--y", arguments.yColumn, "Position of the Y value in a line (1, the default)")
         ->check(CLI::Range(1, std::numeric_limits<int>::max()))
         ->type_name("N");
+    command.add_flag("--strict", arguments.strict,
+                     "Refuse lines read otherwise than they look (joined by a trailing blank, short or long), "
+                     "which are warnings otherwise");
 }
 
 void addNetworkDataArguments(CLI::App& command, NetworkDataArguments& arguments) {
@@ -178,7 +186,7 @@ int runCommandLine(int argc, const char* const argv[], CommandStreams streams) {
     CLI::App app("Builds predictive models from a table of numbers: a layered network of two-input quadratic "
                  "nodes fitted by least squares.\nWithout arguments, morvale is the interactive program.",
                  "morvale");
-    app.set_version_flag("--version", "morvale " MORVALE_VERSION);
+    app.set_version_flag("--version", versionText);
     app.require_subcommand(1, 1);
     app.fallthrough(false);
     addBuildCommand(app, streams);
@@ -188,6 +196,10 @@ int runCommandLine(int argc, const char* const argv[], CommandStreams streams) {
     addExportCommand(app, streams);
     addPictureCommands(app, streams);
     try {
+        // The parser answers --version as soon as it meets it, before it looks at the rest.
+        if (argc > 2 && std::string_view(argv[1]) == "--version") {
+            throw CommandError{"--version", std::string("takes no arguments: ") + argv[2], usageStatus};
+        }
         const auto commands = app.get_subcommands({});
         if (argc > 1 && argv[1][0] != '-' &&
             std::none_of(commands.begin(), commands.end(), [&](const CLI::App* c) { return c->check_name(argv[1]); })) {
@@ -213,9 +225,10 @@ int runCommandLine(int argc, const char* const argv[], CommandStreams streams) {
         streams.err << "morvale: " << error.what() << "\n";
         return 1;
     }
+    errno = 0;
     streams.out.flush();
     if (!streams.out) {
-        streams.err << "morvale: standard output: cannot write\n";
+        streams.err << "morvale: standard output: " << writeFailure() << "\n";
         return 1;
     }
     return 0;

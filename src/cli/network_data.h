@@ -28,6 +28,6 @@ struct NetworkDataArguments {
     std::optional<std::string> training;  // the network's own training size when none
 };
 
-NetworkAndData loadNetworkAndData(const NetworkDataArguments& arguments, std::istream& in);
+NetworkAndData loadNetworkAndData(const NetworkDataArguments& arguments, CommandStreams& streams);
 
 }  // namespace morvale

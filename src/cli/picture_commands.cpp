@@ -24,7 +24,8 @@ void writePicture(const std::string& path, const Framebuffer& picture, CommandSt
 }  // namespace
 
 void runChart(const ChartArguments& arguments, CommandStreams& streams) {
-    const NetworkAndData loaded = loadNetworkAndData(arguments.input, streams.in);
+    refuseOutputOverInput({arguments.output}, {arguments.input.network, arguments.input.data});
+    const NetworkAndData loaded = loadNetworkAndData(arguments.input, streams);
     Framebuffer picture = blankFramebuffer(standardGraphicsMode);
     const ChartProblem problem = drawOutputChart(picture, *loaded.data, *loaded.network.root);
     if (problem != ChartProblem::none) throw CommandError{arguments.input.data, std::string(chartProblemText(problem))};
@@ -32,8 +33,14 @@ void runChart(const ChartArguments& arguments, CommandStreams& streams) {
 }
 
 void runDraw(const DrawArguments& arguments, CommandStreams& streams) {
+    refuseOutputOverInput({arguments.output}, {arguments.network});
     const StoredNetwork stored = loadNetwork(arguments.network, streams.in);
     Framebuffer picture = blankFramebuffer(standardGraphicsMode);
+    if (variableLabelsOverlap(picture, stored.counts.variableCount)) {
+        throw CommandError{arguments.network, "cannot be drawn: the numbers of its " +
+                                                  std::to_string(stored.counts.variableCount) +
+                                                  " X variables would run into each other in the picture"};
+    }
     if (!drawNetwork(picture, *stored.root, stored.counts.variableCount)) {
         throw CommandError{arguments.network,
                            "cannot be drawn: its X variables, or the nodes of a level, outnumber the picture's rows"};

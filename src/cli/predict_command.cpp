@@ -1,6 +1,8 @@
 #include "cli/predict_command.h"
 
+#include <cmath>
 #include <limits>
+#include <vector>
 
 #include "cli/command_error.h"
 #include "cli/files.h"
@@ -10,6 +12,7 @@
 namespace morvale {
 
 void runPredict(const PredictArguments& arguments, CommandStreams& streams) {
+    refuseOutputOverInput({arguments.output}, {arguments.network, arguments.data});
     const StoredNetwork stored = loadNetwork(arguments.network, streams.in);
     const std::int32_t variables = stored.counts.variableCount;
     DataSelection selection = dataSelection(arguments.selection);
@@ -26,15 +29,19 @@ void runPredict(const PredictArguments& arguments, CommandStreams& streams) {
         selection.yColumn = variables + 1;
     }
     const YValues yValues = arguments.xOnly ? YValues::absent : YValues::required;
-    const auto data = loadData(arguments.data, selection, yValues, streams.in);
+    const auto data = loadData(arguments.data, selection, {yValues, arguments.selection.strict}, streams);
     checkVariableCount(*data, arguments.data, stored, arguments.network);
     NodeEvaluator evaluator(*stored.root);
     std::string text = arguments.format == TableFormat::csv ? csvRecord({"observation", "computed"}) : "";
+    std::vector<int> nonFinite;
     for (int i = 1; i <= data->observationCount; ++i) {
-        const std::string computed = exactNumber(evaluator.evaluate(data->x[static_cast<std::size_t>(i)]));
+        const double value = evaluator.evaluate(data->x[static_cast<std::size_t>(i)]);
+        if (!std::isfinite(value)) nonFinite.push_back(i);
+        const std::string computed = computedField(value, arguments.format);
         text += arguments.format == TableFormat::csv ? csvRecord({std::to_string(i), computed}) : computed + "\n";
     }
     writeOutputFile(arguments.output, text, streams.out);
+    streams.err << nonFiniteWarning(nonFinite);
 }
 
 }  // namespace morvale
