@@ -25,4 +25,6 @@ expect 1 "" "morvale: $dir/none.dat: cannot open: No such file or directory" \
     "$morvale" build "$dir/none.dat" -o "$dir/net.json"
 expect 0 "" "" "$morvale" build "$data" -o "$dir/net.json" --training 15 -q
 expect 0 "40.814022948412074" "" sh -c "head -1 '$data' | '$morvale' predict '$dir/net.json'"
+expect 1 "" "morvale: standard output: cannot write: No space left on device" \
+    sh -c "'$morvale' functions '$dir/net.json' >/dev/full"
 [ "$failures" = 0 ]
