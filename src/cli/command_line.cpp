@@ -65,7 +65,9 @@ void addOutputOption(CLI::App& command, std::string& output) {
 }
 
 void addPictureOption(CLI::App& command, std::string& output) {
-    command.add_option("-o,--output", output, "PNG file to write, - for standard output")->type_name("FILE")->required();
+    command.add_option("-o,--output", output, "PNG file to write, - for standard output")
+        ->type_name("FILE")
+        ->required();
 }
 
 void addTableFormatOption(CLI::App& command, TableFormat& format) {
@@ -101,7 +103,8 @@ void addNetworkDataArguments(CLI::App& command, NetworkDataArguments& arguments)
 }
 
 void addBuildCommand(CLI::App& app, CommandStreams& streams) {
-    auto [command, arguments] = addCommand(app, "build", "Read a data file, build a network and save it", streams, runBuild);
+    auto [command, arguments] =
+        addCommand(app, "build", "Read a data file, build a network and save it", streams, runBuild);
     command->add_option("DATA", arguments->data, "Data file, - for standard input")->required();
     command->add_option("-o,--output", arguments->network, "Network file to write: NET.json in JSON, else a .nwk file")
         ->type_name("NET")
@@ -113,16 +116,18 @@ void addBuildCommand(CLI::App& app, CommandStreams& streams) {
     command->add_option("--stop-percent", arguments->stopPercent,
                         "Improvement in per cent a layer must bring for another to be built, 0 to 50 (0)")
         ->type_name("P");
-    command->add_option("--min-error", arguments->minError, "Error below which no further layer is built, 0 to 0.005 (0)")
+    command->add_option("--min-error", arguments->minError,
+                        "Error below which no further layer is built, 0 to 0.005 (0)")
         ->type_name("E");
-    command->add_option("--max-layers", arguments->maxLayers, "Most layers built, 1 or more (6)")->type_name("L");
-    command->add_option("--listing", arguments->listing, "Write the construction listing to this file")->type_name("FILE");
+    command->add_option("--max-layers", arguments->maxLayers, "Most layers built, 1 to 32767 (6)")->type_name("L");
+    command->add_option("--listing", arguments->listing, "Write the construction listing to this file")
+        ->type_name("FILE");
     command->add_option("--threads", arguments->threads,
-                        "Threads that fit a layer's candidates, 1 or more (the machine's cores); the network is the same")
+                        "Threads that fit a layer's candidates, 1 to 1024 (the machine's cores); the same network")
         ->check(CLI::Range(1, 1024))
         ->type_name("N");
     command->add_option("--keep", arguments->keep,
-                        "Most nodes carried into the next layer, 1 or more (as many as there are X variables)")
+                        "Most nodes carried into the next layer, 1 to 32767 (as many as there are X variables)")
         ->check(CLI::Range(std::int16_t{1}, std::numeric_limits<std::int16_t>::max()))
         ->type_name("N");
     command->add_flag("-q,--quiet", arguments->quiet, "No summary of the layers on standard output");
@@ -151,8 +156,8 @@ void addPredictCommand(CLI::App& app, CommandStreams& streams) {
 }
 
 void addFunctionsCommand(CLI::App& app, CommandStreams& streams) {
-    auto [command, arguments] = addCommand(app, "functions", "The polynomial of every node, as the transfer-function listing",
-                                           streams, runFunctions);
+    auto [command, arguments] = addCommand(
+        app, "functions", "The polynomial of every node, as the transfer-function listing", streams, runFunctions);
     addNetworkArgument(*command, arguments->network);
     addOutputOption(*command, arguments->output);
 }
@@ -163,8 +168,10 @@ void addExportCommand(CLI::App& app, CommandStreams& streams) {
     addNetworkArgument(*command, arguments->network);
     command->add_option("--to", arguments->to, "Form of the output")
         ->required()
-        ->transform(namedValues<ExportTo>(
-            {{"c", ExportTo::c}, {"python", ExportTo::python}, {"formula", ExportTo::formula}, {"json", ExportTo::json}}));
+        ->transform(namedValues<ExportTo>({{"c", ExportTo::c},
+                                           {"python", ExportTo::python},
+                                           {"formula", ExportTo::formula},
+                                           {"json", ExportTo::json}}));
     command->add_flag("--expand", arguments->expand, "Multiply the network out into one polynomial in the X variables");
     addOutputOption(*command, arguments->output);
 }

@@ -42,8 +42,9 @@ std::string comparisonText(const std::vector<ComparisonRow>& rows, TableFormat f
         for (const ComparisonRow& row : rows) {
             // No percentage of an actual value of 0.
             const double percentError = row.actual == 0 ? std::numeric_limits<double>::quiet_NaN() : row.percentError;
-            text += csvRecord({std::to_string(row.observation), exactNumber(row.actual), computedField(row.computed, format),
-                               computedField(row.error, format), computedField(percentError, format)});
+            text += csvRecord({std::to_string(row.observation), exactNumber(row.actual),
+                               computedField(row.computed, format), computedField(row.error, format),
+                               computedField(percentError, format)});
         }
         return text;
     }

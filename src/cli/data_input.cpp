@@ -48,8 +48,8 @@ std::vector<std::string> lineNoteTexts(const DataReadResult& result) {
     std::vector<std::string> texts;
     for (const auto& [note, what] : notes) {
         if (note.count == 0) continue;
-        texts.push_back(std::to_string(note.count) + (note.count == 1 ? " line " : " lines ") + what + ", first at line " +
-                        std::to_string(note.firstLine));
+        texts.push_back(std::to_string(note.count) + (note.count == 1 ? " line " : " lines ") + what +
+                        ", first at line " + std::to_string(note.firstLine));
     }
     return texts;
 }

@@ -32,7 +32,9 @@ void refuseEmptyName(const std::string& path) {
 
 }  // namespace
 
-std::string writeFailure() { return errno == 0 ? "cannot write" : std::string("cannot write: ") + std::strerror(errno); }
+std::string writeFailure() {
+    return errno == 0 ? "cannot write" : std::string("cannot write: ") + std::strerror(errno);
+}
 
 std::string inputName(const std::string& path) { return path == standardStream ? "standard input" : path; }
 

@@ -132,12 +132,11 @@ std::string networkAsCode(const NetworkNode& root, std::int32_t variableCount, C
     const std::string result = names.at(&root);
     const std::string what = "network of " + std::to_string(root.level) + " layer(s), " +
                              std::to_string(order.size()) + " node(s)";
+    const std::string top = header(what, variableCount, form, Summation::byNode);
     switch (form) {
     case CodeForm::c:
-        return header(what, variableCount, form, Summation::byNode) + "double morvale_predict(const double x[])\n{\n" + body +
-               "    return " + result + ";\n}\n";
-    case CodeForm::python:
-        return header(what, variableCount, form, Summation::byNode) + "def morvale_predict(x):\n" + body + "    return " + result + "\n";
+        return top + "double morvale_predict(const double x[])\n{\n" + body + "    return " + result + ";\n}\n";
+    case CodeForm::python: return top + "def morvale_predict(x):\n" + body + "    return " + result + "\n";
     case CodeForm::formula:
         break;
     }
@@ -148,14 +147,13 @@ std::string polynomialAsCode(const Polynomial& polynomial, std::int32_t variable
     std::vector<Term> terms;
     for (const PolynomialTerm& term : polynomial) terms.push_back({term.coefficient, monomialText(term.monomial, form)});
     const std::string what = "network multiplied out, " + std::to_string(polynomial.size()) + " term(s)";
+    const std::string top = header(what, variableCount, form, Summation::expanded);
     switch (form) {
     case CodeForm::c:
-        return header(what, variableCount, form, Summation::expanded) + (needsPower(polynomial) ? powerFunction : "") +
-               "double morvale_predict(const double x[])\n{\n    return " +
-               sumText(terms, "\n        ") + ";\n}\n";
+        return top + (needsPower(polynomial) ? powerFunction : "") +
+               "double morvale_predict(const double x[])\n{\n    return " + sumText(terms, "\n        ") + ";\n}\n";
     case CodeForm::python:
-        return header(what, variableCount, form, Summation::expanded) + "def morvale_predict(x):\n    return (" + sumText(terms, "\n            ") +
-               ")\n";
+        return top + "def morvale_predict(x):\n    return (" + sumText(terms, "\n            ") + ")\n";
     case CodeForm::formula:
         break;
     }
