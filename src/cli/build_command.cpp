@@ -68,15 +68,14 @@ void runBuild(const BuildArguments& arguments, CommandStreams& streams) {
     CandidatePool pool;
     if (arguments.threads > 1) pool.fitSettings.workers = std::make_shared<WorkerPool>(arguments.threads);
     pool.keepAtMost = arguments.keep;
-    // The construction reads the first layer's inputs from the saved copy of the data.
-    storeSavedCopies(*data);
-    Network network;
-    const ConstructionOutcome outcome = buildNetwork(*data, options, pool, network, report);
-    report.finished(outcome.layerCount);
+    const NetworkDestination destination =
+        isJsonName(arguments.network) ? NetworkDestination::json : NetworkDestination::networkFile;
+    const ConstructionResult built = buildNetwork({data->table(), options, destination}, pool, report);
+    report.finished(built.layerCount);
     if (!arguments.listing.empty()) writeOutputFile(arguments.listing, report.listing(), streams.out);
-    if (outcome.root == nullptr) throw CommandError{arguments.data, noNetworkReason(*data)};
-    saveNetwork(arguments.network, *outcome.root, counts, streams.out);
-    report.saved(outcome.layerCount);
+    if (!isUsable(built.network)) throw CommandError{arguments.data, noNetworkReason(*data)};
+    saveNetwork(arguments.network, *built.network.root, counts, streams.out);
+    report.saved(built.layerCount);
 }
 
 }  // namespace morvale

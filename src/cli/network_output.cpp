@@ -9,11 +9,7 @@
 
 namespace morvale {
 
-namespace {
-
 bool isJsonName(const std::string& path) { return path.ends_with(".json"); }
-
-}  // namespace
 
 void checkNetworkFileFits(const std::string& path, const NetworkCounts& counts) {
     if (isJsonName(path) || (counts.variableCount <= maxVariables && counts.observationCount <= maxObservations)) return;

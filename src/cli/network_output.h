@@ -8,6 +8,9 @@
 
 namespace morvale {
 
+// NAME.json names a network saved in JSON, any other name a network file.
+bool isJsonName(const std::string& path);
+
 // CommandError naming path when it is no JSON name and a network file cannot
 // hold a network of data with these counts; checked before a build, which
 // may take long, rather than after it.

@@ -41,12 +41,9 @@ bool hasValidCounts(const DataTable& table) {
 
 void storeSavedCopies(DataSet& data) { data.saved = data.table(); }
 
-void restoreSavedCopies(DataSet& data) { data.table() = data.saved; }
-
 void clearDataTable(DataSet& data) {
     data.x.fill(0.0);
     data.y.fill(0.0);
-    data.dataLoaded = false;
 }
 
 }  // namespace morvale

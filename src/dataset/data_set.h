@@ -71,7 +71,6 @@ struct DataTable {
 struct DataSet : DataTable {
     std::string fileName;
     DataTable saved;  // the last accepted data set
-    bool dataLoaded = false;
 
     DataSet() = default;
     DataSet(int observations, int variables) : DataTable(observations, variables), saved(observations, variables) {}
@@ -85,7 +84,6 @@ struct DataSet : DataTable {
 bool hasValidCounts(const DataTable& table);
 
 void storeSavedCopies(DataSet& data);
-void restoreSavedCopies(DataSet& data);
-void clearDataTable(DataSet& data);
+void clearDataTable(DataSet& data);  // x and y all 0
 
 }  // namespace morvale

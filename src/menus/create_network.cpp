@@ -1,6 +1,7 @@
 // Create Network: the construction driver with the progress window, the
 // listing echo and the printer-abort question attached.
 #include <string>
+#include <utility>
 
 #include "menus/commands.h"
 #include "menus/workspace.h"
@@ -110,7 +111,7 @@ private:
 
 void runCreateNetwork(Workspace& ws) {
     Screen& screen = ws.screen;
-    if (!ws.data.dataLoaded) {
+    if (!ws.dataLoaded) {
         showDataNotReadBox(screen);
         return;
     }
@@ -119,11 +120,13 @@ void runCreateNetwork(Workspace& ws) {
     writeToOutputFile(ws, constructionStartText(true));
 
     ProgressWindow progress(ws);
-    const ConstructionOutcome outcome = buildNetwork(ws.data, ws.stopping, ws.candidates, ws.network, progress);
+    ConstructionResult outcome =
+        buildNetwork({ws.data, ws.stopping, NetworkDestination::networkFile}, ws.candidates, progress);
+    ws.network = std::move(outcome.network);
     setColors(screen, 14, 0);
     writeAt(screen, 2, 11, resultLine(outcome.layerCount));
     echoText(ws, resultText(outcome.layerCount));
-    if (!outcome.root) {
+    if (!isUsable(ws.network)) {
         writeAt(screen, 2, 12, noUsableNodeLine());
         echoText(ws, noUsableNodeLine() + "\r\n");
     }

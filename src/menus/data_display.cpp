@@ -99,7 +99,7 @@ std::uint8_t readPagingKey(Screen& screen, const DataSet& data, DataPage& page) 
 void runDisplayData(Workspace& ws) {
     Screen& screen = ws.screen;
     const DataSet& data = ws.data;
-    if (!data.dataLoaded) {
+    if (!ws.dataLoaded) {
         showErrorBox(screen, {19, 14, 61, 16}, "Data has not been read into memory yet!", 2, 1);
         hideCursor(screen);
         return;

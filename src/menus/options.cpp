@@ -102,7 +102,7 @@ void runSetOptions(Workspace& ws) {
                 ws.report.echoToPrinter = !ws.report.echoToPrinter;
             } else if (selected == 2) {
                 runOutputFileDialog(ws);
-            } else if (selected == 3 && !ws.data.dataLoaded) {
+            } else if (selected == 3 && !ws.dataLoaded) {
                 showDataNotReadBox(screen);  // no size could be accepted: there are no observations
             } else {
                 enterNumber(ws, selected);

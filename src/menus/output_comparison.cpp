@@ -154,7 +154,7 @@ std::uint8_t moveComparisonPage(Pc& pc, ComparisonView& view) {
 
 void runOutputComparison(Workspace& ws) {
     Screen& screen = ws.screen;
-    if (!ws.data.dataLoaded) {
+    if (!ws.dataLoaded) {
         showDataNotReadBox(screen, 16);
         return;
     }

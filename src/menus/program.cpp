@@ -21,6 +21,7 @@ void initWorkspace(Workspace& ws) {
     setTextColor(screen.console(), 9);
     writeAt(screen, 17, 23, makersNotice());
     ws.data = DataSet{};
+    ws.dataLoaded = false;
     ws.network = Network{};
     ws.candidates = CandidatePool{};
     ws.stopping = StoppingRule{};

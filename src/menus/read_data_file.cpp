@@ -99,7 +99,7 @@ void runReadDataFile(Workspace& ws) {
     if (askTrainingCount(screen, data)) {
         storeSavedCopies(data);
         data.fileName = path;
-        data.dataLoaded = true;
+        ws.dataLoaded = true;
     } else {
         data.table() = before;
     }

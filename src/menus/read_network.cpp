@@ -28,6 +28,7 @@ bool chooseFile(Screen& screen, std::string& name) {
 
 void clearDataAndNodes(Workspace& ws) {
     clearDataTable(ws.data);
+    ws.dataLoaded = false;
     clearCandidatePool(ws.candidates);
 }
 
@@ -45,7 +46,6 @@ void runReadSavedNetwork(Workspace& ws) {
     DataSet& data = ws.data;
     if (read.error) {
         replaceNetwork(ws.network, NodePool{}, nullptr);
-        ws.network.networkBuilt = false;
         data.variableCount = data.observationCount = data.trainingCount = 0;
         showErrorBox(screen, {29, 15, 53, 17}, "Invalid network file!", 2, 1);
         return;
@@ -55,7 +55,6 @@ void runReadSavedNetwork(Workspace& ws) {
     data.trainingCount = read.counts.trainingCount;
     data.saved.trainingCount = data.trainingCount;
     replaceNetwork(ws.network, std::move(read.nodes), read.root);
-    ws.network.networkBuilt = true;
 }
 
 }  // namespace morvale

@@ -23,7 +23,7 @@ void runShowInformation(Workspace& ws) {
     writeClipped(screen, 32, 2, 10, intToText(maxObservations, 10));
     writeClipped(screen, 32, 4, 10, intToText(maxVariables, 10));
 
-    if (data.dataLoaded) {
+    if (ws.dataLoaded) {
         setColors(screen, 2, 0);
         writeAt(screen, 5, 7, "Number of Observations");
         writeAt(screen, 5, 8, "Number of Input Variables");

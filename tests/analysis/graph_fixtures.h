@@ -14,7 +14,6 @@ inline const NetworkNode* installPassThrough(Network& network) {
     NodePool pool;
     const NetworkNode* root = pool.create(variableNode(1, 2, {0, 1, 0, 0, 0, 0}));
     replaceNetwork(network, std::move(pool), root);
-    network.networkBuilt = true;
     return root;
 }
 
@@ -26,6 +25,7 @@ inline std::unique_ptr<DataSet> chartData() {
 
 inline void loadChartCase(Workspace& ws) {
     ws.data = *chartData();
+    ws.dataLoaded = true;
     installPassThrough(ws.network);
 }
 

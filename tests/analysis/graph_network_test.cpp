@@ -214,7 +214,6 @@ TEST(GraphNetwork, WarnsOnASmallScreenBeforeTheDrawing) {
     Harness h;
     const SharedNetwork net;
     h.ws->network.root = net.root;
-    h.ws->network.networkBuilt = true;
     h.ws->data.variableCount = 3;  // as a network file gives it, without a data set
     h.pc.graphics.detectedMode = smallGraphicsMode;
     h.press({ch('x'), ch('y')});

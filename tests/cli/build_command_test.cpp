@@ -3,12 +3,16 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "cli/cli_run.h"
 #include "cli/command_error.h"
 #include "cli/network_output.h"
+#include "export/json_network.h"
 #include "netfile/reader.h"
+#include "network/level_lists.h"
+#include "platform/real6.h"
 #include "support/temp_dir.h"
 #include "support/test_name.h"
 
@@ -152,6 +156,37 @@ TEST(BuildCommand, AnyNumberOfThreadsBuildsTheSameNetwork) {
     }
     EXPECT_EQ(dir.read("3.nwk"), dir.read("1.nwk"));
     EXPECT_EQ(dir.read("16.nwk"), dir.read("1.nwk"));
+}
+
+// A network saved as JSON keeps every bit of its doubles; the same build
+// saved as a network file holds them rounded to its reals.
+TEST(BuildCommand, JsonKeepsTheDoublesThatANetworkFileRounds) {
+    TempDir dir;
+    for (const char* name : {"net.nwk", "net.json"}) {
+        const CliResult r = runCli({"build", fixture("airqual.dat"), "-o", dir.file(name), "-q", "--training", "90"});
+        ASSERT_EQ(r.status, 0) << r.err;
+    }
+    const NetworkFile file = readNetworkFile(dir.file("net.nwk"));
+    ASSERT_FALSE(file.error);
+    std::istringstream json(dir.read("net.json"));
+    const StoredNetwork full = readNetworkJson(json);
+    const LevelLists rounded = collectLevels(*file.root), kept = collectLevels(*full.root);
+    ASSERT_EQ(rounded.size(), kept.size());
+    int notFileReals = 0;
+    for (std::size_t level = 0; level < kept.size(); ++level) {
+        ASSERT_EQ(rounded[level].size(), kept[level].size());
+        for (std::size_t i = 0; i < kept[level].size(); ++i) {
+            const NetworkNode& a = *rounded[level][i];
+            const NetworkNode& b = *kept[level][i];
+            const std::pair<double, double> coefficients[] = {{a.a, b.a}, {a.b, b.b}, {a.c, b.c},
+                                                               {a.d, b.d}, {a.e, b.e}, {a.f, b.f}};
+            for (const auto& [fileReal, value] : coefficients) {
+                EXPECT_EQ(fileReal, roundToReal6(value));
+                notFileReals += value != fileReal;
+            }
+        }
+    }
+    EXPECT_GT(notFileReals, 0);
 }
 
 // stackls.dat has 3 X variables: the first layer carries 3 nodes, or fewer.

@@ -40,18 +40,15 @@ void giveForm(Workspace& ws, int variableCount, std::array<double, 6> coefficien
     ws.data.variableCount = static_cast<std::int16_t>(variableCount);
 }
 
-TEST(ComputeOutputValue, RefusedWithoutANetworkOrWithoutAnOutputNode) {
-    for (bool built : {false, true}) {
-        Harness h;
-        h.ws->network.networkBuilt = built;
-        h.press(keys::enter);
-        ASSERT_TRUE(h.run(runComputeOutputValue));
-        ASSERT_EQ(h.waits().size(), 1u);
-        EXPECT_EQ(h.wait(0).text(16, 20, 48), "The Neural Network has not been constructed yet!");
-        EXPECT_EQ(h.wait(0).attr(16, 20), 0x4F);
-        EXPECT_EQ(h.wait(0).text(37, 19, 7), " Error ");
-        EXPECT_EQ(h.screen().console.cells, Harness().screen().console.cells);
-    }
+TEST(ComputeOutputValue, RefusedWithoutANetwork) {
+    Harness h;
+    h.press(keys::enter);
+    ASSERT_TRUE(h.run(runComputeOutputValue));
+    ASSERT_EQ(h.waits().size(), 1u);
+    EXPECT_EQ(h.wait(0).text(16, 20, 48), "The Neural Network has not been constructed yet!");
+    EXPECT_EQ(h.wait(0).attr(16, 20), 0x4F);
+    EXPECT_EQ(h.wait(0).text(37, 19, 7), " Error ");
+    EXPECT_EQ(h.screen().console.cells, Harness().screen().console.cells);
 }
 
 TEST(ComputeOutputValue, FormListsAllNumbersAndAFieldPerVariable) {
@@ -178,7 +175,7 @@ TEST(ComputeOutputValue, OverflowingOutputIsShownAsOverflow) {
 TEST(ComputeOutputValue, WorksWithoutDataAndEachRunStartsFromZero) {
     Harness h;
     giveForm(*h.ws, 4, {0, 1, 0, 0, 0, 0});
-    ASSERT_FALSE(h.ws->data.dataLoaded);
+    ASSERT_FALSE(h.ws->dataLoaded);
     h.type("7").press({keys::enter, keys::esc});
     ASSERT_TRUE(h.run(runComputeOutputValue));
     EXPECT_EQ(output(h.wait(2)), "     7.000");

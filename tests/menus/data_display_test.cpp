@@ -13,7 +13,8 @@ constexpr int left = 6;
 int tableRow(int row) { return 3 + row; }
 
 // y[r] = r + 0.5 and x[r][v] = 10 v + r.
-void loadData(DataSet& data, int observations, int variables, int training) {
+void loadData(Workspace& ws, int observations, int variables, int training) {
+    DataSet& data = ws.data;
     for (int r = 1; r <= observations; ++r) {
         data.y[r] = r + 0.5;
         for (int v = 1; v <= variables; ++v) data.x[r][v] = 10 * v + r;
@@ -21,7 +22,7 @@ void loadData(DataSet& data, int observations, int variables, int training) {
     data.observationCount = static_cast<std::int16_t>(observations);
     data.variableCount = static_cast<std::int16_t>(variables);
     data.trainingCount = static_cast<std::int16_t>(training);
-    data.dataLoaded = true;
+    ws.dataLoaded = true;
 }
 
 TEST(DataDisplay, RefusedWithoutData) {
@@ -36,7 +37,7 @@ TEST(DataDisplay, RefusedWithoutData) {
 
 TEST(DataDisplay, EscAtTheDecimalsPromptEnds) {
     Harness h;
-    loadData(h.ws->data, 20, 2, 10);
+    loadData(*h.ws, 20, 2, 10);
     h.press(keys::esc);
     ASSERT_TRUE(h.run(runDisplayData));
     EXPECT_EQ(h.wait(0).text(27, 11, 27), " Decimal Places to Display ");
@@ -56,7 +57,7 @@ TEST(DataDisplay, DecimalsEntry) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         Harness h;
-        loadData(h.ws->data, 20, 2, 10);
+        loadData(*h.ws, 20, 2, 10);
         h.type(c.typed).press({keys::enter, keys::esc});
         ASSERT_TRUE(h.run(runDisplayData));
         const ScreenShot& s = h.waits().back();
@@ -68,7 +69,7 @@ TEST(DataDisplay, DecimalsEntry) {
 
 TEST(DataDisplay, PageLayout) {
     Harness h;
-    loadData(h.ws->data, 40, 3, 2);
+    loadData(*h.ws, 40, 3, 2);
     h.type("2").press({keys::enter, keys::esc});
     ASSERT_TRUE(h.run(runDisplayData));
     const ScreenShot& s = h.waits().back();
@@ -98,7 +99,7 @@ TEST(DataDisplay, PageLayout) {
 
 TEST(DataDisplay, ColumnsThatFitAndHeadingsFromX10) {
     Harness h;
-    loadData(h.ws->data, 20, 12, 10);
+    loadData(*h.ws, 20, 12, 10);
     h.type("2").press(keys::enter);
     for (int i = 0; i < 12; ++i) h.press(keys::right);
     h.press({keys::left, keys::esc});
@@ -118,7 +119,7 @@ TEST(DataDisplay, ColumnsThatFitAndHeadingsFromX10) {
 TEST(DataDisplay, WideValues) {
     Harness h;
     DataSet& data = h.ws->data;
-    loadData(data, 20, 3, 10);
+    loadData(*h.ws, 20, 3, 10);
     data.y[2] = 12345678.5;        // wider than its column: pushes its line right
     for (int v = 1; v <= 3; ++v) data.x[3][v] = 1e38;  // 144 columns: twice the window's width
     h.type("1").press({keys::enter, keys::esc});
@@ -133,7 +134,7 @@ TEST(DataDisplay, WideValues) {
     EXPECT_EQ(s.text(left, tableRow(5), 5), "   3 ");
 
     Harness wideY;
-    loadData(wideY.ws->data, 20, 3, 10);
+    loadData(*wideY.ws, 20, 3, 10);
     wideY.ws->data.y[1] = 1e30;  // Y and the first X are wider than 50 together: no X column
     wideY.type("11").press({keys::enter, keys::esc});
     ASSERT_TRUE(wideY.run(runDisplayData));
@@ -159,7 +160,7 @@ TEST(DataDisplay, PagingBounds) {
     };
     for (const PagingCase& c : cases) {
         Harness h;
-        loadData(h.ws->data, c.observations, 3, 6);
+        loadData(*h.ws, c.observations, 3, 6);
         h.typeAhead(keys::ch('a')).typeAhead(keys::ch('0')).typeAhead(c.key);
         DataPage page;
         page.topRow = c.topRow;
@@ -179,7 +180,7 @@ TEST(DataDisplay, SideBounds) {
                  {2, keys::ch('K'), 1}};
     for (const auto& c : cases) {
         Harness h;
-        loadData(h.ws->data, 20, 3, 6);
+        loadData(*h.ws, 20, 3, 6);
         h.typeAhead(c.key);
         DataPage page;
         page.firstShown = c.firstShown;

@@ -76,22 +76,23 @@ void expectErrorBox(const ScreenShot& s, int left, int top, int right, std::stri
 TEST(GraphicsGates, RefuseWithoutANetworkOrARootFirstThenWithoutData) {
     const struct {
         Command run;
-        bool built, root, data;
+        bool root, data;
         int left, top, right;
         const char* message;
     } cases[] = {
-        {runGraphOutput, false, false, false, 14, 18, 66, " The Neural Network has not been constructed yet!"},
-        {runGraphOutput, true, false, true, 14, 18, 66, " The Neural Network has not been constructed yet!"},
-        {runGraphOutput, true, true, false, 19, 18, 61, " Data has not been read into memory yet!"},
-        {runGraphNetwork, false, false, true, 14, 17, 66, " The Neural Network has not been constructed yet!"},
-        {runGraphNetwork, true, false, true, 14, 17, 66, " The Neural Network has not been constructed yet!"},
+        {runGraphOutput, false, false, 14, 18, 66, " The Neural Network has not been constructed yet!"},
+        {runGraphOutput, false, true, 14, 18, 66, " The Neural Network has not been constructed yet!"},
+        {runGraphOutput, true, false, 19, 18, 61, " Data has not been read into memory yet!"},
+        {runGraphNetwork, false, true, 14, 17, 66, " The Neural Network has not been constructed yet!"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
         Harness h;
         if (c.root) installPassThrough(h.ws->network);
-        h.ws->network.networkBuilt = c.built;
-        if (c.data) h.ws->data = *chartData();
+        if (c.data) {
+            h.ws->data = *chartData();
+            h.ws->dataLoaded = true;
+        }
         h.press(ch('x'));
         const TextConsole before = runFromMenu(h, c.run);
         ASSERT_EQ(h.waits().size(), 1u);
@@ -105,6 +106,7 @@ TEST(GraphicsGates, ValuesWithoutAScaleGetABoxInsteadOfAChart) {
     Harness h;
     installPassThrough(h.ws->network);
     h.ws->data = *makeDataSet({{0, -1, 0}, {-4, 0, 0}}, 1);
+    h.ws->dataLoaded = true;
     h.press(ch('x'));
     runFromMenu(h, runGraphOutput);
     ASSERT_EQ(h.waits().size(), 1u);

@@ -65,7 +65,7 @@ TEST_P(NumericEntry, AcceptsBothEndsAndRefusesBeyond) {
     const NumericCase c = GetParam();
     Harness h;
     h.ws->data.observationCount = 100;
-    h.ws->data.dataLoaded = true;
+    h.ws->dataLoaded = true;
     selectItem(h, c.item);
     h.type(c.typed).press(keys::enter);
     ASSERT_FALSE(h.run(runSetOptions));
@@ -115,7 +115,7 @@ TEST(SetOptions, ErrorBoxesSayTheRange) {
     for (const Box& box : boxes) {
         Harness h;
         h.ws->data.observationCount = 100;
-        h.ws->data.dataLoaded = true;
+        h.ws->dataLoaded = true;
         selectItem(h, box.item);
         h.type(box.item == 6 ? "0" : "999").press(keys::enter);
         ASSERT_FALSE(h.run(runSetOptions));

@@ -48,22 +48,19 @@ std::size_t count(const std::string& text, const std::string& part) {
 TEST(OutputComparison, GatesInTheirOrder) {
     const struct {
         bool data;
-        bool built;
         bool root;
         int column;
         const char* message;
     } cases[] = {
-        {false, false, false, 21, "Data has not been read into memory yet!"},
-        {false, true, true, 21, "Data has not been read into memory yet!"},
-        {true, false, false, 16, "The Neural Network has not been constructed yet!"},
-        {true, true, false, 16, "The Neural Network has not been constructed yet!"},  // a build without layers
+        {false, false, 21, "Data has not been read into memory yet!"},
+        {false, true, 21, "Data has not been read into memory yet!"},
+        {true, false, 16, "The Neural Network has not been constructed yet!"},  // also a build without layers
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
         Harness h;
         if (c.data) giveNumberedData(*h.ws, 20, 10);
         if (c.root) giveLinearNetwork(*h.ws);
-        h.ws->network.networkBuilt = c.built;
         h.press(keys::enter);
         ASSERT_TRUE(h.run(runOutputComparison));
         ASSERT_EQ(h.waits().size(), 1u);
@@ -98,6 +95,7 @@ TEST(OutputComparison, RangeMenuMovesWithTheSecondCodesAndTheirLetters) {
 TEST(OutputComparison, PageLayoutAndColours) {
     Harness h;
     h.ws->data = *makeDataSet({{-2, -1, 0}, {0, 3.25, 0}, {10, 12.5, 0}}, 2);
+    h.ws->dataLoaded = true;
     giveLinearNetwork(*h.ws);
     h.press({keys::enter, keys::esc, keys::esc});
     ASSERT_TRUE(h.run(runOutputComparison));
@@ -323,6 +321,7 @@ TEST(OutputComparison, EscInEitherFieldReturnsToTheMenuAndAllObservationsStillWo
 TEST(OutputComparison, WideValuesPushTheirRowRightButNeverIntoTheNextRow) {
     Harness h;
     h.ws->data = *makeDataSet({{1e30, 1, 0}, {2, 1e12, 0}, {3, 1, 0}}, 2);
+    h.ws->dataLoaded = true;
     giveLinearNetwork(*h.ws);
     h.ws->report.echoToPrinter = true;
     h.press({keys::enter, keys::esc, keys::esc});
@@ -339,6 +338,7 @@ TEST(OutputComparison, WideValuesPushTheirRowRightButNeverIntoTheNextRow) {
 TEST(OutputComparison, OverflowingNetworkIsShownAsOverflow) {
     Harness h;
     h.ws->data = *makeDataSet({{1, 1e200, 0}, {2, 1, 0}}, 1);
+    h.ws->dataLoaded = true;
     NodePool squares;
     const NetworkNode* root = squares.create(variableNode(1, 2, {0, 0, 0, 1, 0, 0}));  // X1 * X1
     giveNetwork(*h.ws, std::move(squares), root);
@@ -356,7 +356,7 @@ TEST(OutputComparison, OverflowingNetworkIsShownAsOverflow) {
 TEST(OutputComparison, ListingFileMatchesTheGoldenCopy) {
     TempDir dir;
     Harness h;
-    loadFixtureData(h.ws->data, "airqual.dat", 90);
+    loadFixtureData(*h.ws, "airqual.dat", 90);
     h.press(keys::enter);  // Create Network's press-any-key box
     ASSERT_TRUE(h.run(runCreateNetwork));
     ASSERT_EQ(h.ws->network.root->level, 3);

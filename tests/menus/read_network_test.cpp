@@ -22,11 +22,10 @@ std::string fixtureText(const char* name) {
 // A data set and a network of an earlier read and build, and an unfinished
 // construction's tables.
 void loadEarlierWork(Workspace& ws) {
-    loadEarlierData(ws.data);
+    loadEarlierData(ws);
 
     BuiltNetwork net = oneLayerNetwork();
     replaceNetwork(ws.network, std::move(net.nodes), net.root);
-    ws.network.networkBuilt = true;
 
     CandidatePool& pool = ws.candidates;
     pool.layerInputs[1] = pool.nodes.create(variableNode(1, 2, {}));
@@ -37,7 +36,7 @@ void loadEarlierWork(Workspace& ws) {
 
 void expectEmptyTableAndPool(const Workspace& ws) {
     const DataSet& data = ws.data;
-    EXPECT_FALSE(data.dataLoaded);
+    EXPECT_FALSE(ws.dataLoaded);
     EXPECT_EQ(data.x, DataTable{}.x);
     EXPECT_EQ(data.y, DataTable{}.y);
     EXPECT_EQ(data.fileName, "/earlier.dat");
@@ -75,7 +74,7 @@ TEST(ReadSavedNetwork, ReplacesTheNetworkAndEmptiesTheData) {
     EXPECT_EQ(ws.data.observationCount, 21);
     EXPECT_EQ(ws.data.trainingCount, 15);
     EXPECT_EQ(ws.data.saved.trainingCount, 15);
-    ASSERT_TRUE(ws.network.networkBuilt);
+    ASSERT_TRUE(isUsable(ws.network));
     ASSERT_NE(ws.network.root, nullptr);
     EXPECT_EQ(ws.network.root->level, 3);
     EXPECT_EQ(ws.network.nodes.liveCount(), 6u);
@@ -111,7 +110,7 @@ TEST(ReadSavedNetwork, NetworkWorksWithoutData) {
     h.press(keys::enter);
     ASSERT_TRUE(h.run(runCreateNetwork));
     EXPECT_EQ(h.waits().back().text(20, 15, 40), " Data has not been read into memory yet!");
-    EXPECT_TRUE(h.ws->network.networkBuilt);
+    EXPECT_TRUE(isUsable(h.ws->network));
 }
 
 struct DamagedFile {
@@ -148,7 +147,7 @@ TEST(ReadSavedNetwork, DamagedFileLeavesNoNetwork) {
 
         const Workspace& ws = *h.ws;
         expectEmptyTableAndPool(ws);
-        EXPECT_FALSE(ws.network.networkBuilt) << file.name;
+        EXPECT_FALSE(isUsable(ws.network)) << file.name;
         EXPECT_EQ(ws.network.root, nullptr);
         EXPECT_EQ(ws.network.nodes.liveCount(), 0u);
         EXPECT_EQ(ws.data.variableCount, 0);
@@ -171,7 +170,7 @@ TEST(ReadSavedNetwork, EscChangesNothing) {
         loadEarlierWork(*h.ws);
         for (const Key& key : script) h.press(key);
         ASSERT_TRUE(h.run(runReadSavedNetwork));
-        EXPECT_TRUE(h.ws->data.dataLoaded);
+        EXPECT_TRUE(h.ws->dataLoaded);
         EXPECT_EQ(h.ws->data.x[1][1], 42);
         EXPECT_EQ(h.ws->data.variableCount, 5);
         EXPECT_EQ(h.ws->network.root->level, 1);
@@ -188,7 +187,7 @@ TEST(ReadSavedNetwork, PickedFromTheListByItsFullPath) {
     h.press(keys::enter).press(keys::down).press(keys::enter);
     ASSERT_TRUE(h.run(runReadSavedNetwork));
     EXPECT_NE(h.wait(1).row(2).find(" " + dir.slash() + "*.nwk "), std::string::npos);  // the list's title
-    ASSERT_TRUE(h.ws->network.networkBuilt);
+    ASSERT_TRUE(isUsable(h.ws->network));
     EXPECT_EQ(h.ws->network.root->level, 3);
 }
 
@@ -199,7 +198,7 @@ TEST(ClearDataAndNodes, KeepsTheNetworkAndTheCounts) {
     clearDataAndNodes(*h.ws);
     expectEmptyTableAndPool(*h.ws);
     EXPECT_EQ(h.ws->data.variableCount, 5);
-    EXPECT_TRUE(h.ws->network.networkBuilt);
+    EXPECT_TRUE(isUsable(h.ws->network));
     EXPECT_EQ(h.ws->network.root->level, 1);
 }
 

@@ -44,8 +44,7 @@ TEST(StatusScreen, LoadedDataSetAndNetwork) {
     data.variableCount = 5;
     data.trainingCount = 80;
     data.fileName = "/home/someone/experiments/2026/ozone/airqual.dat";
-    data.dataLoaded = true;
-    h.ws->network.networkBuilt = true;
+    h.ws->dataLoaded = true;
     h.ws->network.root = &someRoot;
     const ScreenShot s = showInformation(h);
     EXPECT_EQ(s.text(column(5), row(7), 22), "Number of Observations");
@@ -63,7 +62,7 @@ TEST(StatusScreen, ShortAndBlankNamesLeaveTheFieldBlue) {
     for (const char* name : {"/d/x.dat", " "}) {
         Harness h;
         h.ws->data.fileName = name;
-        h.ws->data.dataLoaded = true;
+        h.ws->dataLoaded = true;
         const ScreenShot s = showInformation(h);
         const std::string shown = name;
         EXPECT_EQ(s.text(column(3), row(12), 42), shown + std::string(42 - shown.size(), ' '));
@@ -74,21 +73,11 @@ TEST(StatusScreen, ShortAndBlankNamesLeaveTheFieldBlue) {
 TEST(StatusScreen, AfterReadingANetworkOnly) {
     Harness h;
     h.ws->data.observationCount = 40;  // counts taken from the network file
-    h.ws->network.networkBuilt = true;
     h.ws->network.root = &someRoot;
     const ScreenShot s = showInformation(h);
     EXPECT_EQ(s.text(column(3), row(9), 42), "No data set has been read into memory yet.");
     EXPECT_EQ(s.text(column(32), row(7), 10), std::string(10, ' '));
     EXPECT_EQ(s.text(column(3), row(14), 40), "  A Neural Network has been constructed.");
-}
-
-// A construction that found no usable node leaves a network without a root,
-// which no command can use.
-TEST(StatusScreen, ANetworkWithoutARootIsNotConstructed) {
-    Harness h;
-    h.ws->network.networkBuilt = true;
-    const ScreenShot s = showInformation(h);
-    EXPECT_EQ(s.text(column(3), row(14), 42), "A Neural Network has not been constructed.");
 }
 
 }  // namespace

@@ -33,17 +33,14 @@ void giveDeepNetwork(Workspace& ws, int levels) {
 
 std::string pageNumber(const ScreenShot& s) { return at(s, 27, 4, 4); }
 
-TEST(TransferFunctions, RefusedWithoutANetworkOrWithoutAnOutputNode) {
-    for (bool built : {false, true}) {
-        Harness h;
-        h.ws->network.networkBuilt = built;  // built without a root: no layer was made
-        h.press(keys::enter);
-        ASSERT_TRUE(h.run(runTransferFunctions));
-        ASSERT_EQ(h.waits().size(), 1u);
-        EXPECT_EQ(h.wait(0).text(16, 17, 48), "The Neural Network has not been constructed yet!");
-        EXPECT_EQ(h.wait(0).attr(16, 17), 0x4F);
-        EXPECT_EQ(h.screen().console.cells, Harness().screen().console.cells);
-    }
+TEST(TransferFunctions, RefusedWithoutANetwork) {
+    Harness h;
+    h.press(keys::enter);
+    ASSERT_TRUE(h.run(runTransferFunctions));
+    ASSERT_EQ(h.waits().size(), 1u);
+    EXPECT_EQ(h.wait(0).text(16, 17, 48), "The Neural Network has not been constructed yet!");
+    EXPECT_EQ(h.wait(0).attr(16, 17), 0x4F);
+    EXPECT_EQ(h.screen().console.cells, Harness().screen().console.cells);
 }
 
 TEST(TransferFunctions, OneLevelNetworkIsOnePage) {
@@ -222,7 +219,7 @@ TEST(TransferFunctions, EscOnTheFirstPageOfADeepNetworkEndsAtOnce) {
 TEST(TransferFunctions, ListingFileMatchesTheGoldenCopy) {
     TempDir dir;
     Harness h;
-    loadFixtureData(h.ws->data, "airqual.dat", 90);
+    loadFixtureData(*h.ws, "airqual.dat", 90);
     h.press(keys::enter);  // Create Network's press-any-key box
     ASSERT_TRUE(h.run(runCreateNetwork));
     h.ws->report.outputFile.reset(std::fopen(dir.file("out.lst").c_str(), "wb"));

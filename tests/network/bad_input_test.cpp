@@ -60,12 +60,13 @@ TEST(BadInput, EveryLayerCompletesWithComparableScores) {
             bestNode = best.best;
             inputCount = buildNextLayerInputs(*data, pool);
             for (int r = 1; r <= data->observationCount; ++r) {
-                for (int c = 1; c <= inputCount; ++c) EXPECT_TRUE(std::isfinite(data->x[r][c])) << r << "," << c;
+                for (int c = 1; c <= inputCount; ++c) {
+                    EXPECT_TRUE(std::isfinite(pool.carriedColumns[r][c])) << r << "," << c;
+                }
             }
             releaseUnusedNodes(pool, inputCount, bestNode, previousBestNode);
         }
-        Network network;
-        installNetwork(network, pool, bestNode ? bestNode : previousBestNode);
+        takeNetwork(pool, bestNode ? bestNode : previousBestNode);
     }
 }
 

@@ -27,7 +27,6 @@ inline std::unique_ptr<DataSet> makeDataSet(const std::vector<Observation>& rows
         for (std::size_t v = 1; v < rows[r].size(); ++v) data->x[r + 1][v] = rows[r][v];
     }
     storeSavedCopies(*data);
-    data->dataLoaded = true;
     return data;
 }
 
