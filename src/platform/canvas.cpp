@@ -37,6 +37,12 @@ void fillArea(Canvas& canvas, int x1, int y1, int x2, int y2, std::uint8_t colou
     for (int y = top; y <= bottom; ++y) {
         for (int x = left; x <= right; ++x) area.plot(x, y, colour);
     }
+    const int originX = canvas.viewport.x1;
+    const int originY = canvas.viewport.y1;
+    std::erase_if(canvas.picture.texts, [&](const PictureText& t) {
+        return t.left >= left + originX && t.top >= top + originY &&
+               t.left + textWidth(t.text) - 1 <= right + originX && t.top + fontCellSize - 1 <= bottom + originY;
+    });
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include "platform/palette.h"
 #include "platform/terminal/picture_mode.h"
+#include "platform/graphics_adapter.h"
+#include "platform/picture_scaling.h"
 #include "platform/terminal/picture_screen.h"
 
 namespace morvale {
@@ -109,11 +111,11 @@ TEST(PicturePlace, LargestBoxOfTheScreensShapeCentred) {
          {24, 0, 52, 39}},
         {"one cell", symbolsTarget(1, 1), {0, 0, 1, 1}},
     };
-    for (const Case& c : cases) EXPECT_EQ(placePicture(c.target), c.place) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(placePicture(c.target, blankFramebuffer(standardGraphicsMode)), c.place) << c.what;
 }
 
 Framebuffer filledPicture(int width, int height, std::uint8_t colour) {
-    return {width, height, 15, std::vector<std::uint8_t>(static_cast<std::size_t>(width * height), colour)};
+    return {width, height, 15, std::vector<std::uint8_t>(static_cast<std::size_t>(width * height), colour), {}};
 }
 
 void paint(Framebuffer& picture, int x, int y, std::uint8_t colour) {
@@ -227,7 +229,7 @@ struct HalfCells {
 Framebuffer bandedPicture(int columns, int rows) {
     const int width = columns * 8;
     const int height = rows * 16;
-    Framebuffer picture{width, height, 15, std::vector<std::uint8_t>(static_cast<std::size_t>(width * height))};
+    Framebuffer picture{width, height, 15, std::vector<std::uint8_t>(static_cast<std::size_t>(width * height)), {}};
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const bool upper = y % 16 < 8;
