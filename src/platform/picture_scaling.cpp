@@ -152,7 +152,6 @@ Framebuffer scaledPicture(const Framebuffer& picture, PictureSize size) {
     Framebuffer shrunk = shrinkKeepingLines(withoutTexts(picture), size.width, size.height);
     for (const PlacedText& text : placeTexts(picture, size, fontCellSize, fontCellSize)) {
         for (std::size_t i = 0; i < text.text.size(); ++i) {
-            if (text.text[i] == ' ') continue;
             for (int row = 0; row < fontCellSize; ++row) {
                 for (int column = 0; column < fontCellSize; ++column) {
                     const int x = text.left + int(i) * fontCellSize + column;

@@ -28,7 +28,8 @@ parser.add_argument("directory")
 parser.add_argument("output")
 parser.add_argument("--size", default="80x25", help="columns x rows")
 parser.add_argument("--cell", default="8x16", help="cell width x height in pixels")
-parser.add_argument("--answer", choices=["sixel", "kitty"], default="sixel")
+parser.add_argument("--answer", choices=["sixel", "kitty", "symbols"], default="sixel",
+                    help="the terminal to play, or the picture to wait for with --relay")
 parser.add_argument("--relay", action="store_true")
 parser.add_argument("--screenshot", help="with --relay: the file the X screen is written to")
 args = parser.parse_args()
@@ -38,13 +39,17 @@ cell_width, cell_height = (int(v) for v in args.cell.split("x"))
 pid, master = pty.fork()
 if pid == 0:
     os.chdir(args.directory)
-    os.environ["TERM"] = "xterm-256color"
-    for name in ("TMUX", "STY", "COLORTERM"):
-        os.environ.pop(name, None)
+    if not args.relay:
+        os.environ["TERM"] = "xterm-256color"
+        for name in ("TMUX", "STY", "COLORTERM"):
+            os.environ.pop(name, None)
     os.execv(args.binary, [args.binary])
-fcntl.ioctl(master, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, columns * cell_width, rows * cell_height))
 if args.relay:
+    size = fcntl.ioctl(sys.stdin.fileno(), termios.TIOCGWINSZ, bytes(8))
     tty.setraw(sys.stdin.fileno())
+else:
+    size = struct.pack("HHHH", rows, columns, columns * cell_width, rows * cell_height)
+fcntl.ioctl(master, termios.TIOCSWINSZ, size)
 
 written = bytearray()
 seen_from = 0  # waits look at what was written after the last key
@@ -118,12 +123,13 @@ press(ENTER, ENTER, b"airqual.dat", ENTER, ENTER, BACKSPACE, b"80", ENTER)
 press(ESCAPE, DOWN, ENTER, ENTER)
 wait_for(b"constructed with")
 press(ENTER, ESCAPE, DOWN, ENTER, DOWN, DOWN, DOWN, ENTER)
-wait_for(b"\x1bP" if args.answer == "sixel" else b"m=0;")
-wait_for(b"\x1b\\")
+picture_start = {"sixel": b"\x1bP", "kitty": b"m=0;", "symbols": b"Calculated"}[args.answer]
+wait_for(picture_start)
+wait_for(b"\x1b\\" if args.answer != "symbols" else b"\x1b[0m")
 picture_end = len(written)
 if args.screenshot:
     pump(1)  # the terminal draws what it was sent
-    subprocess.run(["import", "-window", "root", args.screenshot], check=True)
+    subprocess.run(["import", "-window", os.environ.get("WINDOWID", "root"), args.screenshot], check=True)
 press(b"S")
 wait_for(b"Written to")
 for key in (ESCAPE, ESCAPE, ESCAPE):  # the note, the submenu, the program

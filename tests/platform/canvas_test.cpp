@@ -219,5 +219,22 @@ TEST(Text, IsClippedAtTheViewportPixelByPixel) {
     }
 }
 
+TEST(Text, IsRecordedAtItsScreenPlaceUntilAFillCoversIt) {
+    Framebuffer picture = blankFramebuffer({80, 40, 15});
+    Canvas canvas(picture);
+    setViewport(canvas, 10, 5, 79, 39, false);
+    setTextJustification(canvas, HorizontalJustification::centre, VerticalJustification::top);
+    setColour(canvas, 14);
+    drawText(canvas, 20, 2, "AB");  // 16 wide: from x 12 in the viewport, 22 on the screen
+    setColour(canvas, 3);
+    drawText(canvas, 0, 20, "C");  // left of the viewport, which does not clip
+    EXPECT_EQ(picture.texts, (std::vector<PictureText>{{22, 7, 14, "AB"}, {6, 25, 3, "C"}}));
+
+    fillBar(canvas, 12, 2, 26, 9);  // all but the last column of AB
+    EXPECT_EQ(picture.texts.size(), 2u);
+    clearViewport(canvas);
+    EXPECT_EQ(picture.texts, (std::vector<PictureText>{{6, 25, 3, "C"}}));
+}
+
 }  // namespace
 }  // namespace morvale::test

@@ -6,6 +6,7 @@
 
 #include "platform/palette.h"
 #include "platform/terminal/picture_mode.h"
+#include "platform/canvas.h"
 #include "platform/graphics_adapter.h"
 #include "platform/picture_scaling.h"
 #include "platform/terminal/picture_screen.h"
@@ -110,6 +111,9 @@ TEST(PicturePlace, LargestBoxOfTheScreensShapeCentred) {
         {"kitty with square cells", {PictureMode::kitty, ColourDepth::trueColour, {100, 40}, {12, 12}},
          {24, 0, 52, 39}},
         {"one cell", symbolsTarget(1, 1), {0, 0, 1, 1}},
+        {"sixel at 1:1", {PictureMode::sixel, ColourDepth::trueColour, {100, 40}, {8, 16}}, {10, 4, 80, 30}},
+        {"sixel at twice the size", {PictureMode::sixel, ColourDepth::trueColour, {200, 70}, {8, 16}},
+         {20, 4, 160, 60}},
     };
     for (const Case& c : cases) EXPECT_EQ(placePicture(c.target, blankFramebuffer(standardGraphicsMode)), c.place) << c.what;
 }
@@ -279,14 +283,41 @@ TEST(PictureText, EachRowOfSymbolsIsPlacedOnItsOwn) {
     }
 }
 
-TEST(PictureText, PixelsAsSixelOrKittyImages) {
-    const Framebuffer picture = twoCellPicture();
-    const std::string sixel = pictureText(picture, {PictureMode::sixel, ColourDepth::eight, {6, 2}, {8, 16}});
-    EXPECT_TRUE(sixel.starts_with("\x1b[1;2H\x1bP")) << "a device control string at the box";
-    EXPECT_TRUE(sixel.ends_with("\x1b\\"));
-    const std::string kitty = pictureText(picture, {PictureMode::kitty, ColourDepth::eight, {6, 2}, {8, 16}});
-    EXPECT_TRUE(kitty.starts_with("\x1b[1;2H\x1b_G")) << "a graphics command at the box";
-    EXPECT_TRUE(kitty.ends_with("\x1b\\"));
+TEST(PictureText, PixelsAsSixelOrKittyImagesAtTheBox) {
+    const Framebuffer picture = blankFramebuffer(standardGraphicsMode);
+    const PictureTarget sixel{PictureMode::sixel, ColourDepth::eight, {100, 40}, {8, 16}};
+    EXPECT_TRUE(pictureText(picture, sixel).starts_with("\x1b[5;11H\x1bP0;1;0q\"1;1;640;480"));
+    const PictureTarget kitty{PictureMode::kitty, ColourDepth::eight, {200, 70}, {8, 16}};
+    EXPECT_TRUE(pictureText(picture, kitty).starts_with("\x1b[5;21H\x1b_Ga=T,f=100"));
+}
+
+// A text on a blue bar over black: the symbols of 8 x 16 cells around it.
+Framebuffer titledPicture() {
+    Framebuffer picture = blankFramebuffer({64, 48, 15});
+    Canvas canvas(picture);
+    setFillColour(canvas, 1);
+    fillBar(canvas, 8, 16, 40, 31);
+    setColour(canvas, 14);
+    drawText(canvas, 16, 20, "H i");
+    return picture;
+}
+
+TEST(PictureText, SymbolsCarryThePicturesTextsAsCharacters) {
+    const struct {
+        ColourDepth depth;
+        std::string textColours;
+    } cases[] = {
+        {ColourDepth::sixteen, "\x1b[0;93;44m"},
+        {ColourDepth::eight, "\x1b[0;1;33;44m"},
+        {ColourDepth::trueColour, "\x1b[0;38;2;255;255;85;48;2;0;0;170m"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = pictureText(titledPicture(), symbolsTarget(8, 3, c.depth));
+        const std::size_t row = text.find("\x1b[2;1H");  // the row nearest the text's middle
+        ASSERT_NE(row, std::string::npos);
+        const std::string line = text.substr(row, text.find("\x1b[3;1H") - row);
+        EXPECT_NE(line.find(c.textColours + "H i"), std::string::npos) << line;
+    }
 }
 
 const CursorSequences cursor{"<hide>", "<underline>", "<block>", "<restore>"};

@@ -117,13 +117,13 @@ std::vector<SymbolCell> chafaSymbols(const Framebuffer& shrunk, const PicturePla
     return cells;
 }
 
-// Texts are written over the symbols, each character in one cell; spaces
-// leave the symbols under them.
+// Texts are written over the symbols, each character in one cell, spaces
+// too: a title on a bar reads as one.
 void writeTexts(std::vector<SymbolCell>& cells, const Framebuffer& picture, const PicturePlace& place) {
     for (const PlacedText& text : placeTexts(picture, {place.columns, place.rows}, 1, 1)) {
         for (std::size_t i = 0; i < text.text.size(); ++i) {
             const int column = text.left + int(i);
-            if (text.text[i] == ' ' || column >= place.columns) continue;
+            if (column >= place.columns) continue;
             cells[std::size_t(text.top) * std::size_t(place.columns) + std::size_t(column)] = {
                 cp437ToUnicode(static_cast<std::uint8_t>(text.text[i])), text.colour, text.backdrop};
         }

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Shows the chart of airqual.dat in a real xterm (VT340, sixel) under a
+# virtual X server and takes a screenshot of the window once it is drawn.
+#   xterm_session.sh BINARY SOURCE_DIR SCREENSHOT COLUMNSxROWS FONT sixel|symbols
+# FONT: an X font such as 6x13, or FACE:POINTS such as "DejaVu Sans Mono:10".
+# symbols: the program runs in tmux inside the xterm. The bytes the program
+# wrote are kept beside the screenshot as SCREENSHOT.bytes.
+set -euo pipefail
+binary=$(realpath "$1") source_dir=$(realpath "$2") screenshot=$(realpath "$3") size=$4 font=$5 answer=$6
+for tool in Xvfb xterm import tmux python3; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/deps.sh installs it)" >&2; exit 1; }
+done
+work=$(mktemp -d)
+socket="morvale-xterm-$$"
+cleanup() {
+    [[ -n "${server:-}" ]] && kill "$server" 2>/dev/null
+    tmux -L "$socket" kill-server 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+cp "$source_dir/examples/airqual.dat" "$work/"
+
+# The server picks a free display and says which.
+exec {display_pipe}<> <(:)
+Xvfb -displayfd "$display_pipe" -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
+server=$!
+read -r -t 20 number <&"$display_pipe" || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$number"
+
+session=(python3 "$source_dir/tests/e2e/picture_session.py" --relay --answer "$answer" --screenshot "$screenshot"
+         "$binary" "$work" "$screenshot.bytes")
+if [[ "$answer" == symbols ]]; then
+    printf 'set -g status off\nset -g default-terminal xterm-256color\n' >"$work/tmux.conf"
+    session=(tmux -L "$socket" -f "$work/tmux.conf" new-session "$(printf '%q ' "${session[@]}"); sleep 1")
+fi
+columns=${size%x*} rows=${size#*x}
+font_options=(-fn "$font")
+[[ "$font" == *:* ]] && font_options=(-fa "${font%:*}" -fs "${font##*:}")
+timeout 120 xterm -ti vt340 -xrm 'XTerm*decTerminalID: vt340' -xrm 'XTerm*numColorRegisters: 256' \
+    -xrm 'XTerm*sixelScrolling: true' -bg black -fg grey "${font_options[@]}" -geometry "${columns}x${rows}" \
+    -e "${session[@]}"
+[[ -s "$screenshot" ]] || { echo "FAIL: no screenshot was taken" >&2; exit 1; }
