@@ -5,6 +5,8 @@ pixel by pixel with the PNG file that S saved of the same picture.
   picture_check.py kitty STREAM PNG FACTOR   ... the same for the kitty image
   picture_check.py shrunk STREAM PNG W H     smaller than the picture: its
                                              size and every colour kept
+  picture_check.py screen SCREENSHOT PNG     every colour of the picture on
+                                             the terminal's window
 """
 import base64
 import re
@@ -59,7 +61,20 @@ def same_pixels(decoded, expected, tolerance):
         fail("%d pixels differ" % wrong)
 
 
+def near(a, b):
+    return max(abs(x - y) for x, y in zip(a, b)) <= SIXEL_TOLERANCE
+
+
+def colours_kept(shown, png):
+    lost = [c.hex() for c in set(pixels(png)[2]) if not any(near(c, d) for d in set(shown))]
+    if lost:
+        fail("colours of the picture not shown: %s" % lost)
+
+
 def main(kind, stream_path, png, *sizes):
+    if kind == "screen":
+        colours_kept(pixels(stream_path)[2], png)
+        return
     stream = open(stream_path, "rb").read()
     with tempfile.NamedTemporaryFile(suffix="." + ("png" if kind == "kitty" else "six")) as image:
         data = kitty_png(stream) if kind == "kitty" else sixel_image(stream)
@@ -79,10 +94,7 @@ def main(kind, stream_path, png, *sizes):
             return
         if decoded[:2] != (int(sizes[0]), int(sizes[1])):
             fail("shrunk to %dx%d, expected %sx%s" % (decoded[:2] + sizes))
-        near = lambda a, b: max(abs(x - y) for x, y in zip(a, b)) <= SIXEL_TOLERANCE
-        lost = [c.hex() for c in colours if not any(near(c, d) for d in set(decoded[2]))]
-        if lost:
-            fail("colours lost in the shrinking: %s" % lost)
+        colours_kept(decoded[2], png)
 
 
 main(*sys.argv[1:])

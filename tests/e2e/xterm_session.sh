@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Shows the chart of airqual.dat in a real xterm (VT340, sixel) under a
 # virtual X server and takes a screenshot of the window once it is drawn.
-#   xterm_session.sh BINARY SOURCE_DIR SCREENSHOT COLUMNSxROWS FONT sixel|symbols
+#   xterm_session.sh BINARY SOURCE_DIR DIRECTORY SCREENSHOT COLUMNSxROWS FONT sixel|symbols
 # FONT: an X font such as 6x13, or FACE:POINTS such as "DejaVu Sans Mono:10".
 # symbols: the program runs in tmux inside the xterm. The bytes the program
-# wrote are kept beside the screenshot as SCREENSHOT.bytes.
+# wrote are kept in DIRECTORY as picture.bytes, beside the PNG file that S saved.
 set -euo pipefail
-binary=$(realpath "$1") source_dir=$(realpath "$2") screenshot=$(realpath "$3") size=$4 font=$5 answer=$6
+binary=$(realpath "$1") source_dir=$(realpath "$2") directory=$(realpath "$3") screenshot=$(realpath "$4")
+size=$5 font=$6 answer=$7
 for tool in Xvfb xterm import tmux python3; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/deps.sh installs it)" >&2; exit 1; }
 done
@@ -18,7 +19,7 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-cp "$source_dir/examples/airqual.dat" "$work/"
+cp "$source_dir/examples/airqual.dat" "$directory/"
 
 # The server picks a free display and says which.
 exec {display_pipe}<> <(:)
@@ -28,7 +29,7 @@ read -r -t 20 number <&"$display_pipe" || { echo "FAIL: Xvfb did not start" >&2;
 export DISPLAY=":$number"
 
 session=(python3 "$source_dir/tests/e2e/picture_session.py" --relay --answer "$answer" --screenshot "$screenshot"
-         "$binary" "$work" "$screenshot.bytes")
+         "$binary" "$directory" "$directory/picture.bytes")
 if [[ "$answer" == symbols ]]; then
     printf 'set -g status off\nset -g default-terminal xterm-256color\n' >"$work/tmux.conf"
     session=(tmux -L "$socket" -f "$work/tmux.conf" new-session "$(printf '%q ' "${session[@]}"); sleep 1")
