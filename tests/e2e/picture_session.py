@@ -45,6 +45,7 @@ if pid == 0:
             os.environ.pop(name, None)
     os.execv(args.binary, [args.binary])
 if args.relay:
+    time.sleep(QUIET_SECONDS)  # a window may take its final size only once shown
     size = fcntl.ioctl(sys.stdin.fileno(), termios.TIOCGWINSZ, bytes(8))
     tty.setraw(sys.stdin.fileno())
 else:

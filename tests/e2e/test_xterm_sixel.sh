@@ -3,8 +3,8 @@
 # colour of the picture, and the image it was sent is the shrunk chart.
 source "$(dirname "$0")/lib.sh"
 
-bash "$SOURCE_DIR/tests/e2e/xterm_session.sh" "$MORVALE_BIN" "$SOURCE_DIR" "$WORK_DIR" "$WORK_DIR/window.png" \
-    80x25 6x13 sixel || fail "no chart in xterm"
+bash "$SOURCE_DIR/tests/e2e/terminal_session.sh" "$MORVALE_BIN" "$SOURCE_DIR" "$WORK_DIR" "$WORK_DIR/window.png" \
+    xterm 80x25 6x13 sixel || fail "no chart in xterm"
 for kind in screen shrunk; do
     input=$WORK_DIR/window.png sizes=()
     [[ $kind == shrunk ]] && input=$WORK_DIR/picture.bytes sizes=(416 312)

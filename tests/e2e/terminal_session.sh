@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Shows the chart of airqual.dat in a real xterm (VT340, sixel) under a
-# virtual X server and takes a screenshot of the window once it is drawn.
-#   xterm_session.sh BINARY SOURCE_DIR DIRECTORY SCREENSHOT COLUMNSxROWS FONT sixel|symbols
-# FONT: an X font such as 6x13, or FACE:POINTS such as "DejaVu Sans Mono:10".
-# symbols: the program runs in tmux inside the xterm. The bytes the program
-# wrote are kept in DIRECTORY as picture.bytes, beside the PNG file that S saved.
+# Shows the chart of airqual.dat in a real terminal under a virtual X server,
+# xterm (as a VT340, with sixel) or kitty, and takes a screenshot of the
+# window once it is drawn.
+#   terminal_session.sh BINARY SOURCE_DIR DIRECTORY SCREENSHOT xterm|kitty COLUMNSxROWS FONT sixel|kitty|symbols
+# FONT: an X font such as 6x13, or FACE:POINTS such as "DejaVu Sans Mono:10";
+# for kitty the points. symbols: the program runs in tmux inside the
+# terminal. The bytes the program wrote are kept in DIRECTORY as
+# picture.bytes, beside the PNG file that S saved.
 set -euo pipefail
 binary=$(realpath "$1") source_dir=$(realpath "$2") directory=$(realpath "$3") screenshot=$(realpath "$4")
-size=$5 font=$6 answer=$7
-for tool in Xvfb xterm import tmux python3; do
+terminal=$5 size=$6 font=$7 answer=$8
+for tool in Xvfb "$terminal" import tmux python3; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/deps.sh installs it)" >&2; exit 1; }
 done
 work=$(mktemp -d)
@@ -35,9 +37,14 @@ if [[ "$answer" == symbols ]]; then
     session=(tmux -L "$socket" -f "$work/tmux.conf" new-session "$(printf '%q ' "${session[@]}"); sleep 1")
 fi
 columns=${size%x*} rows=${size#*x}
-font_options=(-fn "$font")
-[[ "$font" == *:* ]] && font_options=(-fa "${font%:*}" -fs "${font##*:}")
-timeout 120 xterm -ti vt340 -xrm 'XTerm*decTerminalID: vt340' -xrm 'XTerm*numColorRegisters: 256' \
-    -xrm 'XTerm*sixelScrolling: true' -bg black -fg grey "${font_options[@]}" -geometry "${columns}x${rows}" \
-    -e "${session[@]}"
+if [[ "$terminal" == kitty ]]; then
+    timeout 120 kitty --config NONE -o font_size="$font" -o remember_window_size=no \
+        -o initial_window_width="${columns}c" -o initial_window_height="${rows}c" -o enable_audio_bell=no \
+        -e "${session[@]}" >/dev/null 2>&1
+else
+    font_options=(-fn "$font")
+    [[ "$font" == *:* ]] && font_options=(-fa "${font%:*}" -fs "${font##*:}")
+    timeout 120 xterm -ti vt340 -xrm 'XTerm*decTerminalID: vt340' -xrm 'XTerm*numColorRegisters: 256' \
+        -bg black -fg grey "${font_options[@]}" -geometry "${columns}x${rows}" -e "${session[@]}"
+fi
 [[ -s "$screenshot" ]] || { echo "FAIL: no screenshot was taken" >&2; exit 1; }
