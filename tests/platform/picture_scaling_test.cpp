@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "platform/canvas.h"
-#include "platform/font8x8.h"
 #include "platform/graphics_adapter.h"
 #include "platform/picture_scaling.h"
+#include "support/picture.h"
 
 namespace morvale {
 namespace {
@@ -42,11 +42,8 @@ TEST(ScaledPicture, GrowsByRepeatingEachPixel) {
 // A line one pixel high, a grey bar with a title and a label over black.
 Framebuffer labelledPicture() {
     Framebuffer picture = blankFramebuffer({96, 64, 15});
+    test::drawTextOnBar(picture, {30, 0, 65, 9, true}, 7, 32, 1, 1, "Tip");
     Canvas canvas(picture);
-    setFillColour(canvas, 7);
-    fillBar(canvas, 30, 0, 65, 9);
-    setColour(canvas, 1);
-    drawText(canvas, 32, 1, "Tip");
     setColour(canvas, 11);
     drawLine(canvas, 0, 50, 95, 50);
     setColour(canvas, 14);
@@ -83,17 +80,7 @@ TEST(ScaledPicture, ShrunkKeepsThinLinesAndWritesTextsAtFullSize) {
     }
     EXPECT_EQ(lineRows, 1);
     for (const PlacedText& text : placeTexts(picture, {48, 32}, 8, 8)) {
-        for (std::size_t i = 0; i < text.text.size(); ++i) {
-            const auto& glyph = font8x8[static_cast<std::uint8_t>(text.text[i])];
-            for (int row = 0; row < 8; ++row) {
-                for (int column = 0; column < 8; ++column) {
-                    const bool stroke = (glyph[static_cast<std::size_t>(row)] & (0x80 >> column)) != 0;
-                    const int x = text.left + 8 * static_cast<int>(i) + column;
-                    ASSERT_EQ(shrunk.at(x, text.top + row), stroke ? text.colour : text.backdrop)
-                        << text.text << ' ' << x << ',' << text.top + row;
-                }
-            }
-        }
+        test::expectText(shrunk, text.left, text.top, text.text, text.colour, text.backdrop);
     }
 }
 

@@ -6,10 +6,10 @@
 
 #include "platform/palette.h"
 #include "platform/terminal/picture_mode.h"
-#include "platform/canvas.h"
 #include "platform/graphics_adapter.h"
 #include "platform/picture_scaling.h"
 #include "platform/terminal/picture_screen.h"
+#include "support/picture.h"
 
 namespace morvale {
 namespace {
@@ -294,11 +294,7 @@ TEST(PictureText, PixelsAsSixelOrKittyImagesAtTheBox) {
 // A text on a blue bar over black: the symbols of 8 x 16 cells around it.
 Framebuffer titledPicture() {
     Framebuffer picture = blankFramebuffer({64, 48, 15});
-    Canvas canvas(picture);
-    setFillColour(canvas, 1);
-    fillBar(canvas, 8, 16, 40, 31);
-    setColour(canvas, 14);
-    drawText(canvas, 16, 20, "H i");
+    test::drawTextOnBar(picture, {8, 16, 40, 31, true}, 1, 16, 20, 14, "H i");
     return picture;
 }
 
