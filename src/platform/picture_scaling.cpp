@@ -12,10 +12,6 @@ namespace morvale {
 
 namespace {
 
-// A monitor's shape: every mode, the 640 x 200 one too, filled the same 4:3 screen.
-constexpr int shapeWidth = 4;
-constexpr int shapeHeight = 3;
-
 // The source pixels [first, last) that target pixel `at` of `count` covers; at least one.
 std::pair<int, int> covered(int at, int count, int sourceCount) {
     const int first = int(std::int64_t(at) * sourceCount / count);
@@ -72,12 +68,12 @@ struct Box {
 }  // namespace
 
 PictureSize shownPictureSize(const Framebuffer& picture, PictureSize area) {
-    const int shapedHeight = picture.width * shapeHeight / shapeWidth;
+    const int shapedHeight = picture.width * screenShape.height / screenShape.width;
     if (picture.width <= 0 || shapedHeight <= 0) return {0, 0};
     const int factor = std::min(area.width / picture.width, area.height / shapedHeight);
     if (factor >= 1) return {picture.width * factor, shapedHeight * factor};
-    const int width = std::min(area.width, area.height * shapeWidth / shapeHeight);
-    return {std::max(width, 1), std::max(width * shapeHeight / shapeWidth, 1)};
+    const int width = std::min(area.width, area.height * screenShape.width / screenShape.height);
+    return {std::max(width, 1), std::max(width * screenShape.height / screenShape.width, 1)};
 }
 
 Framebuffer shrinkKeepingLines(const Framebuffer& picture, int width, int height) {

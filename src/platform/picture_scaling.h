@@ -10,6 +10,11 @@
 
 namespace morvale {
 
+// A monitor's shape: every mode, the 640 x 200 one too, filled the same 4:3 screen.
+constexpr struct {
+    int width, height;
+} screenShape{4, 3};
+
 struct PictureSize {
     int width, height;
     bool operator==(const PictureSize&) const = default;
