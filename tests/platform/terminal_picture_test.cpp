@@ -51,6 +51,17 @@ TEST(PictureReplies, PickedOutOfWhateverArrives) {
     }
 }
 
+TEST(PictureReplies, TheLargestSixelImage) {
+    const std::pair<std::string, ImageLimit> cases[] = {
+        {"\x1b[?2;0;1000;1000S" + deviceAttributesWithSixel, {1000, 1000}},
+        {"\x1b[?2;0;4096;2048S", {4096, 2048}},
+        {"\x1b[?2;3;0S" + deviceAttributesWithSixel, {}},  // refused
+        {"\x1b[?1;0;256S", {}},                            // the colour registers
+        {deviceAttributesWithSixel, {}},
+    };
+    for (const auto& [bytes, limit] : cases) EXPECT_EQ(readTerminalReplies(bytes).sixelLimit, limit) << bytes.substr(1);
+}
+
 TEST(PictureMode, PixelsOnlyWhereTheTerminalSaidSo) {
     struct Case {
         const char* what;
@@ -114,6 +125,8 @@ TEST(PicturePlace, LargestBoxOfTheScreensShapeCentred) {
         {"sixel at 1:1", {PictureMode::sixel, ColourDepth::trueColour, {100, 40}, {8, 16}}, {10, 4, 80, 30}},
         {"sixel at twice the size", {PictureMode::sixel, ColourDepth::trueColour, {200, 70}, {8, 16}},
          {20, 4, 160, 60}},
+        {"no larger than the terminal shows", {PictureMode::sixel, ColourDepth::trueColour, {200, 70}, {8, 16}, {1000, 1000}},
+         {60, 19, 80, 30}},
     };
     for (const Case& c : cases) EXPECT_EQ(placePicture(c.target, blankFramebuffer(standardGraphicsMode)), c.place) << c.what;
 }

@@ -25,7 +25,9 @@ int imageRows(const PictureTarget& target) { return std::max(target.size.rows - 
 
 PictureSize imageSize(const PictureTarget& target, const Framebuffer& picture) {
     const CellPixels cell = cellOf(target);
-    return shownPictureSize(picture, {std::max(target.size.columns, 1) * cell.width, imageRows(target) * cell.height});
+    PictureSize area{std::max(target.size.columns, 1) * cell.width, imageRows(target) * cell.height};
+    if (target.limit.known()) area = {std::min(area.width, target.limit.width), std::min(area.height, target.limit.height)};
+    return shownPictureSize(picture, area);
 }
 
 bool samePicture(const Framebuffer& a, const Framebuffer& b) {

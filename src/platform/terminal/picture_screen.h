@@ -19,6 +19,7 @@ struct PictureTarget {
     ColourDepth depth = ColourDepth::eight;  // of the symbols' colours
     TerminalSize size{};                     // in cells
     CellPixels cell;                         // unknown: cells twice as tall as wide
+    ImageLimit limit{};                      // of the images
     bool operator==(const PictureTarget&) const = default;
 };
 
