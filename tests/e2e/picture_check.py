@@ -7,6 +7,8 @@ pixel by pixel with the PNG file that S saved of the same picture.
                                              size and every colour kept
   picture_check.py screen SCREENSHOT PNG     every colour of the picture on
                                              the terminal's window
+  picture_check.py window SCREENSHOT PNG     ... and the picture itself, 1:1,
+                                             somewhere on it
 """
 import base64
 import re
@@ -71,9 +73,29 @@ def colours_kept(shown, png):
         fail("colours of the picture not shown: %s" % lost)
 
 
+def contains(window, picture):
+    """Whether the picture is in the window, every pixel within the tolerance."""
+    width, height, shown = window
+    inner_width, inner_height, wanted = picture
+    rows = [b"".join(wanted[y * inner_width:(y + 1) * inner_width]) for y in range(inner_height)]
+    lines = [b"".join(shown[y * width:(y + 1) * width]) for y in range(height)]
+    for top in range(height - inner_height + 1):
+        for left in range(width - inner_width + 1):
+            if all(near_bytes(lines[top + y][3 * left:3 * (left + inner_width)], rows[y]) for y in range(inner_height)):
+                return True
+    return False
+
+
+def near_bytes(a, b):
+    return a == b or all(abs(x - y) <= SIXEL_TOLERANCE for x, y in zip(a, b))
+
+
 def main(kind, stream_path, png, *sizes):
-    if kind == "screen":
-        colours_kept(pixels(stream_path)[2], png)
+    if kind in ("screen", "window"):
+        window = pixels(stream_path)
+        colours_kept(window[2], png)
+        if kind == "window" and not contains(window, pixels(png)):
+            fail("the picture is not shown 1:1 on the window")
         return
     stream = open(stream_path, "rb").read()
     with tempfile.NamedTemporaryFile(suffix="." + ("png" if kind == "kitty" else "six")) as image:

@@ -44,7 +44,7 @@ if [[ "$terminal" == kitty ]]; then
 else
     font_options=(-fn "$font")
     [[ "$font" == *:* ]] && font_options=(-fa "${font%:*}" -fs "${font##*:}")
-    timeout 120 xterm -ti vt340 -xrm 'XTerm*decTerminalID: vt340' -xrm 'XTerm*numColorRegisters: 256' \
+    timeout 120 xterm -ti vt340 \
         -bg black -fg grey "${font_options[@]}" -geometry "${columns}x${rows}" -e "${session[@]}"
 fi
 [[ -s "$screenshot" ]] || { echo "FAIL: no screenshot was taken" >&2; exit 1; }
