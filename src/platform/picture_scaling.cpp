@@ -12,6 +12,10 @@ namespace morvale {
 
 namespace {
 
+// Texts are moved at most this many of their heights to keep off each
+// other: further away they would label something else, so they overlap.
+constexpr int furthestMove = 3;
+
 // The source pixels [first, last) that target pixel `at` of `count` covers; at least one.
 std::pair<int, int> covered(int at, int count, int sourceCount) {
     const int first = int(std::int64_t(at) * sourceCount / count);
@@ -111,7 +115,7 @@ std::vector<PlacedText> placeTexts(const Framebuffer& picture, PictureSize grid,
         const int ideal = std::clamp(int(std::lround(middleY - glyphHeight / 2.0)), 0,
                                      std::max(grid.height - glyphHeight, 0));
         int top = ideal;
-        for (int distance = 0; distance < grid.height; ++distance) {
+        for (int distance = 0; distance <= furthestMove * glyphHeight; ++distance) {
             const int candidates[] = {ideal + distance, ideal - distance};
             const auto free = std::find_if(std::begin(candidates), std::end(candidates), [&](int candidate) {
                 if (candidate < 0 || candidate + glyphHeight > grid.height) return false;

@@ -33,7 +33,8 @@ Framebuffer shrinkKeepingLines(const Framebuffer& picture, int width, int height
 
 // A text of the picture placed on a grid of another size: at the place of
 // its middle, moved up or down to the nearest free rows where it would cover
-// a text placed before. backdrop is the colour around its glyphs.
+// a text placed before (by three of its heights at most; beyond, it covers
+// the other). backdrop is the colour around its glyphs.
 struct PlacedText {
     int left, top;  // in units of the grid
     std::uint8_t colour, backdrop;

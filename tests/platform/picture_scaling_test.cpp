@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "platform/canvas.h"
@@ -59,6 +60,15 @@ TEST(PlaceTexts, MiddlesScaledOverlapsMovedToTheNearestFreeRowsBackdropFromAroun
     EXPECT_EQ(pixels[0], (PlacedText{10, 0, 1, 7, "Tip"})) << "kept inside the picture";
     EXPECT_EQ(pixels[1], (PlacedText{0, 8, 14, 0, "Ab"})) << "below Tip, which it would cover at row 4";
     EXPECT_EQ(pixels[2], (PlacedText{0, 16, 14, 0, "Cd"})) << "below Ab, not over it";
+
+    // Where no row near is free, the last one drawn covers the others.
+    Framebuffer crowded = blankFramebuffer({96, 64, 15});
+    Canvas canvas(crowded);
+    for (int i = 0; i < 8; ++i) drawText(canvas, 0, 24, std::string(1, char('0' + i)));
+    const std::vector<PlacedText> stacked = placeTexts(crowded, {12, 8}, 1, 1);
+    std::vector<int> tops;
+    for (const PlacedText& text : stacked) tops.push_back(text.top);
+    EXPECT_EQ(tops, (std::vector<int>{3, 4, 2, 5, 1, 6, 0, 3}));
 
     // In cells of 12 x 16 pixels, one character each.
     const std::vector<PlacedText> cells = placeTexts(picture, {8, 4}, 1, 1);
