@@ -287,6 +287,17 @@ TEST(PictureText, SymbolsInThePcColours) {
     }
 }
 
+TEST(PictureText, WithEightColoursABrightHalfIsTheForeground) {
+    Framebuffer picture = bandedPicture(1, 1);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 8; ++x) paint(picture, x, y, y < 8 ? 7 : 15);  // light grey over white
+    }
+    const std::string text = pictureText(picture, symbolsTarget(1, 1, ColourDepth::eight));
+    EXPECT_TRUE(text.find("\x1b[0;1;37;47m\u2584") != std::string::npos ||
+                text.find("\x1b[0;1;37;47m\u2580") != std::string::npos)
+        << "white in bold over light grey: " << text;
+}
+
 TEST(PictureText, EachRowOfSymbolsIsPlacedOnItsOwn) {
     const HalfCells shown(pictureText(bandedPicture(4, 2), symbolsTarget(4, 2)));
     ASSERT_EQ(shown.cells.size(), 8u);

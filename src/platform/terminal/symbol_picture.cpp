@@ -2,6 +2,7 @@
 
 #include <chafa.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -115,12 +116,32 @@ void writeTexts(std::vector<SymbolCell>& cells, const Framebuffer& picture, cons
     }
 }
 
+// Pairs of block symbols that each cover what the other leaves.
+constexpr std::array<std::pair<char32_t, char32_t>, 10> complements{{
+    {U' ', U'\u2588'}, {U'\u2580', U'\u2584'}, {U'\u258C', U'\u2590'}, {U'\u2596', U'\u259C'},
+    {U'\u2597', U'\u259B'}, {U'\u2598', U'\u259F'}, {U'\u259D', U'\u2599'}, {U'\u259A', U'\u259E'},
+    {U'\u2587', U'\u2594'}, {U'\u2589', U'\u2595'},
+}};
+
+// Eight colours have no bright backgrounds, only bright (bold) foregrounds:
+// a symbol on a bright colour is drawn as its complement the other way round.
+void brightInFront(SymbolCell& cell) {
+    if (cell.background < 8 || cell.foreground >= 8) return;
+    for (const auto& [one, other] : complements) {
+        if (cell.glyph == one || cell.glyph == other) {
+            cell = {cell.glyph == one ? other : one, cell.background, cell.foreground};
+            return;
+        }
+    }
+}
+
 }  // namespace
 
 std::string symbolPicture(const Framebuffer& picture, const PicturePlace& place, ColourDepth depth) {
     const Framebuffer shrunk =
         shrinkKeepingLines(withoutTexts(picture), place.columns * symbolCellPixels, place.rows * symbolCellPixels);
     std::vector<SymbolCell> cells = chafaSymbols(shrunk, place);
+    if (depth == ColourDepth::eight) std::for_each(cells.begin(), cells.end(), brightInFront);
     writeTexts(cells, picture, place);
     std::string out;
     for (int row = 0; row < place.rows; ++row) {
