@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 
 namespace morvale {
 
@@ -75,16 +76,19 @@ bool nameUnnamed(int fd, const fs::path& target, fs::path& temporary) {
 void removeStaleTemporaries(const fs::path& target) {
     const std::string prefix = "." + target.filename().string() + ".";
     std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(directoryOf(target), error)) {
-        const std::string name = entry.path().filename().string();
+    for (fs::directory_iterator entry(directoryOf(target), error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
         if (!name.starts_with(prefix) || !name.ends_with(temporarySuffix)) continue;
-        const std::string middle = name.substr(prefix.size(), name.size() - prefix.size() - temporarySuffix.size());
+        const std::string_view middle =
+            std::string_view(name).substr(prefix.size(), name.size() - prefix.size() - temporarySuffix.size());
         const std::size_t dot = middle.find('.');
+        if (dot == std::string_view::npos) continue;
         pid_t pid = 0;
-        const auto [end, parsed] = std::from_chars(middle.data(), middle.data() + dot, pid);
-        if (dot == std::string::npos || parsed != std::errc{} || end != middle.data() + dot || pid <= 0) continue;
-        if (middle.find_first_not_of("0123456789", dot + 1) != std::string::npos) continue;
-        if (kill(pid, 0) != 0 && errno == ESRCH) unlink(entry.path().c_str());
+        const auto [last, parsed] = std::from_chars(middle.data(), middle.data() + dot, pid);
+        if (parsed != std::errc{} || last != middle.data() + dot || pid <= 0) continue;
+        if (middle.find_first_not_of("0123456789", dot + 1) != std::string_view::npos) continue;
+        if (kill(pid, 0) != 0 && errno == ESRCH) unlink(entry->path().c_str());
     }
 }
 
@@ -144,7 +148,9 @@ std::string writeFileAtomically(const std::string& path, std::span<const std::ui
     if (isWrittenThrough(path)) return writeThrough(path, bytes);
     const fs::path target = finalTarget(path);
     // What `>` would refuse is not replaced either, though the directory allows it.
-    if (access(target.c_str(), W_OK) != 0 && errno == EACCES) return failure("cannot write", target, EACCES);
+    if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES) {
+        return failure("cannot write", target, EACCES);
+    }
     removeStaleTemporaries(target);
 
     fs::path temporary;
