@@ -52,9 +52,17 @@ int createTemporary(const fs::path& target, fs::path& temporary) {
     }
 }
 
+// An unnamed file gets its name through its link here.
+const std::string openFiles = "/proc/self/fd/";
+
 // A file without a name in target's directory, so that a save killed before
-// it is done leaves nothing; -1 with errno where the file system has none.
+// it is done leaves nothing; -1 with errno where the file system has none,
+// or where it could not be named afterwards.
 int createUnnamed(const fs::path& target) {
+    if (access(openFiles.c_str(), F_OK) != 0) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
     return open(directoryOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
 }
 
@@ -62,7 +70,7 @@ bool unnamedUnsupported(int error) { return error == EOPNOTSUPP || error == EISD
 
 // Gives the unnamed file fd a temporary name beside target, to be renamed over it.
 bool nameUnnamed(int fd, const fs::path& target, fs::path& temporary) {
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    const std::string self = openFiles + std::to_string(fd);
     for (int attempt = 0; attempt < namingAttempts; ++attempt) {
         temporary = temporaryName(target, attempt);
         if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
