@@ -89,8 +89,7 @@ void addDataOptions(CLI::App& command, DataArguments& arguments) {
         ->check(CLI::Range(1, std::numeric_limits<int>::max()))
         ->type_name("N");
     command.add_flag("--strict", arguments.strict,
-                     "Refuse lines read otherwise than they look (joined by a trailing blank, short or long), "
-                     "which are warnings otherwise");
+                     "Refuse lines read otherwise than they look: joined, short or long (else warnings)");
 }
 
 void addNetworkDataArguments(CLI::App& command, NetworkDataArguments& arguments) {

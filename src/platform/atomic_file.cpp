@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 
 namespace morvale {
 
@@ -51,9 +52,17 @@ int createTemporary(const fs::path& target, fs::path& temporary) {
     }
 }
 
+// An unnamed file gets its name through its link here.
+const std::string openFiles = "/proc/self/fd/";
+
 // A file without a name in target's directory, so that a save killed before
-// it is done leaves nothing; -1 with errno where the file system has none.
+// it is done leaves nothing; -1 with errno where the file system has none,
+// or where it could not be named afterwards.
 int createUnnamed(const fs::path& target) {
+    if (access(openFiles.c_str(), F_OK) != 0) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
     return open(directoryOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
 }
 
@@ -61,7 +70,7 @@ bool unnamedUnsupported(int error) { return error == EOPNOTSUPP || error == EISD
 
 // Gives the unnamed file fd a temporary name beside target, to be renamed over it.
 bool nameUnnamed(int fd, const fs::path& target, fs::path& temporary) {
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    const std::string self = openFiles + std::to_string(fd);
     for (int attempt = 0; attempt < namingAttempts; ++attempt) {
         temporary = temporaryName(target, attempt);
         if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
@@ -75,16 +84,19 @@ bool nameUnnamed(int fd, const fs::path& target, fs::path& temporary) {
 void removeStaleTemporaries(const fs::path& target) {
     const std::string prefix = "." + target.filename().string() + ".";
     std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(directoryOf(target), error)) {
-        const std::string name = entry.path().filename().string();
+    for (fs::directory_iterator entry(directoryOf(target), error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
         if (!name.starts_with(prefix) || !name.ends_with(temporarySuffix)) continue;
-        const std::string middle = name.substr(prefix.size(), name.size() - prefix.size() - temporarySuffix.size());
+        const std::string_view middle =
+            std::string_view(name).substr(prefix.size(), name.size() - prefix.size() - temporarySuffix.size());
         const std::size_t dot = middle.find('.');
+        if (dot == std::string_view::npos) continue;
         pid_t pid = 0;
-        const auto [end, parsed] = std::from_chars(middle.data(), middle.data() + dot, pid);
-        if (dot == std::string::npos || parsed != std::errc{} || end != middle.data() + dot || pid <= 0) continue;
-        if (middle.find_first_not_of("0123456789", dot + 1) != std::string::npos) continue;
-        if (kill(pid, 0) != 0 && errno == ESRCH) unlink(entry.path().c_str());
+        const auto [last, parsed] = std::from_chars(middle.data(), middle.data() + dot, pid);
+        if (parsed != std::errc{} || last != middle.data() + dot || pid <= 0) continue;
+        if (middle.find_first_not_of("0123456789", dot + 1) != std::string_view::npos) continue;
+        if (kill(pid, 0) != 0 && errno == ESRCH) unlink(entry->path().c_str());
     }
 }
 
@@ -144,7 +156,9 @@ std::string writeFileAtomically(const std::string& path, std::span<const std::ui
     if (isWrittenThrough(path)) return writeThrough(path, bytes);
     const fs::path target = finalTarget(path);
     // What `>` would refuse is not replaced either, though the directory allows it.
-    if (access(target.c_str(), W_OK) != 0 && errno == EACCES) return failure("cannot write", target, EACCES);
+    if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES) {
+        return failure("cannot write", target, EACCES);
+    }
     removeStaleTemporaries(target);
 
     fs::path temporary;
