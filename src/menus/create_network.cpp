@@ -16,12 +16,12 @@ namespace morvale {
 namespace {
 
 void openProgressWindow(Screen& screen) {
-    openPopup(screen, 13, 6, 68, 19, "", 14, 15);
-    setTextBackground(screen.console(), 0);
+    openPopup(screen, 13, 6, 68, 19, "", dialogFrame);
+    setTextBackground(screen.console(), pcColour::black);
     clearWindow(screen);
-    setTextColor(screen.console(), 14);
+    setColors(screen, messageColours);
     writeAt(screen, 2, 11, "Constructing the Neural Network...");
-    setTextColor(screen.console(), 2);
+    setColors(screen, labelColours);
     writeAt(screen, 4, 2, "Iteration:");
     writeAt(screen, 21, 2, "Available Memory:");
     writeAt(screen, 2, 4, "Node Number:");
@@ -29,7 +29,7 @@ void openProgressWindow(Screen& screen) {
     writeAt(screen, 20, 6, "Node Output Error:");
     writeAt(screen, 9, 8, "Minimum Error[Current Layer]:");
     writeAt(screen, 8, 9, "Minimum Error[Previous Layer]:");
-    setColors(screen, 15, 1);
+    setColors(screen, fieldColours);
 }
 
 // The values after every candidate are held back and written only when the
@@ -95,7 +95,7 @@ private:
         writeHeldValues();
         writeHeldLines();
         readKeyCode(screen_, CursorSetting::hidden, CursorSetting::hidden);
-        ws_.answerKey = askQuestion(screen_, {{42, 6, 70, 8}, 2, 2, 2, 0, 1}, " Abort printing? (y/n) : ");
+        ws_.answerKey = askQuestion(screen_, {{42, 6, 70, 8}, abortPrintingFrame, labelColours, 1}, " Abort printing? (y/n) : ");
         if (ws_.answerKey == 'Y') ws_.report.echoToPrinter = false;
     }
 
@@ -120,7 +120,7 @@ void runCreateNetwork(Workspace& ws) {
 
     ProgressWindow progress(ws);
     const ConstructionOutcome outcome = buildNetwork(ws.data, ws.stopping, ws.candidates, ws.network, progress);
-    setColors(screen, 14, 0);
+    setColors(screen, messageColours);
     writeAt(screen, 2, 11, resultLine(outcome.layerCount));
     echoText(ws, resultText(outcome.layerCount));
     if (!outcome.root) {

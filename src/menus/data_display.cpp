@@ -25,7 +25,7 @@ const std::string columnBar = std::string(" ") + barCharacter + " ";
 std::size_t index(int i) { return static_cast<std::size_t>(i); }
 
 void drawRule(Screen& screen, int row) {
-    RowWriter(screen, 1, row).write(15, 0, std::string(tableColumns, ruleCharacter));
+    RowWriter(screen, 1, row).write(ruleColours, std::string(tableColumns, ruleCharacter));
 }
 
 }  // namespace
@@ -39,7 +39,7 @@ ColumnWidths measureColumnWidths(const DataSet& data, int decimals) {
 }
 
 void drawDataPage(Screen& screen, const DataSet& data, const ColumnWidths& widths, int decimals, DataPage& page) {
-    setTextBackground(screen.console(), 0);
+    setTextBackground(screen.console(), pcColour::black);
     clearWindow(screen);
 
     int sum = widths[0];
@@ -49,22 +49,22 @@ void drawDataPage(Screen& screen, const DataSet& data, const ColumnWidths& width
     page.bottom = std::min(page.topRow + pageRows - 1, static_cast<int>(data.observationCount));
 
     RowWriter heading(screen, 1, 1);
-    heading.write(2, 0, padLeft("          Y", widths[0] - 2) + "       ");
+    heading.write(labelColours, padLeft("          Y", widths[0] - 2) + "       ");
     for (int x = page.firstShown; x <= page.lastShown; ++x) {
         const int field = widths[index(x)] - (x < 10 ? 2 : 3);
-        heading.write(2, 0, padLeft("  X[", field) + intToText(x) + "]  ");
+        heading.write(labelColours, padLeft("  X[", field) + intToText(x) + "]  ");
     }
     drawRule(screen, 2);
 
     for (int r = page.topRow; r <= page.bottom; ++r) {
         RowWriter line(screen, 1, 3 + r - page.topRow);
-        line.write(2, 0, " " + (r == data.trainingCount ? std::string(" NT") : intToText(r, 3)));
-        line.write(15, 0, columnBar);
-        line.write(15, 1, realToText(data.y[index(r)], widths[0], decimals));
-        line.write(15, 0, columnBar);
+        line.write(labelColours, " " + (r == data.trainingCount ? std::string(" NT") : intToText(r, 3)));
+        line.write(ruleColours, columnBar);
+        line.write(fieldColours, realToText(data.y[index(r)], widths[0], decimals));
+        line.write(ruleColours, columnBar);
         for (int x = page.firstShown; x <= page.lastShown; ++x) {
-            line.write(15, 1, realToText(data.x[index(r)][index(x)], widths[index(x)], decimals));
-            line.write(15, 0, "  ");
+            line.write(fieldColours, realToText(data.x[index(r)][index(x)], widths[index(x)], decimals));
+            line.write(ruleColours, "  ");
         }
     }
     drawRule(screen, 18);
@@ -105,10 +105,10 @@ void runDisplayData(Workspace& ws) {
         return;
     }
 
-    openPopup(screen, 19, 11, 61, 13, " Decimal Places to Display ", 14, 15);
-    setTextBackground(screen.console(), 0);
+    openPopup(screen, 19, 11, 61, 13, " Decimal Places to Display ", dialogFrame);
+    setTextBackground(screen.console(), pcColour::black);
     clearWindow(screen);
-    setColors(screen, 15, 1);
+    setColors(screen, fieldColours);
     std::string text;
     const KeyCode key = editLine(screen, text, 10, 10, 15, 1, EditMode::numeric);
     int decimals = textToInt16(text).value_or(0);
@@ -119,14 +119,14 @@ void runDisplayData(Workspace& ws) {
         return;
     }
 
-    openPopup(screen, 5, 3, 76, 23, " Data Display ", 14, 15);
-    setColors(screen, 2, 0);
+    openPopup(screen, 5, 3, 76, 23, " Data Display ", dialogFrame);
+    setColors(screen, labelColours);
     clearWindow(screen);
     const ColumnWidths widths = measureColumnWidths(data, decimals);
     DataPage page;
     do {
         drawDataPage(screen, data, widths, decimals, page);
-        setColors(screen, 14, 0);
+        setColors(screen, messageColours);
         writeAt(screen, 10, 19, "Use arrow keys to page through or <Esc> to quit.");
     } while (readPagingKey(screen, data, page) != 27);
     closePopup(screen);

@@ -53,7 +53,7 @@ bool startGraphicsScreen(Screen& screen) {
             return false;
         }
     }
-    openPopup(screen, 1, 1, screenColumns, screenRows, "", 0, 0);
+    openPopup(screen, 1, 1, screenColumns, screenRows, "", graphicsCoverFrame);
     if (initGraphics(pc) != GraphicsResult::ok) {
         closePopup(screen);
         showErrorBox(screen, graphicsErrorFrame, " Graphics not available: " + std::string(graphicsErrorText(pc)), 1,

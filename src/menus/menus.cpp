@@ -35,7 +35,7 @@ constexpr int menuRight = 61;
 void runSubmenu(Workspace& ws, std::span<const MenuItem> items, std::int16_t top, std::int16_t& choice) {
     Screen& screen = ws.screen;
     const int bottom = top + static_cast<int>(items.size()) + 3;
-    openPopup(screen, menuLeft, top, menuRight, bottom, "", 113, 15);
+    openPopup(screen, menuLeft, top, menuRight, bottom, "", menuFrame);
     clearWindow(screen);
     do {
         hideCursor(screen);
@@ -62,7 +62,7 @@ void runNetworkAnalysisMenu(Workspace& ws) {
 
 void runMainMenu(Workspace& ws) {
     Screen& screen = ws.screen;
-    openPopup(screen, 28, ws.menu.mainMenuTop, 53, ws.menu.mainMenuTop + 6, "", 113, 15);
+    openPopup(screen, 28, ws.menu.mainMenuTop, 53, ws.menu.mainMenuTop + 6, "", menuFrame);
     clearWindow(screen);
     do {
         hideCursor(screen);

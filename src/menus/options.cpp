@@ -37,10 +37,10 @@ std::string valueText(const Workspace& ws, int item) {
 }
 
 void drawOptions(Screen& screen, const Workspace& ws, int selected) {
-    setColors(screen, 2, 0);
+    setColors(screen, labelColours);
     hideCursor(screen);
     for (int i = 1; i <= itemCount; ++i) writeClipped(screen, 2, i, 25, labels[static_cast<std::size_t>(i - 1)]);
-    setColors(screen, 15, 1);
+    setColors(screen, fieldColours);
     for (int i = 1; i <= itemCount; ++i) writeAt(screen, valueColumn, i, valueText(ws, i));
     hideCursor(screen);
     writeClipped(screen, 2, selected, 25, labels[static_cast<std::size_t>(selected - 1)]);
@@ -84,9 +84,9 @@ void enterNumber(Workspace& ws, int item) {
 
 void runSetOptions(Workspace& ws) {
     Screen& screen = ws.screen;
-    openPopup(screen, 19, 8, 61, 15, " Set Options ", 14, 15);
+    openPopup(screen, 19, 8, 61, 15, " Set Options ", dialogFrame);
     int selected = 1;
-    setTextBackground(screen.console(), 0);
+    setTextBackground(screen.console(), pcColour::black);
     clearWindow(screen);
     for (;;) {
         drawOptions(screen, ws, selected);

@@ -34,14 +34,14 @@ constexpr std::int16_t selectedRangeChoice = 4;
 constexpr int pageRows = 14;
 
 void drawRule(Screen& screen, int row) {
-    RowWriter(screen, 1, row).write(15, 0, std::string(70, '\xC4'));
+    RowWriter(screen, 1, row).write(ruleColours, std::string(70, '\xC4'));
 }
 
 // One row number typed into the " Observations " dialog and accepted when it
 // lies in low..high; none when the field is left with Esc.
 std::optional<std::int16_t> askObservation(Screen& screen, std::string& text, int x, int low, int high) {
     for (;;) {
-        setColors(screen, 15, 1);
+        setColors(screen, fieldColours);
         if (editLine(screen, text, 3, 3, x, 1, EditMode::numeric) == kcEsc) return std::nullopt;
         const std::int16_t value = textToInt16(text).value_or(0);
         if (value >= low && value <= high) return value;
@@ -54,15 +54,15 @@ bool askSelectedRange(Screen& screen, ComparisonView& view, int observations) {
     view.first = 1;
     view.last = static_cast<std::int16_t>(observations);
     std::string text(13, ' ');
-    openPopup(screen, 20, 15, 61, 17, " Observations ", 14, 15);
-    setColors(screen, 2, 0);
+    openPopup(screen, 20, 15, 61, 17, " Observations ", dialogFrame);
+    setColors(screen, labelColours);
     clearWindow(screen);
     writeAt(screen, 8, 1, "First");
     bool chosen = false;
     if (const auto first = askObservation(screen, text, 14, 1, observations)) {
         view.first = *first;
         text.assign(13, ' ');
-        setColors(screen, 2, 0);
+        setColors(screen, labelColours);
         writeAt(screen, 25, 1, "Last");
         if (const auto last = askObservation(screen, text, 30, view.first, observations)) {
             view.last = *last;
@@ -86,13 +86,13 @@ void chooseRange(Screen& screen, const DataSet& data, ComparisonView& view) {
 
 void showComparisonTable(Workspace& ws, NodeEvaluator& evaluator, ComparisonView& view) {
     Screen& screen = ws.screen;
-    openPopup(screen, 5, 3, 76, 23, " Output Comparison ", 14, 15);
-    setColors(screen, 2, 0);
+    openPopup(screen, 5, 3, 76, 23, " Output Comparison ", dialogFrame);
+    setColors(screen, labelColours);
     clearWindow(screen);
     view.top = view.first;
     do {
         drawComparisonPage(ws, evaluator, view);
-        setColors(screen, 14, 0);
+        setColors(screen, messageColours);
         writeAt(screen, 10, 19, "Use arrow keys to page through or <Esc> to quit.");
     } while (moveComparisonPage(screen.pc, view) != charCode::esc);
     closePopup(screen);
@@ -103,7 +103,7 @@ void showComparisonTable(Workspace& ws, NodeEvaluator& evaluator, ComparisonView
 
 void drawComparisonPage(Workspace& ws, NodeEvaluator& evaluator, ComparisonView& view) {
     Screen& screen = ws.screen;
-    setColors(screen, 2, 0);
+    setColors(screen, labelColours);
     clearWindow(screen);
     writeAt(screen, 2, 2, "   Obs        Actual          Computed         Error    Pctg Error");
     drawRule(screen, 3);
@@ -114,16 +114,16 @@ void drawComparisonPage(Workspace& ws, NodeEvaluator& evaluator, ComparisonView&
     for (int i = view.top; i <= view.pageLast; ++i) {
         const ComparisonRow values = compareObservation(evaluator, ws.data, i);
         RowWriter line(screen, 2, row++);
-        line.write(2, 0, intToText(i, 6));
-        line.write(15, 0, " \xB3  ");
-        line.write(15, 1, resultToText(values.actual, 14, 5));
-        line.write(15, 0, "  ");
-        line.write(15, 1, resultToText(values.computed, 14, 5));
-        line.write(15, 0, "  ");
-        line.write(15, 1, resultToText(values.error, 12, 5));
-        line.write(15, 0, "  ");
-        line.write(15, 1, resultToText(values.percentError, 10, 5));
-        setTextBackground(screen.console(), 0);
+        line.write(labelColours, intToText(i, 6));
+        line.write(ruleColours, " \xB3  ");
+        line.write(fieldColours, resultToText(values.actual, 14, 5));
+        line.write(ruleColours, "  ");
+        line.write(fieldColours, resultToText(values.computed, 14, 5));
+        line.write(ruleColours, "  ");
+        line.write(fieldColours, resultToText(values.error, 12, 5));
+        line.write(ruleColours, "  ");
+        line.write(fieldColours, resultToText(values.percentError, 10, 5));
+        setTextBackground(screen.console(), pcColour::black);
         echoText(ws, comparisonEchoRow(values));
     }
     drawRule(screen, 18);
@@ -161,8 +161,8 @@ void runOutputComparison(Workspace& ws) {
     if (!haveNetwork(ws, 16)) return;
 
     NodeEvaluator evaluator(*ws.network.root);
-    openPopup(screen, 46, 9, 68, 16, " Output Comparison ", 14, 15);
-    setColors(screen, 2, 0);
+    openPopup(screen, 46, 9, 68, 16, " Output Comparison ", dialogFrame);
+    setColors(screen, labelColours);
     clearWindow(screen);
     ComparisonView view;
     for (;;) {

@@ -21,8 +21,8 @@ namespace {
 bool chooseFile(Screen& screen, std::ifstream& file, std::string& path, DataSelection& selection) {
     for (;;) {
         std::string name = "*.dat";
-        openPopup(screen, 19, 13, 61, 15, " Data Set Filename ", 14, 15);
-        setColors(screen, 15, 1);
+        openPopup(screen, 19, 13, 61, 15, " Data Set Filename ", dialogFrame);
+        setColors(screen, fieldColours);
         clearWindow(screen);
         const KeyCode key = editLine(screen, name, 38, 80, 2, 1, EditMode::text);
         closePopup(screen);
@@ -79,8 +79,8 @@ void runReadDataFile(Workspace& ws) {
         return;
     }
 
-    openPopup(screen, 18, 13, 62, 18, "", 0, 15);
-    setColors(screen, 14, 0);
+    openPopup(screen, 18, 13, 62, 18, "", untitledDialogFrame);
+    setColors(screen, messageColours);
     clearWindow(screen);
     writeAt(screen, 2, 1, intToText(result.rowsRead) + " observations read.");
     writeAt(screen, 2, 2, intToText(result.variablesRead) + " X variables read.");
@@ -91,9 +91,9 @@ void runReadDataFile(Workspace& ws) {
         closePopup(screen);
         return;
     }
-    setColors(screen, 2, 0);
+    setColors(screen, labelColours);
     writeAt(screen, 2, 4, "Enter the number in the Training Set:");
-    setColors(screen, 15, 1);
+    setColors(screen, fieldColours);
     data.variableCount = result.variablesRead;
     data.observationCount = result.rowsRead;
     if (askTrainingCount(screen, data)) {

@@ -16,8 +16,8 @@ namespace {
 // The chosen file's full path in name; false when the user gave up.
 bool chooseFile(Screen& screen, std::string& name) {
     name = "*.nwk";
-    openPopup(screen, 19, 15, 61, 17, " Network Filename ", 14, 15);
-    setColors(screen, 15, 1);
+    openPopup(screen, 19, 15, 61, 17, " Network Filename ", dialogFrame);
+    setColors(screen, fieldColours);
     clearWindow(screen);
     const KeyCode key = editLine(screen, name, 38, 80, 2, 1, EditMode::text);
     closePopup(screen);

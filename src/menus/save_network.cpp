@@ -24,8 +24,8 @@ bool isExistingFile(const std::string& name) {
 // The name to save under; false when the user gave up.
 bool askForName(Workspace& ws, std::string& name) {
     Screen& screen = ws.screen;
-    openPopup(screen, 19, 15, 61, 17, " Network Filename ", 14, 15);
-    setColors(screen, 15, 1);
+    openPopup(screen, 19, 15, 61, 17, " Network Filename ", dialogFrame);
+    setColors(screen, fieldColours);
     name.assign(80, ' ');
     for (;;) {
         clearWindow(screen);
@@ -35,7 +35,7 @@ bool askForName(Workspace& ws, std::string& name) {
         }
         if (name.empty()) continue;
         if (!isExistingFile(name)) break;
-        ws.answerKey = askQuestion(screen, {{24, 18, 57, 20}, 0, 113, 1, 7, 2}, "Overwrite existing file? (Y/N)");
+        ws.answerKey = askQuestion(screen, {{24, 18, 57, 20}, overwriteNetworkFrame, questionColours, 2}, "Overwrite existing file? (Y/N)");
         if (ws.answerKey == 'Y') break;
     }
     closePopup(screen);

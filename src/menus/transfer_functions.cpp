@@ -17,12 +17,12 @@ namespace {
 std::string fourColumns(const std::string& digits) { return padLeft(digits, 4).substr(0, 4); }
 
 void label(Screen& screen, int x, int y, const std::string& text) {
-    setColors(screen, 2, 0);
+    setColors(screen, labelColours);
     writeInRow(screen, x, y, text);
 }
 
 void value(Screen& screen, int x, int y, const std::string& text) {
-    setColors(screen, 15, 1);
+    setColors(screen, fieldColours);
     writeInRow(screen, x, y, text);
 }
 
@@ -80,8 +80,8 @@ void runTransferFunctions(Workspace& ws) {
     Screen& screen = ws.screen;
     if (!haveNetwork(ws, 16)) return;
     ws.answerKey = static_cast<char>(charCode::enter);
-    openPopup(screen, 7, 3, 73, 22, " The Neural Network ", 14, 15);
-    setColors(screen, 14, 0);
+    openPopup(screen, 7, 3, 73, 22, " The Neural Network ", dialogFrame);
+    setColors(screen, messageColours);
     clearWindow(screen);
     echoText(ws, transferListingHeader());
     const NetworkNode& root = *ws.network.root;

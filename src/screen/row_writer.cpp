@@ -9,8 +9,8 @@ RowWriter::RowWriter(Screen& screen, int x, int y)
     gotoXY(screen.console(), x, y);
 }
 
-void RowWriter::write(int foreground, int background, std::string_view text) {
-    setColors(screen_, foreground, background);
+void RowWriter::write(TextColours colours, std::string_view text) {
+    setColors(screen_, colours);
     const auto shown = std::min(text.size(), static_cast<std::size_t>(room_));
     writeText(screen_.console(), text.substr(0, shown));
     room_ -= static_cast<int>(shown);

@@ -15,7 +15,7 @@ public:
     // since a text that reaches the right edge there would scroll the window.
     RowWriter(Screen& screen, int x, int y);
 
-    void write(int foreground, int background, std::string_view text);
+    void write(TextColours colours, std::string_view text);
 
 private:
     Screen& screen_;
