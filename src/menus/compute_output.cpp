@@ -12,6 +12,8 @@ namespace morvale {
 
 namespace {
 
+constexpr FrameRect computeOutputWindow{10, 4, 71, 22};
+
 constexpr int variablesPerColumn = 12;
 
 struct FieldPosition {
@@ -28,7 +30,7 @@ FieldPosition valueField(int k) {
 std::string fieldText(double value) { return resultToText(value, 10, 3).substr(0, 10); }
 
 void drawForm(Screen& screen, int variableCount) {
-    openPopup(screen, 10, 4, 71, 22, " Compute Output Value ", dialogFrame);
+    openPopup(screen, computeOutputWindow, " Compute Output Value ", dialogFrame);
     setColors(screen, labelColours);
     clearWindow(screen);
     writeAt(screen, 5, 2, "Variable No     Data         Variable No     Data");

@@ -15,8 +15,11 @@ namespace morvale {
 
 namespace {
 
+constexpr FrameRect progressWindow{13, 6, 68, 19};
+constexpr QuestionBox abortPrintingQuestion{{42, 6, 70, 8}, abortPrintingFrame, labelColours, 1};
+
 void openProgressWindow(Screen& screen) {
-    openPopup(screen, 13, 6, 68, 19, "", dialogFrame);
+    openPopup(screen, progressWindow, "", dialogFrame);
     setTextBackground(screen.console(), pcColour::black);
     clearWindow(screen);
     setColors(screen, messageColours);
@@ -95,7 +98,7 @@ private:
         writeHeldValues();
         writeHeldLines();
         readKeyCode(screen_, CursorSetting::hidden, CursorSetting::hidden);
-        ws_.answerKey = askQuestion(screen_, {{42, 6, 70, 8}, abortPrintingFrame, labelColours, 1}, " Abort printing? (y/n) : ");
+        ws_.answerKey = askQuestion(screen_, abortPrintingQuestion, " Abort printing? (y/n) : ");
         if (ws_.answerKey == 'Y') ws_.report.echoToPrinter = false;
     }
 

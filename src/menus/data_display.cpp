@@ -15,6 +15,10 @@ namespace morvale {
 
 namespace {
 
+constexpr FrameRect displayGateBox{19, 14, 61, 16};
+constexpr FrameRect decimalsWindow{19, 11, 61, 13};
+constexpr FrameRect dataDisplayWindow{5, 3, 76, 23};
+
 constexpr int pageRows = 15;
 constexpr int maxTableWidth = 50;
 constexpr int tableColumns = 70;
@@ -100,12 +104,12 @@ void runDisplayData(Workspace& ws) {
     Screen& screen = ws.screen;
     const DataSet& data = ws.data;
     if (!data.dataLoaded) {
-        showErrorBox(screen, {19, 14, 61, 16}, "Data has not been read into memory yet!", 2, 1);
+        showErrorBox(screen, displayGateBox, "Data has not been read into memory yet!", 2, 1);
         hideCursor(screen);
         return;
     }
 
-    openPopup(screen, 19, 11, 61, 13, " Decimal Places to Display ", dialogFrame);
+    openPopup(screen, decimalsWindow, " Decimal Places to Display ", dialogFrame);
     setTextBackground(screen.console(), pcColour::black);
     clearWindow(screen);
     setColors(screen, fieldColours);
@@ -119,7 +123,7 @@ void runDisplayData(Workspace& ws) {
         return;
     }
 
-    openPopup(screen, 5, 3, 76, 23, " Data Display ", dialogFrame);
+    openPopup(screen, dataDisplayWindow, " Data Display ", dialogFrame);
     setColors(screen, labelColours);
     clearWindow(screen);
     const ColumnWidths widths = measureColumnWidths(data, decimals);

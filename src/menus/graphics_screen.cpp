@@ -12,6 +12,8 @@ namespace morvale {
 
 namespace {
 
+constexpr FrameRect graphicsCoverWindow{1, 1, screenColumns, screenRows};
+
 constexpr std::array registrationOrder{GraphicsDriver::cga, GraphicsDriver::egaVga, GraphicsDriver::hercules,
                                        GraphicsDriver::att400, GraphicsDriver::pc3270};
 
@@ -53,7 +55,7 @@ bool startGraphicsScreen(Screen& screen) {
             return false;
         }
     }
-    openPopup(screen, 1, 1, screenColumns, screenRows, "", graphicsCoverFrame);
+    openPopup(screen, graphicsCoverWindow, "", graphicsCoverFrame);
     if (initGraphics(pc) != GraphicsResult::ok) {
         closePopup(screen);
         showErrorBox(screen, graphicsErrorFrame, " Graphics not available: " + std::string(graphicsErrorText(pc)), 1,

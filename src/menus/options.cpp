@@ -15,6 +15,10 @@ namespace morvale {
 
 namespace {
 
+constexpr FrameRect optionRefusalBox{19, 9, 61, 15};
+constexpr FrameRect numberRefusalBox{19, 15, 41, 17};
+constexpr FrameRect optionsWindow{19, 8, 61, 15};
+
 constexpr int itemCount = 6;
 constexpr std::array<std::string_view, itemCount> labels{
     " Output to Printer -   ", " Output to File -      ", " Training Set Size -   ",
@@ -62,10 +66,10 @@ Refusal storeOption(Workspace& ws, int item, std::string_view text) {
 
 void showRefusal(Screen& screen, int item, const std::string& message) {
     switch (item) {
-    case optionItem::trainingSize: showErrorBox(screen, {19, 9, 61, 15}, message, 5, 3); break;
+    case optionItem::trainingSize: showErrorBox(screen, optionRefusalBox, message, 5, 3); break;
     case optionItem::minimumError:
-    case optionItem::percentImprovement: showErrorBox(screen, {19, 9, 61, 15}, message, 4, 3); break;
-    default: showErrorBox(screen, {19, 15, 41, 17}, message, 2, 1); break;
+    case optionItem::percentImprovement: showErrorBox(screen, optionRefusalBox, message, 4, 3); break;
+    default: showErrorBox(screen, numberRefusalBox, message, 2, 1); break;
     }
 }
 
@@ -84,7 +88,7 @@ void enterNumber(Workspace& ws, int item) {
 
 void runSetOptions(Workspace& ws) {
     Screen& screen = ws.screen;
-    openPopup(screen, 19, 8, 61, 15, " Set Options ", dialogFrame);
+    openPopup(screen, optionsWindow, " Set Options ", dialogFrame);
     int selected = 1;
     setTextBackground(screen.console(), pcColour::black);
     clearWindow(screen);

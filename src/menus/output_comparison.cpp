@@ -21,6 +21,11 @@ namespace morvale {
 
 namespace {
 
+constexpr FrameRect invalidNumberBox{20, 17, 61, 19};
+constexpr FrameRect observationsWindow{20, 15, 61, 17};
+constexpr FrameRect comparisonWindow{5, 3, 76, 23};
+constexpr FrameRect comparisonMenuWindow{46, 9, 68, 16};
+
 // The entries run nothing themselves: the chosen one sets the range.
 constexpr MenuItem rangeEntries[4] = {
     {" All Observations  ", nullptr},
@@ -45,7 +50,7 @@ std::optional<std::int16_t> askObservation(Screen& screen, std::string& text, in
         if (editLine(screen, text, 3, 3, x, 1, EditMode::numeric) == kcEsc) return std::nullopt;
         const std::int16_t value = textToInt16(text).value_or(0);
         if (value >= low && value <= high) return value;
-        showErrorBox(screen, {20, 17, 61, 19}, "Invalid Number!", 13, 1);
+        showErrorBox(screen, invalidNumberBox, "Invalid Number!", 13, 1);
     }
 }
 
@@ -54,7 +59,7 @@ bool askSelectedRange(Screen& screen, ComparisonView& view, int observations) {
     view.first = 1;
     view.last = static_cast<std::int16_t>(observations);
     std::string text(13, ' ');
-    openPopup(screen, 20, 15, 61, 17, " Observations ", dialogFrame);
+    openPopup(screen, observationsWindow, " Observations ", dialogFrame);
     setColors(screen, labelColours);
     clearWindow(screen);
     writeAt(screen, 8, 1, "First");
@@ -86,7 +91,7 @@ void chooseRange(Screen& screen, const DataSet& data, ComparisonView& view) {
 
 void showComparisonTable(Workspace& ws, NodeEvaluator& evaluator, ComparisonView& view) {
     Screen& screen = ws.screen;
-    openPopup(screen, 5, 3, 76, 23, " Output Comparison ", dialogFrame);
+    openPopup(screen, comparisonWindow, " Output Comparison ", dialogFrame);
     setColors(screen, labelColours);
     clearWindow(screen);
     view.top = view.first;
@@ -161,7 +166,7 @@ void runOutputComparison(Workspace& ws) {
     if (!haveNetwork(ws, 16)) return;
 
     NodeEvaluator evaluator(*ws.network.root);
-    openPopup(screen, 46, 9, 68, 16, " Output Comparison ", dialogFrame);
+    openPopup(screen, comparisonMenuWindow, " Output Comparison ", dialogFrame);
     setColors(screen, labelColours);
     clearWindow(screen);
     ComparisonView view;

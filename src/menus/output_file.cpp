@@ -11,6 +11,10 @@ namespace morvale {
 
 namespace {
 
+constexpr FrameRect outputFileWindow{19, 12, 61, 14};
+constexpr FrameRect closeFileBox{50, 9, 71, 11};
+constexpr FrameRect replaceFileBox{36, 9, 70, 11};
+
 constexpr std::string_view fileOn = "    - ON -     ";
 
 // Asks in a blue-on-grey box and keeps the answer in answerKey.
@@ -28,13 +32,13 @@ bool isExistingFile(Pc& pc, const std::string& name) {
     return probe != nullptr;
 }
 
-void showInvalidFilename(Screen& screen) { showErrorBox(screen, {19, 12, 61, 14}, "Invalid filename!", 13, 1); }
+void showInvalidFilename(Screen& screen) { showErrorBox(screen, outputFileWindow, "Invalid filename!", 13, 1); }
 
 void offerToClose(Workspace& ws) {
     Screen& screen = ws.screen;
     setColors(screen, fieldColours);
     writeClipped(screen, 1, 1, 40, ws.report.outputFileName);
-    const bool close = askYes(ws, {50, 9, 71, 11}, "Close File?  (Y/N)");
+    const bool close = askYes(ws, closeFileBox, "Close File?  (Y/N)");
     setColors(screen, fieldColours);
     if (close) closeOutputFile(ws);
     closePopup(screen);
@@ -64,7 +68,7 @@ void askForName(Workspace& ws) {
             writeAt(screen, 26, 2, fileOn);
             return;
         }
-        if (askYes(ws, {36, 9, 70, 11}, "File exists!   Overwrite? (Y/N)")) {
+        if (askYes(ws, replaceFileBox, "File exists!   Overwrite? (Y/N)")) {
             FileHandle emptied = openFile(screen.pc, name, "wb");
             if (!emptied) {  // a file that can be read but not written
                 showInvalidFilename(screen);
@@ -83,7 +87,7 @@ void askForName(Workspace& ws) {
 void runOutputFileDialog(Workspace& ws) {
     Screen& screen = ws.screen;
     writeAt(screen, 26, 2, fileOn);
-    openPopup(screen, 19, 12, 61, 14, " Output Filename ", dialogFrame);
+    openPopup(screen, outputFileWindow, " Output Filename ", dialogFrame);
     setTextBackground(screen.console(), pcColour::blue);
     clearWindow(screen);
     if (ws.report.echoToFile()) {

@@ -14,6 +14,10 @@ namespace morvale {
 
 namespace {
 
+constexpr FrameRect yColumnWindow{30, 18, 62, 20};
+constexpr FrameRect yColumnRefusalBox{26, 20, 66, 22};
+constexpr FrameRect readOptionsWindow{19, 13, 61, 18};
+
 constexpr char rangeLine = '\xC4';   // 196, a horizontal line
 constexpr char rangeArrow = '\x1A';  // 26, a right arrow
 
@@ -69,7 +73,7 @@ void showDialogError(Screen& screen, FrameRect box, std::string_view message) {
 void runRangeEntry(Screen& screen, const RangeEntry& entry, int& first, int& last) {
     const int rememberedFirst = first;
     const int rememberedLast = last;
-    openPopup(screen, entry.window.x1, entry.window.y1, entry.window.x2, entry.window.y2, "", untitledDialogFrame);
+    openPopup(screen, entry.window, "", untitledDialogFrame);
     for (;;) {
         setColors(screen, labelColours);
         clearWindow(screen);
@@ -99,7 +103,7 @@ void runRangeEntry(Screen& screen, const RangeEntry& entry, int& first, int& las
 
 void runYColumnEntry(Screen& screen, int& yColumn) {
     const int remembered = yColumn;
-    openPopup(screen, 30, 18, 62, 20, "", untitledDialogFrame);
+    openPopup(screen, yColumnWindow, "", untitledDialogFrame);
     setColors(screen, labelColours);
     clearWindow(screen);
     writeAt(screen, 2, 1, "Y Variable Column ");
@@ -112,7 +116,7 @@ void runYColumnEntry(Screen& screen, int& yColumn) {
         }
         yColumn = entry.value;
         if (yColumn >= 1) break;
-        showDialogError(screen, {26, 20, 66, 22}, "Value entered less than 1, try again.");
+        showDialogError(screen, yColumnRefusalBox, "Value entered less than 1, try again.");
     }
     closePopup(screen);
 }
@@ -133,7 +137,7 @@ void drawOptions(Screen& screen, const DataSelection& selection, int currentItem
 
 bool runReadOptionsDialog(Screen& screen, DataSelection& selection) {
     selection = DataSelection{};
-    openPopup(screen, 19, 13, 61, 18, " Read Options ", dialogFrame);
+    openPopup(screen, readOptionsWindow, " Read Options ", dialogFrame);
     setTextBackground(screen.console(), pcColour::black);
     clearWindow(screen);
     int currentItem = 1;

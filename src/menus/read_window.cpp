@@ -10,9 +10,15 @@
 
 namespace morvale {
 
+namespace {
+
+constexpr FrameRect loadingWindow{19, 13, 61, 15};
+
+}  // namespace
+
 DataReadResult readDataFile(Screen& screen, DataSet& data, std::istream& file, std::string_view name,
                             const DataSelection& selection) {
-    openPopup(screen, 19, 13, 61, 15, " Loading Data File ", dialogFrame);
+    openPopup(screen, loadingWindow, " Loading Data File ", dialogFrame);
     setColors(screen, fieldColours);
     clearWindow(screen);
     const std::string shown = shownName(name).substr(0, 27);

@@ -10,10 +10,16 @@
 
 namespace morvale {
 
+namespace {
+
+constexpr FrameRect statusWindow{16, 5, 63, 20};
+
+}  // namespace
+
 void runShowInformation(Workspace& ws) {
     Screen& screen = ws.screen;
     const DataSet& data = ws.data;
-    openPopup(screen, 16, 5, 63, 20, " Current Status ", dialogFrame);
+    openPopup(screen, statusWindow, " Current Status ", dialogFrame);
     setColors(screen, labelColours);
     clearWindow(screen);
     writeAt(screen, 5, 2, "Maximum Observations");

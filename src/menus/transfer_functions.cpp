@@ -13,6 +13,8 @@ namespace morvale {
 
 namespace {
 
+constexpr FrameRect transferWindow{7, 3, 73, 22};
+
 // Right-aligned in 4 columns; a longer number keeps its first 4 characters.
 std::string fourColumns(const std::string& digits) { return padLeft(digits, 4).substr(0, 4); }
 
@@ -80,7 +82,7 @@ void runTransferFunctions(Workspace& ws) {
     Screen& screen = ws.screen;
     if (!haveNetwork(ws, 16)) return;
     ws.answerKey = static_cast<char>(charCode::enter);
-    openPopup(screen, 7, 3, 73, 22, " The Neural Network ", dialogFrame);
+    openPopup(screen, transferWindow, " The Neural Network ", dialogFrame);
     setColors(screen, messageColours);
     clearWindow(screen);
     echoText(ws, transferListingHeader());

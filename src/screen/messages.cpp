@@ -4,8 +4,14 @@
 
 namespace morvale {
 
+namespace {
+
+constexpr FrameRect pressAnyKeyBox{25, 23, 55, 25};
+
+}  // namespace
+
 void pressAnyKey(Screen& screen) {
-    openPopup(screen, 25, 23, 55, 25, "", pressAnyKeyFrame);
+    openPopup(screen, pressAnyKeyBox, "", pressAnyKeyFrame);
     setColors(screen, questionColours);
     clearWindow(screen);
     writeAt(screen, 3, 1, "Press any key to continue");
@@ -14,7 +20,7 @@ void pressAnyKey(Screen& screen) {
 }
 
 void openErrorBox(Screen& screen, FrameRect frame, FrameColours colours) {
-    openPopup(screen, frame.x1, frame.y1, frame.x2, frame.y2, " Error ", colours);
+    openPopup(screen, frame, " Error ", colours);
     setColors(screen, errorColours);
     clearWindow(screen);
     hideCursor(screen);

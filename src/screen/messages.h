@@ -7,10 +7,6 @@
 
 namespace morvale {
 
-struct FrameRect {
-    int x1, y1, x2, y2;
-};
-
 void pressAnyKey(Screen& screen);
 
 // Opens " Error " at frame, writes message at interior (x, y) white on red,

@@ -111,7 +111,7 @@ KeyCode pickFile(Screen& screen, int x, int y, std::string& pattern) {
         pattern = realPath(mask.directory + files.front().name);
         return kcEnter;
     }
-    openPopup(screen, x, y, x + 42, y + 11, " " + shownName(mask.text()) + " ", dialogFrame);
+    openPopup(screen, {x, y, x + 42, y + 11}, " " + shownName(mask.text()) + " ", dialogFrame);
     setColors(screen, labelColours);
     clearWindow(screen);
     std::string chosen;

@@ -59,7 +59,7 @@ void initPopups(Screen& screen) {
     screen.topPopup.reset();
 }
 
-void openPopup(Screen& screen, int x1, int y1, int x2, int y2, std::string_view title, FrameColours colours) {
+void openPopup(Screen& screen, FrameRect frame, std::string_view title, FrameColours colours) {
     TextConsole& console = screen.console();
     title = title.substr(0, std::min(title.size(), maxTitleLength));
     reframeTop(screen, false);
@@ -69,7 +69,7 @@ void openPopup(Screen& screen, int x1, int y1, int x2, int y2, std::string_view 
     window->title = std::string(title);
     window->titleAttr = colours.title;
     window->frameAttr = colours.frame;
-    setWindow(console, x1, y1, x2, y2);
+    setWindow(console, frame.x1, frame.y1, frame.x2, frame.y2);
     saveWindowCells(console, window->savedCells);
     drawFrame(console, title, doubleLineBox, colours);
     screen.topPopup = std::move(window);

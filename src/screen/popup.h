@@ -17,6 +17,11 @@ constexpr BoxSet doubleLineBox{201, 205, 187, 186, 186, 200, 205, 188};
 
 constexpr std::size_t maxTitleLength = 63;
 
+// A window's frame: its corners' 1-based screen columns and rows.
+struct FrameRect {
+    int x1, y1, x2, y2;
+};
+
 ConsoleState saveConsoleState(const TextConsole& console);
 void restoreConsoleState(TextConsole& console, const ConsoleState& state);
 
@@ -25,7 +30,7 @@ void growWindow(TextConsole& console);
 void reframeTop(Screen& screen, bool active);
 
 void initPopups(Screen& screen);
-void openPopup(Screen& screen, int x1, int y1, int x2, int y2, std::string_view title, FrameColours colours);
+void openPopup(Screen& screen, FrameRect frame, std::string_view title, FrameColours colours);
 void closePopup(Screen& screen);
 
 void writeAt(Screen& screen, int x, int y, std::string_view text);

@@ -6,7 +6,7 @@
 namespace morvale {
 
 char askQuestion(Screen& screen, const QuestionBox& box, std::string_view question) {
-    openPopup(screen, box.frame.x1, box.frame.y1, box.frame.x2, box.frame.y2, "", box.frameColours);
+    openPopup(screen, box.frame, "", box.frameColours);
     setColors(screen, box.textColours);
     clearWindow(screen);
     writeAt(screen, box.x, 1, question);
