@@ -55,7 +55,7 @@ void drawNodePage(Screen& screen, const NetworkNode& node, const NodeNumber& num
     }
     const double coefficients[] = {node.a, node.b, node.c, node.d, node.e, node.f};
     for (int i = 0; i < 6; ++i) value(screen, 26, 8 + i, realToText(coefficients[i], 13, 4));
-    if (node.kind == 1) {
+    if (node.kind == NodeKind::twoNodes) {
         label(screen, 24, 16, "Where n" + l + " = Node " + l);
         label(screen, 24, 17, "  and n" + r + " = Node " + r);
     } else {

@@ -43,7 +43,7 @@ void fillNextLayerColumns(DataSet& data, const CandidatePool& pool, const std::v
     std::vector<NetworkNode> nodes;
     for (const CarriedCandidate& candidate : carried) nodes.push_back(*pool.candidateNodes[candidate.number]);
     const std::vector<CarriedGroup> groups = carriedGroups(nodes, carried);
-    const ObservationTable& inputs = !nodes.empty() && nodes.front().kind == 0 ? data.saved.x : data.x;
+    const ObservationTable& inputs = !nodes.empty() && nodes.front().kind == NodeKind::twoVariables ? data.saved.x : data.x;
     const CandidateKernel& kernel = candidateKernel(pool.fitSettings.path);
     std::vector<double> next(groups.size() * CarriedGroup::lanesAtMost);
     for (int r = 0; r <= data.x.rowCount(); ++r) {
@@ -90,11 +90,11 @@ const NetworkNode* createNode(CandidatePool& pool, int p, int q, const BasisVect
     node.f = coefficients[6];
     node.level = layer;
     if (firstLayer) {
-        node.kind = 0;
+        node.kind = NodeKind::twoVariables;
         node.leftVariable = p;
         node.rightVariable = q;
     } else {
-        node.kind = 1;
+        node.kind = NodeKind::twoNodes;
         node.left = pool.layerInputs[p];
         node.right = pool.layerInputs[q];
     }

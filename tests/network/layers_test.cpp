@@ -82,7 +82,7 @@ TEST(AddCandidate, MakesThePairsInOrderAndLinksTheirNodes) {
     ASSERT_EQ(pool.candidateCount, 6);
     for (std::size_t i = 1; i <= pairs.size(); ++i) {
         const NetworkNode& node = *pool.candidateNodes[i];
-        EXPECT_EQ(node.kind, 0);
+        EXPECT_EQ(node.kind, NodeKind::twoVariables);
         EXPECT_EQ(node.level, 1);
         EXPECT_EQ(node.leftVariable, std::get<0>(pairs[i - 1]));
         EXPECT_EQ(node.rightVariable, std::get<1>(pairs[i - 1]));
@@ -96,7 +96,7 @@ TEST(AddCandidate, MakesThePairsInOrderAndLinksTheirNodes) {
     EXPECT_EQ(made, pairs);
     for (std::size_t i = 1; i <= pairs.size(); ++i) {
         const NetworkNode& node = *pool.candidateNodes[i];
-        EXPECT_EQ(node.kind, 1);
+        EXPECT_EQ(node.kind, NodeKind::twoNodes);
         EXPECT_EQ(node.level, 2);
         EXPECT_EQ(node.left, pool.layerInputs[std::get<0>(pairs[i - 1])]);
         EXPECT_EQ(node.right, pool.layerInputs[std::get<1>(pairs[i - 1])]);
@@ -348,7 +348,7 @@ std::size_t reachableCount(std::vector<const NetworkNode*> pending) {
         const NetworkNode* node = pending.back();
         pending.pop_back();
         if (!node || !seen.insert(node).second) continue;
-        if (node->kind == 1) pending.insert(pending.end(), {node->left, node->right});
+        if (node->kind == NodeKind::twoNodes) pending.insert(pending.end(), {node->left, node->right});
     }
     return seen.size();
 }

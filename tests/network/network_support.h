@@ -34,7 +34,7 @@ inline std::unique_ptr<DataSet> makeDataSet(const std::vector<Observation>& rows
 // The evaluation as defined, node by node along every path.
 inline double recursiveEvaluate(const NetworkNode& node, std::span<const double> row) {
     double n2, n3;
-    if (node.kind == 0) {
+    if (node.kind == NodeKind::twoVariables) {
         n2 = row[static_cast<std::size_t>(node.leftVariable)];
         n3 = row[static_cast<std::size_t>(node.rightVariable)];
     } else {
@@ -48,7 +48,7 @@ inline NetworkNode variableNode(int left, int right, std::array<double, 6> coeff
     NetworkNode node;
     auto [a, b, c, d, e, f] = coefficients;
     node.a = a, node.b = b, node.c = c, node.d = d, node.e = e, node.f = f;
-    node.kind = 0;
+    node.kind = NodeKind::twoVariables;
     node.leftVariable = static_cast<std::int16_t>(left);
     node.rightVariable = static_cast<std::int16_t>(right);
     node.level = 1;
@@ -57,7 +57,7 @@ inline NetworkNode variableNode(int left, int right, std::array<double, 6> coeff
 
 inline NetworkNode joinNode(const NetworkNode* left, const NetworkNode* right, std::array<double, 6> coefficients) {
     NetworkNode node = variableNode(0, 0, coefficients);
-    node.kind = 1;
+    node.kind = NodeKind::twoNodes;
     node.left = left;
     node.right = right;
     node.level = static_cast<std::int16_t>(left->level + 1);
