@@ -29,7 +29,7 @@ constexpr std::string_view optionItems[4] = {
 };
 
 std::string rangeText(int first, int last) {
-    if (first == selectAll) return "          ALL  ";
+    if (first == noRangeChosen) return "          ALL  ";
     return " " + intToText(first, 3) + "  " + rangeLine + rangeArrow + "  " + intToText(last, 3) + "  ";
 }
 
