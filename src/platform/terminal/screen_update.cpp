@@ -9,8 +9,6 @@ namespace morvale {
 
 namespace {
 
-constexpr const char* clearAll = "\x1b[0m\x1b[H\x1b[2J";
-
 void moveTo(std::string& out, int column, int row) {
     out += "\x1b[" + std::to_string(row + 1) + ';' + std::to_string(column + 1) + 'H';
 }
