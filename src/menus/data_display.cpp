@@ -19,18 +19,12 @@ constexpr FrameRect displayGateBox{19, 14, 61, 16};
 constexpr FrameRect decimalsWindow{19, 11, 61, 13};
 constexpr FrameRect dataDisplayWindow{5, 3, 76, 23};
 
-constexpr int pageRows = 15;
+constexpr int dataPageRows = 15;
 constexpr int maxTableWidth = 50;
-constexpr int tableColumns = 70;
-constexpr char ruleCharacter = '\xC4';  // 196
 constexpr char barCharacter = '\xB3';   // 179
 const std::string columnBar = std::string(" ") + barCharacter + " ";
 
 std::size_t index(int i) { return static_cast<std::size_t>(i); }
-
-void drawRule(Screen& screen, int row) {
-    RowWriter(screen, 1, row).write(ruleColours, std::string(tableColumns, ruleCharacter));
-}
 
 }  // namespace
 
@@ -50,7 +44,7 @@ void drawDataPage(Screen& screen, const DataSet& data, const ColumnWidths& width
     int v = page.firstShown;
     while (v <= data.variableCount && sum + widths[index(v)] <= maxTableWidth) sum += widths[index(v++)];
     page.lastShown = v - 1;
-    page.bottom = std::min(page.topRow + pageRows - 1, static_cast<int>(data.observationCount));
+    page.bottom = std::min(page.topRow + dataPageRows - 1, static_cast<int>(data.observationCount));
 
     RowWriter heading(screen, 1, 1);
     heading.write(labelColours, padLeft("          Y", widths[0] - 2) + "       ");
@@ -58,7 +52,7 @@ void drawDataPage(Screen& screen, const DataSet& data, const ColumnWidths& width
         const int field = widths[index(x)] - (x < 10 ? 2 : 3);
         heading.write(labelColours, padLeft("  X[", field) + intToText(x) + "]  ");
     }
-    drawRule(screen, 2);
+    writeRule(screen, 2);
 
     for (int r = page.topRow; r <= page.bottom; ++r) {
         RowWriter line(screen, 1, 3 + r - page.topRow);
@@ -71,7 +65,7 @@ void drawDataPage(Screen& screen, const DataSet& data, const ColumnWidths& width
             line.write(ruleColours, "  ");
         }
     }
-    drawRule(screen, 18);
+    writeRule(screen, 18);
 }
 
 std::uint8_t readPagingKey(Screen& screen, const DataSet& data, DataPage& page) {
@@ -81,16 +75,16 @@ std::uint8_t readPagingKey(Screen& screen, const DataSet& data, DataPage& page) 
         switch (key) {
         case scanCode::home: page.topRow = 1, page.firstShown = 1; break;
         case scanCode::up: if (page.topRow >= 2) --page.topRow; break;
-        case scanCode::pageUp: page.topRow = std::max(page.topRow - pageRows, 1); break;
+        case scanCode::pageUp: page.topRow = std::max(page.topRow - dataPageRows, 1); break;
         case scanCode::left: if (page.firstShown >= 2) --page.firstShown; break;
         case scanCode::right: if (page.firstShown + 1 <= data.variableCount) ++page.firstShown; break;
-        case scanCode::end: page.topRow = std::max(observations - (pageRows - 1), 1); break;
-        case scanCode::down: if (page.topRow + pageRows <= observations) ++page.topRow; break;
+        case scanCode::end: page.topRow = std::max(observations - (dataPageRows - 1), 1); break;
+        case scanCode::down: if (page.topRow + dataPageRows <= observations) ++page.topRow; break;
         case scanCode::pageDown:
             if (page.topRow + 27 <= observations) {
-                page.topRow += pageRows;
+                page.topRow += dataPageRows;
             } else {
-                page.topRow = std::max(observations - (pageRows - 1), 1);
+                page.topRow = std::max(observations - (dataPageRows - 1), 1);
             }
             break;
         case charCode::esc: break;

@@ -36,11 +36,7 @@ constexpr MenuItem rangeEntries[4] = {
 constexpr ObservationSet rangeSets[3] = {ObservationSet::all, ObservationSet::training, ObservationSet::checking};
 constexpr std::int16_t selectedRangeChoice = 4;
 
-constexpr int pageRows = 14;
-
-void drawRule(Screen& screen, int row) {
-    RowWriter(screen, 1, row).write(ruleColours, std::string(70, '\xC4'));
-}
+constexpr int comparisonPageRows = 14;
 
 // One row number typed into the " Observations " dialog and accepted when it
 // lies in low..high; none when the field is left with Esc.
@@ -111,10 +107,10 @@ void drawComparisonPage(Workspace& ws, NodeEvaluator& evaluator, ComparisonView&
     setColors(screen, labelColours);
     clearWindow(screen);
     writeAt(screen, 2, 2, "   Obs        Actual          Computed         Error    Pctg Error");
-    drawRule(screen, 3);
+    writeRule(screen, 3);
     echoText(ws, comparisonEchoHeader());
 
-    view.pageLast = std::min<std::int16_t>(static_cast<std::int16_t>(view.top + pageRows - 1), view.last);
+    view.pageLast = std::min<std::int16_t>(static_cast<std::int16_t>(view.top + comparisonPageRows - 1), view.last);
     int row = 4;
     for (int i = view.top; i <= view.pageLast; ++i) {
         const ComparisonRow values = compareObservation(evaluator, ws.data, i);
@@ -131,13 +127,13 @@ void drawComparisonPage(Workspace& ws, NodeEvaluator& evaluator, ComparisonView&
         setTextBackground(screen.console(), pcColour::black);
         echoText(ws, comparisonEchoRow(values));
     }
-    drawRule(screen, 18);
+    writeRule(screen, 18);
 }
 
 std::uint8_t moveComparisonPage(Pc& pc, ComparisonView& view) {
     const int first = view.first;
     const int last = view.last;
-    const int endTop = std::max(last - (pageRows - 1), first);
+    const int endTop = std::max(last - (comparisonPageRows - 1), first);
     int top = view.top;
     for (;;) {
         // The letters G, H, I, O, P and Q have the codes of the keys they stand for.
@@ -145,10 +141,10 @@ std::uint8_t moveComparisonPage(Pc& pc, ComparisonView& view) {
         switch (key) {
         case scanCode::home: top = first; break;
         case scanCode::up: if (top > first) --top; break;
-        case scanCode::pageUp: top = std::max(top - pageRows, first); break;
+        case scanCode::pageUp: top = std::max(top - comparisonPageRows, first); break;
         case scanCode::end: top = endTop; break;
-        case scanCode::down: if (top + pageRows <= last) ++top; break;
-        case scanCode::pageDown: top = top + 25 <= last ? top + pageRows : endTop; break;
+        case scanCode::down: if (top + comparisonPageRows <= last) ++top; break;
+        case scanCode::pageDown: top = top + 25 <= last ? top + comparisonPageRows : endTop; break;
         case charCode::esc: break;
         default: continue;
         }

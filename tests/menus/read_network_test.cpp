@@ -14,11 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string fixtureText(const char* name) {
-    const auto bytes = fixtureBytes(name);
-    return {bytes.begin(), bytes.end()};
-}
-
 // A data set and a network of an earlier read and build, and an unfinished
 // construction's tables.
 void loadEarlierWork(Workspace& ws) {

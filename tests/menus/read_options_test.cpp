@@ -75,7 +75,7 @@ TEST(ReadOptions, HighlightWrapsAndEscCancels) {
     EXPECT_EQ(d.h.screen().row(13), Harness().screen().row(13));
 }
 
-struct RangeCase {
+struct RangeEntryCase {
     int item;  // 2 rows, 3 columns
     const char* first;
     const char* last;
@@ -84,7 +84,7 @@ struct RangeCase {
 };
 
 TEST(ReadOptions, RangeEntries) {
-    const RangeCase cases[] = {
+    const RangeEntryCase cases[] = {
         {2, "1", "150", "   1  \xC4\x1A  150  ", {}},
         {2, "10", "16", "  10  \xC4\x1A   16  ", {}},
         {2, "1", "151", "Range entered contains more than 150 rows.", {19, 19, 64, 21}},
@@ -98,7 +98,7 @@ TEST(ReadOptions, RangeEntries) {
         {3, "3", "3", "Range entered contains less than 2 columns.", {18, 20, 66, 22}},
         {3, "-1", "3", "Bad range entered, try again.", {30, 20, 62, 22}},
     };
-    for (const RangeCase& c : cases) {
+    for (const RangeEntryCase& c : cases) {
         SCOPED_TRACE(std::string(c.first) + ".." + c.last);
         const std::string outcome = c.outcome;
         const bool refused = c.box.x1 != 0;

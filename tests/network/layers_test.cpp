@@ -33,7 +33,7 @@ std::unique_ptr<DataSet> nearQuadraticDataSet(int variables, int observations, i
     return makeDataSet(rows, trainingCount);
 }
 
-uint64_t bits(double value) { return std::bit_cast<uint64_t>(value); }
+using test::bits;
 
 // A table checked as one: a failure names its first wrong slot, once.
 template <typename Table, typename Good>

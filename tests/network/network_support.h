@@ -1,6 +1,9 @@
 // Small data sets and a reference evaluation for the network tests.
 #pragma once
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <vector>
@@ -43,6 +46,12 @@ inline double recursiveEvaluate(const NetworkNode& node, std::span<const double>
     }
     return node.b * n2 + node.a + node.c * n3 + node.d * n2 * n2 + node.e * n3 * n3 + node.f * n2 * n3;
 }
+
+// Smooth columns that no two variables share, for the hostile-data cases.
+inline double wave(int r, int v) { return std::sin(1.3 * r + 0.7 * v) + 0.1 * v; }
+
+// A double's bits, for results that must agree to the last bit.
+inline std::uint64_t bits(double value) { return std::bit_cast<std::uint64_t>(value); }
 
 inline NetworkNode variableNode(int left, int right, std::array<double, 6> coefficients) {
     NetworkNode node;
