@@ -39,6 +39,11 @@ constexpr TextColours questionColours{pcColour::blue, pcColour::lightGrey};  // 
 constexpr TextColours desktopColours{pcColour::lightGrey, pcColour::black};
 constexpr int noticeForeground = pcColour::lightBlue;  // the maker's notice on the desktop
 
+static_assert(attributeOf(labelColours) == 0x02 && attributeOf(fieldColours) == 0x1F);
+static_assert(attributeOf(messageColours) == 0x0E && attributeOf(ruleColours) == 0x0F);
+static_assert(attributeOf(errorColours) == 0x4F && attributeOf(questionColours) == 0x71);
+static_assert(attributeOf(desktopColours) == 0x07);
+
 // A window's frame: the attribute of its title and that of its lines.
 struct FrameColours {
     std::uint8_t title;
