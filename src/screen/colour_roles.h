@@ -52,11 +52,12 @@ struct FrameColours {
 };
 
 constexpr std::uint8_t blackAttr = attributeOf({pcColour::black, pcColour::black});
+constexpr std::uint8_t dialogTitleAttr = attributeOf(messageColours);
 constexpr std::uint8_t frameLineAttr = attributeOf({pcColour::white, pcColour::black});
-constexpr std::uint8_t barAttr = attributeOf(questionColours);
+constexpr std::uint8_t barAttr = attributeOf(questionColours);  // the title bar, the question boxes' frames
 constexpr std::uint8_t errorAttr = attributeOf(errorColours);
 
-constexpr FrameColours dialogFrame{attributeOf(messageColours), frameLineAttr};
+constexpr FrameColours dialogFrame{dialogTitleAttr, frameLineAttr};
 constexpr FrameColours untitledDialogFrame{blackAttr, frameLineAttr};
 constexpr FrameColours menuFrame{barAttr, frameLineAttr};
 constexpr FrameColours desktopFrame{barAttr, attributeOf(desktopColours)};  // the title bar
@@ -69,7 +70,7 @@ constexpr FrameColours overwriteNetworkFrame{blackAttr, barAttr};
 constexpr FrameColours abortPrintingFrame{attributeOf(labelColours), attributeOf(labelColours)};
 constexpr FrameColours graphicsCoverFrame{blackAttr, blackAttr};  // the text screen hidden under graphics
 
-static_assert(blackAttr == 0 && frameLineAttr == 15 && barAttr == 113 && errorAttr == 79);
+static_assert(blackAttr == 0 && dialogTitleAttr == 14 && frameLineAttr == 15 && barAttr == 113 && errorAttr == 79);
 static_assert(dialogFrame == FrameColours{14, 15} && untitledDialogFrame == FrameColours{0, 15});
 static_assert(menuFrame == FrameColours{113, 15} && desktopFrame == FrameColours{113, 7});
 static_assert(errorFrame == FrameColours{79, 79} && dialogErrorFrame == FrameColours{67, 79});
