@@ -14,7 +14,7 @@ constexpr int boxHalf = 4;
 constexpr int circleRadius = 4;
 
 bool sameInputs(const NetworkNode& a, const NetworkNode& b) {
-    if (a.kind == 1) return a.left == b.left && a.right == b.right;
+    if (a.kind == NodeKind::twoNodes) return a.left == b.left && a.right == b.right;
     return a.leftVariable == b.leftVariable && a.rightVariable == b.rightVariable;
 }
 
@@ -48,7 +48,7 @@ void drawNode(Canvas& canvas, const NetworkColours& colours, const NetworkNode& 
         drawCircle(canvas, x, y, circleRadius);
     }
     setColour(canvas, colours.lines);
-    if (node.kind == 1) {
+    if (node.kind == NodeKind::twoNodes) {
         for (const NetworkNode* input : {node.left, node.right}) {
             for (const LevelEntry& entry : *inputs.entries) {
                 if (entry.node == input) drawLine(canvas, x, y, inputsX, entry.slot * inputs.rowStep);

@@ -33,7 +33,7 @@ void walkTransferFunctions(const NetworkNode& root,
     if (!visit(root, number)) return;
     for (;;) {
         const NetworkNode* node = path.back();
-        if (node->kind == 1) {
+        if (node->kind == NodeKind::twoNodes) {
             path.push_back(node->left);
             number.toInput(false);
         } else {
@@ -78,7 +78,7 @@ std::string nodeBlockText(const NetworkNode& node, const NodeNumber& number) {
 std::string nodeInputsText(const NetworkNode& node, const NodeNumber& number) {
     const std::string l = number.input(false).text();
     const std::string r = number.input(true).text();
-    if (node.kind == 1) return line("n" + l + " = NODE " + l + "      and       n" + r + " = NODE " + r) + rule;
+    if (node.kind == NodeKind::twoNodes) return line("n" + l + " = NODE " + l + "      and       n" + r + " = NODE " + r) + rule;
     return line("n" + l + " = The X variable  " + variableText(node.leftVariable)) +
            line("n" + r + " = The X variable  " + variableText(node.rightVariable)) + rule;
 }

@@ -75,7 +75,7 @@ DataSelection dataSelection(const DataArguments& arguments) {
     applyRange("--columns", arguments.columns, refuseColumnRange, selection.firstColumn, selection.lastColumn);
     selection.yColumn = arguments.yColumn;
     // The reader would skip the Y inside the range and then miss an X value, which reads as a short line.
-    if (selection.firstColumn != selectAll && selection.firstColumn <= selection.yColumn &&
+    if (selection.firstColumn != noRangeChosen && selection.firstColumn <= selection.yColumn &&
         selection.yColumn <= selection.lastColumn) {
         throw CommandError{"--columns",
                            arguments.columns + " holds the Y position " + std::to_string(selection.yColumn) +

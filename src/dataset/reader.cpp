@@ -99,8 +99,8 @@ DataReadResult readObservations(std::istream& stream, const DataSelection& selec
         text.skipLine();
     }
 
-    const bool allRows = selection.firstRow == selectAll;
-    const bool allColumns = selection.firstColumn == selectAll;
+    const bool allRows = selection.firstRow == noRangeChosen;
+    const bool allColumns = selection.firstColumn == noRangeChosen;
     const int wantedRows = selection.lastRow - selection.firstRow + 1;
     const int wantedX = selection.lastColumn - selection.firstColumn + 1;
     // The table's bound, whatever the selection asks for.

@@ -10,15 +10,19 @@
 #include <string_view>
 
 #include "dataset/data_set.h"
+#include "dataset/rules.h"
 
 namespace morvale {
 
-constexpr int selectAll = -99;  // all lines, or all values of a line
+// firstRow or firstColumn when no range was chosen: every line, or every
+// value of a line, is read. The range rules take no range that starts here.
+constexpr int noRangeChosen = -99;
+static_assert(noRangeChosen < firstPosition);
 
 struct DataSelection {
-    int firstRow = selectAll;
+    int firstRow = noRangeChosen;
     int lastRow = maxObservations;
-    int firstColumn = selectAll;
+    int firstColumn = noRangeChosen;
     int lastColumn = maxVariables;
     int yColumn = 1;
 };

@@ -118,8 +118,8 @@ std::string networkAsCode(const NetworkNode& root, std::int32_t variableCount, C
     std::unordered_map<const NetworkNode*, std::string> names;
     std::string body;
     for (const NetworkNode* node : order) {
-        const std::string n2 = node->kind == 0 ? variableText(node->leftVariable, form) : names.at(node->left);
-        const std::string n3 = node->kind == 0 ? variableText(node->rightVariable, form) : names.at(node->right);
+        const std::string n2 = node->kind == NodeKind::twoVariables ? variableText(node->leftVariable, form) : names.at(node->left);
+        const std::string n3 = node->kind == NodeKind::twoVariables ? variableText(node->rightVariable, form) : names.at(node->right);
         const std::string name = nodeName(names.size() + 1);
         const std::string value = nodeText(*node, n2, n3);
         switch (form) {

@@ -16,13 +16,16 @@ namespace morvale {
 
 namespace {
 
+constexpr FrameRect progressWindow{13, 6, 68, 19};
+constexpr QuestionBox abortPrintingQuestion{{42, 6, 70, 8}, abortPrintingFrame, labelColours, 1};
+
 void openProgressWindow(Screen& screen) {
-    openPopup(screen, 13, 6, 68, 19, "", 14, 15);
-    setTextBackground(screen.console(), 0);
+    openPopup(screen, progressWindow, "", dialogFrame);
+    setTextBackground(screen.console(), pcColour::black);
     clearWindow(screen);
-    setTextColor(screen.console(), 14);
+    setColors(screen, messageColours);
     writeAt(screen, 2, 11, "Constructing the Neural Network...");
-    setTextColor(screen.console(), 2);
+    setColors(screen, labelColours);
     writeAt(screen, 4, 2, "Iteration:");
     writeAt(screen, 21, 2, "Available Memory:");
     writeAt(screen, 2, 4, "Node Number:");
@@ -30,7 +33,7 @@ void openProgressWindow(Screen& screen) {
     writeAt(screen, 20, 6, "Node Output Error:");
     writeAt(screen, 9, 8, "Minimum Error[Current Layer]:");
     writeAt(screen, 8, 9, "Minimum Error[Previous Layer]:");
-    setColors(screen, 15, 1);
+    setColors(screen, fieldColours);
 }
 
 // The values after every candidate are held back and written only when the
@@ -96,7 +99,7 @@ private:
         writeHeldValues();
         writeHeldLines();
         readKeyCode(screen_, CursorSetting::hidden, CursorSetting::hidden);
-        ws_.answerKey = askQuestion(screen_, {{42, 6, 70, 8}, 2, 2, 2, 0, 1}, " Abort printing? (y/n) : ");
+        ws_.answerKey = askQuestion(screen_, abortPrintingQuestion, " Abort printing? (y/n) : ");
         if (ws_.answerKey == 'Y') ws_.report.echoToPrinter = false;
     }
 
@@ -123,7 +126,7 @@ void runCreateNetwork(Workspace& ws) {
     ConstructionResult outcome =
         buildNetwork({ws.data, ws.stopping, NetworkDestination::networkFile}, ws.candidates, progress);
     ws.network = std::move(outcome.network);
-    setColors(screen, 14, 0);
+    setColors(screen, messageColours);
     writeAt(screen, 2, 11, resultLine(outcome.layerCount));
     echoText(ws, resultText(outcome.layerCount));
     if (!isUsable(ws.network)) {

@@ -12,6 +12,8 @@ namespace morvale {
 
 namespace {
 
+constexpr FrameRect graphicsCoverWindow{1, 1, screenColumns, screenRows};
+
 constexpr std::array registrationOrder{GraphicsDriver::cga, GraphicsDriver::egaVga, GraphicsDriver::hercules,
                                        GraphicsDriver::att400, GraphicsDriver::pc3270};
 
@@ -19,7 +21,7 @@ constexpr FrameRect graphicsErrorFrame{14, 17, 66, 19};
 constexpr FrameRect pictureErrorFrame{14, 17, 66, 20};
 constexpr FrameRect savedPictureFrame{14, 21, 66, 23};
 constexpr int errorBoxWidth = 51;
-constexpr std::uint8_t noteAttr = 113;  // blue on grey, as "Press any key"
+constexpr FrameColours noteFrame{barAttr, barAttr};  // blue on grey, as "Press any key"
 
 bool isSaveKey(const KeyPress& key) { return !key.extended && (key.ch == 'S' || key.ch == 's'); }
 
@@ -40,9 +42,8 @@ void reportUnsavedPicture(Screen& screen, const PictureError& error) {
 
 // Shown until the next key, which is left for the menu: S still returns at once.
 void reportSavedPicture(Screen& screen, const std::filesystem::path& file) {
-    const FrameRect frame = savedPictureFrame;
-    openPopup(screen, frame.x1, frame.y1, frame.x2, frame.y2, " Picture Saved ", noteAttr, noteAttr);
-    setColors(screen, 1, 7);
+    openPopup(screen, savedPictureFrame, " Picture Saved ", noteFrame);
+    setColors(screen, questionColours);
     clearWindow(screen);
     hideCursor(screen);
     writeClipped(screen, 1, 1, errorBoxWidth, " Written to " + file.filename().string());
@@ -67,7 +68,7 @@ bool startGraphicsScreen(Screen& screen) {
             return false;
         }
     }
-    openPopup(screen, 1, 1, screenColumns, screenRows, "", 0, 0);
+    openPopup(screen, graphicsCoverWindow, "", graphicsCoverFrame);
     if (initGraphics(pc) != GraphicsResult::ok) {
         closePopup(screen);
         showErrorBox(screen, graphicsErrorFrame, " Graphics not available: " + std::string(graphicsErrorText(pc)), 1,

@@ -14,11 +14,14 @@ namespace morvale {
 
 namespace {
 
+constexpr FrameRect readNetworkNameWindow{19, 15, 61, 17};
+constexpr FrameRect invalidNetworkBox{29, 15, 53, 17};
+
 // The chosen file's full path in name; false when the user gave up.
 bool chooseFile(Screen& screen, std::string& name) {
     name = "*.nwk";
-    openPopup(screen, 19, 15, 61, 17, " Network Filename ", 14, 15);
-    setColors(screen, 15, 1);
+    openPopup(screen, readNetworkNameWindow, " Network Filename ", dialogFrame);
+    setColors(screen, fieldColours);
     clearWindow(screen);
     const KeyCode key = editLine(screen, name, 38, 80, 2, 1, EditMode::text);
     closePopup(screen);
@@ -39,7 +42,7 @@ void runReadSavedNetwork(Workspace& ws) {
     if (!chooseFile(screen, name)) return;
     std::ifstream file(name, std::ios::binary);
     if (!file.is_open()) {
-        showErrorBox(screen, {19, 15, 61, 17}, "Cannot open the file!", 11, 1);
+        showErrorBox(screen, readNetworkNameWindow, "Cannot open the file!", 11, 1);
         return;
     }
     NetworkReading read = readNetwork(file);
@@ -57,7 +60,7 @@ void runReadSavedNetwork(Workspace& ws) {
     if (!read.ok() || !encodeNetwork(NetworkForm::binary, *read.network.root, read.network.counts).reason.empty()) {
         replaceNetwork(ws.network, NodePool{}, nullptr);
         data.variableCount = data.observationCount = data.trainingCount = 0;
-        showErrorBox(screen, {29, 15, 53, 17}, "Invalid network file!", 2, 1);
+        showErrorBox(screen, invalidNetworkBox, "Invalid network file!", 2, 1);
         return;
     }
     const NetworkCounts& counts = read.network.counts;

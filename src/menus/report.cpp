@@ -7,8 +7,10 @@ namespace morvale {
 
 namespace {
 
+constexpr FrameRect echoLostBox{19, 12, 61, 15};
+
 void showEchoLost(Screen& screen, std::string_view failed, std::string_view nowOff) {
-    openErrorBox(screen, {19, 12, 61, 15});
+    openErrorBox(screen, echoLostBox);
     writeAt(screen, 2, 1, failed);
     writeAt(screen, 2, 2, nowOff);
     pressAnyKey(screen);

@@ -91,7 +91,7 @@ NetworkNode readNode(const json& entry, const std::string& where, const std::vec
         allowOnly(entry, where, {"level", "coefficients", "variables"});
         const auto [left, right] = integerPair(member(entry, where, "variables"), where + ".variables", 1, counts.variableCount);
         if (left >= right) fail(where + ".variables", "the first X variable must come before the second");
-        node.kind = 0;
+        node.kind = NodeKind::twoVariables;
         node.leftVariable = static_cast<std::int32_t>(left);
         node.rightVariable = static_cast<std::int32_t>(right);
         return node;
@@ -101,7 +101,7 @@ NetworkNode readNode(const json& entry, const std::string& where, const std::vec
     const auto [left, right] = integerPair(member(entry, where, "inputs"), where + ".inputs", 0,
                                            static_cast<std::int64_t>(earlier.size()) - 1);
     if (left == right) fail(where + ".inputs", "must name two different nodes");
-    node.kind = 1;
+    node.kind = NodeKind::twoNodes;
     node.left = earlier[static_cast<std::size_t>(left)];
     node.right = earlier[static_cast<std::size_t>(right)];
     if (node.left->level != node.level - 1 || node.right->level != node.level - 1) {
@@ -158,7 +158,7 @@ void writeNetworkJson(std::ostream& out, const NetworkNode& root, const NetworkC
         << ",\n  \"trainingCount\": " << counts.trainingCount << ",\n  \"nodes\": [";
     for (const NetworkNode* node : order) {
         out << (index.empty() ? "\n" : ",\n") << "    {\"level\": " << node->level;
-        if (node->kind == 0) {
+        if (node->kind == NodeKind::twoVariables) {
             out << ", \"variables\": [" << node->leftVariable << ", " << node->rightVariable << "]";
         } else {
             out << ", \"inputs\": [" << index.at(node->left) << ", " << index.at(node->right) << "]";

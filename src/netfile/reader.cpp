@@ -119,11 +119,11 @@ NetworkReading parseNetworkFile(std::span<const std::uint8_t> bytes) {
         }
         NetworkNode node = nodeOf(record);
         if (record.level == 1) {
-            node.kind = 0;
+            node.kind = NodeKind::twoVariables;
             node.leftVariable = record.leftInput;
             node.rightVariable = record.rightInput;
         } else {
-            node.kind = 1;
+            node.kind = NodeKind::twoNodes;
             node.left = below[static_cast<std::size_t>(record.leftInput - 1)];
             node.right = below[static_cast<std::size_t>(record.rightInput - 1)];
         }

@@ -81,11 +81,11 @@ NetworkBytes serializeNetwork(const NetworkNode& root, const NetworkCounts& coun
         for (const NetworkNode* node : lists[level - 1]) {
             NetworkFileRecord record;
             record.level = node->level;
-            if ((node->kind == 0) != (node->level == 1))
+            if ((node->kind == NodeKind::twoVariables) != (node->level == 1))
                 return fail(refuse(recordIndex, "a node of level " + std::to_string(node->level) + " has inputs of kind " +
-                                                    std::to_string(node->kind)));
+                                                    std::to_string(static_cast<int>(node->kind))));
             if (auto reason = encodeCoefficients(*node, record, recordIndex)) return fail(std::move(*reason));
-            if (node->kind == 1) {
+            if (node->kind == NodeKind::twoNodes) {
                 // Positions in the list of the level below; an input of any other level has none.
                 auto positionBelow = [&](const NetworkNode* input) -> std::int16_t {
                     return input->level == node->level - 1 ? positions.at(input) : std::int16_t{0};

@@ -17,7 +17,7 @@ Network roundedToFileReals(const NetworkNode& root) {
             for (double* coefficient : {&copy.a, &copy.b, &copy.c, &copy.d, &copy.e, &copy.f}) {
                 *coefficient = roundToReal6(*coefficient);
             }
-            if (copy.kind == 1) {
+            if (copy.kind == NodeKind::twoNodes) {
                 copy.left = copies.at(node->left);
                 copy.right = copies.at(node->right);
             }

@@ -46,7 +46,7 @@ void fillNextLayerColumns(const ConstructionData& data, CandidatePool& pool,
     const std::vector<CarriedGroup> groups = carriedGroups(nodes, carried);
     ObservationTable& columns = pool.carriedColumns;
     const int rows = data.data.observationCount;
-    const bool firstLayer = !nodes.empty() && nodes.front().kind == 0;
+    const bool firstLayer = !nodes.empty() && nodes.front().kind == NodeKind::twoVariables;
     if (columns.rowCount() != rows || columns.columnCount() != carriedAtMost) {
         columns = ObservationTable(rows, carriedAtMost);  // once a construction, as its first layer ends
     }
@@ -145,11 +145,11 @@ const NetworkNode* createNode(CandidatePool& pool, int p, int q, const BasisVect
     node.f = coefficients[6];
     node.level = layer;
     if (firstLayer) {
-        node.kind = 0;
+        node.kind = NodeKind::twoVariables;
         node.leftVariable = p;
         node.rightVariable = q;
     } else {
-        node.kind = 1;
+        node.kind = NodeKind::twoNodes;
         node.left = pool.layerInputs[p];
         node.right = pool.layerInputs[q];
     }

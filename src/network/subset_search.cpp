@@ -262,7 +262,7 @@ const NetworkNode* linearNetwork(const LinearModel& model, int variableCount, No
         std::vector<const NetworkNode*> above;
         for (std::size_t i = 0; i < level.size(); i += 2) {
             NetworkNode node;
-            node.kind = 1;
+            node.kind = NodeKind::twoNodes;
             node.level = height;
             node.left = level[i];
             node.right = i + 1 < level.size() ? level[i + 1] : level[0];

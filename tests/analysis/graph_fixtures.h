@@ -9,6 +9,10 @@
 
 namespace morvale::test {
 
+// The drawings' colour numbers.
+constexpr int grey = 7, darkGrey = 8, lightBlue = 9, lightGreen = 10, lightCyan = 11, lightRed = 12,
+              lightMagenta = 13, yellow = 14, white = 15;
+
 // One first-layer node that passes x1 through: the computed output is x1.
 inline const NetworkNode* installPassThrough(Network& network) {
     NodePool pool;

@@ -108,7 +108,7 @@ TEST(ExportCommand, RefusesAnExpansionBeyondTheTermLimit) {
     const NetworkNode* right = pool.create(first);
     for (int level = 2; level <= 8; ++level) {
         NetworkNode next = first;
-        next.kind = 1;
+        next.kind = NodeKind::twoNodes;
         next.level = static_cast<std::int16_t>(level);
         next.left = left;
         next.right = right;

@@ -15,8 +15,8 @@ namespace {
 
 // Three layers over X1..X4 with a first-layer node shared by both second-layer
 // nodes, negative and signed-zero coefficients, and values that need all 17 digits.
-struct SharedNetwork {
-    SharedNetwork() {
+struct ExportedNetwork {
+    ExportedNetwork() {
         const auto* p = pool.create(variableNode(1, 2, {0.1, -2.5, 1.0 / 3, -0.0, 1e-7, -4.25e3}));
         const auto* q = pool.create(variableNode(2, 4, {-7.0, 0.0, -1.0 / 7, 2.0 / 3, -1e-12, 0.5}));
         const auto* r = pool.create(variableNode(3, 4, {3.0, 1.5, -0.75, 1e-3, 2e-3, -3e-3}));
@@ -77,7 +77,7 @@ TEST(CExport, ExampleNetworkGivesTheProgramsOutputsToTheBit) {
 }
 
 TEST(CExport, SharedNodesAndSignedZerosGiveTheBits) {
-    const SharedNetwork network;
+    const ExportedNetwork network;
     expectCGivesTheBits(*network.root, 4, randomRows(500, 4));
 }
 
@@ -88,12 +88,12 @@ TEST(PythonExport, ExampleNetworkGivesTheProgramsOutputsToTheBit) {
 }
 
 TEST(PythonExport, SharedNodesAndSignedZerosGiveTheBits) {
-    const SharedNetwork network;
+    const ExportedNetwork network;
     expectPythonGivesTheBits(*network.root, 4, randomRows(500, 4));
 }
 
 TEST(CodeExport, EachSharedNodeIsWrittenOnceAfterItsInputs) {
-    const SharedNetwork network;
+    const ExportedNetwork network;
     const std::string c = networkAsCode(*network.root, 4, CodeForm::c);
     EXPECT_NE(c.find("double morvale_predict(const double x[])\n{\n"
                      "    const double node_1 = -2.5*x[0] + 0.10000000000000001 + 0.33333333333333331*x[1]"

@@ -48,8 +48,8 @@ const GraphicsCommand graphicsCommands[] = {{"Graph Output", runGraphOutput, "ch
 
 // The menus as a command finds them: the Network Analysis submenu open.
 void openAnalysisMenu(Workspace& ws) {
-    openPopup(ws.screen, 36, 12, 61, 20, "", 113, 15);
-    setColors(ws.screen, 15, 1);
+    openPopup(ws.screen, {36, 12, 61, 20}, "", {113, 15});
+    setColors(ws.screen, {15, 1});
 }
 
 // Runs the command from the submenu; returns the console as it was when the command began.

@@ -130,7 +130,7 @@ TEST(OutputComparison, PageLayoutAndColours) {
     EXPECT_EQ(highlightedEntry(h.wait(2)), 1);  // back in the menu after Esc
 }
 
-struct PagingCase {
+struct ComparisonPagingCase {
     const char* name;
     int observations;
     int trainingCount;
@@ -139,10 +139,10 @@ struct PagingCase {
     std::vector<int> tops;  // the top row after each key, the first page first
 };
 
-class Paging : public testing::TestWithParam<PagingCase> {};
+class Paging : public testing::TestWithParam<ComparisonPagingCase> {};
 
 TEST_P(Paging, KeysMoveTheTopWithinTheRange) {
-    const PagingCase& c = GetParam();
+    const ComparisonPagingCase& c = GetParam();
     Harness h;
     giveNumberedData(*h.ws, c.observations, c.trainingCount);
     giveLinearNetwork(*h.ws);
@@ -166,17 +166,17 @@ using namespace keys;
 INSTANTIATE_TEST_SUITE_P(
     Ranges, Paging,
     testing::Values(
-        PagingCase{"fourteen rows never move", 14, 6, 1,
+        ComparisonPagingCase{"fourteen rows never move", 14, 6, 1,
                    {down, pageDown, end, up, pageUp, home, ch('p'), ch('Q'), ch('o')},
                    {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
-        PagingCase{"fifteen rows", 15, 6, 1,
+        ComparisonPagingCase{"fifteen rows", 15, 6, 1,
                    {down, down, end, pageUp, end, home, ch('p'), ch('h'), ch('O'), ch('g'), pageDown, pageDown},
                    {1, 2, 2, 2, 1, 2, 1, 2, 1, 2, 1, 2, 2}},
-        PagingCase{"page down tests 25 rows ahead", 40, 6, 1,
+        ComparisonPagingCase{"page down tests 25 rows ahead", 40, 6, 1,
                    {pageDown, pageDown, pageDown, pageDown, pageUp, up, ch('g'), ch('o'), ch('q'), ch('i'), ch('I')},
                    {1, 15, 29, 27, 27, 13, 12, 1, 27, 27, 13, 1}},
-        PagingCase{"training set", 40, 20, 2, {end, down, pageDown, home}, {1, 7, 7, 7, 1}},
-        PagingCase{"checking set starts after the training set", 40, 10, 3,
+        ComparisonPagingCase{"training set", 40, 20, 2, {end, down, pageDown, home}, {1, 7, 7, 7, 1}},
+        ComparisonPagingCase{"checking set starts after the training set", 40, 10, 3,
                    {end, pageUp, pageUp, up, home, pageDown, pageDown, down},
                    {11, 27, 13, 11, 11, 11, 25, 27, 27}}),
     test::NamedBySentence{});
@@ -232,17 +232,17 @@ TEST(OutputComparison, AListingFileThatFailsIsReportedOnceAndTheTableGoesOn) {
 }
 
 // A selected range: the typed rows, or Invalid Number! and the same field again.
-struct RangeCase {
+struct RowRangeCase {
     const char* name;
     std::vector<std::string> firstTries;  // each refused but the last
     std::vector<std::string> lastTries;
     std::vector<int> shown;
 };
 
-class SelectedRange : public testing::TestWithParam<RangeCase> {};
+class SelectedRange : public testing::TestWithParam<RowRangeCase> {};
 
 TEST_P(SelectedRange, RefusesWhatIsOutsideTheRangeAndAsksAgain) {
-    const RangeCase& c = GetParam();
+    const RowRangeCase& c = GetParam();
     Harness h;
     giveNumberedData(*h.ws, 20, 10);
     giveLinearNetwork(*h.ws);
@@ -273,11 +273,11 @@ TEST_P(SelectedRange, RefusesWhatIsOutsideTheRangeAndAsksAgain) {
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, SelectedRange,
-    testing::Values(RangeCase{"accepted at once", {"5"}, {"8"}, {5, 6, 7, 8}},
-                    RangeCase{"both ends of the data", {"1"}, {"20"}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
-                    RangeCase{"one row", {"20"}, {"20"}, {20}},
-                    RangeCase{"first refused", {"0", "-1", "21", "", "1 2", " 7"}, {"7"}, {7}},
-                    RangeCase{"last refused", {"5"}, {"4", "21", "0", "", "-5", "6"}, {5, 6}}),
+    testing::Values(RowRangeCase{"accepted at once", {"5"}, {"8"}, {5, 6, 7, 8}},
+                    RowRangeCase{"both ends of the data", {"1"}, {"20"}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
+                    RowRangeCase{"one row", {"20"}, {"20"}, {20}},
+                    RowRangeCase{"first refused", {"0", "-1", "21", "", "1 2", " 7"}, {"7"}, {7}},
+                    RowRangeCase{"last refused", {"5"}, {"4", "21", "0", "", "-5", "6"}, {5, 6}}),
     test::NamedBySentence{});
 
 TEST(OutputComparison, RangeDialogLayout) {

@@ -15,11 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string fixtureText(const char* name) {
-    const auto bytes = fixtureBytes(name);
-    return {bytes.begin(), bytes.end()};
-}
-
 std::string jsonText(const NetworkNode& root, const NetworkCounts& counts) {
     std::ostringstream text;
     writeNetworkJson(text, root, counts);

@@ -32,11 +32,6 @@ std::string fileText(const fs::path& path) {
     return text.str();
 }
 
-std::string fixtureText(const char* name) {
-    const auto bytes = fixtureBytes(name);
-    return {bytes.begin(), bytes.end()};
-}
-
 std::vector<std::string> namesIn(const fs::path& directory) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(directory)) names.push_back(entry.path().filename().string());

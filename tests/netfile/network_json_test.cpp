@@ -141,7 +141,7 @@ TEST_P(JsonNetworkCounts, ReadBackAsWritten) {
     const CountsCase& c = GetParam();
     const NetworkNode wide{.a = 1, .b = 2, .leftVariable = c.left, .rightVariable = c.right};
     const NetworkNode first{.c = 3, .leftVariable = 1, .rightVariable = 2};
-    const NetworkNode root{.d = 4, .kind = 1, .left = &wide, .right = &first, .level = 2};
+    const NetworkNode root{.d = 4, .kind = NodeKind::twoNodes, .left = &wide, .right = &first, .level = 2};
     const std::string text = written(root, c.counts);
     const StoredNetwork stored = read(text);
     EXPECT_EQ(stored.counts, c.counts);

@@ -32,14 +32,14 @@ TEST(NetworkReader, SharedNodeFixtureLinksByPosition) {
     EXPECT_EQ(file.counts, (NetworkCounts{3, 21, 15}));
     const NetworkNode& root = *file.root;
     EXPECT_EQ(root.level, 3);
-    EXPECT_EQ(root.kind, 1);
+    EXPECT_EQ(root.kind, NodeKind::twoNodes);
     EXPECT_EQ(root.f, -2.5);
     const NetworkNode& a = *root.left;
     const NetworkNode& b = *root.right;
     EXPECT_EQ(a.d, 0.75);
     EXPECT_EQ(b.e, 3.0);
     EXPECT_EQ(a.left, b.right);  // P, read once and shared
-    EXPECT_EQ(a.left->kind, 0);
+    EXPECT_EQ(a.left->kind, NodeKind::twoVariables);
     EXPECT_EQ(a.left->leftVariable, 1);
     EXPECT_EQ(a.left->rightVariable, 2);
     EXPECT_EQ(a.right->b, 2.0);
@@ -54,7 +54,7 @@ TEST(NetworkReader, OneLayerFixtureIsItsRoot) {
     const StoredNetwork& file = fileRead.network;
     EXPECT_EQ(file.counts, (NetworkCounts{3, 31, 20}));
     const NetworkNode& root = *file.root;
-    EXPECT_EQ(root.kind, 0);
+    EXPECT_EQ(root.kind, NodeKind::twoVariables);
     EXPECT_EQ(root.level, 1);
     EXPECT_EQ(root.leftVariable, 1);
     EXPECT_EQ(root.rightVariable, 3);

@@ -14,7 +14,7 @@ namespace {
 // on the way, each node of the level listed at its first visit.
 void literalCollectLevel(const NetworkNode* node, int level, std::vector<const NetworkNode*>& list) {
     if (node->level == level && std::find(list.begin(), list.end(), node) == list.end()) list.push_back(node);
-    if (node->kind == 1) {
+    if (node->kind == NodeKind::twoNodes) {
         literalCollectLevel(node->left, level, list);
         literalCollectLevel(node->right, level, list);
     }

@@ -18,7 +18,7 @@ struct Case {
     std::function<double(int r)> y;
 };
 
-double wave(int r, int v) { return std::sin(1.3 * r + 0.7 * v) + 0.1 * v; }
+using test::wave;
 
 const Case cases[] = {
     {"constant columns", [](int r, int v) { return v <= 3 ? 3.0 : wave(r, v); }, [](int r) { return 1.0 + r % 4; }},

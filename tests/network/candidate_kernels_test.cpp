@@ -22,7 +22,7 @@
 namespace morvale {
 namespace {
 
-std::uint64_t bits(double value) { return std::bit_cast<std::uint64_t>(value); }
+using test::bits;
 
 FitSettings on(KernelPath path) {
     FitSettings settings;
@@ -103,7 +103,7 @@ struct HostileCase {
     std::function<double(int r)> y;
 };
 
-double wave(int r, int v) { return std::sin(1.3 * r + 0.7 * v) + 0.1 * v; }
+using test::wave;
 
 TEST(CandidateKernels, AgreeWithTheReferenceOnHostileColumns) {
     const HostileCase cases[] = {

@@ -33,7 +33,7 @@ std::unique_ptr<DataSet> nearQuadraticDataSet(int variables, int observations, i
     return makeDataSet(rows, trainingCount);
 }
 
-uint64_t bits(double value) { return std::bit_cast<uint64_t>(value); }
+using test::bits;
 
 // A table checked as one: a failure names its first wrong slot, once.
 template <typename Table, typename Good>
@@ -83,7 +83,7 @@ TEST(AddCandidate, MakesThePairsInOrderAndLinksTheirNodes) {
     ASSERT_EQ(pool.candidateCount, 6);
     for (std::size_t i = 1; i <= pairs.size(); ++i) {
         const NetworkNode& node = *pool.candidateNodes[i];
-        EXPECT_EQ(node.kind, 0);
+        EXPECT_EQ(node.kind, NodeKind::twoVariables);
         EXPECT_EQ(node.level, 1);
         EXPECT_EQ(node.leftVariable, std::get<0>(pairs[i - 1]));
         EXPECT_EQ(node.rightVariable, std::get<1>(pairs[i - 1]));
@@ -97,7 +97,7 @@ TEST(AddCandidate, MakesThePairsInOrderAndLinksTheirNodes) {
     EXPECT_EQ(made, pairs);
     for (std::size_t i = 1; i <= pairs.size(); ++i) {
         const NetworkNode& node = *pool.candidateNodes[i];
-        EXPECT_EQ(node.kind, 1);
+        EXPECT_EQ(node.kind, NodeKind::twoNodes);
         EXPECT_EQ(node.level, 2);
         EXPECT_EQ(node.left, pool.layerInputs[std::get<0>(pairs[i - 1])]);
         EXPECT_EQ(node.right, pool.layerInputs[std::get<1>(pairs[i - 1])]);
@@ -351,7 +351,7 @@ std::size_t reachableCount(std::vector<const NetworkNode*> pending) {
         const NetworkNode* node = pending.back();
         pending.pop_back();
         if (!node || !seen.insert(node).second) continue;
-        if (node->kind == 1) pending.insert(pending.end(), {node->left, node->right});
+        if (node->kind == NodeKind::twoNodes) pending.insert(pending.end(), {node->left, node->right});
     }
     return seen.size();
 }

@@ -15,7 +15,6 @@ namespace morvale {
 
 namespace {
 
-constexpr const char* clearAll = "\x1b[0m\x1b[H\x1b[2J";
 constexpr const char* deleteKittyImages = "\x1b_Ga=d,q=2\x1b\\";
 constexpr CellPixels usualCell{8, 16};
 

@@ -9,7 +9,6 @@ namespace morvale {
 
 namespace {
 
-constexpr const char* clearAll = "\x1b[0m\x1b[H\x1b[2J";
 
 const std::string& shapeSequence(CursorShape shape, const CursorSequences& cursor) {
     switch (shape) {
