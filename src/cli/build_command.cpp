@@ -10,6 +10,9 @@
 #include "cli/network_output.h"
 #include "network/construction.h"
 #include "network/construction_listing.h"
+#include "network/file_reals.h"
+#include "network/subset_search.h"
+#include "platform/numtext.h"
 
 namespace morvale {
 
@@ -22,11 +25,6 @@ void applyOption(const std::optional<std::string>& text, const char* name, Sette
     if (const Refusal refusal = set(*text)) throw CommandError{name, *refusal, usageStatus};
 }
 
-// Two thirds of the observations train, the rest check: the dialog offers no size of its own.
-std::string defaultTrainingSize(const DataSet& data) {
-    return std::to_string(std::max(minimumTrainingCount, data.observationCount * 2 / 3));
-}
-
 // A candidate's error is relative to the checking rows' Y values, so with
 // all of them 0 no candidate can be scored: a file sorted by Y does that.
 std::string noNetworkReason(const DataSet& data) {
@@ -35,6 +33,47 @@ std::string noNetworkReason(const DataSet& data) {
     for (int r = data.trainingCount + 1; r <= data.observationCount; ++r) checkingYAllZero &= data.y[r] == 0.0;
     if (checkingYAllZero) reason += " (every Y of the checking rows is 0, so no error can be measured)";
     return reason;
+}
+
+ConstructionResult buildLayers(const BuildArguments& arguments, const DataSet& data, const ConstructionInput& input,
+                               BuildReport& report) {
+    CandidatePool pool;
+    if (arguments.threads > 1) pool.fitSettings.workers = std::make_shared<WorkerPool>(arguments.threads);
+    pool.keepAtMost = arguments.keep;
+    applyModelChoices(pool, arguments.model);
+    if (arguments.model.criterion == Criterion::kfold &&
+        (arguments.model.folds < 2 || arguments.model.folds > data.observationCount)) {
+        throw CommandError{"--folds", "must be 2 to the number of observations, " +
+                                          std::to_string(data.observationCount), usageStatus};
+    }
+    return buildNetwork(input, pool, report);
+}
+
+// The best linear model over subsets of the X variables, as a network of
+// its output; a line for the best model of each size.
+ConstructionResult searchLinearModels(const DataSet& data, int largestSubset, NetworkDestination destination,
+                                      CommandStreams& told, bool quiet) {
+    SubsetSearch search;
+    try {
+        search = searchSubsets(data, largestSubset);
+    } catch (const std::invalid_argument& error) {
+        throw CommandError{"--algorithm subsets", error.what(), usageStatus};
+    }
+    if (!quiet) {
+        for (const LinearModel& model : search.bestOfSize) {
+            told.out << "Best of " << model.variables.size() << (model.variables.size() == 1 ? " variable:" : " variables:");
+            for (int v : model.variables) told.out << " X" << v;
+            told.out << ", checking error " << realToText(model.error, 0, 7) << "\n";
+        }
+        told.out << search.modelsFitted << " models fitted\n";
+    }
+    ConstructionResult result{Network{}, 0};
+    if (search.best.variables.empty()) return result;
+    const NetworkNode* root = linearNetwork(search.best, data.variableCount, result.network.nodes);
+    result.network.root = root;
+    result.layerCount = root->level;
+    if (destination == NetworkDestination::networkFile) result.network = roundedToFileReals(*root);
+    return result;
 }
 
 }  // namespace
@@ -46,25 +85,30 @@ void runBuild(const BuildArguments& arguments, CommandStreams& streams) {
         throw CommandError{"--listing", "standard output already takes the network (-o -)", usageStatus};
     }
     refuseOutputOverInput({arguments.network, arguments.listing}, {arguments.data});
-    const auto data = loadData(arguments.data, dataSelection(arguments.selection),
-                               {YValues::required, arguments.selection.strict}, streams);
+    const DataSelection selection = dataSelection(arguments.selection);
+    const auto data = loadData(arguments.data, selection, {YValues::required, arguments.selection.strict}, streams);
     if (data->observationCount < minimumObservations) {
         throw CommandError{inputName(arguments.data),
                            "has " + std::to_string(data->observationCount) + " observations; a build needs at least " +
                                std::to_string(minimumObservations) + " (" + std::to_string(minimumTrainingCount) +
                                " to train and one to check)"};
     }
+    arrangeRows(*data, arguments.model, arguments.training, selection, streams);
+    const auto test = testRows(arguments.model, selection, streams);
     StoppingRule options;
-    applyTrainingSize(*data, arguments.training.value_or(defaultTrainingSize(*data)));
     applyOption(arguments.stopPercent, "--stop-percent",
                 [&](std::string_view text) { return setPercentImprovement(options, text); });
     applyOption(arguments.minError, "--min-error", [&](std::string_view text) { return setMinimumError(options, text); });
     // The dialog's refusal gives no upper bound, which a script needs.
-    if (arguments.maxLayers) requireWholeNumber("--max-layers", *arguments.maxLayers);
-    applyOption(arguments.maxLayers, "--max-layers", [&](std::string_view text) -> Refusal {
-        if (!setMaxLayers(options, text)) return std::nullopt;
-        return "Value must be between 1 and " + std::to_string(std::numeric_limits<std::int16_t>::max()) + "!";
-    });
+    if (arguments.maxLayers == "none") {
+        options.maxLayers = unlimitedLayers;
+    } else {
+        if (arguments.maxLayers) requireWholeNumber("--max-layers", *arguments.maxLayers);
+        applyOption(arguments.maxLayers, "--max-layers", [&](std::string_view text) -> Refusal {
+            if (!setMaxLayers(options, text)) return std::nullopt;
+            return "Value must be between 1 and " + std::to_string(unlimitedLayers) + ", or none!";
+        });
+    }
     const NetworkCounts counts{data->variableCount, data->observationCount, data->trainingCount};
     checkNetworkOutput(arguments.network, form, counts, streams.outIsTerminal);
 
@@ -72,17 +116,18 @@ void runBuild(const BuildArguments& arguments, CommandStreams& streams) {
     CommandStreams told{streams.in, networkToOut ? streams.err : streams.out, streams.err, streams.errIsTerminal};
     BuildReport report(told, {!arguments.listing.empty(), !arguments.quiet, arguments.time});
     report.started();
-    CandidatePool pool;
-    if (arguments.threads > 1) pool.fitSettings.workers = std::make_shared<WorkerPool>(arguments.threads);
-    pool.keepAtMost = arguments.keep;
     const NetworkDestination destination =
         form == NetworkForm::json ? NetworkDestination::json : NetworkDestination::networkFile;
-    const ConstructionResult built = buildNetwork({data->table(), options, destination}, pool, report);
+    const ConstructionResult built =
+        arguments.model.algorithm == Algorithm::subsets
+            ? searchLinearModels(*data, arguments.model.subsetSize, destination, told, arguments.quiet)
+            : buildLayers(arguments, *data, {data->table(), options, destination}, report);
     report.finished(built.layerCount);
     if (!arguments.listing.empty()) writeOutputFile(arguments.listing, report.listing(), streams.out);
     if (!isUsable(built.network)) throw CommandError{arguments.data, noNetworkReason(*data)};
     writeNetworkOutput(arguments.network, form, *built.network.root, counts, streams.out);
-    report.saved(built.layerCount);
+    report.saved(built.layerCount, built.endedByLayerLimit);
+    if (!arguments.quiet) told.out << fitSummaryText(summarize(*data, test.get(), *built.network.root));
 }
 
 }  // namespace morvale

@@ -9,6 +9,7 @@
 
 #include "cli/command_line.h"
 #include "cli/data_input.h"
+#include "cli/model_options.h"
 #include "netfile/network_store.h"
 
 namespace morvale {
@@ -24,6 +25,7 @@ struct BuildArguments {
     std::int16_t keep = 0;
     bool quiet = false;
     bool time = false;
+    ModelArguments model;
 };
 
 void runBuild(const BuildArguments& arguments, CommandStreams& streams);

@@ -101,6 +101,60 @@ void addNetworkDataArguments(CLI::App& command, NetworkDataArguments& arguments)
         ->type_name("N");
 }
 
+// The choices beyond the menus' build, in a group of their own in --help.
+void addModelOptions(CLI::App& command, ModelArguments& model) {
+    const char* group = "Modelling choices beyond the menus";
+    command.add_option("--node", model.node, "Terms of a node: quadratic (the default), linear or bilinear")
+        ->transform(namedValues<NodeForm>(
+            {{"quadratic", NodeForm::quadratic}, {"linear", NodeForm::linear}, {"bilinear", NodeForm::bilinear}}))
+        ->group(group);
+    command.add_option("--criterion", model.criterion,
+                       "What selects a layer's nodes: checking (the default), symmetric, press or kfold")
+        ->transform(namedValues<Criterion>({{"checking", Criterion::checking},
+                                            {"symmetric", Criterion::symmetric},
+                                            {"press", Criterion::press},
+                                            {"kfold", Criterion::kfold}}))
+        ->group(group);
+    command.add_option("--folds", model.folds, "kfold: the number of folds, 2 or more (5)")
+        ->check(CLI::Range(2, std::numeric_limits<int>::max()))
+        ->type_name("K")
+        ->group(group);
+    command.add_option("--seed", model.seed, "The seed of --shuffle and of the folds (1)")->type_name("S")->group(group);
+    command.add_flag("--carry-all", model.carryAll,
+                     "Carry the --keep best nodes into the next layer even when their error is 1 or more")
+        ->group(group);
+    command.add_flag("--shuffle", model.shuffle, "Shuffle the rows before the leading --training rows train")
+        ->group(group);
+    command.add_option("--every", model.every, "Every K-th row checks, the others train")
+        ->check(CLI::Range(2, std::numeric_limits<int>::max()))
+        ->type_name("K")
+        ->group(group);
+    command.add_option("--check", model.check, "The checking rows from this file; the data's rows all train")
+        ->type_name("FILE")
+        ->group(group);
+    command.add_option("--test", model.test, "Rows of this file are kept from the build and measured apart")
+        ->type_name("FILE")
+        ->group(group);
+    command.add_option("--lags", model.lags,
+                       "The rows are a series: Y and each X at the K times before become the X variables")
+        ->check(CLI::Range(1, 1000))
+        ->type_name("K")
+        ->group(group);
+    command.add_option("--algorithm", model.algorithm,
+                       "layers (the default) or subsets: the best linear model over subsets of the X variables")
+        ->transform(namedValues<Algorithm>({{"layers", Algorithm::layers}, {"subsets", Algorithm::subsets}}))
+        ->group(group);
+    command.add_option("--subset-size", model.subsetSize, "subsets: the most X variables of a model, 1 or more (20)")
+        ->check(CLI::Range(1, std::numeric_limits<int>::max()))
+        ->type_name("N")
+        ->group(group);
+    command.add_option("--block-rows", model.blockRows,
+                       "Rows of a block of the sums, 1 or more (65536); the network depends on it beyond one block")
+        ->check(CLI::Range(1, std::numeric_limits<int>::max()))
+        ->type_name("N")
+        ->group(group);
+}
+
 void addBuildCommand(CLI::App& app, CommandStreams& streams) {
     auto [command, arguments] =
         addCommand(app, "build", "Read a data file, build a network and save it", streams, runBuild);
@@ -134,8 +188,9 @@ void addBuildCommand(CLI::App& app, CommandStreams& streams) {
         ->check(CLI::Range(std::int16_t{1}, std::numeric_limits<std::int16_t>::max()))
         ->type_name("N");
     command->add_flag("-q,--quiet", arguments->quiet,
-                      "No summary of the layers (on standard output, or standard error with -o -)");
+                      "No summary of the layers and the fit (on standard output, or standard error with -o -)");
     command->add_flag("--time", arguments->time, "The build time and the time per layer on standard error");
+    addModelOptions(*command, arguments->model);
 }
 
 void addCompareCommand(CLI::App& app, CommandStreams& streams) {

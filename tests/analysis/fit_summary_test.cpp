@@ -13,19 +13,19 @@ namespace morvale::test {
 namespace {
 
 // A network whose output is X1, so that each row sets its computed value.
-const NetworkNode firstVariable = variableNode(1, 2, {0, 1, 0, 0, 0, 0});
+const NetworkNode outputIsX1 = variableNode(1, 2, {0, 1, 0, 0, 0, 0});
 
 TEST(FitSummary, MeasuresOfAWorkedExample) {
     // Errors 0, 0, 0, -1 on Y = 1..4: mean 2.5, squares about it 5, squared Y 30.
     const auto data = makeDataSet({{1, 1, 0}, {2, 2, 0}, {3, 3, 0}, {4, 5, 0}}, 2);
-    const FitMeasures all = measureFit(*data, firstVariable, {1, 4});
+    const FitMeasures all = measureFit(*data, outputIsX1, {1, 4});
     EXPECT_EQ(all.count, 4);
     EXPECT_DOUBLE_EQ(all.rmse, 0.5);
     EXPECT_DOUBLE_EQ(all.mae, 0.25);
     EXPECT_DOUBLE_EQ(all.rSquared, 0.8);
     EXPECT_DOUBLE_EQ(all.relativeError, 1.0 / 30);
 
-    const FitSummary summary = summarizeFit(*data, firstVariable);
+    const FitSummary summary = summarizeFit(*data, outputIsX1);
     EXPECT_EQ(summary.training.count, 2);
     EXPECT_EQ(summary.training.rmse, 0);
     EXPECT_EQ(summary.checking.count, 2);
@@ -44,11 +44,11 @@ TEST(FitSummary, TextHasALineForEachSetWithRows) {
 
 TEST(FitSummary, UndefinedMeasuresAreNotNumbers) {
     const auto zeros = makeDataSet({{0, 1, 0}, {0, 2, 0}}, 1);
-    const FitMeasures measured = measureFit(*zeros, firstVariable, {1, 2});
+    const FitMeasures measured = measureFit(*zeros, outputIsX1, {1, 2});
     EXPECT_TRUE(std::isnan(measured.rSquared));  // Y is constant
     EXPECT_TRUE(std::isnan(measured.relativeError));  // every Y is 0
     EXPECT_EQ(measured.mae, 1.5);
-    EXPECT_EQ(measureFit(*zeros, firstVariable, {2, 1}).count, 0);
+    EXPECT_EQ(measureFit(*zeros, outputIsX1, {2, 1}).count, 0);
 }
 
 // The relative error on the checking rows is the one the construction chose the root by.

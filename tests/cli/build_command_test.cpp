@@ -26,15 +26,22 @@ std::string readGolden(const std::string& name) {
     return content.str();
 }
 
+// What build tells of stackls.dat with 15 rows to train: the layers, the one
+// kept, and the fit.
+const std::string stacklsSummary =
+    "Layer 1: minimum error 0.1240319, 3 nodes carried into the next layer\n"
+    "Layer 2: minimum error 0.3715891 (layer 1: 0.1240319), 1 node carried into the next layer\n"
+    "The network has 1 layer of the 2 built: the last made the error worse.\n"
+    "set          rows          RMSE           MAE           R^2  relative error\n"
+    "training       15      3.493181      2.835818     0.8832389      0.02343594\n"
+    "checking        6      3.825672      3.657464    -0.3041769       0.1240319\n";
+
 TEST(BuildCommand, WritesTheMenusListingAndALinePerLayer) {
     TempDir dir;
     const CliResult r = runCli({"build", fixture("stackls.dat"), "-o", dir.file("net.json"), "--training", "15",
                                 "--listing", dir.file("build.lst")});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out,
-              "Layer 1: minimum error 0.1240319 (last layer 50000.0000000), 3 nodes in the next layer\n"
-              "Layer 2: minimum error 0.3715891 (last layer 0.1240319), 1 nodes in the next layer\n"
-              "A Neural Network has been constructed with 1 layers.\n");
+    EXPECT_EQ(r.out, stacklsSummary);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(dir.read("build.lst"), readGolden("golden/stackls-create.lst"));
     EXPECT_NE(dir.read("net.json").find("\"trainingCount\": 15,"), std::string::npos);
@@ -83,8 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{{"--min-error", "0.0051"}, 2, "morvale: --min-error: Value must be between 0.0 and 0.005!\n" + hint},
         Refusal{{"--min-error", "-0.001"}, 2, "morvale: --min-error: Value must be between 0.0 and 0.005!\n" + hint},
         Refusal{{"--stop-percent", "50.01"}, 2, "morvale: --stop-percent: Value must be between 0.0 and 50.00!\n" + hint},
-        Refusal{{"--max-layers", "0"}, 2, "morvale: --max-layers: Value must be between 1 and 32767!\n" + hint},
-        Refusal{{"--max-layers", "100000"}, 2, "morvale: --max-layers: Value must be between 1 and 32767!\n" + hint},
+        Refusal{{"--max-layers", "0"}, 2, "morvale: --max-layers: Value must be between 1 and 32767, or none!\n" + hint},
+        Refusal{{"--max-layers", "100000"}, 2,
+                "morvale: --max-layers: Value must be between 1 and 32767, or none!\n" + hint},
         Refusal{{"--max-layers", "many"}, 2, "morvale: --max-layers: \"many\" is not a whole number\n" + hint},
         Refusal{{"--columns", "1:2"}, 2,
                 "morvale: --columns: 1:2 holds the Y position 1 (--y): the X positions must leave it out\n" + hint},
@@ -196,10 +204,11 @@ TEST(BuildCommand, KeepCarriesFewerNodes) {
                                   "--keep", "1"});
     EXPECT_EQ(all.status, 0) << all.err;
     EXPECT_EQ(one.status, 0) << one.err;
-    EXPECT_NE(all.out.find("3 nodes in the next layer"), std::string::npos) << all.out;
-    EXPECT_EQ(one.out, "Layer 1: minimum error 0.1240319 (last layer 50000.0000000), 1 nodes in the next layer\n"
-                       "Layer 2: minimum error 9999.0000000 (last layer 0.1240319), 0 nodes in the next layer\n"
-                       "A Neural Network has been constructed with 1 layers.\n");
+    EXPECT_NE(all.out.find("3 nodes carried into the next layer"), std::string::npos) << all.out;
+    EXPECT_TRUE(one.out.starts_with("Layer 1: minimum error 0.1240319, 1 node carried into the next layer\n"
+                                    "Layer 2: no usable candidate (layer 1: 0.1240319), 0 nodes carried into the next layer\n"
+                                    "The network has 1 layer of the 2 built: the last made the error worse.\n"))
+        << one.out;
     const CliResult four = runCli({"build", fixture("stackls.dat"), "-o", dir.file("four.nwk"), "--training", "15",
                                    "--keep", "4"});
     EXPECT_EQ(four.out, all.out);
@@ -305,10 +314,6 @@ TEST(BuildCommand, DataAtTheLimitsIsSavedAsANetworkFile) {
     EXPECT_EQ(file.network.counts, (NetworkCounts{24, 150, 100}));
 }
 
-const std::string stacklsSummary =
-    "Layer 1: minimum error 0.1240319 (last layer 50000.0000000), 3 nodes in the next layer\n"
-    "Layer 2: minimum error 0.3715891 (last layer 0.1240319), 1 nodes in the next layer\n"
-    "A Neural Network has been constructed with 1 layers.\n";
 
 // On standard output the network goes alone, in the form --format asks for,
 // and reads back from standard input.
