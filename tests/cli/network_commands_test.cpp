@@ -122,7 +122,8 @@ TEST(ExportCommand, RefusesAnExpansionBeyondTheTermLimit) {
     const CliResult r = runCli({"export", dir.file("deep.json"), "--to", "c", "--expand"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "morvale: " + dir.file("deep.json") +
-                         ": cannot be multiplied out: the polynomial would have more than 10000 terms\n");
+                         ": cannot be multiplied out: the polynomial would have more than 10000 terms or take more "
+                         "than 5000000 products of terms\n");
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(runCli({"export", dir.file("deep.json"), "--to", "c"}).status, 0);
 }
