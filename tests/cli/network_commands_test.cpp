@@ -164,7 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
         BeyondTheMenus{"c names every input", 40000, {"export", "--to", "c"}, 0, "inputs X1..X40000 in x[0]..x[39999]."},
         BeyondTheMenus{"the polynomial keeps the count", 40000, {"export", "--to", "json", "--expand"}, 0,
                        "\"variableCount\": 40000,"},
-        BeyondTheMenus{"the listing", 30, {"functions"}, 0, "n3 = The X variable  X[30]"},
+        BeyondTheMenus{"the listing", 30, {"functions"}, 0, " Y = A + B*X[1] + C*X[30] + "},
+        BeyondTheMenus{"the listing of every path", 30, {"functions", "--per-path"}, 0, "n3 = The X variable  X[30]"},
         BeyondTheMenus{"predict on x only lines", 30, {"predict", "--x-only"}, 0, "93\n"},
         BeyondTheMenus{"predict on lines of another width", 30, {"predict", "-", "--columns", "2:30"}, 1,
                        "standard input: has 29 X variables, the network "},
@@ -188,6 +189,41 @@ TEST(CompareCommand, TakesTheNetworksTrainingSetBeyondSixteenBits) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1 + 200);
     EXPECT_NE(r.out.find("\r\n32801,"), std::string::npos) << r.out.substr(0, 200);
+}
+
+// 40 levels of two nodes, each on both nodes below: 2^39 paths to a node of
+// the first level, but 79 distinct nodes.
+TEST(FunctionsCommand, ListsEachNodeOnceAndRefusesTheListingOfEveryPathBeyondItsLimit) {
+    NodePool pool;
+    NetworkNode node{.a = 1, .b = 1, .c = 1, .leftVariable = 1, .rightVariable = 2};
+    const NetworkNode* left = pool.create(node);
+    node.a = 2;
+    const NetworkNode* right = pool.create(node);
+    for (std::int16_t level = 2; level <= 40; ++level) {
+        node.kind = 1;
+        node.level = level;
+        node.left = left;
+        node.right = right;
+        const NetworkNode* made = pool.create(node);
+        node.left = right;
+        node.right = left;
+        right = pool.create(node);
+        left = made;
+    }
+    TempDir dir;
+    std::ostringstream text;
+    writeNetworkJson(text, *left, {2, 10, 7});
+    dir.write("shared.json", text.str());
+    const CliResult once = runCli({"functions", dir.file("shared.json")});
+    EXPECT_EQ(once.status, 0) << once.err;
+    EXPECT_NE(once.out.find("                  NODE 79\r\n"), std::string::npos);
+    EXPECT_EQ(once.out.find("                  NODE 80\r\n"), std::string::npos);
+    const CliResult paths = runCli({"functions", dir.file("shared.json"), "--per-path"});
+    EXPECT_EQ(paths.status, 1);
+    EXPECT_EQ(paths.err, "morvale: " + dir.file("shared.json") +
+                             ": the listing of every path would have more than 1000000 lines; without --per-path "
+                             "each node is listed once\n");
+    EXPECT_EQ(paths.out, "");
 }
 
 TEST(NetworkInput, BadNetworksAreNamedWithTheReason) {
