@@ -15,6 +15,8 @@ namespace morvale {
 
 namespace {
 
+constexpr int memoryWidth = 7;  // the field of the available memory
+
 void openProgressWindow(Screen& screen) {
     openPopup(screen, 13, 6, 68, 19, "", 14, 15);
     setTextBackground(screen.console(), 0);
@@ -71,7 +73,7 @@ private:
         if (!valuesHeld_) return;
         valuesHeld_ = false;
         writeAt(screen_, 15, 2, intToText(shown_.layer, 2));
-        writeAt(screen_, 39, 2, intToText(freeMemory(screen_.pc), 7));
+        writeAt(screen_, 39, 2, byteCountText(freeMemory(screen_.pc), memoryWidth));
         writeAt(screen_, 15, 4, intToText(shown_.number, 4));
         writeAt(screen_, 39, 4, intToText(shown_.remaining, 4));
         writeAt(screen_, 39, 6, realToText(shown_.error, 15, 7));
