@@ -12,6 +12,7 @@ namespace morvale {
 struct ReportOutput {
     FileHandle outputFile;  // open exactly while listings are echoed to it
     std::string outputFileName;
+    bool createdEmpty = false;  // this run created the file and nothing has reached it yet
     bool echoToFile() const { return outputFile != nullptr; }
 };
 
