@@ -104,7 +104,8 @@ void addBuildCommand(CLI::App& app, CommandStreams& streams) {
     command->add_option("--max-layers", arguments->maxLayers, "Most layers built, 1 or more (6)")->type_name("L");
     command->add_option("--listing", arguments->listing, "Write the construction listing to this file")->type_name("FILE");
     command->add_option("--threads", arguments->threads,
-                        "Threads that fit a layer's candidates, 1 or more (the machine's cores); the network is the same")
+                        "Most threads that fit a layer's candidates, 1 or more (the machine's cores); a layer wakes one "
+                        "per million pair-rows of its work; the network is the same")
         ->check(CLI::Range(1, 1024))
         ->type_name("N");
     command->add_option("--keep", arguments->keep,

@@ -19,6 +19,15 @@ struct FitSettings {
     std::shared_ptr<WorkerPool> workers;  // none: the calling thread alone
 };
 
+// The pair-rows (one candidate's sums over one observation) that make a
+// thread worth waking for a layer: less work than that costs more to hand out
+// and wait for than it saves.
+constexpr std::size_t pairRowsPerThread = 1'000'000;
+
+// The threads a layer of pairs candidates over rows observations is shared
+// among: one per pairRowsPerThread, at least 1 and at most available.
+int threadsForLayer(std::size_t pairs, int rows, int available);
+
 // The tables of a layer of data: x to fit, and the X values as read (first
 // layer) or x (later layers) for the outputs.
 LayerTables layerTables(const DataSet& data, int inputCount, bool firstLayer);

@@ -17,7 +17,7 @@ void WorkerPool::watchBriefly(Ready ready) {
 }
 
 WorkerPool::WorkerPool(int threads) {
-    for (int i = 1; i < threads; ++i) workers_.emplace_back([this] { work(); });
+    for (int i = 1; i < threads; ++i) workers_.emplace_back([this, i] { work(i); });
 }
 
 WorkerPool::~WorkerPool() {
@@ -28,11 +28,12 @@ WorkerPool::~WorkerPool() {
     wake_.notify_all();
 }
 
-void WorkerPool::run(std::size_t count, const std::function<void(std::size_t)>& task) {
+void WorkerPool::run(std::size_t count, const std::function<void(std::size_t)>& task, int threads) {
     std::unique_lock lock(mutex_);
     task_ = &task;
     count_ = count;
     next_ = 0;
+    threads_ = threads;
     failure_ = nullptr;
     ++job_;
     ++running_;
@@ -46,7 +47,9 @@ void WorkerPool::run(std::size_t count, const std::function<void(std::size_t)>& 
     if (failure_) std::rethrow_exception(failure_);
 }
 
-void WorkerPool::work() {
+// Thread number (1 and up; the caller is 0) takes part in the jobs that
+// ask for more threads than that.
+void WorkerPool::work(int number) {
     unsigned long seen = 0;
     std::unique_lock lock(mutex_);
     while (true) {
@@ -56,6 +59,7 @@ void WorkerPool::work() {
         wake_.wait(lock, [&] { return stopping_ || job_ != seen; });
         if (stopping_) return;
         seen = job_;
+        if (number >= threads_) continue;
         ++running_;
         lock.unlock();
         takeTasks();

@@ -24,12 +24,13 @@ public:
     int threadCount() const { return static_cast<int>(workers_.size()) + 1; }
 
     // task(0), task(1) ... task(count - 1), taken in that order by whichever
-    // thread is free; returns when all are done. An exception of a task is
-    // thrown here once every task has ended.
-    void run(std::size_t count, const std::function<void(std::size_t)>& task);
+    // of the first threads (the caller among them) is free; returns when all
+    // are done. An exception of a task is thrown here once every task has ended.
+    void run(std::size_t count, const std::function<void(std::size_t)>& task, int threads);
+    void run(std::size_t count, const std::function<void(std::size_t)>& task) { run(count, task, threadCount()); }
 
 private:
-    void work();
+    void work(int number);
     void takeTasks();
     // Watches for a while before sleeping: the jobs of one layer follow each
     // other closely, and waking a sleeping thread takes far longer than a job.
@@ -40,6 +41,7 @@ private:
     std::condition_variable wake_, done_;
     const std::function<void(std::size_t)>* task_ = nullptr;
     std::size_t count_ = 0, next_ = 0;
+    int threads_ = 1;  // of the current job
     // Changed only under the mutex; read without it while watching.
     std::atomic<std::size_t> running_ = 0;
     std::atomic<unsigned long> job_ = 0;

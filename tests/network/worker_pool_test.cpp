@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <mutex>
+#include <set>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
+#include "network/candidate_fits.h"
 #include "network/worker_pool.h"
 
 namespace morvale {
@@ -35,6 +40,36 @@ TEST(WorkerPool, AFailingTaskIsReportedAfterTheOthersEnd) {
     std::atomic<int> later = 0;
     pool.run(10, [&](std::size_t) { ++later; });
     EXPECT_EQ(later, 10);
+}
+
+// A job that asks for fewer threads than the pool has runs on no others.
+TEST(WorkerPool, AJobRunsOnAtMostTheThreadsItAsksFor) {
+    WorkerPool pool(6);
+    for (int threads : {1, 2, 6}) {
+        std::mutex mutex;
+        std::set<std::thread::id> seen;
+        pool.run(600, [&](std::size_t) {
+            std::this_thread::sleep_for(std::chrono::microseconds(20));  // time for every thread to join in
+            std::lock_guard lock(mutex);
+            seen.insert(std::this_thread::get_id());
+        }, threads);
+        EXPECT_LE(seen.size(), static_cast<std::size_t>(threads));
+        if (threads == 1) {
+            EXPECT_EQ(seen, std::set{std::this_thread::get_id()});
+        }
+    }
+}
+
+// A layer wakes one thread per million pair-rows of work, as many as there are at most.
+TEST(ThreadsForLayer, OneThreadPerMillionPairRows) {
+    struct Case {
+        std::size_t pairs;
+        int rows, available, threads;
+    };
+    for (const Case& c : {Case{45, 442, 16, 1}, Case{36, 20190, 16, 1}, Case{1225, 10000, 16, 12},
+                          Case{1225, 10000, 8, 8}, Case{4950, 100000, 16, 16}, Case{0, 0, 16, 1}, Case{1225, 10000, 1, 1}}) {
+        EXPECT_EQ(threadsForLayer(c.pairs, c.rows, c.available), c.threads) << c.pairs << " x " << c.rows;
+    }
 }
 
 }  // namespace
