@@ -4,46 +4,29 @@
 // worth): the default must never be the slower.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "dataset/reader.h"
+#include "generated_data.h"
 #include "network/construction.h"
 
 namespace morvale {
 namespace {
 
-// The training set the command line takes by default: two thirds.
-void prepare(DataSet& data, const DataReadResult& read) {
-    data.observationCount = read.rowsRead;
-    data.variableCount = read.variablesRead;
-    data.trainingCount = std::max(6, read.rowsRead * 2 / 3);
-    storeSavedCopies(data);
-    data.dataLoaded = true;
-}
-
+// Read as the command line reads it, with its default training set: two thirds.
 std::unique_ptr<DataSet> dataFile(const std::string& path) {
     auto data = std::make_unique<DataSet>(0, 0);
     std::ifstream in(std::string(MORVALE_SOURCE_DIR) + "/" + path, std::ios::binary);
-    prepare(*data, readObservations(in, DataSelection{}, noReadLimits, *data));
-    return data;
-}
-
-std::unique_ptr<DataSet> generated(int rows, int columns) {
-    auto data = std::make_unique<DataSet>(rows, columns);
-    std::mt19937 random(50);
-    std::uniform_real_distribution<double> value(-3.0, 3.0);
-    std::normal_distribution<double> noise(0.0, 0.5);
-    for (int r = 1; r <= rows; ++r) {
-        for (int v = 1; v <= columns; ++v) data->x[r][v] = value(random);
-        const auto x = data->x[r];
-        data->y[r] = 1 + x[1] * x[2] + 0.5 * x[3] * x[3] - x[4] + noise(random);
-    }
-    prepare(*data, DataReadResult{.rowsRead = rows, .variablesRead = columns});
+    const DataReadResult read = readObservations(in, DataSelection{}, noReadLimits, *data);
+    data->observationCount = read.rowsRead;
+    data->variableCount = read.variablesRead;
+    data->trainingCount = std::max(6, read.rowsRead * 2 / 3);
+    storeSavedCopies(*data);
     return data;
 }
 
@@ -78,7 +61,8 @@ const int registered = [] {
     for (const char* large : {"diabetes", "fair", "randhie"}) {
         sources.push_back({large, dataFile("tests/fixtures/large/" + std::string(large) + ".dat")});
     }
-    sources.push_back({"generated_10000x50", generated(10000, 50)});
+    constexpr int generatedRows = 10000;
+    sources.push_back({"generated_10000x50", generatedDataSet(generatedRows, 50, generatedRows * 2 / 3)});
     for (const Source& source : sources) {
         for (const auto& [mode, threads] : {std::pair{"threads_1", 1}, std::pair{"default", cores}}) {
             benchmark::RegisterBenchmark(("BM_BuildThreads/" + source.name + "/" + mode).c_str(),

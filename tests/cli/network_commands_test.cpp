@@ -91,11 +91,9 @@ TEST_F(NetworkCommands, ExportWritesEachFormToStandardOutputOrAFile) {
     EXPECT_EQ(runCli({"export", net, "--to", "json"}).out, fileText(net));
 }
 
-TEST(ExportCommand, RefusesAnExpansionBeyondTheTermLimit) {
-    // Layers on four variables: 4845 terms at degree 16, beyond 10000 from
-    // degree 32 on; on fewer variables the last expansion under the limit
-    // would take far longer.
-    NodePool pool;
+// Levels of two nodes on four variables, each node on both nodes of the level
+// below; the last level's second node is left out.
+const NetworkNode* twoNodeLevels(NodePool& pool, int levels) {
     NetworkNode first;
     first.a = first.b = first.c = first.d = first.e = first.f = 1;
     first.leftVariable = 1;
@@ -104,7 +102,7 @@ TEST(ExportCommand, RefusesAnExpansionBeyondTheTermLimit) {
     first.leftVariable = 3;
     first.rightVariable = 4;
     const NetworkNode* right = pool.create(first);
-    for (int level = 2; level <= 8; ++level) {
+    for (int level = 2; level <= levels; ++level) {
         NetworkNode next = first;
         next.kind = 1;
         next.level = static_cast<std::int16_t>(level);
@@ -115,10 +113,22 @@ TEST(ExportCommand, RefusesAnExpansionBeyondTheTermLimit) {
         right = pool.create(next);
         left = made;
     }
-    TempDir dir;
+    return left;
+}
+
+void writeJson(const TempDir& dir, const std::string& name, const NetworkNode& root) {
     std::ostringstream text;
-    writeNetworkJson(text, *left, {4, 10, 7});
-    dir.write("deep.json", text.str());
+    writeNetworkJson(text, root, {4, 10, 7});
+    dir.write(name, text.str());
+}
+
+TEST(ExportCommand, RefusesAnExpansionBeyondTheTermLimit) {
+    // Layers on four variables: 4845 terms at degree 16, beyond 10000 from
+    // degree 32 on; on fewer variables the last expansion under the limit
+    // would take far longer.
+    NodePool pool;
+    TempDir dir;
+    writeJson(dir, "deep.json", *twoNodeLevels(pool, 8));
     const CliResult r = runCli({"export", dir.file("deep.json"), "--to", "c", "--expand"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "morvale: " + dir.file("deep.json") +
@@ -191,29 +201,11 @@ TEST(CompareCommand, TakesTheNetworksTrainingSetBeyondSixteenBits) {
     EXPECT_NE(r.out.find("\r\n32801,"), std::string::npos) << r.out.substr(0, 200);
 }
 
-// 40 levels of two nodes, each on both nodes below: 2^39 paths to a node of
-// the first level, but 79 distinct nodes.
+// 40 levels: 2^39 paths to a node of the first level, but 79 distinct nodes.
 TEST(FunctionsCommand, ListsEachNodeOnceAndRefusesTheListingOfEveryPathBeyondItsLimit) {
     NodePool pool;
-    NetworkNode node{.a = 1, .b = 1, .c = 1, .leftVariable = 1, .rightVariable = 2};
-    const NetworkNode* left = pool.create(node);
-    node.a = 2;
-    const NetworkNode* right = pool.create(node);
-    for (std::int16_t level = 2; level <= 40; ++level) {
-        node.kind = 1;
-        node.level = level;
-        node.left = left;
-        node.right = right;
-        const NetworkNode* made = pool.create(node);
-        node.left = right;
-        node.right = left;
-        right = pool.create(node);
-        left = made;
-    }
     TempDir dir;
-    std::ostringstream text;
-    writeNetworkJson(text, *left, {2, 10, 7});
-    dir.write("shared.json", text.str());
+    writeJson(dir, "shared.json", *twoNodeLevels(pool, 40));
     const CliResult once = runCli({"functions", dir.file("shared.json")});
     EXPECT_EQ(once.status, 0) << once.err;
     EXPECT_NE(once.out.find("                  NODE 79\r\n"), std::string::npos);
