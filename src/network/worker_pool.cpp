@@ -1,5 +1,6 @@
 #include "network/worker_pool.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace morvale {
@@ -16,9 +17,7 @@ void WorkerPool::watchBriefly(Ready ready) {
     while (!ready() && std::chrono::steady_clock::now() < until) std::this_thread::yield();
 }
 
-WorkerPool::WorkerPool(int threads) {
-    for (int i = 1; i < threads; ++i) workers_.emplace_back([this, i] { work(i); });
-}
+WorkerPool::WorkerPool(int threads) : threads_(std::max(threads, 1)) {}
 
 WorkerPool::~WorkerPool() {
     {
@@ -29,11 +28,15 @@ WorkerPool::~WorkerPool() {
 }
 
 void WorkerPool::run(std::size_t count, const std::function<void(std::size_t)>& task, int threads) {
+    threads = std::clamp(threads, 1, threads_);
     std::unique_lock lock(mutex_);
+    for (int number = static_cast<int>(workers_.size()) + 1; number < threads; ++number) {
+        workers_.emplace_back([this, number, seen = job_.load()] { work(number, seen); });
+    }
     task_ = &task;
     count_ = count;
     next_ = 0;
-    threads_ = threads;
+    jobThreads_ = threads;
     failure_ = nullptr;
     ++job_;
     ++running_;
@@ -49,8 +52,7 @@ void WorkerPool::run(std::size_t count, const std::function<void(std::size_t)>& 
 
 // Thread number (1 and up; the caller is 0) takes part in the jobs that
 // ask for more threads than that.
-void WorkerPool::work(int number) {
-    unsigned long seen = 0;
+void WorkerPool::work(int number, unsigned long seen) {
     std::unique_lock lock(mutex_);
     while (true) {
         lock.unlock();
@@ -59,7 +61,7 @@ void WorkerPool::work(int number) {
         wake_.wait(lock, [&] { return stopping_ || job_ != seen; });
         if (stopping_) return;
         seen = job_;
-        if (number >= threads_) continue;
+        if (number >= jobThreads_) continue;
         ++running_;
         lock.unlock();
         takeTasks();

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <iterator>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -42,9 +44,18 @@ TEST(WorkerPool, AFailingTaskIsReportedAfterTheOthersEnd) {
     EXPECT_EQ(later, 10);
 }
 
-// A job that asks for fewer threads than the pool has runs on no others.
+std::size_t threadsOfThisProcess() {
+    const std::filesystem::directory_iterator tasks("/proc/self/task");
+    return static_cast<std::size_t>(std::distance(begin(tasks), end(tasks)));
+}
+
+// A job that asks for fewer threads than the pool has runs on no others, and
+// threads start only when a job first asks for them.
 TEST(WorkerPool, AJobRunsOnAtMostTheThreadsItAsksFor) {
+    const std::size_t before = threadsOfThisProcess();
     WorkerPool pool(6);
+    pool.run(10, [](std::size_t) {}, 1);
+    EXPECT_EQ(threadsOfThisProcess(), before);
     for (int threads : {1, 2, 6}) {
         std::mutex mutex;
         std::set<std::thread::id> seen;
@@ -58,6 +69,7 @@ TEST(WorkerPool, AJobRunsOnAtMostTheThreadsItAsksFor) {
             EXPECT_EQ(seen, std::set{std::this_thread::get_id()});
         }
     }
+    EXPECT_EQ(threadsOfThisProcess(), before + 5);
 }
 
 // A layer wakes one thread per million pair-rows of work, as many as there are at most.
