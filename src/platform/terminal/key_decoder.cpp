@@ -11,8 +11,7 @@ namespace morvale {
 namespace {
 
 constexpr char esc = '\x1b';
-constexpr std::size_t sequenceLimit = 64;   // longer CSI or SS3 runs are noise, as are longer strings
-constexpr std::size_t controlStringLimit = 4096;
+constexpr std::size_t sequenceLimit = 64;  // longer CSI or SS3 runs are noise
 
 enum class Named : std::uint8_t {
     up, down, left, right, home, end, pageUp, pageDown, insert, del,
@@ -50,9 +49,10 @@ struct Step {
 constexpr Step incomplete{};
 
 Step dropped(std::size_t length) { return Step{length, {}, 0}; }
-// The limit is counted from the start of the sequence, never from where a
-// read happened to end, so that every split gives the same keys.
-Step overlong(std::size_t length, Discarding rest) { return Step{length, {}, 0, rest}; }
+// The bytes dropped, and those after them up to the end of their sequence.
+// A limit is counted from the start of the sequence, never from where a read
+// happened to end, so that every split gives the same keys.
+Step droppedWithRest(std::size_t length, Discarding rest) { return Step{length, {}, 0, rest}; }
 Step character(std::size_t length, std::uint8_t ch) { return Step{length, {ch, 0}, 1}; }
 Step extended(std::size_t length, std::uint8_t scanCode) {
     return scanCode == 0 ? dropped(length) : Step{length, {0, scanCode}, 2};
@@ -161,7 +161,7 @@ Step parseCsi(std::string_view s) {
     if (s[2] == 'M') return s.size() < 6 ? incomplete : dropped(6);  // a mouse report
     std::size_t i = 2;
     while (i < s.size() && i < sequenceLimit && isParameterByte(s[i])) ++i;
-    if (i == sequenceLimit) return overlong(i, Discarding::controlSequence);
+    if (i == sequenceLimit) return droppedWithRest(i, Discarding::controlSequence);
     if (i == s.size()) return incomplete;
     if (!isFinalByte(s[i])) return dropped(i);  // broken off by another key
     return csiKey(i + 1, s.substr(2, i - 2), s[i]);
@@ -178,7 +178,7 @@ std::optional<std::uint8_t> keypadCharacter(char final) {
 Step parseSs3(std::string_view s) {
     std::size_t i = 2;
     while (i < s.size() && i < sequenceLimit && isDigit(s[i])) ++i;
-    if (i == sequenceLimit) return overlong(i, Discarding::keypadSequence);
+    if (i == sequenceLimit) return droppedWithRest(i, Discarding::keypadSequence);
     if (i == s.size()) return incomplete;
     if (!isFinalByte(s[i])) return dropped(i);
     int modifier = 1;
@@ -191,8 +191,8 @@ Step parseSs3(std::string_view s) {
 // DCS, OSC, SOS, PM and APC: everything up to BEL or ESC backslash.
 // Where the string in s ends from position start on: after BEL or ESC
 // backslash, or before an ESC that starts another key; nullopt while unknown.
-std::optional<std::size_t> controlStringEnd(std::string_view s, std::size_t start, std::size_t limit) {
-    for (std::size_t i = start; i < s.size() && i < limit; ++i) {
+std::optional<std::size_t> controlStringEnd(std::string_view s, std::size_t start) {
+    for (std::size_t i = start; i < s.size(); ++i) {
         if (s[i] == '\a') return i + 1;
         if (s[i] != esc) continue;
         if (i + 1 == s.size()) return std::nullopt;
@@ -202,11 +202,11 @@ std::optional<std::size_t> controlStringEnd(std::string_view s, std::size_t star
 }
 
 Step parseControlString(std::string_view s) {
-    if (const auto end = controlStringEnd(s, 2, controlStringLimit)) return dropped(*end);
-    // An ESC as the last byte within the limit waits for the byte after it.
-    const bool waitingAfterEsc = s.size() <= controlStringLimit && s.back() == esc;
-    if (s.size() < controlStringLimit || waitingAfterEsc) return incomplete;
-    return overlong(controlStringLimit, Discarding::controlString);
+    if (s.size() < 3) return incomplete;  // Esc and P or X alone are Alt+P or Alt+X
+    if (const auto end = controlStringEnd(s, 2)) return dropped(*end);
+    // Its text is never needed, so none of it is kept: what has come is
+    // dropped and the rest as it comes, however long, but for a last ESC.
+    return droppedWithRest(s.back() == esc ? s.size() - 1 : s.size(), Discarding::controlString);
 }
 
 bool startsControlString(char c) { return std::string_view("P]_^X").find(c) != std::string_view::npos; }
@@ -281,7 +281,7 @@ DiscardedRest discardedRest(Discarding what, std::string_view s) {
     case Discarding::controlSequence: return upToFinalByte(isParameterByte);
     case Discarding::keypadSequence: return upToFinalByte(isDigit);
     case Discarding::controlString:
-        if (const auto end = controlStringEnd(s, 0, s.size())) return {*end, true};
+        if (const auto end = controlStringEnd(s, 0)) return {*end, true};
         // A last ESC stays: the byte after it tells whether it ends the string.
         return {!s.empty() && s.back() == esc ? s.size() - 1 : s.size(), false};
     case Discarding::nothing: break;

@@ -9,8 +9,8 @@
 
 namespace morvale {
 
-// A control sequence or string that ran past its limit is thrown away up to
-// its end, however the bytes of it arrive.
+// A control sequence that ran past its limit, or a control string (whose
+// text is never kept), is thrown away up to its end as its bytes arrive.
 enum class Discarding : std::uint8_t { nothing, controlSequence, keypadSequence, controlString };
 
 struct KeyDecoder {
