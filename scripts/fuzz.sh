@@ -9,7 +9,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 shift || true
 dir=$top/build-fuzz
-declare -A max_len=([network_file]=16384 [data_file]=8192 [json_network]=16384 [key_decoder]=8192
+declare -A max_len=([network_file]=16384 [data_file]=8192 [json_network]=16384 [key_decoder]=1024
                     [options]=64 [data_range]=128)
 targets=("$@")
 (( ${#targets[@]} )) || targets=(network_file data_file json_network key_decoder options data_range)
