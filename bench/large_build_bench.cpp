@@ -6,12 +6,12 @@
 
 #include <fstream>
 #include <memory>
-#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
 
 #include "dataset/reader.h"
+#include "generated_data.h"
 #include "network/construction.h"
 
 namespace morvale {

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/transfer_listing.h"
 #include "cli/build_command.h"
 #include "cli/command_error.h"
 #include "cli/compare_command.h"
@@ -180,7 +181,8 @@ void addBuildCommand(CLI::App& app, CommandStreams& streams) {
     command->add_option("--listing", arguments->listing, "Write the construction listing to this file")
         ->type_name("FILE");
     command->add_option("--threads", arguments->threads,
-                        "Threads that fit a layer's candidates, 1 to 1024 (the machine's cores); the same network")
+                        "Most threads that fit a layer's candidates, 1 to 1024 (the machine's cores); a layer wakes "
+                        "one per million pair-rows of its work; the network is the same")
         ->check(CLI::Range(1, 1024))
         ->type_name("N");
     command->add_option("--keep", arguments->keep,
@@ -219,6 +221,9 @@ void addFunctionsCommand(CLI::App& app, CommandStreams& streams) {
         app, "functions", "The polynomial of every node, as the transfer-function listing", streams, runFunctions);
     addNetworkArgument(*command, arguments->network);
     addOutputOption(*command, arguments->output);
+    command->add_flag("--per-path", arguments->perPath,
+                      "List a node under every path to it with the path's node numbers, as the menus do (refused "
+                      "beyond " + std::to_string(maxPathListingLines) + " lines)");
 }
 
 void addExportCommand(CLI::App& app, CommandStreams& streams) {

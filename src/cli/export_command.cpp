@@ -34,7 +34,8 @@ std::string exportedText(const ExportArguments& arguments, const StoredNetwork& 
     const std::optional<Polynomial> polynomial = expandNetwork(*stored.root);
     if (!polynomial) {
         throw CommandError{arguments.network, "cannot be multiplied out: the polynomial would have more than " +
-                                                  std::to_string(maxExpandedTerms) + " terms"};
+                                                  std::to_string(maxExpandedTerms) + " terms or take more than " +
+                                                  std::to_string(maxTermProducts) + " products of terms"};
     }
     if (arguments.to == ExportTo::json) {
         writePolynomialJson(text, *polynomial, variables);

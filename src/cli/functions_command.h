@@ -10,6 +10,7 @@ namespace morvale {
 struct FunctionsArguments {
     std::string network;
     std::string output = "-";
+    bool perPath = false;  // the menus' listing of a node under every path to it
 };
 
 void runFunctions(const FunctionsArguments& arguments, CommandStreams& streams);

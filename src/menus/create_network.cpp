@@ -18,6 +18,7 @@ namespace {
 
 constexpr FrameRect progressWindow{13, 6, 68, 19};
 constexpr QuestionBox abortPrintingQuestion{{42, 6, 70, 8}, abortPrintingFrame, labelColours, 1};
+constexpr int memoryWidth = 7;  // the field of the available memory
 
 void openProgressWindow(Screen& screen) {
     openPopup(screen, progressWindow, "", dialogFrame);
@@ -75,7 +76,7 @@ private:
         if (!valuesHeld_) return;
         valuesHeld_ = false;
         writeAt(screen_, 15, 2, intToText(shown_.layer, 2));
-        writeAt(screen_, 39, 2, intToText(freeMemory(screen_.pc), 7));
+        writeAt(screen_, 39, 2, byteCountText(freeMemory(screen_.pc), memoryWidth));
         writeAt(screen_, 15, 4, intToText(shown_.number, 4));
         writeAt(screen_, 39, 4, intToText(shown_.remaining, 4));
         writeAt(screen_, 39, 6, realToText(shown_.error, 15, 7));

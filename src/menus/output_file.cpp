@@ -63,6 +63,7 @@ void askForName(Workspace& ws) {
                 continue;
             }
             ws.report.outputFile = std::move(created);
+            ws.report.createdEmpty = true;
             writeToOutputFile(ws, "---------- Start of Output File ----------\r\n\r\n\r\n");
             closePopup(screen);
             writeAt(screen, 26, 2, fileOn);
@@ -75,6 +76,7 @@ void askForName(Workspace& ws) {
                 continue;
             }
             ws.report.outputFile = std::move(emptied);
+            ws.report.createdEmpty = false;  // it was there before
             closePopup(screen);
             writeAt(screen, 26, 2, fileOn);
             return;

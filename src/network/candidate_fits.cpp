@@ -107,6 +107,11 @@ LayerTables layerTables(const DataTable& data, const ObservationTable& fitted, c
             inputCount, blockRows};
 }
 
+int threadsForLayer(std::size_t pairs, int rows, int available) {
+    const std::size_t work = pairs * static_cast<std::size_t>(std::max(rows, 0));
+    return static_cast<int>(std::clamp<std::size_t>(work / pairRowsPerThread, 1, static_cast<std::size_t>(std::max(available, 1))));
+}
+
 void fitLayerCandidates(const LayerTables& tables, std::vector<CandidateFit>& fits, const FitSettings& settings) {
     const int inputCount = tables.inputCount;
     const std::size_t count = inputCount < 2 ? 0 : pairNumber(inputCount, inputCount - 1, inputCount);
@@ -123,17 +128,18 @@ void fitLayerCandidates(const LayerTables& tables, std::vector<CandidateFit>& fi
     // their own sums, small enough to share the rows among threads evenly. A
     // pass takes a block of rows that stays in the shared cache while every
     // task reads it, however large the table.
+    const int threads = threadsForLayer(count, tables.observationCount, settings.workers ? settings.workers->threadCount() : 1);
     auto runTasks = [&](std::size_t tasks, const std::function<void(std::size_t)>& task) {
-        if (settings.workers) {
-            settings.workers->run(tasks, task);
+        if (threads > 1) {
+            settings.workers->run(tasks, task, threads);
         } else {
             for (std::size_t i = 0; i < tasks; ++i) task(i);
         }
     };
     const std::size_t columnTasks = (static_cast<std::size_t>(inputCount) + columnsPerTask - 1) / columnsPerTask;
-    const std::size_t threads = settings.workers ? static_cast<std::size_t>(settings.workers->threadCount()) : 1;
     const std::size_t batchesPerTask = std::clamp<std::size_t>(
-        (batches.size() + threads * tasksPerThread - 1) / (threads * tasksPerThread), 1, batchesPerTaskAtMost);
+        (batches.size() + static_cast<std::size_t>(threads) * tasksPerThread - 1) / (static_cast<std::size_t>(threads) * tasksPerThread),
+        1, batchesPerTaskAtMost);
     const std::size_t pairTasks = (batches.size() + batchesPerTask - 1) / batchesPerTask;
     auto batchesOf = [&](std::size_t task, const std::function<void(PairBatch*, std::size_t)>& work) {
         const std::size_t first = task * batchesPerTask;

@@ -20,6 +20,15 @@ struct FitSettings {
     int blockRows = defaultBlockRows;     // this one changes the sums of tables of more rows
 };
 
+// The pair-rows (one candidate's sums over one observation) that make a
+// thread worth waking for a layer: less work than that costs more to hand out
+// and wait for than it saves.
+constexpr std::size_t pairRowsPerThread = 1'000'000;
+
+// The threads a layer of pairs candidates over rows observations is shared
+// among: one per pairRowsPerThread, at least 1 and at most available.
+int threadsForLayer(std::size_t pairs, int rows, int available);
+
 // The tables of a layer: columns 1..inputCount of fitted are fitted, the
 // outputs computed from outputs, with the Y values and counts of data, summed
 // in blocks of blockRows. The two tables must be of one width

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <limits>
 #include <vector>
 
 #include "analysis/graph_fixtures.h"
@@ -207,6 +208,31 @@ INSTANTIATE_TEST_SUITE_P(
                     RowsCase{"256 nodes in the first level", 33, 256, true},
                     RowsCase{"512 nodes in the first level", 33, 512, false}),
     NamedBySentence{});
+
+// Refused before anything is drawn: neither a label for each of 2^31 - 1
+// variables nor a comparison of each pair of 2^17 nodes of a level.
+TEST(NetworkDrawingRows, TooManyPlacesAreRefusedAtOnceWithNothingDrawn) {
+    const Framebuffer blank = blankFramebuffer(standardGraphicsMode);
+    const EqualInputsNetwork net;
+    Framebuffer picture = blank;
+    EXPECT_FALSE(drawNetwork(picture, *net.root, std::numeric_limits<int>::max()));
+    EXPECT_TRUE(picture.pixels == blank.pixels);
+
+    // 2^18 first-level nodes on the same two variables share one slot; the
+    // 2^17 of the level above each have inputs of their own.
+    std::deque<NetworkNode> nodes;
+    std::vector<const NetworkNode*> level(1 << 18);
+    for (auto& node : level) node = &nodes.emplace_back(variableNode(1, 2, {1, 0, 0, 0, 0, 0}));
+    while (level.size() > 1) {
+        std::vector<const NetworkNode*> above;
+        for (std::size_t i = 0; i + 1 < level.size(); i += 2) {
+            above.push_back(&nodes.emplace_back(joinNode(level[i], level[i + 1], {0, 1, 1, 0, 0, 0})));
+        }
+        level = std::move(above);
+    }
+    EXPECT_FALSE(drawNetwork(picture, *level.front(), 3));
+    EXPECT_TRUE(picture.pixels == blank.pixels);
+}
 
 TEST(GraphNetwork, WarnsOnASmallScreenBeforeTheDrawing) {
     Harness h;

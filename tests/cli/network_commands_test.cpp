@@ -93,11 +93,9 @@ TEST_F(NetworkCommands, ExportWritesEachFormToStandardOutputOrAFile) {
     EXPECT_EQ(runCli({"export", net, "--to", "json"}).out, fileText(net));
 }
 
-TEST(ExportCommand, RefusesAnExpansionBeyondTheTermLimit) {
-    // Layers on four variables: 4845 terms at degree 16, beyond 10000 from
-    // degree 32 on; on fewer variables the last expansion under the limit
-    // would take far longer.
-    NodePool pool;
+// Levels of two nodes on four variables, each node on both nodes of the level
+// below; the last level's second node is left out.
+const NetworkNode* twoNodeLevels(NodePool& pool, int levels) {
     NetworkNode first;
     first.a = first.b = first.c = first.d = first.e = first.f = 1;
     first.leftVariable = 1;
@@ -106,7 +104,7 @@ TEST(ExportCommand, RefusesAnExpansionBeyondTheTermLimit) {
     first.leftVariable = 3;
     first.rightVariable = 4;
     const NetworkNode* right = pool.create(first);
-    for (int level = 2; level <= 8; ++level) {
+    for (int level = 2; level <= levels; ++level) {
         NetworkNode next = first;
         next.kind = NodeKind::twoNodes;
         next.level = static_cast<std::int16_t>(level);
@@ -117,14 +115,27 @@ TEST(ExportCommand, RefusesAnExpansionBeyondTheTermLimit) {
         right = pool.create(next);
         left = made;
     }
-    TempDir dir;
+    return left;
+}
+
+void writeJson(const TempDir& dir, const std::string& name, const NetworkNode& root) {
     std::ostringstream text;
-    writeNetworkJson(text, *left, {4, 10, 7});
-    dir.write("deep.json", text.str());
+    writeNetworkJson(text, root, {4, 10, 7});
+    dir.write(name, text.str());
+}
+
+TEST(ExportCommand, RefusesAnExpansionBeyondTheTermLimit) {
+    // Layers on four variables: 4845 terms at degree 16, beyond 10000 from
+    // degree 32 on; on fewer variables the last expansion under the limit
+    // would take far longer.
+    NodePool pool;
+    TempDir dir;
+    writeJson(dir, "deep.json", *twoNodeLevels(pool, 8));
     const CliResult r = runCli({"export", dir.file("deep.json"), "--to", "c", "--expand"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "morvale: " + dir.file("deep.json") +
-                         ": cannot be multiplied out: the polynomial would have more than 10000 terms\n");
+                         ": cannot be multiplied out: the polynomial would have more than 10000 terms or take more "
+                         "than 5000000 products of terms\n");
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(runCli({"export", dir.file("deep.json"), "--to", "c"}).status, 0);
 }
@@ -165,7 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
         BeyondTheMenus{"c names every input", 40000, {"export", "--to", "c"}, 0, "inputs X1..X40000 in x[0]..x[39999]."},
         BeyondTheMenus{"the polynomial keeps the count", 40000, {"export", "--to", "json", "--expand"}, 0,
                        "\"variableCount\": 40000,"},
-        BeyondTheMenus{"the listing", 30, {"functions"}, 0, "n3 = The X variable  X[30]"},
+        BeyondTheMenus{"the listing", 30, {"functions"}, 0, " Y = A + B*X[1] + C*X[30] + "},
+        BeyondTheMenus{"the listing of every path", 30, {"functions", "--per-path"}, 0, "n3 = The X variable  X[30]"},
         BeyondTheMenus{"predict on x only lines", 30, {"predict", "--x-only"}, 0, "93\n"},
         BeyondTheMenus{"predict on lines of another width", 30, {"predict", "-", "--columns", "2:30"}, 1,
                        "standard input: has 29 X variables, the network "},
@@ -194,6 +206,23 @@ TEST(CompareCommand, TakesTheNetworksTrainingSetBeyondSixteenBits) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1 + 200);
     EXPECT_NE(r.out.find("\r\n32801,"), std::string::npos) << r.out.substr(0, 200);
+}
+
+// 40 levels: 2^39 paths to a node of the first level, but 79 distinct nodes.
+TEST(FunctionsCommand, ListsEachNodeOnceAndRefusesTheListingOfEveryPathBeyondItsLimit) {
+    NodePool pool;
+    TempDir dir;
+    writeJson(dir, "shared.json", *twoNodeLevels(pool, 40));
+    const CliResult once = runCli({"functions", dir.file("shared.json")});
+    EXPECT_EQ(once.status, 0) << once.err;
+    EXPECT_NE(once.out.find("                  NODE 79\n"), std::string::npos);
+    EXPECT_EQ(once.out.find("                  NODE 80\r\n"), std::string::npos);
+    const CliResult paths = runCli({"functions", dir.file("shared.json"), "--per-path"});
+    EXPECT_EQ(paths.status, 1);
+    EXPECT_EQ(paths.err, "morvale: " + dir.file("shared.json") +
+                             ": the listing of every path would have more than 1000000 lines; without --per-path "
+                             "each node is listed once\n");
+    EXPECT_EQ(paths.out, "");
 }
 
 TEST(NetworkInput, BadNetworksAreNamedWithTheReason) {

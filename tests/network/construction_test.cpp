@@ -197,6 +197,15 @@ TEST(CreateNetwork, BuildsReportsAndLeavesTheData) {
     EXPECT_EQ(std::to_string(h.ws->network.root->level), reported);
 }
 
+TEST(CreateNetwork, TheAvailableMemoryFitsItsField) {
+    Harness h;
+    loadFixtureData(*h.ws, "stackls.dat", 14);
+    h.pc.host.freeMemory = [] { return 21'992'521'728LL; };
+    h.press(keys::enter);
+    ASSERT_TRUE(h.run(runCreateNetwork));
+    EXPECT_EQ(h.wait(0).text(column(21), row(2), 26), "Available Memory:  20973M ");
+}
+
 // The values after each candidate are written only when they will be seen:
 // a presentation after every candidate shows each candidate's values.
 TEST(CreateNetwork, EveryPresentationShowsTheLastCandidate) {
