@@ -41,10 +41,8 @@ void applyOption(const std::optional<std::string>& text, const char* name, Sette
     if (const Refusal refusal = set(*text)) throw CommandError{name, *refusal, usageStatus};
 }
 
-// Two thirds of the observations train, the rest check: the dialog offers no size of its own.
-std::string defaultTrainingSize(const DataSet& data) {
-    return std::to_string(std::max(minimumTrainingCount, data.observationCount * 2 / 3));
-}
+// The dialog offers no size of its own.
+std::string defaultTrainingSize(const DataSet& data) { return std::to_string(defaultTrainingCount(data.observationCount)); }
 
 // A candidate's error is relative to the checking rows' Y values, so with
 // all of them 0 no candidate can be scored: a file sorted by Y does that.
