@@ -1,8 +1,11 @@
 #include "arrays.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace morvale::python {
 
@@ -14,15 +17,27 @@ std::string shapeText(const py::array& array) {
     return text + (array.ndim() == 1 ? ",)" : ")");
 }
 
-// What a value that is not finite is called in a message.
-std::string notFiniteName(double value) { return std::isnan(value) ? "NaN" : "an infinity (inf)"; }
-
 // The data set's tables count rows and columns in int.
 void checkCountFits(std::size_t count, const char* what) {
     if (count >= static_cast<std::size_t>(std::numeric_limits<int>::max())) {
         throw py::value_error(std::string("too many ") + what + ": " + std::to_string(count));
     }
 }
+
+// The ValueError for a value that is not finite: X's named by row and column,
+// y's by row.
+[[noreturn]] void notFinite(const char* name, double value, std::size_t row, std::optional<std::size_t> column) {
+    std::string place = "row " + std::to_string(row);
+    if (column) place += ", column " + std::to_string(*column);
+    throw py::value_error(std::string(name) + " has " + (std::isnan(value) ? "NaN" : "an infinity (inf)") + " at " +
+                          place + " (counted from 0)");
+}
+
+// Rows are copied in blocks of this many, a task each.
+constexpr std::size_t rowsPerTask = 1024;
+
+// Where the first value that is not finite is, none when all are.
+constexpr std::size_t allFinite = std::numeric_limits<std::size_t>::max();
 
 }  // namespace
 
@@ -43,36 +58,57 @@ MatrixShape matrixShape(const Matrix& x, std::size_t minimumColumns) {
 void checkFinite(const Matrix& x) {
     const auto [rows, columns] = matrixShape(x, 0);
     const double* values = x.data();
-    for (std::size_t i = 0; i < rows * columns; ++i) {
-        if (std::isfinite(values[i])) continue;
-        throw py::value_error("X has " + notFiniteName(values[i]) + " at row " + std::to_string(i / columns) +
-                              ", column " + std::to_string(i % columns) + " (counted from 0)");
+    const double* bad = std::find_if_not(values, values + rows * columns, [](double v) { return std::isfinite(v); });
+    if (bad != values + rows * columns) {
+        const auto i = static_cast<std::size_t>(bad - values);
+        notFinite("X", *bad, i / columns, i % columns);
     }
 }
 
-std::unique_ptr<DataSet> dataFromArrays(const Matrix& x, const Vector& y) {
+std::unique_ptr<DataSet> dataFromArrays(const Matrix& x, const Vector& y, WorkerPool* workers) {
     const auto [rows, columns] = matrixShape(x, 0);
     if (y.ndim() != 1 || static_cast<std::size_t>(y.shape(0)) != rows) {
         throw py::value_error("y must be a 1-D array of one value per row of X (" + std::to_string(rows) +
                               "), not of shape " + shapeText(y));
     }
-    checkFinite(x);
     const double* outputs = y.data();
     for (std::size_t r = 0; r < rows; ++r) {
-        if (!std::isfinite(outputs[r])) {
-            throw py::value_error("y has " + notFiniteName(outputs[r]) + " at row " + std::to_string(r));
-        }
+        if (!std::isfinite(outputs[r])) notFinite("y", outputs[r], r, std::nullopt);
     }
-    auto data = std::make_unique<DataSet>(static_cast<int>(rows), static_cast<int>(columns));
     const double* values = x.data();
-    for (std::size_t r = 1; r <= rows; ++r) {
-        const NumberedSpan<double> row = data->x[r];
-        std::copy_n(values + (r - 1) * columns, columns, row.begin() + 1);
-        data->y[r] = outputs[r - 1];
+    const std::size_t tasks = (rows + rowsPerTask - 1) / rowsPerTask;
+    std::vector<std::size_t> firstBad(tasks, allFinite);
+    auto data = std::make_unique<DataSet>(0, 0);
+    {
+        py::gil_scoped_release released;
+        const auto runTasks = [workers](std::size_t count, const std::function<void(std::size_t)>& task) {
+            if (workers != nullptr) return workers->run(count, task);
+            for (std::size_t i = 0; i < count; ++i) task(i);
+        };
+        // Making a table is mostly the system's first touch of its pages, so both are made at once.
+        runTasks(2, [&](std::size_t table) {
+            (table == 0 ? data->table() : data->saved) = DataTable(static_cast<int>(rows), static_cast<int>(columns));
+        });
+        // Both tables are written at once, row block by row block; each block
+        // notes its first value that is not finite, so the first of all is named.
+        runTasks(tasks, [&](std::size_t task) {
+            const std::size_t end = std::min(rows, (task + 1) * rowsPerTask);
+            for (std::size_t r = task * rowsPerTask; r < end; ++r) {
+                const double* row = values + r * columns;
+                const NumberedSpan<double> xRow = data->x[r + 1], savedRow = data->saved.x[r + 1];
+                for (std::size_t c = 0; c < columns; ++c) {
+                    if (!std::isfinite(row[c]) && firstBad[task] == allFinite) firstBad[task] = r * columns + c;
+                    xRow[c + 1] = savedRow[c + 1] = row[c];
+                }
+            }
+        });
     }
-    data->observationCount = static_cast<int>(rows);
-    data->variableCount = static_cast<int>(columns);
-    storeSavedCopies(*data);
+    if (const auto bad = std::ranges::min_element(firstBad); bad != firstBad.end() && *bad != allFinite) {
+        notFinite("X", values[*bad], *bad / columns, *bad % columns);
+    }
+    for (std::size_t r = 1; r <= rows; ++r) data->y[r] = data->saved.y[r] = outputs[r - 1];
+    data->observationCount = data->saved.observationCount = static_cast<int>(rows);
+    data->variableCount = data->saved.variableCount = static_cast<int>(columns);
     data->dataLoaded = true;
     return data;
 }

@@ -8,6 +8,7 @@
 #include <pybind11/numpy.h>
 
 #include "dataset/data_set.h"
+#include "network/worker_pool.h"
 
 namespace morvale::python {
 
@@ -29,7 +30,8 @@ MatrixShape matrixShape(const Matrix& x, std::size_t minimumColumns);
 void checkFinite(const Matrix& x);
 
 // The observations of x and y (one value per row of x), checked as above,
-// as a data set with its saved copy; its training count is 0.
-std::unique_ptr<DataSet> dataFromArrays(const Matrix& x, const Vector& y);
+// as a data set with its saved copy; its training count is 0. The copy is
+// shared among the workers when there are any; the GIL is released meanwhile.
+std::unique_ptr<DataSet> dataFromArrays(const Matrix& x, const Vector& y, WorkerPool* workers = nullptr);
 
 }  // namespace morvale::python

@@ -97,7 +97,11 @@ std::unique_ptr<StoredNetwork> construct(DataSet& data, const StoppingRule& rule
 
 BuiltNetwork buildFromArrays(const Matrix& x, const Vector& y, const BuildChoices& choices) {
     matrixShape(x, 2);
-    const auto data = dataFromArrays(x, y);
+    CandidatePool pool;
+    const int threads = checkedCount(choices.threads, "threads", defaultThreads(), mostThreads);
+    if (threads > 1) pool.fitSettings.workers = std::make_shared<WorkerPool>(threads);
+    pool.keepAtMost = checkedCount(choices.keep, "keep", 0, mostKept);
+    const auto data = dataFromArrays(x, y, pool.fitSettings.workers.get());
     if (data->observationCount < minimumObservations) {
         throw py::value_error("a network needs at least " + std::to_string(minimumObservations) +
                               " observations, not " + std::to_string(data->observationCount));
@@ -105,10 +109,6 @@ BuiltNetwork buildFromArrays(const Matrix& x, const Vector& y, const BuildChoice
     const StoppingRule rule = stoppingRule(choices);
     checkTaken(setTrainingSize(*data, std::to_string(choices.training.value_or(defaultTrainingCount(data->observationCount)))),
           "training");
-    CandidatePool pool;
-    const int threads = checkedCount(choices.threads, "threads", defaultThreads(), mostThreads);
-    if (threads > 1) pool.fitSettings.workers = std::make_shared<WorkerPool>(threads);
-    pool.keepAtMost = checkedCount(choices.keep, "keep", 0, mostKept);
 
     NotebookObserver observer(choices.callback);
     BuiltNetwork built;
