@@ -33,8 +33,8 @@ public:
     void layerCompleted(const ConstructionState& state) override {
         layerErrors.push_back(state.currentMinimum);
         py::gil_scoped_acquire gil;
-        checkSignals();
         if (!callback_.is_none()) callback_(state.layerCount, state.currentMinimum);
+        checkSignals();
     }
 
     std::vector<double> layerErrors;
