@@ -90,13 +90,14 @@ std::unique_ptr<StoredNetwork> construct(DataSet& data, const StoppingRule& rule
     const ConstructionOutcome outcome = buildNetwork(data, rule, pool, network, observer);
     if (outcome.root == nullptr) return nullptr;
     const NetworkCounts counts{data.variableCount, data.observationCount, data.trainingCount};
-    return std::make_unique<StoredNetwork>(StoredNetwork{counts, std::move(network.nodes), outcome.root});
+    return std::make_unique<StoredNetwork>(StoredNetwork{counts, std::move(network.nodes), network.root});
 }
 
 }  // namespace
 
 BuiltNetwork buildFromArrays(const Matrix& x, const Vector& y, const BuildChoices& choices) {
     matrixShape(x, 2);
+    const StoppingRule rule = stoppingRule(choices);
     CandidatePool pool;
     const int threads = checkedCount(choices.threads, "threads", defaultThreads(), mostThreads);
     if (threads > 1) pool.fitSettings.workers = std::make_shared<WorkerPool>(threads);
@@ -106,9 +107,8 @@ BuiltNetwork buildFromArrays(const Matrix& x, const Vector& y, const BuildChoice
         throw py::value_error("a network needs at least " + std::to_string(minimumObservations) +
                               " observations, not " + std::to_string(data->observationCount));
     }
-    const StoppingRule rule = stoppingRule(choices);
-    checkTaken(setTrainingSize(*data, std::to_string(choices.training.value_or(defaultTrainingCount(data->observationCount)))),
-          "training");
+    const int training = choices.training.value_or(defaultTrainingCount(data->observationCount));
+    checkTaken(setTrainingSize(*data, std::to_string(training)), "training");
 
     NotebookObserver observer(choices.callback);
     BuiltNetwork built;
