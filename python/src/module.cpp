@@ -95,6 +95,13 @@ command line for the same network.)")
                                "Observations of its training set.")
         .def_property_readonly("layer_count", [](const StoredNetwork& n) { return n.root->level; },
                                "Layers of the network: the level of its output node.")
+        .def("__repr__",
+             [](const StoredNetwork& n) {
+                 return "<morvale.Network: " + std::to_string(n.root->level) + " layer(s) on " +
+                        std::to_string(n.counts.variableCount) + " X variables, " +
+                        std::to_string(n.counts.observationCount) + " observations (" +
+                        std::to_string(n.counts.trainingCount) + " training)>";
+             })
         .def(py::pickle([](const StoredNetwork& n) { return py::make_tuple(networkJson(n)); },
                         [](const py::tuple& state) { return networkFromJson(state[0].cast<std::string>()); }));
 }
