@@ -1,7 +1,8 @@
 """Regressor.fit from Python against `morvale build` on the same data:
-100,000 observations of 100 X variables, the default options, every core.
+100,000 observations of 100 X variables, the default options, on every core
+or on THREADS threads.
 
-Usage: python3 bench/python/fit_bench.py BUILD_DIR [REPEATS]
+Usage: python3 bench/python/fit_bench.py BUILD_DIR [REPEATS] [THREADS]
 
 Prints the best build time of each over REPEATS runs in turns (3 by default): the
 command's own figure (--time, reading the file excluded) and the fit's
@@ -35,21 +36,23 @@ def write_data(path, X, y):
             file.write(repr(y_value) + " " + " ".join(map(repr, x_row)) + "\n")
 
 
-def command_seconds(binary, data_file, network_file):
-    result = subprocess.run([binary, "build", data_file, "-o", network_file, "-q", "--time"],
+def command_seconds(binary, data_file, network_file, threads):
+    thread_option = ["--threads", str(threads)] if threads else []
+    result = subprocess.run([binary, "build", data_file, "-o", network_file, "-q", "--time", *thread_option],
                             check=True, capture_output=True, text=True)
     return float(re.search(r"Build time: ([0-9.]+) s", result.stderr).group(1))
 
 
-def fit_seconds(morvale, X, y):
+def fit_seconds(morvale, X, y, threads):
     started = time.perf_counter()
-    regressor = morvale.Regressor().fit(X, y)
+    regressor = morvale.Regressor(threads=threads).fit(X, y)
     return time.perf_counter() - started, regressor
 
 
 def main():
     build = pathlib.Path(sys.argv[1]).resolve()
     repeats = int(sys.argv[2]) if len(sys.argv) > 2 else 3
+    threads = int(sys.argv[3]) if len(sys.argv) > 3 else None
     sys.path.insert(0, str(build / "python"))
     import morvale
 
@@ -60,8 +63,8 @@ def main():
         # Taken in turns, so that a change in the machine's load falls on both.
         commands, fits = [], []
         for _ in range(repeats):
-            commands.append(command_seconds(build / "morvale", folder / "large.dat", folder / "command.json"))
-            fits.append(fit_seconds(morvale, X, y))
+            commands.append(command_seconds(build / "morvale", folder / "large.dat", folder / "command.json", threads))
+            fits.append(fit_seconds(morvale, X, y, threads))
         command = min(commands)
         python = min(seconds for seconds, _ in fits)
         fits[0][1].network_.save(folder / "python.json")
