@@ -4,7 +4,7 @@ or on THREADS threads.
 
 Usage: python3 bench/python/fit_bench.py BUILD_DIR [REPEATS] [THREADS]
 
-Prints the best build time of each over REPEATS runs in turns (3 by default): the
+Prints the best and the median build time of each over REPEATS runs in turns (3 by default): the
 command's own figure (--time, reading the file excluded) and the fit's
 (the checks and the copy into the program's tables included), and whether
 the two networks are the same file.
@@ -12,6 +12,7 @@ the two networks are the same file.
 
 import pathlib
 import re
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -65,13 +66,23 @@ def main():
         for _ in range(repeats):
             commands.append(command_seconds(build / "morvale", folder / "large.dat", folder / "command.json", threads))
             fits.append(fit_seconds(morvale, X, y, threads))
-        command = min(commands)
-        python = min(seconds for seconds, _ in fits)
         fits[0][1].network_.save(folder / "python.json")
         same = (folder / "python.json").read_bytes() == (folder / "command.json").read_bytes()
-    print(f"morvale build:     {command:.3f} s")
-    print(f"Regressor.fit:     {python:.3f} s ({100 * (python / command - 1):+.1f} %)")
+    report("morvale build:", commands)
+    report("Regressor.fit:", [seconds for seconds, _ in fits], commands)
     print(f"same network file: {'yes' if same else 'NO'}")
+
+
+def report(name, seconds, against=None):
+    figures = {"best": min(seconds), "median": statistics.median(seconds)}
+    parts = []
+    for kind, value in figures.items():
+        text = f"{kind} {value:.3f} s"
+        if against:
+            reference = min(against) if kind == "best" else statistics.median(against)
+            text += f" ({100 * (value / reference - 1):+.1f} %)"
+        parts.append(text)
+    print(f"{name:18} " + ", ".join(parts))
 
 
 if __name__ == "__main__":
