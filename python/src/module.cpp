@@ -66,9 +66,8 @@ command line for the same network.)")
         .def("to_json", &networkJson, "The network in JSON (doc/network-json.md), as `morvale export --to json`.")
         .def(
             "chart",
-            [](const StoredNetwork& n, const Matrix& x, const Vector& y, const Path& path, std::optional<int> training) {
-                return pngResult(chartPng(n, x, y, training), path);
-            },
+            [](const StoredNetwork& n, const Matrix& x, const Vector& y, const Path& path,
+               std::optional<int> training) { return pngResult(chartPng(n, x, y, training), path); },
             py::arg("X"), py::arg("y"), py::arg("path") = py::none(), py::kw_only(), py::arg("training") = py::none(),
             "The chart of actual and computed Y of `morvale chart` as a 640 x 480 PNG: written to path, or\n"
             "returned as bytes when there is none. The training set is the first `training` rows (by default\n"

@@ -42,7 +42,9 @@ void applyOption(const std::optional<std::string>& text, const char* name, Sette
 }
 
 // The dialog offers no size of its own.
-std::string defaultTrainingSize(const DataSet& data) { return std::to_string(defaultTrainingCount(data.observationCount)); }
+std::string defaultTrainingSize(const DataSet& data) {
+    return std::to_string(defaultTrainingCount(data.observationCount));
+}
 
 // A candidate's error is relative to the checking rows' Y values, so with
 // all of them 0 no candidate can be scored: a file sorted by Y does that.
