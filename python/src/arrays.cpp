@@ -66,7 +66,9 @@ void checkFinite(const Matrix& x) {
 }
 
 std::unique_ptr<DataSet> dataFromArrays(const Matrix& x, const Vector& y, WorkerPool* workers) {
-    const auto [rows, columns] = matrixShape(x, 0);
+    // Named variables, as clang 14 captures no structured binding.
+    const MatrixShape shape = matrixShape(x, 0);
+    const std::size_t rows = shape.rows, columns = shape.columns;
     if (y.ndim() != 1 || static_cast<std::size_t>(y.shape(0)) != rows) {
         throw py::value_error("y must be a 1-D array of one value per row of X (" + std::to_string(rows) +
                               "), not of shape " + shapeText(y));
