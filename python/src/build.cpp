@@ -1,0 +1,127 @@
+#include "build.h"
+
+#include <chrono>
+#include <charconv>
+#include <limits>
+#include <thread>
+
+#include "dataset/rules.h"
+#include "network/construction.h"
+#include "network/stopping_rule.h"
+
+namespace morvale::python {
+
+namespace {
+
+// How often the candidates of a layer look for Ctrl+C: often enough to feel
+// at once, seldom enough that taking the GIL costs nothing.
+constexpr auto signalInterval = std::chrono::milliseconds(50);
+
+// Sees the construction on the building thread, which holds no GIL.
+class NotebookObserver final : public ConstructionObserver {
+public:
+    explicit NotebookObserver(py::object callback) : callback_(std::move(callback)) {}
+
+    void candidateMade(const ConstructionState&, int, int, const CandidateMade&) override {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastCheck_ < signalInterval) return;
+        lastCheck_ = now;
+        py::gil_scoped_acquire gil;
+        checkSignals();
+    }
+
+    void layerCompleted(const ConstructionState& state) override {
+        layerErrors.push_back(state.currentMinimum);
+        py::gil_scoped_acquire gil;
+        if (!callback_.is_none()) callback_(state.layerCount, state.currentMinimum);
+        checkSignals();
+    }
+
+    std::vector<double> layerErrors;
+
+private:
+    // KeyboardInterrupt, or whatever a signal handler raised, leaves the build by exception.
+    static void checkSignals() {
+        if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+    }
+
+    py::object callback_;
+    std::chrono::steady_clock::time_point lastCheck_ = std::chrono::steady_clock::now();
+};
+
+// The setters take values as typed; a double in its shortest form reads back as itself.
+std::string numberText(double value) {
+    char text[32];
+    const auto end = std::to_chars(std::begin(text), std::end(text), value).ptr;
+    return {text, end};
+}
+
+void checkTaken(const Refusal& refusal, const char* parameter) {
+    if (refusal) throw py::value_error(std::string(parameter) + ": " + *refusal);
+}
+
+// The bounds of --threads and --keep.
+constexpr int mostThreads = 1024;
+constexpr int mostKept = std::numeric_limits<std::int16_t>::max();
+
+int checkedCount(std::optional<int> value, const char* parameter, int fallback, int most) {
+    if (!value) return fallback;
+    if (*value < 1 || *value > most) {
+        throw py::value_error(std::string(parameter) + " must be between 1 and " + std::to_string(most) + ", not " +
+                              std::to_string(*value));
+    }
+    return *value;
+}
+
+StoppingRule stoppingRule(const BuildChoices& choices) {
+    StoppingRule rule;
+    checkTaken(setPercentImprovement(rule, numberText(choices.stopPercent)), "stop_percent");
+    checkTaken(setMinimumError(rule, numberText(choices.minError)), "min_error");
+    checkTaken(setMaxLayers(rule, std::to_string(choices.maxLayers)), "max_layers");
+    return rule;
+}
+
+int defaultThreads() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
+
+// The one call of the construction driver.
+std::unique_ptr<StoredNetwork> construct(DataSet& data, const StoppingRule& rule, CandidatePool& pool,
+                                         ConstructionObserver& observer) {
+    // A network kept in memory, or saved as JSON, keeps every bit of its doubles.
+    ConstructionResult built = buildNetwork({data.table(), rule, NetworkDestination::json}, pool, observer);
+    if (!isUsable(built.network)) return nullptr;
+    const NetworkCounts counts{data.variableCount, data.observationCount, data.trainingCount};
+    return std::make_unique<StoredNetwork>(StoredNetwork{counts, std::move(built.network.nodes), built.network.root});
+}
+
+}  // namespace
+
+BuiltNetwork buildFromArrays(const Matrix& x, const Vector& y, const BuildChoices& choices) {
+    matrixShape(x, 2);
+    const StoppingRule rule = stoppingRule(choices);
+    CandidatePool pool;
+    const int threads = checkedCount(choices.threads, "threads", defaultThreads(), mostThreads);
+    if (threads > 1) pool.fitSettings.workers = std::make_shared<WorkerPool>(threads);
+    pool.keepAtMost = checkedCount(choices.keep, "keep", 0, mostKept);
+    const auto data = dataFromArrays(x, y, pool.fitSettings.workers.get());
+    if (data->observationCount < minimumObservations) {
+        throw py::value_error("a network needs at least " + std::to_string(minimumObservations) +
+                              " observations, not " + std::to_string(data->observationCount));
+    }
+    const int training = choices.training.value_or(defaultTrainingCount(data->observationCount));
+    checkTaken(setTrainingSize(*data, std::to_string(training)), "training");
+
+    NotebookObserver observer(choices.callback);
+    BuiltNetwork built;
+    {
+        py::gil_scoped_release released;
+        built.network = construct(*data, rule, pool, observer);
+    }
+    if (!built.network) {
+        throw py::value_error("no network: no layer had a usable candidate (where every Y of the checking rows is 0, "
+                              "no error can be measured)");
+    }
+    built.layerErrors = std::move(observer.layerErrors);
+    return built;
+}
+
+}  // namespace morvale::python

@@ -1,0 +1,36 @@
+// Building a network from arrays, as `morvale build` builds one from a file.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <pybind11/pybind11.h>
+
+#include "arrays.h"
+#include "netfile/stored_network.h"
+
+namespace morvale::python {
+
+// The options of `morvale build`; none stands for its default.
+struct BuildChoices {
+    std::optional<int> training;  // observations in the training set; two thirds when none
+    double stopPercent = 0.0;
+    double minError = 0.0;
+    int maxLayers = 6;
+    std::optional<int> keep;     // as many as there are X variables when none
+    std::optional<int> threads;  // every core when none
+    py::object callback;         // callback(layer, error) after each layer, or None
+};
+
+struct BuiltNetwork {
+    std::unique_ptr<StoredNetwork> network;
+    std::vector<double> layerErrors;  // the best error of each layer built
+};
+
+// Called with the GIL held; releases it while the network is built. A signal
+// (Ctrl+C) or an exception of the callback ends the build with that error.
+BuiltNetwork buildFromArrays(const Matrix& x, const Vector& y, const BuildChoices& choices);
+
+}  // namespace morvale::python
