@@ -1,6 +1,7 @@
 #include "analysis/fit_summary.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "network/evaluator.h"
@@ -33,8 +34,40 @@ FitMeasures measureFit(const DataTable& data, const NetworkNode& root, PositionR
 }
 
 FitSummary summarizeFit(const DataTable& data, const NetworkNode& root) {
-    return {measureFit(data, root, observationsOf(ObservationSet::training, data)),
-            measureFit(data, root, observationsOf(ObservationSet::checking, data))};
+    FitSummary summary;
+    summary.training = measureFit(data, root, observationsOf(ObservationSet::training, data));
+    summary.checking = measureFit(data, root, observationsOf(ObservationSet::checking, data));
+    return summary;
+}
+
+namespace {
+
+// Seven significant digits, or n/a for a measure that is not defined.
+std::string measureText(double value, int width) {
+    char text[32];
+    if (std::isnan(value)) {
+        std::snprintf(text, sizeof text, "%*s", width, "n/a");
+    } else {
+        std::snprintf(text, sizeof text, "%*.7g", width, value);
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string fitSummaryText(const FitSummary& summary) {
+    std::string text = "set          rows          RMSE           MAE           R^2  relative error\n";
+    const auto line = [&](const char* name, const FitMeasures& m) {
+        if (m.count == 0) return;
+        char head[32];
+        std::snprintf(head, sizeof head, "%-8s %8d", name, m.count);
+        text += head + measureText(m.rmse, 14) + measureText(m.mae, 14) + measureText(m.rSquared, 14) +
+                measureText(m.relativeError, 16) + "\n";
+    };
+    line("training", summary.training);
+    line("checking", summary.checking);
+    line("test", summary.test);
+    return text;
 }
 
 }  // namespace morvale

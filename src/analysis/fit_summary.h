@@ -2,6 +2,8 @@
 // compares models by, beside the relative error the construction selects by.
 #pragma once
 
+#include <string>
+
 #include "dataset/data_set.h"
 #include "dataset/rules.h"
 #include "network/node.h"
@@ -21,8 +23,13 @@ FitMeasures measureFit(const DataTable& data, const NetworkNode& root, PositionR
 
 struct FitSummary {
     FitMeasures training, checking;
+    FitMeasures test;  // rows kept apart from the build; none unless measured
 };
 
 FitSummary summarizeFit(const DataTable& data, const NetworkNode& root);
+
+// A table of the measures, a line for each set that has rows, LF ends:
+//   set         rows        RMSE         MAE         R^2  relative error
+std::string fitSummaryText(const FitSummary& summary);
 
 }  // namespace morvale

@@ -81,6 +81,11 @@ NetworkColours networkColours(int largestColour) {
     return {14, 9, 10, 15, 7, 1};
 }
 
+bool variableLabelsOverlap(const Framebuffer& picture, int variableCount) {
+    const int rowStep = (picture.height - 1) / (variableCount + 1);  // as drawNetwork places them
+    return rowStep < textHeight(intToText(variableCount));
+}
+
 bool isSmallGraphicsScreen(const Framebuffer& picture) { return picture.height < smallScreenRows; }
 
 bool drawNetwork(Framebuffer& picture, const NetworkNode& root, int variableCount) {

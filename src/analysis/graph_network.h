@@ -38,4 +38,8 @@ bool isSmallGraphicsScreen(const Framebuffer& picture);
 // menus always fits, one read from JSON need not.
 bool drawNetwork(Framebuffer& picture, const NetworkNode& root, int variableCount);
 
+// Whether the numbers of variableCount X variables, a row step apart, are
+// taller than the step and so run into each other in picture.
+bool variableLabelsOverlap(const Framebuffer& picture, int variableCount);
+
 }  // namespace morvale

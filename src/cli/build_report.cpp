@@ -46,12 +46,15 @@ void BuildReport::layerCompleted(const ConstructionState& state) {
 void BuildReport::finished(int layerCount) {
     clearProgress();
     if (choice_.listing) listing_ += resultText(layerCount);
-    if (choice_.summary) streams_.out << resultLine(layerCount) << "\n";
     if (!choice_.times) return;
     streams_.err << "Build time: " << realToText(seconds(Clock::now() - start_), 0, 6) << " s\n";
     for (std::size_t i = 0; i < layerSeconds_.size(); ++i) {
         streams_.err << "Layer " << i + 1 << ": " << realToText(layerSeconds_[i], 0, 6) << " s\n";
     }
+}
+
+void BuildReport::saved(int layerCount) {
+    if (choice_.summary) streams_.out << resultLine(layerCount) << "\n";
 }
 
 void BuildReport::showProgress(const ConstructionState& state, const CandidateMade& made) {

@@ -26,6 +26,8 @@ public:
     void candidateMade(const ConstructionState& state, int p, int q, const CandidateMade& made) override;
     void layerCompleted(const ConstructionState& state) override;
     void finished(int layerCount);
+    // The result line, once the network is in its file.
+    void saved(int layerCount);
 
     const std::string& listing() const { return listing_; }
 

@@ -1,20 +1,203 @@
+// The one file that knows the option parser: each subcommand's options bound
+// to its argument struct, and its run function called with them.
 #include "cli/command_line.h"
 
+#include <CLI/CLI.hpp>
+
 #include <algorithm>
+#include <cerrno>
 #include <exception>
+#include <limits>
+#include <memory>
 #include <new>
 #include <ostream>
+#include <utility>
+#include <vector>
 
+#include "cli/build_command.h"
 #include "cli/command_error.h"
-#include "cli/subcommands.h"
+#include "cli/compare_command.h"
+#include "cli/export_command.h"
+#include "cli/files.h"
+#include "cli/functions_command.h"
+#include "cli/picture_commands.h"
+#include "cli/predict_command.h"
 
 namespace morvale {
+
+namespace {
+
+constexpr const char* versionText = "morvale " MORVALE_VERSION;
+
+// An option that takes one of a few names: the value it names, and a refusal
+// that lists the names in the order given.
+template <typename Value>
+CLI::Validator namedValues(std::vector<std::pair<std::string, Value>> names) {
+    std::string list;
+    for (const auto& [name, value] : names) list += (list.empty() ? "" : ", ") + name;
+    return CLI::Validator(
+        [names, list](std::string& text) -> std::string {
+            for (const auto& [name, value] : names) {
+                if (text == name) {
+                    text = std::to_string(static_cast<int>(value));
+                    return "";
+                }
+            }
+            return "\"" + text + "\" is not one of " + list;
+        },
+        list);
+}
+
+// A subcommand whose arguments live as long as the parser and whose action runs them.
+template <typename Arguments>
+std::pair<CLI::App*, Arguments*> addCommand(CLI::App& app, const char* name, const char* description,
+                                            CommandStreams& streams,
+                                            void (*run)(const Arguments&, CommandStreams&)) {
+    auto arguments = std::make_shared<Arguments>();
+    CLI::App* command = app.add_subcommand(name, description);
+    command->set_version_flag("--version", versionText);
+    command->callback([arguments, run, &streams] { run(*arguments, streams); });
+    return {command, arguments.get()};
+}
+
+void addOutputOption(CLI::App& command, std::string& output) {
+    command.add_option("-o,--output", output, "Output file, - for standard output (the default)")->type_name("FILE");
+}
+
+void addPictureOption(CLI::App& command, std::string& output) {
+    command.add_option("-o,--output", output, "PNG file to write, - for standard output")
+        ->type_name("FILE")
+        ->required();
+}
+
+void addTableFormatOption(CLI::App& command, TableFormat& format) {
+    command.add_option("--format", format, "Form of the output (text by default)")
+        ->transform(namedValues<TableFormat>({{"text", TableFormat::text}, {"csv", TableFormat::csv}}));
+}
+
+void addNetworkArgument(CLI::App& command, std::string& network) {
+    command.add_option("NET", network, "Network file (.nwk or JSON)")->required();
+}
+
+void addDataOptions(CLI::App& command, DataArguments& arguments) {
+    command.add_option("--rows", arguments.rows, "Lines taken as observations: all (the default) or FIRST:LAST")
+        ->type_name("A:B");
+    command.add_option("--columns", arguments.columns,
+                       "Positions of the X values in a line: all (the default, all but the Y) or FIRST:LAST")
+        ->type_name("A:B");
+    command.add_option("--y", arguments.yColumn, "Position of the Y value in a line (1, the default)")
+        ->check(CLI::Range(1, std::numeric_limits<int>::max()))
+        ->type_name("N");
+    command.add_flag("--strict", arguments.strict,
+                     "Refuse lines read otherwise than they look: joined, short or long (else warnings)");
+}
+
+void addNetworkDataArguments(CLI::App& command, NetworkDataArguments& arguments) {
+    addNetworkArgument(command, arguments.network);
+    command.add_option("DATA", arguments.data, "Data file, - for standard input")->required();
+    addDataOptions(command, arguments.selection);
+    command.add_option("--training", arguments.training,
+                       "Observations in the training set (by default as when the network was built)")
+        ->type_name("N");
+}
+
+void addBuildCommand(CLI::App& app, CommandStreams& streams) {
+    auto [command, arguments] =
+        addCommand(app, "build", "Read a data file, build a network and save it", streams, runBuild);
+    command->add_option("DATA", arguments->data, "Data file, - for standard input")->required();
+    command->add_option("-o,--output", arguments->network,
+                        "Network file to write, - for standard output: NET.json in JSON, else a .nwk file")
+        ->type_name("NET")
+        ->required();
+    command->add_option("--format", arguments->format,
+                        "Form of the network where the name does not say: nwk (by default) or json")
+        ->transform(namedValues<NetworkForm>({{"nwk", NetworkForm::binary}, {"json", NetworkForm::json}}));
+    addDataOptions(*command, arguments->selection);
+    command->add_option("--training", arguments->training,
+                        "Observations in the training set, 6 to one less than all (two thirds by default)")
+        ->type_name("N");
+    command->add_option("--stop-percent", arguments->stopPercent,
+                        "Improvement in per cent a layer must bring for another to be built, 0 to 50 (0)")
+        ->type_name("P");
+    command->add_option("--min-error", arguments->minError,
+                        "Error below which no further layer is built, 0 to 0.005 (0)")
+        ->type_name("E");
+    command->add_option("--max-layers", arguments->maxLayers, "Most layers built, 1 to 32767 (6)")->type_name("L");
+    command->add_option("--listing", arguments->listing, "Write the construction listing to this file")
+        ->type_name("FILE");
+    command->add_option("--threads", arguments->threads,
+                        "Threads that fit a layer's candidates, 1 to 1024 (the machine's cores); the same network")
+        ->check(CLI::Range(1, 1024))
+        ->type_name("N");
+    command->add_option("--keep", arguments->keep,
+                        "Most nodes carried into the next layer, 1 to 32767 (as many as there are X variables)")
+        ->check(CLI::Range(std::int16_t{1}, std::numeric_limits<std::int16_t>::max()))
+        ->type_name("N");
+    command->add_flag("-q,--quiet", arguments->quiet,
+                      "No summary of the layers (on standard output, or standard error with -o -)");
+    command->add_flag("--time", arguments->time, "The build time and the time per layer on standard error");
+}
+
+void addCompareCommand(CLI::App& app, CommandStreams& streams) {
+    auto [command, arguments] =
+        addCommand(app, "compare", "Actual against computed outputs, observation by observation", streams, runCompare);
+    addNetworkDataArguments(*command, arguments->input);
+    command->add_option("--set", arguments->set, "Observations: all (the default), training, checking or FIRST:LAST")
+        ->type_name("SET");
+    addTableFormatOption(*command, arguments->format);
+    addOutputOption(*command, arguments->output);
+}
+
+void addPredictCommand(CLI::App& app, CommandStreams& streams) {
+    auto [command, arguments] =
+        addCommand(app, "predict", "Compute the network's output for each row of X values", streams, runPredict);
+    addNetworkArgument(*command, arguments->network);
+    command->add_option("DATA", arguments->data, "Data file, - for standard input (the default)");
+    addDataOptions(*command, arguments->selection);
+    command->add_flag("--x-only", arguments->xOnly, "The lines hold X values only, no Y");
+    addTableFormatOption(*command, arguments->format);
+    addOutputOption(*command, arguments->output);
+}
+
+void addFunctionsCommand(CLI::App& app, CommandStreams& streams) {
+    auto [command, arguments] = addCommand(
+        app, "functions", "The polynomial of every node, as the transfer-function listing", streams, runFunctions);
+    addNetworkArgument(*command, arguments->network);
+    addOutputOption(*command, arguments->output);
+}
+
+void addExportCommand(CLI::App& app, CommandStreams& streams) {
+    auto [command, arguments] =
+        addCommand(app, "export", "Write the network as stand-alone code, a formula or JSON", streams, runExport);
+    addNetworkArgument(*command, arguments->network);
+    command->add_option("--to", arguments->to, "Form of the output")
+        ->required()
+        ->transform(namedValues<ExportTo>({{"c", ExportTo::c},
+                                           {"python", ExportTo::python},
+                                           {"formula", ExportTo::formula},
+                                           {"json", ExportTo::json}}));
+    command->add_flag("--expand", arguments->expand, "Multiply the network out into one polynomial in the X variables");
+    addOutputOption(*command, arguments->output);
+}
+
+void addPictureCommands(CLI::App& app, CommandStreams& streams) {
+    auto [chart, chartArguments] =
+        addCommand(app, "chart", "Picture of actual and computed outputs (PNG)", streams, runChart);
+    addNetworkDataArguments(*chart, chartArguments->input);
+    addPictureOption(*chart, chartArguments->output);
+
+    auto [draw, drawArguments] = addCommand(app, "draw", "Picture of the network's structure (PNG)", streams, runDraw);
+    addNetworkArgument(*draw, drawArguments->network);
+    addPictureOption(*draw, drawArguments->output);
+}
+
+}  // namespace
 
 int runCommandLine(int argc, const char* const argv[], CommandStreams streams) {
     CLI::App app("Builds predictive models from a table of numbers: a layered network of two-input quadratic "
                  "nodes fitted by least squares.\nWithout arguments, morvale is the interactive program.",
                  "morvale");
-    app.set_version_flag("--version", "morvale " MORVALE_VERSION);
+    app.set_version_flag("--version", versionText);
     app.require_subcommand(1, 1);
     app.fallthrough(false);
     addBuildCommand(app, streams);
@@ -24,6 +207,10 @@ int runCommandLine(int argc, const char* const argv[], CommandStreams streams) {
     addExportCommand(app, streams);
     addPictureCommands(app, streams);
     try {
+        // The parser answers --version as soon as it meets it, before it looks at the rest.
+        if (argc > 2 && std::string_view(argv[1]) == "--version") {
+            throw CommandError{"--version", std::string("takes no arguments: ") + argv[2], usageStatus};
+        }
         const auto commands = app.get_subcommands({});
         if (argc > 1 && argv[1][0] != '-' &&
             std::none_of(commands.begin(), commands.end(), [&](const CLI::App* c) { return c->check_name(argv[1]); })) {
@@ -49,9 +236,10 @@ int runCommandLine(int argc, const char* const argv[], CommandStreams streams) {
         streams.err << "morvale: " << error.what() << "\n";
         return 1;
     }
+    errno = 0;
     streams.out.flush();
     if (!streams.out) {
-        streams.err << "morvale: standard output: cannot write\n";
+        streams.err << "morvale: standard output: " << writeFailure() << "\n";
         return 1;
     }
     return 0;

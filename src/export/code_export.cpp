@@ -60,12 +60,19 @@ std::string inputsText(std::int32_t variableCount, CodeForm form) {
     return "X1..X" + last + " in x[0]..x[" + std::to_string(variableCount - 1) + "]";
 }
 
-std::string header(const std::string& what, std::int32_t variableCount, CodeForm form) {
+// Whether the code sums as the network does (node by node) or as its multiplied-out polynomial.
+enum class Summation : std::uint8_t { byNode, expanded };
+
+std::string header(const std::string& what, std::int32_t variableCount, CodeForm form, Summation summation) {
     const std::string about = "MORVALE " + what + "; inputs " + inputsText(variableCount, form) + ".";
     switch (form) {
     case CodeForm::c:
+        // The expanded sums are grouped otherwise, so their roundings differ in the last bits.
         return "/* " + about +
-               "\n   Compiled with -ffp-contract=off it computes what the program computes, to the bit. */\n\n";
+               (summation == Summation::byNode
+                    ? "\n   Compiled with -ffp-contract=off it computes what the program computes, to the bit. */\n\n"
+                    : "\n   It computes what the program computes up to rounding: the sums of the polynomial"
+                      "\n   round otherwise than the network's. */\n\n");
     case CodeForm::python:
         return "\"\"\"" + about + "\"\"\"\n\n\n";
     case CodeForm::formula:
@@ -125,12 +132,11 @@ std::string networkAsCode(const NetworkNode& root, std::int32_t variableCount, C
     const std::string result = names.at(&root);
     const std::string what = "network of " + std::to_string(root.level) + " layer(s), " +
                              std::to_string(order.size()) + " node(s)";
+    const std::string top = header(what, variableCount, form, Summation::byNode);
     switch (form) {
     case CodeForm::c:
-        return header(what, variableCount, form) + "double morvale_predict(const double x[])\n{\n" + body +
-               "    return " + result + ";\n}\n";
-    case CodeForm::python:
-        return header(what, variableCount, form) + "def morvale_predict(x):\n" + body + "    return " + result + "\n";
+        return top + "double morvale_predict(const double x[])\n{\n" + body + "    return " + result + ";\n}\n";
+    case CodeForm::python: return top + "def morvale_predict(x):\n" + body + "    return " + result + "\n";
     case CodeForm::formula:
         break;
     }
@@ -141,14 +147,13 @@ std::string polynomialAsCode(const Polynomial& polynomial, std::int32_t variable
     std::vector<Term> terms;
     for (const PolynomialTerm& term : polynomial) terms.push_back({term.coefficient, monomialText(term.monomial, form)});
     const std::string what = "network multiplied out, " + std::to_string(polynomial.size()) + " term(s)";
+    const std::string top = header(what, variableCount, form, Summation::expanded);
     switch (form) {
     case CodeForm::c:
-        return header(what, variableCount, form) + (needsPower(polynomial) ? powerFunction : "") +
-               "double morvale_predict(const double x[])\n{\n    return " +
-               sumText(terms, "\n        ") + ";\n}\n";
+        return top + (needsPower(polynomial) ? powerFunction : "") +
+               "double morvale_predict(const double x[])\n{\n    return " + sumText(terms, "\n        ") + ";\n}\n";
     case CodeForm::python:
-        return header(what, variableCount, form) + "def morvale_predict(x):\n    return (" + sumText(terms, "\n            ") +
-               ")\n";
+        return top + "def morvale_predict(x):\n    return (" + sumText(terms, "\n            ") + ")\n";
     case CodeForm::formula:
         break;
     }

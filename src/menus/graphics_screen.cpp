@@ -17,7 +17,9 @@ constexpr std::array registrationOrder{GraphicsDriver::cga, GraphicsDriver::egaV
 
 constexpr FrameRect graphicsErrorFrame{14, 17, 66, 19};
 constexpr FrameRect pictureErrorFrame{14, 17, 66, 20};
+constexpr FrameRect savedPictureFrame{14, 21, 66, 23};
 constexpr int errorBoxWidth = 51;
+constexpr std::uint8_t noteAttr = 113;  // blue on grey, as "Press any key"
 
 bool isSaveKey(const KeyPress& key) { return !key.extended && (key.ch == 'S' || key.ch == 's'); }
 
@@ -33,6 +35,18 @@ void reportUnsavedPicture(Screen& screen, const PictureError& error) {
     writeClipped(screen, 1, 1, errorBoxWidth, " Cannot write " + error.path.filename().string());
     writeClipped(screen, 1, 2, errorBoxWidth, " " + error.reason);
     pressAnyKey(screen);
+    closePopup(screen);
+}
+
+// Shown until the next key, which is left for the menu: S still returns at once.
+void reportSavedPicture(Screen& screen, const std::filesystem::path& file) {
+    const FrameRect frame = savedPictureFrame;
+    openPopup(screen, frame.x1, frame.y1, frame.x2, frame.y2, " Picture Saved ", noteAttr, noteAttr);
+    setColors(screen, 1, 7);
+    clearWindow(screen);
+    hideCursor(screen);
+    writeClipped(screen, 1, 1, errorBoxWidth, " Written to " + file.filename().string());
+    awaitKey(screen.pc);
     closePopup(screen);
 }
 
@@ -67,9 +81,10 @@ void endGraphicsScreen(Screen& screen, std::string_view kind) {
     Pc& pc = screen.pc;
     const KeyPress key = readKeyCode(screen, CursorSetting::hidden, CursorSetting::hidden);
     std::optional<PictureError> unsaved;
+    std::optional<std::filesystem::path> saved;
     if (isSaveKey(key)) {
         try {
-            savePngAsNew(pc.framebuffer, ".", pictureStem(kind, localNow()));
+            saved = savePngAsNew(pc.framebuffer, ".", pictureStem(kind, localNow()));
         } catch (const PictureError& error) {
             unsaved = error;
         }
@@ -77,6 +92,7 @@ void endGraphicsScreen(Screen& screen, std::string_view kind) {
     closeGraphics(pc);
     closePopup(screen);
     if (unsaved) reportUnsavedPicture(screen, *unsaved);
+    if (saved) reportSavedPicture(screen, *saved);
 }
 
 }  // namespace morvale

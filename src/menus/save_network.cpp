@@ -6,7 +6,7 @@
 
 #include "menus/commands.h"
 #include "menus/workspace.h"
-#include "netfile/writer.h"
+#include "netfile/network_store.h"
 #include "screen/editor.h"
 #include "screen/messages.h"
 #include "screen/question.h"
@@ -54,7 +54,7 @@ void runSaveNetwork(Workspace& ws) {
     if (!askForName(ws, name)) return;
     const DataSet& data = ws.data;
     const NetworkCounts counts{data.variableCount, data.observationCount, data.trainingCount};
-    if (saveNetworkFile(name, *ws.network.root, counts))
+    if (!saveNetwork(name, NetworkForm::binary, *ws.network.root, counts).empty())
         showErrorBox(screen, {24, 15, 57, 17}, "Cannot write the network file!", 2, 1);
 }
 

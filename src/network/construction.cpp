@@ -48,10 +48,11 @@ ConstructionResult construct(LayerRows& rows, int variableCount, const StoppingR
     ConstructionState state;
     state.inputCount = variableCount;
     while (continueBuilding(state, stopping)) buildLayer(rows, variableCount, pool, state, observer);
+    const bool limited = endedByLayerLimit(state, stopping);
     const NetworkNode* root = chooseRoot(state);
     Network network = takeNetwork(pool, root);
     if (root && destination == NetworkDestination::networkFile) network = roundedToFileReals(*root);
-    return {std::move(network), state.layerCount};
+    return {std::move(network), state.layerCount, limited};
 }
 
 ConstructionResult buildNetwork(const ConstructionInput& input, CandidatePool& pool, ConstructionObserver& observer) {
@@ -68,6 +69,12 @@ ConstructionResult buildNetwork(const ConstructionInput& input, CandidatePool& p
 bool continueBuilding(const ConstructionState& state, const StoppingRule& options) {
     return state.layerCount < options.maxLayers && state.currentMinimum >= options.minimumError &&
            (1.0 - options.percentImprovement / 100.0) * state.previousMinimum > state.currentMinimum;
+}
+
+bool endedByLayerLimit(const ConstructionState& state, const StoppingRule& options) {
+    StoppingRule unlimited = options;
+    unlimited.maxLayers = unlimitedLayers;
+    return !continueBuilding(state, options) && continueBuilding(state, unlimited);
 }
 
 void completeLayer(ConstructionState& state, const LayerBest& best) {

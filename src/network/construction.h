@@ -47,6 +47,7 @@ struct ConstructionInput {
 struct ConstructionResult {
     Network network;          // no root when no layer had a usable candidate
     std::int16_t layerCount;  // the network's layers, as the result line states them
+    bool endedByLayerLimit = false;  // the error still met the rest of the rule when the limit was reached
 };
 
 // Empties pool and builds in it; the data is only read, so a construction
@@ -72,6 +73,9 @@ ConstructionResult construct(LayerRows& rows, int variableCount, const StoppingR
 
 // The stopping rule: whether another layer is built.
 bool continueBuilding(const ConstructionState& state, const StoppingRule& options);
+
+// Whether the layer limit alone keeps the rule from building another layer.
+bool endedByLayerLimit(const ConstructionState& state, const StoppingRule& options);
 
 // The best of the layer just completed becomes the current one.
 void completeLayer(ConstructionState& state, const LayerBest& best);

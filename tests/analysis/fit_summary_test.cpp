@@ -32,6 +32,16 @@ TEST(FitSummary, MeasuresOfAWorkedExample) {
     EXPECT_DOUBLE_EQ(summary.checking.rmse, std::sqrt(0.5));
 }
 
+TEST(FitSummary, TextHasALineForEachSetWithRows) {
+    FitSummary summary;
+    summary.training = {14, 1.5, 0.25, 0.875, 0.0012345678};
+    summary.checking = {7, 2, 1, std::nan(""), 0.5};
+    EXPECT_EQ(fitSummaryText(summary),
+              "set          rows          RMSE           MAE           R^2  relative error\n"
+              "training       14           1.5          0.25         0.875     0.001234568\n"
+              "checking        7             2             1           n/a             0.5\n");
+}
+
 TEST(FitSummary, UndefinedMeasuresAreNotNumbers) {
     const auto zeros = makeDataSet({{0, 1, 0}, {0, 2, 0}}, 1);
     const FitMeasures measured = measureFit(*zeros, firstVariable, {1, 2});

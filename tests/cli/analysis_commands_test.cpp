@@ -3,7 +3,8 @@
 #include <fstream>
 
 #include "cli/cli_run.h"
-#include "export/json_network.h"
+#include "cli/table_output.h"
+#include "netfile/network_json.h"
 #include "menus/commands.h"
 #include "support/example_network.h"
 #include "support/fixture_data.h"
@@ -37,7 +38,8 @@ TEST_F(AnalysisCommands, CompareGivesTheRowsOutputComparisonEchoes) {
     ASSERT_TRUE(h.run(runOutputComparison));
     const CliResult r = runCli({"compare", net, data, "--set", "1:14"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, h.printed);
+    EXPECT_EQ(r.out, plainText(h.printed));
+    EXPECT_TRUE(r.out.starts_with("Obs. #")) << r.out;
 }
 
 TEST_F(AnalysisCommands, FunctionsGivesTheTransferFunctionListing) {
@@ -48,7 +50,7 @@ TEST_F(AnalysisCommands, FunctionsGivesTheTransferFunctionListing) {
     ASSERT_EQ(h.keysLeft(), 0u);
     const CliResult r = runCli({"functions", net});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, h.printed);
+    EXPECT_EQ(r.out, plainText(h.printed));
 }
 
 TEST_F(AnalysisCommands, CompareChoosesTheSetsOfTheRangeMenu) {

@@ -7,7 +7,8 @@
 
 #include "cli/cli_run.h"
 #include "cli/table_output.h"
-#include "export/json_network.h"
+#include "netfile/network_json.h"
+#include "netfile/network_store.h"
 #include "network/evaluator.h"
 #include "support/temp_dir.h"
 #include "support/test_name.h"
@@ -21,8 +22,9 @@ protected:
     void SetUp() override {
         const CliResult built = runCli({"build", fixture("stackls.dat"), "-o", net, "--training", "15", "-q"});
         ASSERT_EQ(built.status, 0) << built.err;
-        std::ifstream in(net);
-        stored = readNetworkJson(in);
+        NetworkReading reading = loadNetwork(net);
+        ASSERT_TRUE(reading.ok()) << reading.reason;
+        stored = std::move(reading.network);
     }
     TempDir dir;
     const std::string net = dir.file("stackls.json");
@@ -167,9 +169,14 @@ INSTANTIATE_TEST_SUITE_P(
         BeyondTheMenus{"predict on x only lines", 30, {"predict", "--x-only"}, 0, "93\n"},
         BeyondTheMenus{"predict on lines of another width", 30, {"predict", "-", "--columns", "2:30"}, 1,
                        "standard input: has 29 X variables, the network "},
-        BeyondTheMenus{"a drawing of a row per variable", 478, {"draw", "-o", "-"}, 0, "\x89PNG"},
-        BeyondTheMenus{"a drawing of more variables than rows", 479, {"draw", "-o", "-"}, 1,
-                       "cannot be drawn: its X variables, or the nodes of a level, outnumber the picture's rows\n"},
+        BeyondTheMenus{"a drawing of as many variables as their numbers leave room for", 58, {"draw", "-o", "-"}, 0,
+                       "\x89PNG"},
+        BeyondTheMenus{"a drawing of one more", 59, {"draw", "-o", "-"}, 1,
+                       "cannot be drawn: the numbers of its 59 X variables would run into each other in the picture\n"},
+        BeyondTheMenus{"a drawing of 100 variables", 100, {"draw", "-o", "-"}, 1,
+                       "cannot be drawn: the numbers of its 100 X variables would run into each other in the picture\n"},
+        BeyondTheMenus{"a drawing of 300 variables", 300, {"draw", "-o", "-"}, 1,
+                       "cannot be drawn: the numbers of its 300 X variables would run into each other in the picture\n"},
         BeyondTheMenus{"x only lines longer than a data line", 2147483647, {"predict", "--x-only"}, 1,
                        ": has 2147483647 X variables, more than a data line can give ("}),
     NamedBySentence{});
@@ -193,11 +200,16 @@ TEST(NetworkInput, BadNetworksAreNamedWithTheReason) {
     TempDir dir;
     dir.write("broken.json", "{\"format\": \"morvale network\"}");
     dir.write("text.nwk", "hello");
+    dir.write("list.json", "[{}]");
+    dir.write("wide.json", std::string("\xFF\xFE{\0}\0", 6));
     const struct {
         std::string path;
         std::string reason;
     } cases[] = {
-        {dir.file("broken.json"), "version: \"version\" is missing"},
+        {dir.file("broken.json"), "not a valid JSON network: version: \"version\" is missing"},
+        {dir.file("text.nwk"), "not a valid network file: record 1: the file is shorter than a header (5 of 42 bytes)"},
+        {dir.file("list.json"), "not a valid JSON network: the document: must be an object"},
+        {dir.file("wide.json"), "not a valid JSON network: the text is UTF-16 or UTF-32; a JSON network must be UTF-8"},
         {dir.file("missing.json"), "cannot open: No such file or directory"},
         {dir.path().string(), "is a directory"},
     };

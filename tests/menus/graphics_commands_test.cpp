@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <deque>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -202,12 +203,18 @@ TEST(GraphicsScreen, SSavesThePictureAsANewPngAndReturns) {
         InDirectory inside(dir.path());
         Harness h;
         loadChartCase(*h.ws);
-        h.press({ch('s'), ch('S')});
+        // The note of each saved picture stays until the next key, which it
+        // leaves for the menu: here the second S, and then x.
+        h.press({ch('s'), ch('S'), ch('x')});
         runFromMenu(h, command.run);
         runFromMenu(h, command.run);
-        ASSERT_EQ(h.waits().size(), 2u);
+        ASSERT_EQ(h.waits().size(), 3u);
+        EXPECT_EQ(h.pc.keys, std::deque<std::uint8_t>{'x'});
         const std::vector<std::string> files = namesIn(dir.path());
         ASSERT_EQ(files.size(), 2u);
+        const std::string note = h.wait(2).text(15, 22, 50);
+        EXPECT_TRUE(note.starts_with(" Written to " + files.back()) || note.starts_with(" Written to " + files.front()))
+            << note;
         for (const std::string& file : files) {
             const auto rest = afterPictureStamp(file, command.pictureKind);
             EXPECT_TRUE(rest == ".png" || rest == "-2.png") << file;

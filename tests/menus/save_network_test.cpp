@@ -86,6 +86,16 @@ TEST(SaveNetwork, WritesANewFileUnderTheNameTyped) {
     EXPECT_EQ(h.screen().row(16), Harness().screen().row(16));
 }
 
+TEST(SaveNetwork, AJsonNameStillGetsTheNetworkFile) {
+    ScratchDir dir;
+    CurrentDirectory here(dir.path());
+    Harness h;
+    installSharedNetwork(*h.ws);
+    h.type("shared.json").press(keys::enter);
+    ASSERT_TRUE(h.run(runSaveNetwork));
+    EXPECT_EQ(fileText(dir.path() / "shared.json"), fixtureText("shared_node.nwk"));
+}
+
 TEST(SaveNetwork, EscLeavesWithoutWriting) {
     ScratchDir dir;
     CurrentDirectory here(dir.path());

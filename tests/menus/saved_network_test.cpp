@@ -25,9 +25,10 @@ void readBackAirQualityNetwork(Harness& h) {
     const DataSet& built = builder.ws->data;
     const NetworkBytes file = serializeNetwork(
         *builder.ws->network.root, {built.variableCount, built.observationCount, built.trainingCount});
-    ASSERT_FALSE(file.error);
-    NetworkFile read = parseNetworkFile(file.bytes);
-    ASSERT_FALSE(read.error);
+    ASSERT_EQ(file.reason, "");
+    NetworkReading reading = parseNetworkFile(file.bytes);
+    ASSERT_TRUE(reading.ok());
+    StoredNetwork& read = reading.network;
     h.ws->data.variableCount = read.counts.variableCount;
     h.ws->data.observationCount = read.counts.observationCount;
     h.ws->data.trainingCount = read.counts.trainingCount;
@@ -59,11 +60,11 @@ TEST(SavedNetwork, ComparesAsTheNetworkBeforeTheSave) {
         const DataSet& data = h.ws->data;
         const NetworkBytes file = serializeNetwork(
             *h.ws->network.root, {data.variableCount, data.observationCount, data.trainingCount});
-        ASSERT_FALSE(file.error);
-        const NetworkFile read = parseNetworkFile(file.bytes);
-        ASSERT_FALSE(read.error);
+        ASSERT_TRUE(file.reason.empty());
+        const NetworkReading read = parseNetworkFile(file.bytes);
+        ASSERT_TRUE(read.ok()) << read.reason;
         const auto before = compareObservations(data, *h.ws->network.root, 1, data.observationCount);
-        const auto after = compareObservations(data, *read.root, 1, data.observationCount);
+        const auto after = compareObservations(data, *read.network.root, 1, data.observationCount);
         for (std::size_t i = 0; i < before.size(); ++i) {
             EXPECT_EQ(std::bit_cast<std::uint64_t>(after[i].computed), std::bit_cast<std::uint64_t>(before[i].computed))
                 << "observation " << before[i].observation;

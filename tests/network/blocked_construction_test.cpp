@@ -148,6 +148,7 @@ TEST(BlockedConstruction, BuildsTheNetworkOfTheWholeTableOnAnyNumberOfWorkers) {
             const ConstructionResult built =
                 buildBlockedNetwork({spreadOver(workers, table), stopping, c.destination}, pool, unobserved);
             EXPECT_EQ(built.layerCount, expected.layerCount);
+            EXPECT_EQ(built.endedByLayerLimit, expected.endedByLayerLimit);
             expectSameNetwork(expected.network, built.network);
         }
     }

@@ -32,6 +32,7 @@ struct StoppingCase {
     std::vector<double> layerMinima;  // what each layer would score
     int layersBuilt;
     int layersReported;  // the root is the best node of this layer (0: none)
+    bool endedByLimit = false;  // the rule would have gone on without its layer limit
 };
 
 class StoppingRules : public testing::TestWithParam<StoppingCase> {};
@@ -48,6 +49,7 @@ TEST_P(StoppingRules, BuildsAndChoosesTheRootAsTheLoopSays) {
         completeLayer(state, {c.layerMinima[layer - 1], &bestOfLayer[layer]});
     }
     EXPECT_EQ(state.layerCount, c.layersBuilt) << c.name;
+    EXPECT_EQ(endedByLayerLimit(state, options), c.endedByLimit) << c.name;
     const NetworkNode* root = chooseRoot(state);
     EXPECT_EQ(state.layerCount, c.layersReported) << c.name;
     EXPECT_EQ(root, c.layersReported == 0 ? nullptr : &bestOfLayer[static_cast<std::size_t>(c.layersReported)])
@@ -59,9 +61,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         StoppingCase{"worse third layer is dropped", 10, 0, 6, {0.25, 0.2, 0.21}, 3, 2},
         StoppingCase{"small gain ends the loop but keeps the layer", 10, 0, 6, {0.25, 0.2, 0.19}, 3, 3},
-        StoppingCase{"one layer allowed", 0, 0, 1, {0.9}, 1, 1},
+        StoppingCase{"one layer allowed", 0, 0, 1, {0.9}, 1, 1, true},
+        StoppingCase{"the limit ends a falling error", 10, 0, 2, {0.5, 0.4}, 2, 2, true},
+        StoppingCase{"the limit is the last layer the rule wanted", 10, 0, 2, {0.5, 0.49}, 2, 2},
         StoppingCase{"fifty per cent builds nothing", 50, 0, 6, {}, 0, 0},
-        StoppingCase{"no layer allowed", 0, 0, 0, {}, 0, 0},
+        StoppingCase{"no layer allowed", 0, 0, 0, {}, 0, 0, true},
         StoppingCase{"minimum error reached", 0, 0.005, 6, {0.1, 0.004, 0.003}, 2, 2},
         StoppingCase{"layer without candidates is dropped", 0, 0, 6, {0.3, 9999.0}, 2, 1},
         StoppingCase{"equal minimum stops and keeps the last layer", 0, 0, 6, {0.3, 0.3}, 2, 2}),

@@ -27,6 +27,9 @@ struct CursorSequences {
     std::string hidden, underline, block, restore;
 };
 
+// The cursor to a cell, both counted from 0.
+void appendCursorMove(std::string& out, int column, int row);
+
 // The 80 x 25 screen sits at the top left; everything right of and below it
 // is cleared at a full redraw.
 std::string screenUpdate(ShownScreen& shown, const TextConsole& console, ColourDepth depth,

@@ -1,4 +1,4 @@
-#include "export/json_network.h"
+#include "netfile/network_json.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,11 +20,12 @@ using nlohmann::json;
 constexpr const char* formatName = "morvale network";
 constexpr int formatVersion = 1;
 
-std::string number(double value) { return json(value).dump(); }
+// The first fault found, with its place; caught where the reading starts.
+struct JsonFault {
+    std::string reason;
+};
 
-[[noreturn]] void fail(const std::string& where, const std::string& reason) {
-    throw JsonNetworkError(where + ": " + reason);
-}
+[[noreturn]] void fail(const std::string& where, const std::string& reason) { throw JsonFault{where + ": " + reason}; }
 
 const json& member(const json& object, const std::string& where, const char* key) {
     const auto found = object.find(key);
@@ -109,54 +110,16 @@ NetworkNode readNode(const json& entry, const std::string& where, const std::vec
     return node;
 }
 
-}  // namespace
-
-void writeNetworkJson(std::ostream& out, const NetworkNode& root, const NetworkCounts& counts) {
-    std::vector<const NetworkNode*> order = evaluationOrder(root);
-    std::stable_sort(order.begin(), order.end(),
-                     [](const NetworkNode* a, const NetworkNode* b) { return a->level < b->level; });
-    std::unordered_map<const NetworkNode*, std::size_t> index;
-    out << "{\n  \"format\": \"" << formatName << "\",\n  \"version\": " << formatVersion
-        << ",\n  \"variableCount\": " << counts.variableCount << ",\n  \"observationCount\": " << counts.observationCount
-        << ",\n  \"trainingCount\": " << counts.trainingCount << ",\n  \"nodes\": [";
-    for (const NetworkNode* node : order) {
-        out << (index.empty() ? "\n" : ",\n") << "    {\"level\": " << node->level;
-        if (node->kind == 0) {
-            out << ", \"variables\": [" << node->leftVariable << ", " << node->rightVariable << "]";
-        } else {
-            out << ", \"inputs\": [" << index.at(node->left) << ", " << index.at(node->right) << "]";
-        }
-        out << ", \"coefficients\": [" << number(node->a) << ", " << number(node->b) << ", " << number(node->c) << ", "
-            << number(node->d) << ", " << number(node->e) << ", " << number(node->f) << "]}";
-        index.emplace(node, index.size());
-    }
-    out << "\n  ]\n}\n";
-}
-
-void writePolynomialJson(std::ostream& out, const Polynomial& polynomial, std::int32_t variableCount) {
-    out << "{\n  \"format\": \"morvale polynomial\",\n  \"version\": " << formatVersion
-        << ",\n  \"variableCount\": " << variableCount << ",\n  \"terms\": [";
-    for (std::size_t i = 0; i < polynomial.size(); ++i) {
-        out << (i == 0 ? "\n" : ",\n") << "    {\"coefficient\": " << number(polynomial[i].coefficient) << ", \"powers\": {";
-        for (std::size_t j = 0; j < polynomial[i].monomial.size(); ++j) {
-            const auto& [variable, power] = polynomial[i].monomial[j];
-            out << (j == 0 ? "" : ", ") << "\"X" << variable << "\": " << power;
-        }
-        out << "}}";
-    }
-    out << "\n  ]\n}\n";
-}
-
-StoredNetwork readNetworkJson(std::istream& in) {
+StoredNetwork readDocument(std::string_view text) {
     json document;
     try {
-        document = json::parse(in);
+        document = json::parse(text.begin(), text.end());
     } catch (const json::exception& error) {
         // Its text reads "[json.exception.parse_error.101] parse error at line 3, column 7: ...".
-        std::string text = error.what();
-        text.erase(0, text.find(']') + 2);
-        if (text.starts_with("parse error at ")) text.erase(0, 15);
-        throw JsonNetworkError(text);
+        std::string reason = error.what();
+        reason.erase(0, reason.find(']') + 2);
+        if (reason.starts_with("parse error at ")) reason.erase(0, 15);
+        throw JsonFault{reason};
     }
     if (!document.is_object()) fail("the document", "must be an object");
     allowOnly(document, "the document", {"format", "version", "variableCount", "observationCount", "trainingCount", "nodes"});
@@ -179,6 +142,40 @@ StoredNetwork readNetworkJson(std::istream& in) {
         fail("nodes", std::to_string(nodes.size() - reachable) + " node(s) are not inputs of the last node, the output");
     }
     return stored;
+}
+
+}  // namespace
+
+std::string jsonNumber(double value) { return json(value).dump(); }
+
+void writeNetworkJson(std::ostream& out, const NetworkNode& root, const NetworkCounts& counts) {
+    std::vector<const NetworkNode*> order = evaluationOrder(root);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const NetworkNode* a, const NetworkNode* b) { return a->level < b->level; });
+    std::unordered_map<const NetworkNode*, std::size_t> index;
+    out << "{\n  \"format\": \"" << formatName << "\",\n  \"version\": " << formatVersion
+        << ",\n  \"variableCount\": " << counts.variableCount << ",\n  \"observationCount\": " << counts.observationCount
+        << ",\n  \"trainingCount\": " << counts.trainingCount << ",\n  \"nodes\": [";
+    for (const NetworkNode* node : order) {
+        out << (index.empty() ? "\n" : ",\n") << "    {\"level\": " << node->level;
+        if (node->kind == 0) {
+            out << ", \"variables\": [" << node->leftVariable << ", " << node->rightVariable << "]";
+        } else {
+            out << ", \"inputs\": [" << index.at(node->left) << ", " << index.at(node->right) << "]";
+        }
+        out << ", \"coefficients\": [" << jsonNumber(node->a) << ", " << jsonNumber(node->b) << ", " << jsonNumber(node->c) << ", "
+            << jsonNumber(node->d) << ", " << jsonNumber(node->e) << ", " << jsonNumber(node->f) << "]}";
+        index.emplace(node, index.size());
+    }
+    out << "\n  ]\n}\n";
+}
+
+NetworkReading parseNetworkJson(std::string_view text) {
+    try {
+        return {readDocument(text), ""};
+    } catch (const JsonFault& fault) {
+        return failedReading(fault.reason);
+    }
 }
 
 }  // namespace morvale

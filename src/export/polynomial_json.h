@@ -1,0 +1,16 @@
+// The expanded polynomial as JSON, described with the network's JSON form in
+// doc/network-json.md.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+
+#include "export/polynomial.h"
+
+namespace morvale {
+
+// {"format": "morvale polynomial", "version": 1, "variableCount": n,
+// "terms": [{"coefficient": c, "powers": {"X1": 2, ...}}, ...]}.
+void writePolynomialJson(std::ostream& out, const Polynomial& polynomial, std::int32_t variableCount);
+
+}  // namespace morvale
