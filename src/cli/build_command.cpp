@@ -75,6 +75,7 @@ void runBuild(const BuildArguments& arguments, CommandStreams& streams) {
     CandidatePool pool;
     if (arguments.threads > 1) pool.fitSettings.workers = std::make_shared<WorkerPool>(arguments.threads);
     pool.keepAtMost = arguments.keep;
+    pool.fitSettings.blockRows = arguments.blockRows;
     const NetworkDestination destination =
         form == NetworkForm::json ? NetworkDestination::json : NetworkDestination::networkFile;
     const ConstructionResult built = buildNetwork({data->table(), options, destination}, pool, report);

@@ -10,6 +10,7 @@
 #include "cli/command_line.h"
 #include "cli/data_input.h"
 #include "netfile/network_store.h"
+#include "network/layer_columns.h"
 
 namespace morvale {
 
@@ -22,6 +23,7 @@ struct BuildArguments {
     std::string listing;
     int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     std::int16_t keep = 0;
+    int blockRows = defaultBlockRows;
     bool quiet = false;
     bool time = false;
 };

@@ -133,6 +133,11 @@ void addBuildCommand(CLI::App& app, CommandStreams& streams) {
                         "Most nodes carried into the next layer, 1 to 32767 (as many as there are X variables)")
         ->check(CLI::Range(std::int16_t{1}, std::numeric_limits<std::int16_t>::max()))
         ->type_name("N");
+    command->add_option("--block-rows", arguments->blockRows,
+                        "Rows whose sums are made as one block, 1 to 2147483647 (65536); the network depends on it "
+                        "and never on the threads or machines")
+        ->check(CLI::Range(1, std::numeric_limits<int>::max()))
+        ->type_name("N");
     command->add_flag("-q,--quiet", arguments->quiet,
                       "No summary of the layers (on standard output, or standard error with -o -)");
     command->add_flag("--time", arguments->time, "The build time and the time per layer on standard error");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -128,14 +129,16 @@ void forEachPass(const LayerTables& tables, int last, const std::function<void(i
     for (int first = 1; first <= last; first += rowsPerPass) pass(first, std::min(last, first + rowsPerPass - 1));
 }
 
-// The blocks of rows 1..last of tables, each summed by part, combined in block order.
+// The blocks of rows 1..last of tables, each summed by part, combined in
+// block order; zero sums without a block.
 template <class Sums, class Part>
-Sums combinedBlocks(const LayerTables& tables, int last, Sums total, Part part) {
-    forEachBlock(1, last, tables.blockRows, [&](int from, int to, bool firstPart) {
+Sums combinedBlocks(const LayerTables& tables, int last, Part part) {
+    std::optional<Sums> total;
+    forEachBlock(1, last, tables.blockRows, [&](int from, int to, bool) {
         Sums sums = part(blockOfTables(tables, from, to));
-        total = firstPart ? std::move(sums) : combine(std::move(total), sums);
+        total = total ? combine(std::move(*total), sums) : std::move(sums);
     });
-    return total;
+    return total ? std::move(*total) : Sums::zero(tables.inputCount);
 }
 
 }  // namespace
@@ -281,12 +284,13 @@ void fitLayerCandidates(const LayerTables& tables, std::vector<CandidateFit>& fi
     if (fits.size() < count + 1) fits.resize(count + 1);
     if (count == 0) return;
     const TrainingSums training =
-        combinedBlocks(tables, tables.trainingCount, TrainingSums::zero(n),
-                       [&](const LayerTables& block) { return blockTrainingSums(block, settings); });
+        combinedBlocks<TrainingSums>(tables, tables.trainingCount,
+                                     [&](const LayerTables& block) { return blockTrainingSums(block, settings); });
     const LayerSolution solution = solveLayer(training, tables.trainingCount, settings);
     const CheckingSums checking =
-        combinedBlocks(tables, tables.observationCount, CheckingSums::zero(n),
-                       [&](const LayerTables& block) { return blockCheckingSums(block, solution, settings); });
+        combinedBlocks<CheckingSums>(tables, tables.observationCount, [&](const LayerTables& block) {
+            return blockCheckingSums(block, solution, settings);
+        });
     storeLayerFits(solution, checking, fits);
 }
 
