@@ -58,11 +58,13 @@ std::vector<PairBatch> pairBatches(int inputCount) {
     return batches;
 }
 
-// visit(batch, lane, pair) for every pair of the batches, pair from 0 in pair order.
+// visit(batch, lane, pair) for every pair of the batches, pair from 0: the
+// batches' lanes are the pairs in pair order.
 template <class Visit>
-void forEachPair(int inputCount, std::vector<PairBatch>& batches, Visit visit) {
+void forEachPair(std::vector<PairBatch>& batches, Visit visit) {
+    std::size_t pair = 0;
     for (PairBatch& batch : batches) {
-        for (int lane = 0; lane < batch.lanes; ++lane) visit(batch, lane, pairNumber(inputCount, batch.p, batch.q0 + lane) - 1);
+        for (int lane = 0; lane < batch.lanes; ++lane) visit(batch, lane, pair++);
     }
 }
 
@@ -162,12 +164,16 @@ LayerTables blockOfTables(const LayerTables& tables, int first, int last) {
     return block;
 }
 
-TrainingSums blockTrainingSums(const LayerTables& block, const FitSettings& settings) {
+namespace {
+
+// The steps on the batches of the layer, which each step overwrites: one
+// set of batches serves every step and block of a layer.
+TrainingSums trainingSumsOf(const LayerTables& block, std::vector<PairBatch>& batches, const FitSettings& settings) {
     const int n = block.inputCount;
     const CandidateKernel& kernel = candidateKernel(settings.path);
     const LayerColumns layer = columnsOf(block);
     std::vector<double> columnSums(columnSumKinds * layer.columnSumsWidth);
-    std::vector<PairBatch> batches = pairBatches(n);
+    for (PairBatch& batch : batches) std::fill_n(&batch.sums[0][0], sizeof batch.sums / sizeof(double), 0.0);
     const BatchTasks tasks(batches, settings);
     const std::size_t columnTasks = (columnCount(n) + columnsPerTask - 1) / columnsPerTask;
     forEachPass(block, block.trainingCount, [&](int first, int last) {
@@ -193,13 +199,14 @@ TrainingSums blockTrainingSums(const LayerTables& block, const FitSettings& sett
         }
     }
     double* pairSums = out + 1 + columnSumKinds * columnCount(n);
-    forEachPair(n, batches, [&](const PairBatch& batch, int lane, std::size_t pair) {
+    forEachPair(batches, [&](const PairBatch& batch, int lane, std::size_t pair) {
         for (std::size_t s = 0; s < pairSumKinds; ++s) pairSums[pair * pairSumKinds + s] = batch.sums[s][lane];
     });
     return sums;
 }
 
-LayerSolution solveLayer(const TrainingSums& total, int trainingCount, const FitSettings& settings) {
+LayerSolution solutionOf(const TrainingSums& total, int trainingCount, std::vector<PairBatch>& batches,
+                         const FitSettings& settings) {
     const int n = total.inputCount;
     if (total.values.size() != TrainingSums::sizeFor(n)) throw std::invalid_argument("training sums of the wrong size");
     LayerColumns layer;
@@ -215,16 +222,15 @@ LayerSolution solveLayer(const TrainingSums& total, int trainingCount, const Fit
     }
     markNonFiniteColumns(layer, columnSums);
     layer.columnSums = columnSums.data();
-    std::vector<PairBatch> batches = pairBatches(n);
     const double* pairSums = total.values.data() + 1 + columnSumKinds * columnCount(n);
-    forEachPair(n, batches, [&](PairBatch& batch, int lane, std::size_t pair) {
+    forEachPair(batches, [&](PairBatch& batch, int lane, std::size_t pair) {
         for (std::size_t s = 0; s < pairSumKinds; ++s) batch.sums[s][lane] = pairSums[pair * pairSumKinds + s];
     });
     const CandidateKernel& kernel = candidateKernel(settings.path);
     BatchTasks(batches, settings).runOnBatches([&](PairBatch* run, std::size_t count) { kernel.solve(layer, run, count); });
 
     LayerSolution solution = LayerSolution::of(n, std::vector<double>(LayerSolution::sizeFor(n)));
-    forEachPair(n, batches, [&](const PairBatch& batch, int lane, std::size_t pair) {
+    forEachPair(batches, [&](const PairBatch& batch, int lane, std::size_t pair) {
         double* out = &solution.values[pair * solutionValuesPerPair];
         for (std::size_t k = 0; k < coefficientCount; ++k) out[k] = batch.coefficients[k][lane];
         out[coefficientCount] = batch.trainingChecked ? 1.0 : 0.0;
@@ -232,14 +238,18 @@ LayerSolution solveLayer(const TrainingSums& total, int trainingCount, const Fit
     return solution;
 }
 
-CheckingSums blockCheckingSums(const LayerTables& block, const LayerSolution& solution, const FitSettings& settings) {
+CheckingSums checkingSumsOf(const LayerTables& block, const LayerSolution& solution, std::vector<PairBatch>& batches,
+                            const FitSettings& settings) {
     const int n = solution.inputCount;
     if (block.inputCount != n || solution.values.size() != LayerSolution::sizeFor(n)) {
         throw std::invalid_argument("coefficients of another layer");
     }
-    std::vector<PairBatch> batches = pairBatches(n);
-    for (PairBatch& batch : batches) batch.trainingChecked = true;
-    forEachPair(n, batches, [&](PairBatch& batch, int lane, std::size_t pair) {
+    for (PairBatch& batch : batches) {
+        batch.trainingChecked = true;
+        std::ranges::fill(batch.squaredError, 0.0);
+        std::ranges::fill(batch.nonFinite, 0.0);
+    }
+    forEachPair(batches, [&](PairBatch& batch, int lane, std::size_t pair) {
         const double* in = &solution.values[pair * solutionValuesPerPair];
         for (std::size_t k = 0; k < coefficientCount; ++k) batch.coefficients[k][lane] = in[k];
         batch.trainingChecked = batch.trainingChecked && in[coefficientCount] != 0.0;
@@ -255,11 +265,28 @@ CheckingSums blockCheckingSums(const LayerTables& block, const LayerSolution& so
     const std::size_t pairs = pairCount(n);
     sums.values[0] = blockPart(block.trainingCount + 1, block.observationCount,
                                [&](int r) { return block.y[r] * block.y[r]; });
-    forEachPair(n, batches, [&](const PairBatch& batch, int lane, std::size_t pair) {
+    forEachPair(batches, [&](const PairBatch& batch, int lane, std::size_t pair) {
         sums.values[1 + pair] = batch.squaredError[lane];
         sums.values[1 + pairs + pair] = batch.nonFinite[lane];
     });
     return sums;
+}
+
+}  // namespace
+
+TrainingSums blockTrainingSums(const LayerTables& block, const FitSettings& settings) {
+    std::vector<PairBatch> batches = pairBatches(block.inputCount);
+    return trainingSumsOf(block, batches, settings);
+}
+
+LayerSolution solveLayer(const TrainingSums& total, int trainingCount, const FitSettings& settings) {
+    std::vector<PairBatch> batches = pairBatches(total.inputCount);
+    return solutionOf(total, trainingCount, batches, settings);
+}
+
+CheckingSums blockCheckingSums(const LayerTables& block, const LayerSolution& solution, const FitSettings& settings) {
+    std::vector<PairBatch> batches = pairBatches(solution.inputCount);
+    return checkingSumsOf(block, solution, batches, settings);
 }
 
 void storeLayerFits(const LayerSolution& solution, const CheckingSums& total, std::vector<CandidateFit>& fits) {
@@ -283,13 +310,15 @@ void fitLayerCandidates(const LayerTables& tables, std::vector<CandidateFit>& fi
     const std::size_t count = pairCount(n);
     if (fits.size() < count + 1) fits.resize(count + 1);
     if (count == 0) return;
+    std::vector<PairBatch> batches = pairBatches(n);
     const TrainingSums training =
-        combinedBlocks<TrainingSums>(tables, tables.trainingCount,
-                                     [&](const LayerTables& block) { return blockTrainingSums(block, settings); });
-    const LayerSolution solution = solveLayer(training, tables.trainingCount, settings);
+        combinedBlocks<TrainingSums>(tables, tables.trainingCount, [&](const LayerTables& block) {
+            return trainingSumsOf(block, batches, settings);
+        });
+    const LayerSolution solution = solutionOf(training, tables.trainingCount, batches, settings);
     const CheckingSums checking =
         combinedBlocks<CheckingSums>(tables, tables.observationCount, [&](const LayerTables& block) {
-            return blockCheckingSums(block, solution, settings);
+            return checkingSumsOf(block, solution, batches, settings);
         });
     storeLayerFits(solution, checking, fits);
 }
