@@ -227,7 +227,9 @@ LayerSolution solutionOf(const TrainingSums& total, int trainingCount, std::vect
         for (std::size_t s = 0; s < pairSumKinds; ++s) batch.sums[s][lane] = pairSums[pair * pairSumKinds + s];
     });
     const CandidateKernel& kernel = candidateKernel(settings.path);
-    BatchTasks(batches, settings).runOnBatches([&](PairBatch* run, std::size_t count) { kernel.solve(layer, run, count); });
+    BatchTasks(batches, settings).runOnBatches([&](PairBatch* run, std::size_t count) {
+        kernel.solve(layer, run, count);
+    });
 
     LayerSolution solution = LayerSolution::of(n, std::vector<double>(LayerSolution::sizeFor(n)));
     forEachPair(batches, [&](const PairBatch& batch, int lane, std::size_t pair) {

@@ -73,7 +73,9 @@ void carryColumns(const CarriedLayer& layer, const ObservationTable& valuesAsRea
     if (columns.rowCount() != rows || columns.columnCount() != layer.width) {
         columns = ObservationTable(rows, layer.width);  // once a construction, as its first layer ends
     }
-    if (layer.nodes.size() > static_cast<std::size_t>(layer.width)) throw std::invalid_argument("more carried nodes than columns");
+    if (layer.nodes.size() > static_cast<std::size_t>(layer.width)) {
+        throw std::invalid_argument("more carried nodes than columns");
+    }
     const ObservationTable& inputs = layer.firstLayer ? valuesAsRead : columns;
     for (const CarriedNode& node : layer.nodes) {
         if (node.left < 1 || node.right < 1 || node.left > inputs.columnCount() || node.right > inputs.columnCount()) {

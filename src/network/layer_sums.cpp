@@ -29,7 +29,9 @@ void expectSameLayer(int left, std::size_t leftSize, int right, std::size_t righ
 
 }  // namespace
 
-std::size_t pairCount(int inputCount) { return inputCount < 2 ? 0 : pairNumber(inputCount, inputCount - 1, inputCount); }
+std::size_t pairCount(int inputCount) {
+    return inputCount < 2 ? 0 : pairNumber(inputCount, inputCount - 1, inputCount);
+}
 
 std::size_t TrainingSums::sizeFor(int inputCount) {
     return 1 + columnSumKinds * columns(inputCount) + pairSumKinds * pairCount(inputCount);

@@ -13,7 +13,8 @@ namespace morvale {
 // The training rows' sums, 1 + 8 n + 7 P values:
 //   [0]                        y * 1.0
 //   [1 + k n + c - 1]          one-column sum of kind k (ColumnSum order) of column c
-//   [1 + 8 n + 7 (i - 1) + s]  pair sum s of pair i: u·v, u·v·v, u·u·v, u·u·v·v, u·u·u·v, u·v·v·v, y·u·v
+//   [1 + 8 n + 7 (i - 1) + s]  pair sum s of pair i:
+//                              u·v, u·v·v, u·u·v, u·u·v·v, u·u·u·v, u·v·v·v, y·u·v
 // The largest magnitudes (kind trainingMagnitude) combine by the larger, the
 // others by adding.
 struct TrainingSums {

@@ -38,7 +38,8 @@ HeldBlock::HeldBlock(const BlockLayout& layout, int block, DataTable rows)
 LayerTables HeldBlock::tables(const LayerShape& shape) const {
     const ObservationTable& inputs = shape.firstLayer ? rows_.x : carried_;
     const int available = shape.firstLayer ? rows_.variableCount : carried_.columnCount();
-    if (shape.inputCount < 0 || shape.inputCount > available || (!shape.firstLayer && carried_.rowCount() < rows_.observationCount)) {
+    const bool rowsCarried = shape.firstLayer || carried_.rowCount() >= rows_.observationCount;
+    if (shape.inputCount < 0 || shape.inputCount > available || !rowsCarried) {
         throw std::invalid_argument("a layer on columns its block does not hold");
     }
     return layerTables(rows_, inputs, inputs, shape.inputCount, blockRows_);
