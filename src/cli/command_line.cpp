@@ -150,7 +150,8 @@ void addModelOptions(CLI::App& command, ModelArguments& model) {
         ->type_name("N")
         ->group(group);
     command.add_option("--block-rows", model.blockRows,
-                       "Rows of a block of the sums, 1 or more (65536); the network depends on it beyond one block")
+                       "Rows whose sums are made as one block, 1 to 2147483647 (65536); the network depends on it "
+                       "and never on the threads or machines")
         ->check(CLI::Range(1, std::numeric_limits<int>::max()))
         ->type_name("N")
         ->group(group);

@@ -106,6 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{{"--y", "0"}, 2, "morvale: --y: Value 0 not in range 1 to 2147483647\n" + hint},
         Refusal{{"--threads", "0"}, 2, "morvale: --threads: Value 0 not in range 1 to 1024\n" + hint},
         Refusal{{"--keep", "0"}, 2, "morvale: --keep: Value 0 not in range 1 to 32767\n" + hint},
+        Refusal{{"--block-rows", "0"}, 2, "morvale: --block-rows: Value 0 not in range 1 to 2147483647\n" + hint},
         Refusal{{"--rows", "1:151"}, 1,
                 "morvale: " + fixture("stackls.dat") + ": fewer observations were found than were specified: only 21\n"},
         Refusal{{"--columns", "2:25"}, 1,
