@@ -40,8 +40,9 @@ class Regressor(RegressorMixin, BaseEstimator):
         Observations in the training set: the first ``training`` rows of X fit,
         the rest check (6 to one less than all; two thirds when None). Not
         used when ``fit`` is given ``validation``.
-    max_layers : int
-        Most layers built (``--max-layers``, 1 or more).
+    max_layers : int or None
+        Most layers built (``--max-layers``, 1 to 32767); None builds until
+        the rest of the stopping rule stops.
     stop_percent : float
         Improvement in per cent a layer must bring for another to be built
         (``--stop-percent``, 0 to 50).
@@ -53,6 +54,29 @@ class Regressor(RegressorMixin, BaseEstimator):
     threads : int or None
         Threads that fit a layer's candidates (``--threads``); every core when
         None. The network is the same whatever the number.
+    node : {"quadratic", "linear", "bilinear"}
+        The terms of a node (``--node``): all six, A + B*u + C*w, or that
+        plus F*u*w.
+    criterion : {"checking", "symmetric", "press", "kfold"}
+        What selects a layer's nodes (``--criterion``): the error on the
+        checking rows, that plus the error on the training rows of a fit on
+        the checking rows, leave-one-out over all rows, or k-fold
+        cross-validation over all rows (``folds``, ``seed``).
+    folds, seed : int
+        The folds of ``kfold`` and the seed of their shuffle and of ``shuffle``.
+    carry_all : bool
+        Carry the ``keep`` best nodes even when their error is 1 or more.
+    block_rows : int
+        Rows whose sums are made as one block (``--block-rows``); the network
+        depends on it beyond one block, never on the threads.
+    shuffle : bool
+        Shuffle the rows (by ``seed``) before the first ``training`` train.
+    every : int or None
+        Every ``every``-th row checks and the others train, in place of
+        ``training``.
+    algorithm : {"layers", "subsets"}
+        ``subsets`` fits the best linear model over subsets of the X variables
+        of at most ``subset_size`` variables, as a network of its output.
 
     Attributes
     ----------
@@ -66,13 +90,25 @@ class Regressor(RegressorMixin, BaseEstimator):
         Column names of X, when ``fit`` was given a DataFrame with string names.
     """
 
-    def __init__(self, training=None, max_layers=6, stop_percent=0.0, min_error=0.0, keep=None, threads=None):
+    def __init__(self, training=None, max_layers=6, stop_percent=0.0, min_error=0.0, keep=None, threads=None,
+                 node="quadratic", criterion="checking", folds=5, seed=1, carry_all=False, block_rows=65536,
+                 shuffle=False, every=None, algorithm="layers", subset_size=20):
         self.training = training
         self.max_layers = max_layers
         self.stop_percent = stop_percent
         self.min_error = min_error
         self.keep = keep
         self.threads = threads
+        self.node = node
+        self.criterion = criterion
+        self.folds = folds
+        self.seed = seed
+        self.carry_all = carry_all
+        self.block_rows = block_rows
+        self.shuffle = shuffle
+        self.every = every
+        self.algorithm = algorithm
+        self.subset_size = subset_size
 
     def fit(self, X, y, validation=None, callback=None):
         """Builds the network on X (observations x X variables) and y.
@@ -108,7 +144,10 @@ class Regressor(RegressorMixin, BaseEstimator):
         self._check_n_features(X, reset=True)
         self.network_, self.layer_errors_ = _core._build(
             X, y, training=training, stop_percent=float(self.stop_percent), min_error=float(self.min_error),
-            max_layers=self.max_layers, keep=self.keep, threads=self.threads, callback=callback)
+            max_layers=self.max_layers, keep=self.keep, threads=self.threads, callback=callback, node=self.node,
+            criterion=self.criterion, folds=self.folds, seed=self.seed, carry_all=bool(self.carry_all),
+            block_rows=self.block_rows, shuffle=bool(self.shuffle), every=self.every or 0, algorithm=self.algorithm,
+            subset_size=self.subset_size)
         return self
 
     def predict(self, X):

@@ -6,6 +6,8 @@
 #include <thread>
 
 #include "dataset/rules.h"
+#include "dataset/splits.h"
+#include "network/subset_search.h"
 #include "network/construction.h"
 #include "network/stopping_rule.h"
 
@@ -77,11 +79,45 @@ StoppingRule stoppingRule(const BuildChoices& choices) {
     StoppingRule rule;
     checkTaken(setPercentImprovement(rule, numberText(choices.stopPercent)), "stop_percent");
     checkTaken(setMinimumError(rule, numberText(choices.minError)), "min_error");
-    checkTaken(setMaxLayers(rule, std::to_string(choices.maxLayers)), "max_layers");
+    if (!choices.maxLayers) {
+        rule.maxLayers = unlimitedLayers;
+    } else {
+        checkTaken(setMaxLayers(rule, std::to_string(*choices.maxLayers)), "max_layers");
+    }
     return rule;
 }
 
 int defaultThreads() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
+
+// One of the names a choice takes, as the command line spells them.
+template <typename Value>
+Value named(const std::string& text, const char* parameter, std::initializer_list<std::pair<const char*, Value>> names) {
+    std::string list;
+    for (const auto& [name, value] : names) {
+        if (text == name) return value;
+        list += (list.empty() ? "" : ", ") + std::string(name);
+    }
+    throw py::value_error(std::string(parameter) + ": \"" + text + "\" is not one of " + list);
+}
+
+Selection selection(const BuildChoices& choices) {
+    return {named<NodeForm>(choices.node, "node",
+                            {{"quadratic", NodeForm::quadratic}, {"linear", NodeForm::linear}, {"bilinear", NodeForm::bilinear}}),
+            named<Criterion>(choices.criterion, "criterion",
+                             {{"checking", Criterion::checking}, {"symmetric", Criterion::symmetric},
+                              {"press", Criterion::press}, {"kfold", Criterion::kfold}}),
+            choices.folds, choices.seed};
+}
+
+// The best linear model over subsets of the X variables, as a network of its output.
+std::unique_ptr<StoredNetwork> searchLinearModels(const DataTable& data, int largestSubset) {
+    const SubsetSearch search = searchSubsets(data, largestSubset);
+    if (search.best.variables.empty()) return nullptr;
+    auto stored = std::make_unique<StoredNetwork>();
+    stored->root = linearNetwork(search.best, data.variableCount, stored->nodes);
+    stored->counts = {data.variableCount, data.observationCount, data.trainingCount};
+    return stored;
+}
 
 // The one call of the construction driver.
 std::unique_ptr<StoredNetwork> construct(DataSet& data, const StoppingRule& rule, CandidatePool& pool,
@@ -98,7 +134,13 @@ std::unique_ptr<StoredNetwork> construct(DataSet& data, const StoppingRule& rule
 BuiltNetwork buildFromArrays(const Matrix& x, const Vector& y, const BuildChoices& choices) {
     matrixShape(x, 2);
     const StoppingRule rule = stoppingRule(choices);
+    const bool subsets = named<bool>(choices.algorithm, "algorithm", {{"layers", false}, {"subsets", true}});
+    if (choices.blockRows < 1) throw py::value_error("block_rows must be 1 or more");
+    if (choices.folds < 2) throw py::value_error("folds must be 2 or more");
     CandidatePool pool;
+    pool.selection = selection(choices);
+    pool.carryAll = choices.carryAll;
+    pool.fitSettings.blockRows = choices.blockRows;
     const int threads = checkedCount(choices.threads, "threads", defaultThreads(), mostThreads);
     if (threads > 1) pool.fitSettings.workers = std::make_shared<WorkerPool>(threads);
     pool.keepAtMost = checkedCount(choices.keep, "keep", 0, mostKept);
@@ -107,14 +149,30 @@ BuiltNetwork buildFromArrays(const Matrix& x, const Vector& y, const BuildChoice
         throw py::value_error("a network needs at least " + std::to_string(minimumObservations) +
                               " observations, not " + std::to_string(data->observationCount));
     }
-    const int training = choices.training.value_or(defaultTrainingCount(data->observationCount));
-    checkTaken(setTrainingSize(*data, std::to_string(training)), "training");
+    if (choices.every > 0) {
+        if (choices.every < 2) throw py::value_error("every must be 2 or more");
+        checkEveryRow(*data, choices.every);
+        if (!trainingSizes(data->observationCount).contains(data->trainingCount)) {
+            throw py::value_error("every leaves " + std::to_string(data->trainingCount) + " rows to train");
+        }
+    } else {
+        const int training = choices.training.value_or(defaultTrainingCount(data->observationCount));
+        checkTaken(setTrainingSize(*data, std::to_string(training)), "training");
+        if (choices.shuffle) shuffleRows(*data, choices.seed);
+    }
+    if (pool.selection.criterion == Criterion::kfold && choices.folds > data->observationCount) {
+        throw py::value_error("folds must be at most the number of observations");
+    }
 
     NotebookObserver observer(choices.callback);
     BuiltNetwork built;
     {
         py::gil_scoped_release released;
-        built.network = construct(*data, rule, pool, observer);
+        try {
+            built.network = subsets ? searchLinearModels(*data, choices.subsetSize) : construct(*data, rule, pool, observer);
+        } catch (const std::invalid_argument& error) {
+            throw py::value_error(error.what());  // the subset search's refusals
+        }
     }
     if (!built.network) {
         throw py::value_error("no network: no layer had a usable candidate (where every Y of the checking rows is 0, "

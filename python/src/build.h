@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 
 #include "arrays.h"
 #include "netfile/stored_network.h"
+#include "network/layer_columns.h"
 
 namespace morvale::python {
 
@@ -18,10 +20,21 @@ struct BuildChoices {
     std::optional<int> training;  // observations in the training set; two thirds when none
     double stopPercent = 0.0;
     double minError = 0.0;
-    int maxLayers = 6;
+    std::optional<int> maxLayers = 6;  // none: until the rest of the rule stops
     std::optional<int> keep;     // as many as there are X variables when none
     std::optional<int> threads;  // every core when none
     py::object callback;         // callback(layer, error) after each layer, or None
+    // The choices beyond the menus, as `morvale build` names them.
+    std::string node = "quadratic";
+    std::string criterion = "checking";
+    int folds = 5;
+    std::uint64_t seed = 1;
+    bool carryAll = false;
+    int blockRows = defaultBlockRows;
+    bool shuffle = false;
+    int every = 0;
+    std::string algorithm = "layers";
+    int subsetSize = 20;
 };
 
 struct BuiltNetwork {

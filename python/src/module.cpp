@@ -121,14 +121,22 @@ void bindBuild(py::module_& m) {
     m.def(
         "_build",
         [](const Matrix& x, const Vector& y, std::optional<int> training, double stopPercent, double minError,
-           int maxLayers, std::optional<int> keep, std::optional<int> threads, py::object callback) {
+           std::optional<int> maxLayers, std::optional<int> keep, std::optional<int> threads, py::object callback,
+           std::string node, std::string criterion, int folds, std::uint64_t seed, bool carryAll, int blockRows,
+           bool shuffle, int every, std::string algorithm, int subsetSize) {
             BuiltNetwork built = buildFromArrays(
-                x, y, {training, stopPercent, minError, maxLayers, keep, threads, std::move(callback)});
+                x, y,
+                {training, stopPercent, minError, maxLayers, keep, threads, std::move(callback),
+                 std::move(node), std::move(criterion), folds, seed, carryAll, blockRows, shuffle, every,
+                 std::move(algorithm), subsetSize});
             return py::make_tuple(std::move(built.network), built.layerErrors);
         },
         py::arg("X"), py::arg("y"), py::kw_only(), py::arg("training") = py::none(), py::arg("stop_percent") = 0.0,
         py::arg("min_error") = 0.0, py::arg("max_layers") = 6, py::arg("keep") = py::none(),
-        py::arg("threads") = py::none(), py::arg("callback") = py::none(),
+        py::arg("threads") = py::none(), py::arg("callback") = py::none(), py::arg("node") = "quadratic",
+        py::arg("criterion") = "checking", py::arg("folds") = 5, py::arg("seed") = 1, py::arg("carry_all") = false,
+        py::arg("block_rows") = defaultBlockRows, py::arg("shuffle") = false, py::arg("every") = 0,
+        py::arg("algorithm") = "layers", py::arg("subset_size") = 20,
         "Builds a network as `morvale build` does; returns it with the best error of each layer.");
 }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "cli/command_error.h"
 #include "cli/command_line.h"
 #include "cli/network_output.h"
+#include "cli/table_output.h"
 #include "netfile/network_store.h"
 #include "network/level_lists.h"
 #include "platform/real6.h"
@@ -94,6 +96,13 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{{"--max-layers", "100000"}, 2,
                 "morvale: --max-layers: Value must be between 1 and 32767, or none!\n" + hint},
         Refusal{{"--max-layers", "many"}, 2, "morvale: --max-layers: \"many\" is not a whole number\n" + hint},
+        Refusal{{"--every", "3", "--training", "10"}, 2,
+                "morvale: --training: --every and --check choose the training rows themselves\n" + hint},
+        Refusal{{"--lags", "30"}, 2, "morvale: --lags: the series is shorter than its lags\n" + hint},
+        Refusal{{"--criterion", "kfold", "--folds", "40"}, 2,
+                "morvale: --folds: must be 2 to the number of observations, 21\n" + hint},
+        Refusal{{"--node", "cubic"}, 2,
+                "morvale: --node: \"cubic\" is not one of quadratic, linear, bilinear\n" + hint},
         Refusal{{"--columns", "1:2"}, 2,
                 "morvale: --columns: 1:2 holds the Y position 1 (--y): the X positions must leave it out\n" + hint},
         Refusal{{"--rows", "-99:3"}, 2, "morvale: --rows: Bad range entered, try again.\n" + hint},
@@ -401,6 +410,40 @@ TEST(BuildCommand, NoNetworkFileToATerminal) {
                   "--format json\n" + hint);
         EXPECT_EQ(out.str().starts_with("{\n"), json);
     }
+}
+
+// A series of y[t] = 0.6 y[t-1] - 0.3 y[t-2] + 1 + noise, one value a line.
+std::string autoregression(int count, unsigned seed) {
+    std::mt19937 random(seed);
+    std::normal_distribution<double> noise(0.0, 0.1);
+    std::string text;
+    double y1 = 0, y2 = 0;
+    for (int t = 0; t < count; ++t) {
+        const double y = 0.6 * y1 - 0.3 * y2 + 1 + noise(random);
+        text += exactNumber(y) + "\n";
+        y2 = y1, y1 = y;
+    }
+    return text;
+}
+
+// Past values as the X variables, a file of test rows measured apart, and
+// the layer limit said when it alone ended the build.
+TEST(BuildCommand, ASeriesWithLagsATestFileAndTheLayerLimit) {
+    TempDir dir;
+    dir.write("test.dat", autoregression(50, 2));
+    const CliResult r = runCli({"build", "-", "-o", dir.file("net.json"), "--lags", "2", "--node", "linear",
+                                "--max-layers", "1", "--test", dir.file("test.dat")},
+                               autoregression(300, 1));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("The error was still falling when the layer limit ended the build (--max-layers).\n"),
+              std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\ntest           48 "), std::string::npos) << r.out;  // 50 values, 2 lags
+    const NetworkReading read = loadNetwork(dir.file("net.json"));
+    ASSERT_TRUE(read.ok()) << read.reason;
+    const NetworkNode& root = *read.network.root;
+    EXPECT_EQ(read.network.counts.variableCount, 2);
+    EXPECT_NEAR(root.b, 0.6, 0.1);
+    EXPECT_NEAR(root.c, -0.3, 0.1);
 }
 
 }  // namespace

@@ -22,12 +22,29 @@ def test_scikit_learn_estimator_checks():
 
 
 def test_parameters_and_clone():
-    regressor = morvale.Regressor(training=20, max_layers=3, stop_percent=1.5, min_error=0.001, keep=4, threads=2)
+    given = {"training": 20, "max_layers": 3, "stop_percent": 1.5, "min_error": 0.001, "keep": 4, "threads": 2,
+             "node": "linear", "criterion": "kfold", "folds": 3, "seed": 9, "carry_all": True, "block_rows": 100,
+             "shuffle": True, "every": None, "algorithm": "layers", "subset_size": 5}
+    regressor = morvale.Regressor(**given)
     parameters = regressor.get_params()
-    assert parameters == {"training": 20, "max_layers": 3, "stop_percent": 1.5, "min_error": 0.001, "keep": 4,
-                          "threads": 2}
+    assert parameters == given
     assert clone(regressor).get_params() == parameters
     assert regressor.set_params(max_layers=5).max_layers == 5
+
+
+@pytest.mark.parametrize("parameters, message", [
+    ({"node": "cubic"}, 'node: "cubic" is not one of quadratic, linear, bilinear'),
+    ({"criterion": "aic"}, 'criterion: "aic" is not one of checking, symmetric, press, kfold'),
+    ({"algorithm": "subsets", "subset_size": 30, "training": 10}, None),
+    ({"criterion": "kfold", "folds": 1}, "folds must be 2 or more"),
+    ({"max_layers": 0}, "max_layers: Value must be >= 1!"),
+])
+def test_modelling_choices_are_checked(parameters, message):
+    if message is None:  # more variables asked for than there are: all of them
+        assert morvale.Regressor(**parameters).fit(X, y).network_.layer_count >= 1
+        return
+    with pytest.raises(ValueError, match=message):
+        morvale.Regressor(**parameters).fit(X, y)
 
 
 def test_pickled_regressor_and_network_predict_the_same():

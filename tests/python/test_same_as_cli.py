@@ -15,10 +15,18 @@ CASES = [
     ("airqual.dat", {"stop_percent": 2.5, "keep": 2, "threads": 3},
      ["--stop-percent", 2.5, "--keep", 2, "--threads", 3]),
     ("longley.dat", {"min_error": 0.0001, "threads": 1}, ["--min-error", 0.0001, "--threads", 1]),
+    # The choices beyond the menus.
+    ("longley.dat", {"node": "linear", "criterion": "press", "max_layers": None},
+     ["--node", "linear", "--criterion", "press", "--max-layers", "none"]),
+    ("swiss.dat", {"node": "bilinear", "criterion": "kfold", "folds": 4, "seed": 3, "shuffle": True, "carry_all": True},
+     ["--node", "bilinear", "--criterion", "kfold", "--folds", 4, "--seed", 3, "--shuffle", "--carry-all"]),
+    ("mtcars.dat", {"criterion": "symmetric", "every": 3, "block_rows": 7},
+     ["--criterion", "symmetric", "--every", 3, "--block-rows", 7]),
+    ("swiss.dat", {"algorithm": "subsets", "subset_size": 4}, ["--algorithm", "subsets", "--subset-size", 4]),
 ]
 
 
-@pytest.fixture(params=CASES, ids=[case[0] for case in CASES])
+@pytest.fixture(params=CASES, ids=[f"{case[0]}-{'-'.join(map(str, case[2])) or 'defaults'}" for case in CASES])
 def fitted(request, cli, tmp_path):
     """The example fitted both ways: (data file, X, y, Python's regressor, the CLI's files)."""
     name, parameters, options = request.param
