@@ -444,6 +444,29 @@ TEST(BuildCommand, ASeriesWithLagsATestFileAndTheLayerLimit) {
     EXPECT_EQ(read.network.counts.variableCount, 2);
     EXPECT_NEAR(root.b, 0.6, 0.1);
     EXPECT_NEAR(root.c, -0.3, 0.1);
+
+    // Two steps past the test series' end, the second from the first.
+    std::vector<double> series;
+    std::istringstream values(autoregression(50, 2));
+    for (double value = 0; values >> value;) series.push_back(value);
+    const double first = nodePolynomial(root, series[49], series[48]);
+    const double second = nodePolynomial(root, first, series[49]);
+    const CliResult forecast = runCli({"predict", dir.file("net.json"), dir.file("test.dat"), "--horizon", "2"});
+    ASSERT_EQ(forecast.status, 0) << forecast.err;
+    EXPECT_EQ(forecast.out, exactNumber(first) + "\n" + exactNumber(second) + "\n");
+}
+
+// summary measures a network on a data file as build does after it builds.
+TEST(SummaryCommand, TheFitOfTheBuildAsTextAndJson) {
+    TempDir dir;
+    ASSERT_EQ(runCli({"build", fixture("stackls.dat"), "-o", dir.file("net.json"), "--training", "15", "-q"}).status, 0);
+    const CliResult text = runCli({"summary", dir.file("net.json"), fixture("stackls.dat")});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(text.out, stacklsSummary.substr(stacklsSummary.find("set ")));
+    const CliResult json = runCli({"summary", dir.file("net.json"), fixture("stackls.dat"), "--format", "json"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_NE(json.out.find("\"checking\": {\n    \"rows\": 6,"), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"relative_error\": 0.12403"), std::string::npos) << json.out;
 }
 
 }  // namespace
