@@ -46,4 +46,3 @@ for data in "$top"/examples/*.dat "$top"/tests/fixtures/large/*.dat; do
         "${ols:-no model}"
 done
 echo "* rows shuffled (--shuffle): the file is sorted by Y, so its last rows are all 0"
-echo "* rows shuffled (--shuffle): the file is sorted by Y, so its last rows are all 0"
