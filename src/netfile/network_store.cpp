@@ -30,7 +30,8 @@ bool startsWith(std::span<const std::uint8_t> bytes, std::initializer_list<std::
 // followed by unused bytes left zero.
 bool isWideJson(std::span<const std::uint8_t> bytes, bool bigEndian) {
     for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        const std::uint32_t unit = bigEndian ? (bytes[i] << 8 | bytes[i + 1]) : (bytes[i] | bytes[i + 1] << 8);
+        const std::uint32_t high = bytes[bigEndian ? i : i + 1], low = bytes[bigEndian ? i + 1 : i];
+        const std::uint32_t unit = high << 8 | low;
         if (!isBlank(unit)) return opensJson(unit);
     }
     return false;
