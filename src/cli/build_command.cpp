@@ -15,6 +15,7 @@
 #include "cli/files.h"
 #include "cli/network_output.h"
 #include "cli/subcommands.h"
+#include "export/input_names.h"
 #include "network/construction.h"
 #include "network/construction_listing.h"
 
@@ -57,7 +58,7 @@ std::string noNetworkReason(const DataSet& data) {
 }
 
 void build(const BuildArguments& arguments, CommandStreams& streams) {
-    const auto data = loadData(arguments.data, dataSelection(arguments.selection), YValues::required, streams.in);
+    const auto data = loadData(arguments.data, arguments.selection, {}, streams);
     storeSavedCopies(*data);
     data->dataLoaded = true;
     StoppingRule options;
@@ -78,9 +79,12 @@ void build(const BuildArguments& arguments, CommandStreams& streams) {
     Network network;
     const ConstructionOutcome outcome = buildNetwork(*data, options, pool, network, report);
     report.finished(outcome.layerCount);
-    if (!arguments.listing.empty()) writeOutputFile(arguments.listing, report.listing(), streams.out);
+    if (!arguments.listing.empty()) {
+        writeOutputFile(arguments.listing, variableLegend(data->names) + report.listing(), streams.out);
+    }
     if (outcome.root == nullptr) throw CommandError{arguments.data, noNetworkReason(*data)};
-    saveNetwork(arguments.network, *outcome.root, counts, streams.out);
+    if (!arguments.quiet && !data->names.empty()) streams.out << inputsUsedText(*outcome.root, data->names) << "\n";
+    saveNetwork(arguments.network, *outcome.root, counts, data->names, streams);
 }
 
 }  // namespace

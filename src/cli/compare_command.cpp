@@ -7,6 +7,7 @@
 #include "cli/subcommands.h"
 #include "cli/table_output.h"
 #include "dataset/rules.h"
+#include "export/input_names.h"
 
 namespace morvale {
 
@@ -33,25 +34,29 @@ PositionRange observationRange(const std::string& set, const DataSet& data) {
     return *range;
 }
 
-std::string comparisonText(const std::vector<ComparisonRow>& rows, TableFormat format) {
+std::string comparisonText(const std::vector<ComparisonRow>& rows, TableFormat format, const StoredNetwork& network) {
+    const ColumnNames& names = network.names;
     if (format == TableFormat::csv) {
-        std::string text = csvRecord({"observation", "actual", "computed", "error", "percent_error"});
+        const std::string actual = names.empty() ? "actual" : names.y;
+        const std::string computed = names.empty() ? "computed" : "computed " + names.y;
+        std::string text = csvRecord({"observation", actual, computed, "error", "percent_error"});
         for (const ComparisonRow& row : rows) {
             text += csvRecord({std::to_string(row.observation), exactNumber(row.actual), exactNumber(row.computed),
                                exactNumber(row.error), exactNumber(row.percentError)});
         }
         return text;
     }
-    std::string text = comparisonEchoHeader();
+    std::string text = names.empty() ? "" : inputsUsedText(*network.root, names) + "\n\n";
+    text += comparisonEchoHeader();
     for (const ComparisonRow& row : rows) text += comparisonEchoRow(row);
     return text;
 }
 
 void compare(const CompareArguments& arguments, CommandStreams& streams) {
-    const NetworkAndData loaded = loadNetworkAndData(arguments.input, streams.in);
+    const NetworkAndData loaded = loadNetworkAndData(arguments.input, streams);
     const auto [first, last] = observationRange(arguments.set, *loaded.data);
     const std::vector<ComparisonRow> rows = compareObservations(*loaded.data, *loaded.network.root, first, last);
-    writeOutputFile(arguments.output, comparisonText(rows, arguments.format), streams.out);
+    writeOutputFile(arguments.output, comparisonText(rows, arguments.format, loaded.network), streams.out);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ void addFunctionsCommand(CLI::App& app, CommandStreams& streams) {
     command->add_option("-o,--output", arguments->output, "Output file, - for standard output (the default)")->type_name("FILE");
     command->callback([arguments, &streams] {
         const StoredNetwork stored = loadNetwork(arguments->network, streams.in);
-        std::string listing;
+        std::string listing = variableLegend(stored.names);
         writeTransferListing(*stored.root, [&](std::string_view text) { listing += text; });
         writeOutputFile(arguments->output, listing, streams.out);
     });

@@ -24,9 +24,10 @@ void addNetworkDataArguments(CLI::App& command, NetworkDataArguments& arguments)
         ->type_name("N");
 }
 
-NetworkAndData loadNetworkAndData(const NetworkDataArguments& arguments, std::istream& in) {
-    NetworkAndData loaded{loadNetwork(arguments.network, in),
-                          loadData(arguments.data, dataSelection(arguments.selection), YValues::required, in)};
+NetworkAndData loadNetworkAndData(const NetworkDataArguments& arguments, CommandStreams& streams) {
+    NetworkAndData loaded{loadNetwork(arguments.network, streams.in), nullptr};
+    const DataNeeds needs{YValues::required, 0, &loaded.network.names};
+    loaded.data = loadData(arguments.data, arguments.selection, needs, streams);
     DataSet& data = *loaded.data;
     checkVariableCount(data, arguments.data, loaded.network, arguments.network);
     data.trainingCount = std::min(loaded.network.counts.trainingCount, data.observationCount);

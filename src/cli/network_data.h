@@ -30,6 +30,6 @@ struct NetworkDataArguments {
 
 void addNetworkDataArguments(CLI::App& command, NetworkDataArguments& arguments);
 
-NetworkAndData loadNetworkAndData(const NetworkDataArguments& arguments, std::istream& in);
+NetworkAndData loadNetworkAndData(const NetworkDataArguments& arguments, CommandStreams& streams);
 
 }  // namespace morvale

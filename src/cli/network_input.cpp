@@ -30,7 +30,7 @@ StoredNetwork loadNetwork(const std::string& path, std::istream& in) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(content.data());
     NetworkFile file = parseNetworkFile({bytes, content.size()});
     if (file.error) throw CommandError{path, "not a valid network file: " + file.error.reason};
-    return {file.counts, std::move(file.nodes), file.root};
+    return {file.counts, std::move(file.nodes), file.root, {}};  // a network file holds no names
 }
 
 }  // namespace morvale

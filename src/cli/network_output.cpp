@@ -24,16 +24,21 @@ void checkNetworkFileFits(const std::string& path, const NetworkCounts& counts) 
                                  " observations: save the network as JSON (-o NAME.json)"};
 }
 
-void saveNetwork(const std::string& path, const NetworkNode& root, const NetworkCounts& counts, std::ostream& out) {
+void saveNetwork(const std::string& path, const NetworkNode& root, const NetworkCounts& counts,
+                 const ColumnNames& names, CommandStreams& streams) {
+    std::ostream& out = streams.out;
     if (isJsonName(path)) {
         std::ostringstream text;
-        writeNetworkJson(text, root, counts);
+        writeNetworkJson(text, root, counts, names);
         writeOutputFile(path, text.str(), out);
         return;
     }
     const NetworkBytes file = serializeNetwork(root, counts);
     if (file.error) throw CommandError{path, "cannot be written as a network file: " + file.error.reason};
     writeOutputFile(path, {reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size()}, out);
+    if (!names.empty()) {
+        streams.err << "morvale: " << path << ": a network file keeps no column names; save as NAME.json to keep them\n";
+    }
 }
 
 }  // namespace morvale

@@ -4,6 +4,7 @@
 #include <iosfwd>
 #include <string>
 
+#include "cli/command_line.h"
 #include "export/json_network.h"
 
 namespace morvale {
@@ -15,6 +16,9 @@ void checkNetworkFileFits(const std::string& path, const NetworkCounts& counts);
 
 // NAME.json in JSON, any other name as a network file (which holds at most
 // 276 nodes a level); written whole or not at all.
-void saveNetwork(const std::string& path, const NetworkNode& root, const NetworkCounts& counts, std::ostream& out);
+// A network file holds no names: saved in one, they are lost, as a line on
+// standard error says.
+void saveNetwork(const std::string& path, const NetworkNode& root, const NetworkCounts& counts,
+                 const ColumnNames& names, CommandStreams& streams);
 
 }  // namespace morvale

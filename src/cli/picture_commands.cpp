@@ -41,7 +41,7 @@ void addPictureCommands(CLI::App& app, CommandStreams& streams) {
     addNetworkDataArguments(*chartCommand, chart->input);
     chartCommand->add_option("-o,--output", chart->output, "PNG file to write, - for standard output")->type_name("FILE")->required();
     chartCommand->callback([chart, &streams] {
-        const NetworkAndData loaded = loadNetworkAndData(chart->input, streams.in);
+        const NetworkAndData loaded = loadNetworkAndData(chart->input, streams);
         Framebuffer picture = blankFramebuffer(standardGraphicsMode);
         const ChartProblem problem = drawOutputChart(picture, *loaded.data, *loaded.network.root);
         if (problem != ChartProblem::none) throw CommandError{chart->input.data, std::string(chartProblemText(problem))};

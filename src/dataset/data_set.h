@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dataset/column_names.h"
 #include "platform/numbered_array.h"
 
 namespace morvale {
@@ -70,6 +71,7 @@ struct DataTable {
 
 struct DataSet : DataTable {
     std::string fileName;
+    ColumnNames names;  // of the file's Y and X columns; empty when it has none
     DataTable saved;  // the last accepted data set
     bool dataLoaded = false;
 

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "dataset/column_names.h"
 #include "export/polynomial.h"
 #include "netfile/format.h"
 #include "network/node_pool.h"
@@ -18,6 +19,7 @@ struct StoredNetwork {
     NetworkCounts counts;
     NodePool nodes;  // owns root and every node below it
     const NetworkNode* root = nullptr;
+    ColumnNames names;  // of the data it was built on; empty when that had none
 };
 
 // What is wrong with a JSON network, with the place: "line 3, column 7: ...",
@@ -26,11 +28,14 @@ struct JsonNetworkError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-void writeNetworkJson(std::ostream& out, const NetworkNode& root, const NetworkCounts& counts);
+// With names, the document holds "outputName" and "variableNames" too.
+void writeNetworkJson(std::ostream& out, const NetworkNode& root, const NetworkCounts& counts,
+                      const ColumnNames& names = {});
 
 // The expanded polynomial: {"format": "morvale polynomial", "version": 1,
 // "variableCount": n, "terms": [{"coefficient": c, "powers": {"X1": 2, ...}}, ...]}.
-void writePolynomialJson(std::ostream& out, const Polynomial& polynomial, std::int32_t variableCount);
+void writePolynomialJson(std::ostream& out, const Polynomial& polynomial, std::int32_t variableCount,
+                         const ColumnNames& names = {});
 
 // Reads the whole text and checks every rule of the format; throws
 // JsonNetworkError on the first one broken.
