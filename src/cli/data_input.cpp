@@ -51,8 +51,12 @@ int yPosition(const DataArguments& arguments) {
     const std::string text = arguments.y.value_or("1");
     int position = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), position);
-    if (error != std::errc{} || end != text.data() + text.size() || position < 1) {
+    if (end != text.data() + text.size() || error == std::errc::invalid_argument) {
         throw CommandError{"--y", "\"" + text + "\" is no position: columns are named in CSV and TSV files only",
+                           usageStatus};
+    }
+    if (error != std::errc{} || position < 1) {
+        throw CommandError{"--y", "Value " + text + " not in range 1 to " + std::to_string(std::numeric_limits<int>::max()),
                            usageStatus};
     }
     return position;
@@ -72,12 +76,6 @@ DataSelection dataSelection(const DataArguments& arguments, const DataNeeds& nee
     selection.yColumn = yPosition(arguments);
     if (needs.yValues == YValues::absent) {
         // Every value of a line is an X; the Y column lies beyond them, where nothing is read.
-        constexpr int lastColumn = std::numeric_limits<int>::max();
-        if (needs.xOnlyVariables >= lastColumn) {
-            throw CommandError{path, "the network has " + std::to_string(needs.xOnlyVariables) +
-                                         " X variables, more than a data line can give (" +
-                                         std::to_string(lastColumn - 1) + ")"};
-        }
         selection.firstColumn = 1;
         selection.lastColumn = needs.xOnlyVariables;
         selection.yColumn = needs.xOnlyVariables + 1;

@@ -35,7 +35,8 @@ enum class YValues : std::uint8_t { required, absent };
 // What the command asks of the file beyond the options.
 struct DataNeeds {
     YValues yValues = YValues::required;
-    // With YValues::absent, a line of the program's format holds this many X values.
+    // With YValues::absent, a line of the program's format holds this many
+    // X values, fewer than the most positions.
     std::int32_t xOnlyVariables = 0;
     // The names of the network the data is for: a CSV file with a header
     // gives its X columns, and its Y unless --y says otherwise, by these names.

@@ -1,4 +1,6 @@
 // morvale predict NET [DATA|-] [--x-only] [--format text|csv] [-o FILE]
+#include <limits>
+
 #include "cli/command_error.h"
 #include "cli/data_input.h"
 #include "cli/files.h"
@@ -23,8 +25,14 @@ struct PredictArguments {
 
 void predict(const PredictArguments& arguments, CommandStreams& streams) {
     const StoredNetwork stored = loadNetwork(arguments.network, streams.in);
-    const DataNeeds needs{arguments.xOnly ? YValues::absent : YValues::required, stored.counts.variableCount,
-                          &stored.names, true};
+    const std::int32_t variables = stored.counts.variableCount;
+    constexpr int lastColumn = std::numeric_limits<int>::max();
+    if (arguments.xOnly && variables >= lastColumn) {
+        throw CommandError{arguments.network, "has " + std::to_string(variables) +
+                                                  " X variables, more than a data line can give (" +
+                                                  std::to_string(lastColumn - 1) + ")"};
+    }
+    const DataNeeds needs{arguments.xOnly ? YValues::absent : YValues::required, variables, &stored.names, true};
     const auto data = loadData(arguments.data, arguments.selection, needs, streams);
     checkVariableCount(*data, arguments.data, stored, arguments.network);
     NodeEvaluator evaluator(*stored.root);

@@ -176,6 +176,9 @@ CsvReadResult readCsvObservations(std::string_view text, const CsvFormat& format
     const int variables = static_cast<int>(request.columns.x.size());
     data.x = ObservationTable(0, variables);
     data.y = NumberedVector<double>(1);
+    // Records are at most the lines, so the table never moves as it grows.
+    const auto lines = std::count(text.begin(), text.end(), lineFeed) + 1;
+    data.x.reserveRows(static_cast<int>(std::min<std::ptrdiff_t>(lines, std::min(request.lastRow, INT_MAX - 1))));
     std::vector<double> row(static_cast<std::size_t>(variables) + 1);  // the Y, then the X
     CsvReadResult result;
     int stored = 0;

@@ -29,6 +29,8 @@ void ObservationTable::grow(int rows, int columns) {
 
 void ObservationTable::fill(double value) { std::ranges::fill(cells_, value); }
 
+void ObservationTable::reserveRows(int rows) { cells_.reserve(cellCount(rows, columns_)); }
+
 DataTable::DataTable(int observations, int variables)
     : x(observations, variables), y(static_cast<std::size_t>(observations) + 1) {}
 

@@ -48,6 +48,8 @@ public:
     // Rows are added at an amortised constant cost each.
     void grow(int rows, int columns);
     void fill(double value);  // the size kept
+    // Room for rows rows without moving the values when they are grown to.
+    void reserveRows(int rows);
 
     bool operator==(const ObservationTable&) const = default;
 
