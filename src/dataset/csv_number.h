@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -26,17 +27,27 @@ constexpr std::array<double, 23> exactPowersOfTen = {1e0,  1e1,  1e2,  1e3,  1e4
 
 inline bool isDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 
-// The eight characters at p as a number, when they are all digits.
-inline bool eightDigits(const char* p, std::uint64_t& value) {
+constexpr std::array<std::uint64_t, 9> powersOfTen = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+// The run of digits that starts the eight characters at p, cut to eight:
+// its length, and its value in value, found without a branch per digit.
+inline int leadingDigits(const char* p, std::uint64_t& value) {
     std::uint64_t chunk;
     std::memcpy(&chunk, p, sizeof chunk);
+    // Bytes come little-endian: the first character is the lowest byte.
     const std::uint64_t digits = chunk - 0x3030303030303030;
-    if ((((chunk + 0x4646464646464646) | digits) & 0x8080808080808080) != 0) return false;
-    // Pairs, then fours, then all eight, as the bytes come little-endian.
-    std::uint64_t v = (digits * 10 + (digits >> 8)) & 0x00FF00FF00FF00FF;
+    const std::uint64_t others = ((chunk + 0x4646464646464646) | digits) & 0x8080808080808080;
+    const int count = others == 0 ? 8 : std::countr_zero(others) / 8;
+    if (count == 0) {
+        value = 0;
+        return 0;
+    }
+    // The digits moved to the top bytes, zeros before them; then pairs, fours, all eight.
+    std::uint64_t v = digits << (8 * (8 - count));
+    v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FF;
     v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFF;
     value = (v * 10000 + (v >> 32)) & 0xFFFFFFFF;
-    return true;
+    return count;
 }
 
 }  // namespace plain_number
@@ -53,20 +64,21 @@ inline const char* parsePlainNumber(const char* first, const char* last, double&
     std::uint64_t mantissa = 0;
     int digits = 0;
     int fractionDigits = 0;
-    std::uint64_t eight = 0;
-    if (last - p >= 8 && eightDigits(p, eight)) {
-        mantissa = eight;
-        p += 8;
-        digits = 8;
+    // Room for the integer digits, a point and the fraction's first eight.
+    constexpr std::ptrdiff_t wordReach = 17;
+    std::uint64_t run = 0;
+    if (last - p >= wordReach) {
+        digits = leadingDigits(p, mantissa);
+        p += digits;
     }
     for (; p < last && isDigit(*p); ++p, ++digits) mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
     if (p < last && *p == '.') {
         ++p;
-        if (last - p >= 8 && eightDigits(p, eight)) {
-            mantissa = mantissa * 100000000 + eight;
-            p += 8;
-            digits += 8;
-            fractionDigits = 8;
+        if (last - p >= 8 && digits <= maxPlainDigits) {
+            fractionDigits = leadingDigits(p, run);
+            mantissa = mantissa * powersOfTen[static_cast<std::size_t>(fractionDigits)] + run;
+            p += fractionDigits;
+            digits += fractionDigits;
         }
         for (; p < last && isDigit(*p); ++p, ++digits, ++fractionDigits) {
             mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
