@@ -1,6 +1,5 @@
 #include "cli/csv_input.h"
 
-#include <algorithm>
 #include <limits>
 #include <ostream>
 
@@ -21,6 +20,15 @@ char delimiterOf(const std::string& path, const DataArguments& arguments) {
     return ',';
 }
 
+// The column of a name the network was built with.
+int networkColumn(const std::string& name, const std::string& role, const CsvHeader& header) {
+    try {
+        return columnNamed(name, header.names);
+    } catch (const ColumnChoiceError& error) {
+        throw ColumnChoiceError(role + ": " + error.what());
+    }
+}
+
 // The Y and X columns: the network's names where both it and the file have
 // them, else the options.
 ColumnChoice chooseColumns(const DataArguments& arguments, const DataNeeds& needs, const CsvHeader& header) {
@@ -32,16 +40,15 @@ ColumnChoice chooseColumns(const DataArguments& arguments, const DataNeeds& need
     }
     ColumnChoice choice;
     if (needs.yValues == YValues::required && !(byNetwork && needs.yUnused)) {
-        const bool yByNetwork = byNetwork && !arguments.y;
-        choice.y = chooseColumn(yByNetwork ? needs.network->y : arguments.y.value_or("1"), header.names,
-                                header.columnCount);
+        if (byNetwork && !arguments.y) {
+            choice.y = networkColumn(needs.network->y, "the network's output", header);
+        } else {
+            choice.y = chooseColumn(arguments.y.value_or("1"), header.names, header.columnCount);
+        }
     }
     if (byNetwork) {
         for (const std::string& name : needs.network->x) {
-            if (std::find(header.names.begin(), header.names.end(), name) == header.names.end()) {
-                throw ColumnChoiceError("has no column \"" + name + "\", an input of the network");
-            }
-            choice.x.push_back(chooseColumn(name, header.names, header.columnCount));
+            choice.x.push_back(networkColumn(name, "an input of the network", header));
         }
         return choice;
     }

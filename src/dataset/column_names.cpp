@@ -40,6 +40,22 @@ std::string variableLegend(const ColumnNames& names) {
     return text + "\n";
 }
 
+int columnNamed(std::string_view name, const std::vector<std::string>& header) {
+    if (header.empty()) {
+        throw ColumnChoiceError("no column is named " + quoted(name) + ": the file has no header; give positions");
+    }
+    const auto found = std::find(header.begin(), header.end(), name);
+    if (found == header.end()) {
+        throw ColumnChoiceError("no column is named " + quoted(name) + "; the columns are " + headerList(header));
+    }
+    const int column = static_cast<int>(found - header.begin()) + 1;
+    if (const auto other = std::find(found + 1, header.end(), name); other != header.end()) {
+        throw ColumnChoiceError("columns " + std::to_string(column) + " and " +
+                                std::to_string(other - header.begin() + 1) + " are both named " + quoted(name));
+    }
+    return column;
+}
+
 int chooseColumn(std::string_view text, const std::vector<std::string>& header, int columnCount) {
     text = trimmed(text);
     if (isPosition(text)) {
@@ -51,19 +67,7 @@ int chooseColumn(std::string_view text, const std::vector<std::string>& header, 
         }
         return position;
     }
-    if (header.empty()) {
-        throw ColumnChoiceError("no column is named " + quoted(text) + ": the file has no header; give positions");
-    }
-    const auto found = std::find(header.begin(), header.end(), text);
-    if (found == header.end()) {
-        throw ColumnChoiceError("no column is named " + quoted(text) + "; the columns are " + headerList(header));
-    }
-    const int column = static_cast<int>(found - header.begin()) + 1;
-    if (const auto other = std::find(found + 1, header.end(), text); other != header.end()) {
-        throw ColumnChoiceError("columns " + std::to_string(column) + " and " +
-                                std::to_string(other - header.begin() + 1) + " are both named " + quoted(text));
-    }
-    return column;
+    return columnNamed(text, header);
 }
 
 std::vector<int> chooseColumns(std::string_view list, const std::vector<std::string>& header, int columnCount, int y) {

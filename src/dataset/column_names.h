@@ -42,6 +42,9 @@ struct ColumnChoice {
 // header (which is empty when the file has none).
 int chooseColumn(std::string_view text, const std::vector<std::string>& header, int columnCount);
 
+// The column of that name in header, which must hold it once.
+int columnNamed(std::string_view name, const std::vector<std::string>& header);
+
 // The X columns of `list`, items separated by commas: names, positions, or
 // ranges FIRST:LAST of either; "all" is every column but y.
 std::vector<int> chooseColumns(std::string_view list, const std::vector<std::string>& header, int columnCount, int y);

@@ -90,7 +90,8 @@ TEST(CsvInput, PredictMatchesColumnsByNameAndRefusesAFileLackingOne) {
     dir.write("short.csv", "Girth,Volume\n8.3,10.3\n");
     const CliResult lacking = runCli({"predict", net, dir.file("short.csv"), "-o", dir.file("out.txt")});
     EXPECT_EQ(lacking.status, 1);
-    EXPECT_EQ(lacking.err, "morvale: " + dir.file("short.csv") + ": has no column \"Height\", an input of the network\n");
+    EXPECT_EQ(lacking.err, "morvale: " + dir.file("short.csv") + ": an input of the network: no column is named \"Height\"; "
+                           "the columns are \"Girth\", \"Volume\"\n");
     EXPECT_FALSE(std::filesystem::exists(dir.file("out.txt")));
 }
 
