@@ -56,7 +56,7 @@ inline int leadingDigits(const char* p, std::uint64_t& value) {
 // or nullptr when the text is anything else; parseCsvNumber's value, found
 // without its general method. Returns where the number ends. Inline, as
 // it reads most cells of a large file.
-inline const char* parsePlainNumber(const char* first, const char* last, double& value) {
+[[gnu::always_inline]] inline const char* parsePlainNumber(const char* first, const char* last, double& value) {
     using namespace plain_number;
     const char* p = first;
     const bool negative = p < last && *p == '-';

@@ -47,11 +47,17 @@ public:
         return {start, p_};
     }
 
-    // A plain number that is the whole field, the cursor moved past it; false
-    // with the cursor unmoved for any other field.
+    // A plain number that is the whole field, quoted or not, the cursor moved
+    // past it; false with the cursor unmoved for any other field.
     bool plainNumber(double& value) {
-        const char* after = parsePlainNumber(p_, end_, value);
-        if (after == nullptr || !endsField(after)) return false;
+        const bool quoted = p_ != end_ && *p_ == quote;
+        const char* after = parsePlainNumber(quoted ? p_ + 1 : p_, end_, value);
+        if (after == nullptr) return false;
+        if (quoted) {
+            if (after == end_ || *after != quote) return false;
+            ++after;
+        }
+        if (!endsField(after)) return false;
         p_ = after;
         return true;
     }
@@ -137,6 +143,16 @@ std::string fieldCountProblem(int line, int fields, const CsvHeader& header) {
            firstRecordText(header) + " " + std::to_string(header.columnCount);
 }
 
+// At least the records of the text; memchr, as it scans a word or more at a time.
+int lineCount(std::string_view text) {
+    int lines = 1;
+    for (const char* p = text.data(); lines < INT_MAX; ++p, ++lines) {
+        p = static_cast<const char*>(std::memchr(p, lineFeed, static_cast<std::size_t>(text.data() + text.size() - p)));
+        if (p == nullptr) break;
+    }
+    return lines;
+}
+
 void skipRecord(CsvCursor& cursor) {
     do cursor.field();
     while (cursor.nextField());
@@ -177,8 +193,7 @@ CsvReadResult readCsvObservations(std::string_view text, const CsvFormat& format
     data.x = ObservationTable(0, variables);
     data.y = NumberedVector<double>(1);
     // Records are at most the lines, so the table never moves as it grows.
-    const auto lines = std::count(text.begin(), text.end(), lineFeed) + 1;
-    data.x.reserveRows(static_cast<int>(std::min<std::ptrdiff_t>(lines, std::min(request.lastRow, INT_MAX - 1))));
+    data.x.reserveRows(std::min(lineCount(text), request.lastRow));
     std::vector<double> row(static_cast<std::size_t>(variables) + 1);  // the Y, then the X
     CsvReadResult result;
     int stored = 0;

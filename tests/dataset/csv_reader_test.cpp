@@ -115,7 +115,7 @@ Read readCsv(const std::string& text, const std::string& y, const std::string& x
 }
 
 TEST(CsvRead, TakesTheColumnsByNameInTheOrderAsked) {
-    const Read r = readCsv("id,h,\"g\"\r\nA,1.5,-2\r\n\"B\",\" 3 \",4e2\r\n", "g", "h");
+    const Read r = readCsv("id,h,\"g\"\r\nA,1.5,\"-2\"\r\n\"B\",\" 3 \",4e2\r\n", "g", "h");
     EXPECT_EQ(r.names, (ColumnNames{"g", {"h"}}));
     ASSERT_EQ(r.data.observationCount, 2);
     EXPECT_EQ(r.data.variableCount, 1);
@@ -164,6 +164,7 @@ TEST(CsvRead, MissingAndBadCellsNameTheLineTheColumnAndTheText) {
         {"3,inf,x\n", "line 3, column \"Girth\": \"inf\" is not a number"},
         {"3,1e999,x\n", "line 3, column \"Girth\": \"1e999\" is not a number"},
         {"3,\"1,5\",x\n", "line 3, column \"Girth\": \"1,5\" is not a number"},
+        {"3,\"1\"\"2\",x\n", "line 3, column \"Girth\": \"1\"2\" is not a number"},
         {"3,4,\"x\r\ny\"\n5,?,x\n", "line 5, column \"Girth\": \"?\" is not a number"},
         {"3\n", "line 3 has 1 field, the header 3"},
         {"3,4,x,5\n", "line 3 has more fields than the header (3)"},
