@@ -36,6 +36,17 @@ TEST(CsvInput, BuildsTheSameNetworkAsTheProgramsFormat) {
     }
 }
 
+TEST(CsvInput, RowsAndColumnsChooseAsTheReadOptionsDo) {
+    TempDir dir;
+    const CliResult dat = runCli({"build", example("airqual.dat"), "--rows", "11:40", "--columns", "2:4", "-o",
+                                  dir.file("dat.json"), "-q"});
+    const CliResult csv = runCli({"build", example("airqual.csv"), "--y", "Ozone", "--rows", "11:40", "--x",
+                                  "Solar.R:Temp", "-o", dir.file("csv.json"), "-q"});
+    ASSERT_EQ(dat.status, 0) << dat.err;
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    EXPECT_EQ(withoutNames(dir.read("csv.json")), dir.read("dat.json"));
+}
+
 TEST(CsvInput, NetworkFileLosesTheNamesAndIsTheSameBytes) {
     TempDir dir;
     ASSERT_EQ(runCli({"build", example("trees.dat"), "-o", dir.file("dat.nwk"), "-q"}).status, 0);
