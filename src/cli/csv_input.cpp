@@ -16,7 +16,7 @@ char delimiterOf(const std::string& path, const DataArguments& arguments) {
     if (!arguments.delimiter) return delimiterForName(path);
     const std::string& name = *arguments.delimiter;
     if (name == "tab") return '\t';
-    if (name == "semicolon" || name == ";") return ';';
+    if (name == "semicolon") return ';';
     return ',';
 }
 

@@ -3,7 +3,6 @@
 #include <charconv>
 #include <limits>
 #include <optional>
-#include <ostream>
 #include <string>
 
 #include "cli/command_error.h"
@@ -64,7 +63,10 @@ int yPosition(const DataArguments& arguments) {
 
 // The selection, checked as the dialog checks it; CommandError otherwise.
 DataSelection dataSelection(const DataArguments& arguments, const DataNeeds& needs, const std::string& path) {
-    const char* csvOnly = arguments.x ? "--x" : arguments.noHeader ? "--no-header" : arguments.dropIncomplete ? "--drop-incomplete" : nullptr;
+    const char* csvOnly = arguments.x                ? "--x"
+                          : arguments.noHeader       ? "--no-header"
+                          : arguments.dropIncomplete ? "--drop-incomplete"
+                                                     : nullptr;
     if (csvOnly != nullptr) {
         throw CommandError{csvOnly, "is for CSV and TSV files; " + path +
                                         " is read in the program's format (name it .csv or .tsv, or give --delimiter)",
@@ -117,7 +119,7 @@ void addDataOptions(CLI::App& command, DataArguments& arguments) {
     command.add_option("--delimiter", arguments.delimiter,
                        "Read the file as CSV with this delimiter: comma, semicolon, tab (by default CSV for a .csv name, "
                        "TSV for .tsv)")
-        ->check(CLI::IsMember({"comma", "semicolon", "tab", ",", ";"}))
+        ->check(CLI::IsMember({"comma", "semicolon", "tab"}))
         ->type_name("D");
     command.add_flag("--no-header", arguments.noHeader, "CSV: the first record is data, not the columns' names");
     command.add_flag("--drop-incomplete", arguments.dropIncomplete,
