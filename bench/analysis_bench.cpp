@@ -35,14 +35,14 @@ BENCHMARK(BM_CompareAllObservationsFortyLayers)->Unit(benchmark::kMicrosecond);
 
 // Levels of two nodes, each on both nodes of the level below.
 const NetworkNode* deepNetwork(NodePool& pool, int levels) {
-    NetworkNode left{0, 1, 0, 0, 0, 0, 0, nullptr, nullptr, 1, 2, 1};
+    NetworkNode left{0, 1, 0, 0, 0, 0, NodeKind::twoVariables, nullptr, nullptr, 1, 2, 1};
     NetworkNode right = left;
     const NetworkNode* l = pool.create(left);
     const NetworkNode* r = pool.create(right);
     for (int level = 2; level <= levels; ++level) {
         const auto shown = static_cast<std::int16_t>(level);
-        const NetworkNode* nextLeft = pool.create({0, 0.5, 0.5, 0, 0, 0, 1, l, r, 0, 0, shown});
-        r = pool.create({0, 0.5, 0.5, 0, 0, 0, 1, r, l, 0, 0, shown});
+        const NetworkNode* nextLeft = pool.create({0, 0.5, 0.5, 0, 0, 0, NodeKind::twoNodes, l, r, 0, 0, shown});
+        r = pool.create({0, 0.5, 0.5, 0, 0, 0, NodeKind::twoNodes, r, l, 0, 0, shown});
         l = nextLeft;
     }
     return l;

@@ -22,7 +22,6 @@ inline void fillFullDataSet(DataSet& data) {
         data.y[r] = 1 + u * w + 0.5 * u * u - w + noise(random);
     }
     storeSavedCopies(data);
-    data.dataLoaded = true;
 }
 
 // A product of all 24 variables: each layer can take in more of them, so the

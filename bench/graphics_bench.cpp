@@ -29,7 +29,7 @@ struct BuiltCase {
         options.maxLayers = layers;
         options.percentImprovement = -1e9;
         Unobserved observer;
-        buildNetwork(*data, options, pool, network, observer);
+        network = buildNetwork({*data, options}, pool, observer).network;
     }
 };
 

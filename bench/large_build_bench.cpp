@@ -6,12 +6,12 @@
 
 #include <fstream>
 #include <memory>
-#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
 
 #include "dataset/reader.h"
+#include "generated_data.h"
 #include "network/construction.h"
 
 namespace morvale {
@@ -19,8 +19,9 @@ namespace {
 
 constexpr int rows = 100000, columns = 100, training = 66667;
 
-std::unique_ptr<DataSet> largeDataSet() {
-    auto data = std::make_unique<DataSet>(rows, columns);
+// One table, as the command line reads it: no saved copy.
+std::unique_ptr<DataTable> largeDataSet() {
+    auto data = std::make_unique<DataTable>(rows, columns);
     std::mt19937 random(100);
     std::uniform_real_distribution<double> value(-3.0, 3.0);
     std::normal_distribution<double> noise(0.0, 0.5);
@@ -32,7 +33,6 @@ std::unique_ptr<DataSet> largeDataSet() {
     data->observationCount = rows;
     data->variableCount = columns;
     data->trainingCount = training;
-    storeSavedCopies(*data);
     return data;
 }
 
@@ -60,10 +60,9 @@ void BM_BuildLargeDataSet(benchmark::State& state) {
         auto data = largeDataSet();
         CandidatePool pool;
         pool.fitSettings.workers = std::make_shared<WorkerPool>(threads);
-        Network network;
         ConstructionObserver unobserved;
         state.ResumeTiming();
-        benchmark::DoNotOptimize(buildNetwork(*data, options, pool, network, unobserved));
+        benchmark::DoNotOptimize(buildNetwork({*data, options}, pool, unobserved));
         peak = std::max(peak, peakResidentBytes());
     }
     state.counters["threads"] = threads;

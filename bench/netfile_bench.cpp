@@ -36,7 +36,7 @@ DeepNetwork deepNetwork(int levels) {
         for (int i = 0; i < (level == levels ? 1 : width); ++i) {
             const int left = pick(width);
             NetworkNode node;
-            node.kind = 1;
+            node.kind = NodeKind::twoNodes;
             node.level = static_cast<std::int16_t>(level);
             node.left = below[static_cast<std::size_t>(left)];
             node.right = below[static_cast<std::size_t>((left + 1 + pick(width - 1)) % width)];

@@ -18,6 +18,7 @@ void runConstruction(benchmark::State& state, void (*fill)(DataSet&), std::int16
     pc.host.waitForKey = [](Pc& machine) { machine.keys.push_back(13); };  // dismisses the result box
     auto ws = std::make_unique<Workspace>(pc);
     fill(ws->data);
+    ws->dataLoaded = true;
     ws->stopping.maxLayers = maxLayers;
     ws->stopping.percentImprovement = percentImprovement;
     int layers = 0;

@@ -24,7 +24,7 @@ void BM_ComparisonPageFortyLayers(benchmark::State& state) {
     auto built = std::make_unique<FortyLayerWorkspace>();
     Workspace& ws = built->ws;
     NodeEvaluator evaluator(*ws.network.root);
-    openPopup(ws.screen, 5, 3, 76, 23, " Output Comparison ", 14, 15);
+    openPopup(ws.screen, {5, 3, 76, 23}, " Output Comparison ", dialogFrame);
     ComparisonView view;
     view.first = view.top = 1;
     view.last = static_cast<std::int16_t>(ws.data.observationCount);

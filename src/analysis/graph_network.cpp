@@ -1,5 +1,10 @@
 #include "analysis/graph_network.h"
 
+#include <map>
+#include <tuple>
+#include <unordered_map>
+#include <unordered_set>
+
 #include "analysis/picture_frame.h"
 #include "network/level_lists.h"
 #include "platform/canvas.h"
@@ -13,9 +18,18 @@ constexpr int smallScreenRows = 350;
 constexpr int boxHalf = 4;
 constexpr int circleRadius = 4;
 
-bool sameInputs(const NetworkNode& a, const NetworkNode& b) {
-    if (a.kind == 1) return a.left == b.left && a.right == b.right;
-    return a.leftVariable == b.leftVariable && a.rightVariable == b.rightVariable;
+// What makes two nodes of a level share a slot: the same two inputs.
+using InputsKey = std::tuple<const NetworkNode*, const NetworkNode*, std::int32_t, std::int32_t>;
+
+InputsKey inputsKey(const NetworkNode& node) {
+    if (node.kind == NodeKind::twoNodes) return {node.left, node.right, 0, 0};
+    return {nullptr, nullptr, node.leftVariable, node.rightVariable};
+}
+
+// The pixel rows between count places down the picture; 0 when they do not
+// fit, the count being any int.
+int rowStepFor(const Canvas& canvas, std::int64_t count) {
+    return count >= 0 && count < maxY(canvas) ? maxY(canvas) / static_cast<int>(count + 1) : 0;
 }
 
 void drawInputs(Canvas& canvas, const NetworkColours& colours, int columnStep, int rowStep, int variableCount) {
@@ -29,10 +43,11 @@ void drawInputs(Canvas& canvas, const NetworkColours& colours, int columnStep, i
     }
 }
 
-// Where the inputs of a level's nodes are drawn: the level below, which is
-// empty under the first level (its inputs are the X variables), and its row step.
+// Where the inputs of a level's nodes are drawn: the slots of the level
+// below, which is empty under the first level (its inputs are the X
+// variables), and its row step.
 struct LevelPlace {
-    const std::vector<LevelEntry>* entries;
+    const std::unordered_map<const NetworkNode*, std::int32_t>* slots;
     int rowStep;
 };
 
@@ -48,11 +63,10 @@ void drawNode(Canvas& canvas, const NetworkColours& colours, const NetworkNode& 
         drawCircle(canvas, x, y, circleRadius);
     }
     setColour(canvas, colours.lines);
-    if (node.kind == 1) {
+    if (node.kind == NodeKind::twoNodes) {
         for (const NetworkNode* input : {node.left, node.right}) {
-            for (const LevelEntry& entry : *inputs.entries) {
-                if (entry.node == input) drawLine(canvas, x, y, inputsX, entry.slot * inputs.rowStep);
-            }
+            const auto place = inputs.slots->find(input);
+            if (place != inputs.slots->end()) drawLine(canvas, x, y, inputsX, place->second * inputs.rowStep);
         }
     } else {
         drawLine(canvas, x, y, inputsX, node.leftVariable * inputs.rowStep);
@@ -60,19 +74,21 @@ void drawNode(Canvas& canvas, const NetworkColours& colours, const NetworkNode& 
     }
 }
 
+// A level's nodes with their slots, and its row step.
+struct PlacedLevel {
+    std::vector<LevelEntry> entries;
+    int rowStep = 0;
+};
+
 }  // namespace
 
 int assignSlots(std::vector<LevelEntry>& entries) {
-    std::int32_t counter = 1;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (entries[i].slot != 0) continue;
-        entries[i].slot = counter;
-        for (std::size_t j = i + 1; j < entries.size(); ++j) {
-            if (sameInputs(*entries[i].node, *entries[j].node)) entries[j].slot = counter;
-        }
-        ++counter;
+    std::map<InputsKey, std::int32_t> slots;
+    for (LevelEntry& entry : entries) {
+        const auto next = static_cast<std::int32_t>(slots.size()) + 1;
+        entry.slot = slots.try_emplace(inputsKey(*entry.node), next).first->second;
     }
-    return counter - 1;
+    return static_cast<int>(slots.size());
 }
 
 NetworkColours networkColours(int largestColour) {
@@ -81,37 +97,51 @@ NetworkColours networkColours(int largestColour) {
     return {14, 9, 10, 15, 7, 1};
 }
 
+bool variableLabelsOverlap(const Framebuffer& picture, int variableCount) {
+    const int rowStep = (picture.height - 1) / (variableCount + 1);  // as drawNetwork places them
+    return rowStep < textHeight(intToText(variableCount));
+}
+
 bool isSmallGraphicsScreen(const Framebuffer& picture) { return picture.height < smallScreenRows; }
 
 bool drawNetwork(Framebuffer& picture, const NetworkNode& root, int variableCount) {
     Canvas canvas(picture);
+    // Every place is counted before anything is drawn, so that a network too
+    // large for the picture is refused at once.
+    const int variableRowStep = rowStepFor(canvas, variableCount);
+    if (variableRowStep == 0) return false;
+    const LevelLists levels = collectLevels(root);
+    std::vector<PlacedLevel> placed(levels.size());
+    for (std::size_t level = 0; level < levels.size(); ++level) {
+        for (const NetworkNode* node : levels[level]) placed[level].entries.push_back({node, 0});
+        placed[level].rowStep = rowStepFor(canvas, assignSlots(placed[level].entries));
+        if (placed[level].rowStep == 0) return false;
+    }
+
     NetworkColours colours = networkColours(largestColour(canvas));
     if (isSmallGraphicsScreen(picture)) colours.frame = colours.title = 0;
     drawPictureFrame(canvas, colours.frame, colours.title);
-
     const int outputLevel = root.level;
     const int columnStep = maxX(canvas) / (outputLevel + 2);
-    const int variableRowStep = maxY(canvas) / (variableCount + 1);
-    bool everyRowOwn = variableRowStep > 0;
     drawInputs(canvas, colours, columnStep, variableRowStep, variableCount);
-
-    const LevelLists levels = collectLevels(root);
-    std::vector<LevelEntry> previousLevel;
+    std::unordered_map<const NetworkNode*, std::int32_t> previousSlots;
     int previousRowStep = variableRowStep;
     for (int level = 1; level <= outputLevel; ++level) {
-        std::vector<LevelEntry> currentLevel;
-        for (const NetworkNode* node : levels[static_cast<std::size_t>(level - 1)]) currentLevel.push_back({node, 0});
-        const int rowStep = maxY(canvas) / (assignSlots(currentLevel) + 1);
-        everyRowOwn = everyRowOwn && rowStep > 0;
+        const PlacedLevel& current = placed[static_cast<std::size_t>(level - 1)];
+        std::unordered_map<const NetworkNode*, std::int32_t> slots;
+        std::unordered_set<std::int32_t> drawn;
         const int x = (level + 1) * columnStep;
-        for (const LevelEntry& entry : currentLevel) {
-            drawNode(canvas, colours, *entry.node, x, entry.slot * rowStep, level == outputLevel, level * columnStep,
-                     {&previousLevel, previousRowStep});
+        for (const LevelEntry& entry : current.entries) {
+            slots.emplace(entry.node, entry.slot);
+            // Nodes that share a slot share their inputs too: one drawing shows them all.
+            if (!drawn.insert(entry.slot).second) continue;
+            drawNode(canvas, colours, *entry.node, x, entry.slot * current.rowStep, level == outputLevel,
+                     level * columnStep, {&previousSlots, previousRowStep});
         }
-        previousLevel = std::move(currentLevel);
-        previousRowStep = rowStep;
+        previousSlots = std::move(slots);
+        previousRowStep = current.rowStep;
     }
-    return everyRowOwn;
+    return true;
 }
 
 }  // namespace morvale

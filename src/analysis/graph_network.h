@@ -32,10 +32,14 @@ bool isSmallGraphicsScreen(const Framebuffer& picture);
 
 // Draws the network hanging from root, whose first-level nodes read X
 // variables 1..variableCount, into picture at its size and in its colours, on
-// what it holds (a fresh framebuffer is black). Needs no data set. False when
-// the X variables, or the places of a level, outnumber the picture's rows, so
-// that some were drawn on top of each other at its edge: a network of the
-// menus always fits, one read from JSON need not.
+// what it holds (a fresh framebuffer is black). Needs no data set. False,
+// with nothing drawn, when the X variables, or the places of a level,
+// outnumber the picture's rows: a network of the menus always fits, one read
+// from JSON need not.
 bool drawNetwork(Framebuffer& picture, const NetworkNode& root, int variableCount);
+
+// Whether the numbers of variableCount X variables, a row step apart, are
+// taller than the step and so run into each other in picture.
+bool variableLabelsOverlap(const Framebuffer& picture, int variableCount);
 
 }  // namespace morvale

@@ -1,7 +1,11 @@
 #include "analysis/transfer_listing.h"
 
+#include <algorithm>
+#include <limits>
+#include <unordered_map>
 #include <vector>
 
+#include "network/evaluator.h"
 #include "platform/numtext.h"
 
 namespace morvale {
@@ -24,6 +28,45 @@ std::string coefficientLines(const NetworkNode& node) {
 
 std::string variableText(std::int32_t variable) { return "X[" + intToText(variable) + "]"; }
 
+std::uint64_t lineCount(std::string_view text) { return static_cast<std::uint64_t>(std::ranges::count(text, '\n')); }
+
+std::uint64_t saturatingSum(std::uint64_t a, std::uint64_t b) {
+    return a > std::numeric_limits<std::uint64_t>::max() - b ? std::numeric_limits<std::uint64_t>::max() : a + b;
+}
+
+std::uint64_t saturatingProduct(std::uint64_t a, std::uint64_t b) {
+    return b != 0 && a > std::numeric_limits<std::uint64_t>::max() / b ? std::numeric_limits<std::uint64_t>::max()
+                                                                        : a * b;
+}
+
+// Every distinct node from the root down, breadth first, left input before
+// right: the order of the node listing and its numbers (index + 1).
+std::vector<const NetworkNode*> topDownOrder(const NetworkNode& root,
+                                             std::unordered_map<const NetworkNode*, std::uint64_t>& numbers) {
+    std::vector<const NetworkNode*> order{&root};
+    numbers.emplace(&root, 1);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (order[i]->kind != NodeKind::twoNodes) continue;
+        for (const NetworkNode* input : {order[i]->left, order[i]->right}) {
+            if (numbers.emplace(input, order.size() + 1).second) order.push_back(input);
+        }
+    }
+    return order;
+}
+
+std::string distinctNodeText(const NetworkNode& node, std::uint64_t number, const std::string& l,
+                             const std::string& r) {
+    const std::string n = std::to_string(number);
+    const std::string polynomial =
+        " = A + B*" + l + " + C*" + r + " + D*" + l + "*" + l + " + E*" + r + "*" + r + " + F*" + l + "*" + r;
+    const bool output = number == 1;
+    std::string text = output ? rule + line("   This is the output node of the Network") : "";
+    text += line("                  NODE " + n) + line("  Level = " + intToText(node.level)) + "\r\n" +
+            line((output ? " Y" : "(NODE " + n + ")") + polynomial) + coefficientLines(node);
+    if (node.kind == NodeKind::twoNodes) text += line(l + " = NODE " + l.substr(1) + "      and       " + r + " = NODE " + r.substr(1));
+    return text + rule;
+}
+
 }  // namespace
 
 void walkTransferFunctions(const NetworkNode& root,
@@ -33,7 +76,7 @@ void walkTransferFunctions(const NetworkNode& root,
     if (!visit(root, number)) return;
     for (;;) {
         const NetworkNode* node = path.back();
-        if (node->kind == 1) {
+        if (node->kind == NodeKind::twoNodes) {
             path.push_back(node->left);
             number.toInput(false);
         } else {
@@ -78,7 +121,7 @@ std::string nodeBlockText(const NetworkNode& node, const NodeNumber& number) {
 std::string nodeInputsText(const NetworkNode& node, const NodeNumber& number) {
     const std::string l = number.input(false).text();
     const std::string r = number.input(true).text();
-    if (node.kind == 1) return line("n" + l + " = NODE " + l + "      and       n" + r + " = NODE " + r) + rule;
+    if (node.kind == NodeKind::twoNodes) return line("n" + l + " = NODE " + l + "      and       n" + r + " = NODE " + r) + rule;
     return line("n" + l + " = The X variable  " + variableText(node.leftVariable)) +
            line("n" + r + " = The X variable  " + variableText(node.rightVariable)) + rule;
 }
@@ -90,6 +133,35 @@ void writeTransferListing(const NetworkNode& root, const std::function<void(std:
         write(nodeInputsText(node, number));
         return true;
     });
+}
+
+std::uint64_t transferListingLines(const NetworkNode& root) {
+    // The walk visits a node once for every path to it from the root.
+    std::vector<const NetworkNode*> order = evaluationOrder(root);
+    std::unordered_map<const NetworkNode*, std::uint64_t> paths{{&root, 1}};
+    std::uint64_t lines = lineCount(transferListingHeader());
+    const NodeNumber rootNumber, inputNumber = rootNumber.input(false);
+    for (auto node = order.rbegin(); node != order.rend(); ++node) {  // each node before its inputs
+        const std::uint64_t visits = paths[*node];
+        const NodeNumber& number = *node == &root ? rootNumber : inputNumber;
+        const std::uint64_t nodeLines = lineCount(nodeBlockText(**node, number)) + lineCount(nodeInputsText(**node, number));
+        lines = saturatingSum(lines, saturatingProduct(visits, nodeLines));
+        if ((*node)->kind != NodeKind::twoNodes) continue;
+        for (const NetworkNode* input : {(*node)->left, (*node)->right}) paths[input] = saturatingSum(paths[input], visits);
+    }
+    return lines;
+}
+
+void writeNodeListing(const NetworkNode& root, const std::function<void(std::string_view)>& write) {
+    write(transferListingHeader());
+    std::unordered_map<const NetworkNode*, std::uint64_t> numbers;
+    for (const NetworkNode* node : topDownOrder(root, numbers)) {
+        auto name = [&](const NetworkNode* input, std::int32_t variable) {
+            return node->kind == NodeKind::twoNodes ? "n" + std::to_string(numbers.at(input)) : variableText(variable);
+        };
+        write(distinctNodeText(*node, numbers.at(node), name(node->left, node->leftVariable),
+                               name(node->right, node->rightVariable)));
+    }
 }
 
 }  // namespace morvale

@@ -2,6 +2,7 @@
 // the listing text it echoes.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -31,5 +32,18 @@ std::string nodeInputsText(const NetworkNode& node, const NodeNumber& number);
 // The whole listing of the network, as the echo has it when no page is left
 // with Esc, handed to write piece by piece. Its length doubles with every level.
 void writeTransferListing(const NetworkNode& root, const std::function<void(std::string_view)>& write);
+
+// The lines of writeTransferListing's listing, counted from the number of
+// paths to each node without writing it; UINT64_MAX when there are more.
+std::uint64_t transferListingLines(const NetworkNode& root);
+
+// The longest listing of every path the command line writes (a few tens of MB).
+constexpr std::uint64_t maxPathListingLines = 1'000'000;
+
+// The listing of every distinct node once, from the output node down, the
+// nodes numbered in that order from 1 (for a network without shared nodes,
+// the numbers of the walk). A node's inputs are named by their numbers, or
+// as X[v], so that the listing grows with the nodes, not with the paths.
+void writeNodeListing(const NetworkNode& root, const std::function<void(std::string_view)>& write);
 
 }  // namespace morvale

@@ -1,50 +1,29 @@
-// morvale build DATA -o NET [read options] [--training N] [--stop-percent P]
-//                [--min-error E] [--max-layers L] [--listing FILE] [--threads N] [--keep K]
-//                [--quiet] [--time]
-#include <algorithm>
-#include <chrono>
+#include "cli/build_command.h"
+
 #include <limits>
 #include <memory>
-#include <optional>
-#include <sstream>
-#include <thread>
 
 #include "cli/build_report.h"
 #include "cli/command_error.h"
 #include "cli/data_input.h"
 #include "cli/files.h"
 #include "cli/network_output.h"
-#include "cli/subcommands.h"
 #include "export/input_names.h"
 #include "network/construction.h"
 #include "network/construction_listing.h"
+#include "network/file_reals.h"
+#include "network/subset_search.h"
+#include "platform/numtext.h"
 
 namespace morvale {
 
 namespace {
-
-struct BuildArguments {
-    std::string data;
-    std::string network;
-    DataArguments selection;
-    std::optional<std::string> training, stopPercent, minError, maxLayers;
-    std::string listing;
-    int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    std::int16_t keep = 0;
-    bool quiet = false;
-    bool time = false;
-};
 
 // A value given on the command line, refused as the dialog refuses it.
 template <typename Setter>
 void applyOption(const std::optional<std::string>& text, const char* name, Setter set) {
     if (!text) return;
     if (const Refusal refusal = set(*text)) throw CommandError{name, *refusal, usageStatus};
-}
-
-// Two thirds of the observations train, the rest check: the dialog offers no size of its own.
-std::string defaultTrainingSize(const DataSet& data) {
-    return std::to_string(std::max(minimumTrainingCount, data.observationCount * 2 / 3));
 }
 
 // A candidate's error is relative to the checking rows' Y values, so with
@@ -57,67 +36,101 @@ std::string noNetworkReason(const DataSet& data) {
     return reason;
 }
 
-void build(const BuildArguments& arguments, CommandStreams& streams) {
-    const auto data = loadData(arguments.data, arguments.selection, {}, streams);
-    storeSavedCopies(*data);
-    data->dataLoaded = true;
-    StoppingRule options;
-    applyOption(arguments.training.value_or(defaultTrainingSize(*data)), "--training",
-                [&](std::string_view text) { return setTrainingSize(*data, text); });
-    applyOption(arguments.stopPercent, "--stop-percent",
-                [&](std::string_view text) { return setPercentImprovement(options, text); });
-    applyOption(arguments.minError, "--min-error", [&](std::string_view text) { return setMinimumError(options, text); });
-    applyOption(arguments.maxLayers, "--max-layers", [&](std::string_view text) { return setMaxLayers(options, text); });
-    const NetworkCounts counts{data->variableCount, data->observationCount, data->trainingCount};
-    checkNetworkFileFits(arguments.network, counts);
-
-    BuildReport report(streams, {!arguments.listing.empty(), !arguments.quiet, arguments.time});
-    report.started();
+ConstructionResult buildLayers(const BuildArguments& arguments, const DataSet& data, const ConstructionInput& input,
+                               BuildReport& report) {
     CandidatePool pool;
     if (arguments.threads > 1) pool.fitSettings.workers = std::make_shared<WorkerPool>(arguments.threads);
     pool.keepAtMost = arguments.keep;
-    Network network;
-    const ConstructionOutcome outcome = buildNetwork(*data, options, pool, network, report);
-    report.finished(outcome.layerCount);
-    if (!arguments.listing.empty()) {
-        writeOutputFile(arguments.listing, variableLegend(data->names) + report.listing(), streams.out);
+    applyModelChoices(pool, arguments.model);
+    if (arguments.model.criterion == Criterion::kfold &&
+        (arguments.model.folds < 2 || arguments.model.folds > data.observationCount)) {
+        throw CommandError{"--folds", "must be 2 to the number of observations, " +
+                                          std::to_string(data.observationCount), usageStatus};
     }
-    if (outcome.root == nullptr) throw CommandError{arguments.data, noNetworkReason(*data)};
-    if (!arguments.quiet && !data->names.empty()) streams.out << inputsUsedText(*outcome.root, data->names) << "\n";
-    saveNetwork(arguments.network, *outcome.root, counts, data->names, streams);
+    return buildNetwork(input, pool, report);
+}
+
+// The best linear model over subsets of the X variables, as a network of
+// its output; a line for the best model of each size.
+ConstructionResult searchLinearModels(const DataSet& data, int largestSubset, NetworkDestination destination,
+                                      CommandStreams& told, bool quiet) {
+    SubsetSearch search;
+    try {
+        search = searchSubsets(data, largestSubset);
+    } catch (const std::invalid_argument& error) {
+        throw CommandError{"--algorithm subsets", error.what(), usageStatus};
+    }
+    if (!quiet) {
+        for (const LinearModel& model : search.bestOfSize) {
+            told.out << "Best of " << model.variables.size() << (model.variables.size() == 1 ? " variable:" : " variables:");
+            for (int v : model.variables) told.out << " X" << v;
+            told.out << ", checking error " << realToText(model.error, 0, 7) << "\n";
+        }
+        told.out << search.modelsFitted << " models fitted\n";
+    }
+    ConstructionResult result{Network{}, 0};
+    if (search.best.variables.empty()) return result;
+    const NetworkNode* root = linearNetwork(search.best, data.variableCount, result.network.nodes);
+    result.network.root = root;
+    result.layerCount = root->level;
+    if (destination == NetworkDestination::networkFile) result.network = roundedToFileReals(*root);
+    return result;
 }
 
 }  // namespace
 
-void addBuildCommand(CLI::App& app, CommandStreams& streams) {
-    auto arguments = std::make_shared<BuildArguments>();
-    CLI::App* command = app.add_subcommand("build", "Read a data file, build a network and save it");
-    command->add_option("DATA", arguments->data, "Data file, - for standard input")->required();
-    command->add_option("-o,--output", arguments->network, "Network file to write: NET.json in JSON, else a .nwk file")
-        ->type_name("NET")
-        ->required();
-    addDataOptions(*command, arguments->selection);
-    command->add_option("--training", arguments->training,
-                        "Observations in the training set, 6 to one less than all (two thirds by default)")
-        ->type_name("N");
-    command->add_option("--stop-percent", arguments->stopPercent,
-                        "Improvement in per cent a layer must bring for another to be built, 0 to 50 (0)")
-        ->type_name("P");
-    command->add_option("--min-error", arguments->minError, "Error below which no further layer is built, 0 to 0.005 (0)")
-        ->type_name("E");
-    command->add_option("--max-layers", arguments->maxLayers, "Most layers built, 1 or more (6)")->type_name("L");
-    command->add_option("--listing", arguments->listing, "Write the construction listing to this file")->type_name("FILE");
-    command->add_option("--threads", arguments->threads,
-                        "Threads that fit a layer's candidates, 1 or more (the machine's cores); the network is the same")
-        ->check(CLI::Range(1, 1024))
-        ->type_name("N");
-    command->add_option("--keep", arguments->keep,
-                        "Most nodes carried into the next layer, 1 or more (as many as there are X variables)")
-        ->check(CLI::Range(std::int16_t{1}, std::numeric_limits<std::int16_t>::max()))
-        ->type_name("N");
-    command->add_flag("-q,--quiet", arguments->quiet, "No summary of the layers on standard output");
-    command->add_flag("--time", arguments->time, "The build time and the time per layer on standard error");
-    command->callback([arguments, &streams] { build(*arguments, streams); });
+void runBuild(const BuildArguments& arguments, CommandStreams& streams) {
+    const NetworkForm form = chooseNetworkForm(arguments.network, arguments.format);
+    const bool networkToOut = arguments.network == "-";
+    if (networkToOut && arguments.listing == "-") {
+        throw CommandError{"--listing", "standard output already takes the network (-o -)", usageStatus};
+    }
+    refuseOutputOverInput({arguments.network, arguments.listing}, {arguments.data});
+    const auto data = loadData(arguments.data, arguments.selection, {}, streams);
+    if (data->observationCount < minimumObservations) {
+        throw CommandError{inputName(arguments.data),
+                           "has " + std::to_string(data->observationCount) + " observations; a build needs at least " +
+                               std::to_string(minimumObservations) + " (" + std::to_string(minimumTrainingCount) +
+                               " to train and one to check)"};
+    }
+    arrangeRows(*data, arguments.model, arguments.training, arguments.selection, streams);
+    const auto test = testRows(arguments.model, arguments.selection, streams);
+    StoppingRule options;
+    applyOption(arguments.stopPercent, "--stop-percent",
+                [&](std::string_view text) { return setPercentImprovement(options, text); });
+    applyOption(arguments.minError, "--min-error", [&](std::string_view text) { return setMinimumError(options, text); });
+    // The dialog's refusal gives no upper bound, which a script needs.
+    if (arguments.maxLayers == "none") {
+        options.maxLayers = unlimitedLayers;
+    } else {
+        if (arguments.maxLayers) requireWholeNumber("--max-layers", *arguments.maxLayers);
+        applyOption(arguments.maxLayers, "--max-layers", [&](std::string_view text) -> Refusal {
+            if (!setMaxLayers(options, text)) return std::nullopt;
+            return "Value must be between 1 and " + std::to_string(unlimitedLayers) + ", or none!";
+        });
+    }
+    const NetworkCounts counts{data->variableCount, data->observationCount, data->trainingCount};
+    checkNetworkOutput(arguments.network, form, counts, streams.outIsTerminal);
+
+    // With the network on standard output, what the build tells goes to standard error.
+    CommandStreams told{streams.in, networkToOut ? streams.err : streams.out, streams.err, streams.errIsTerminal};
+    BuildReport report(told, {!arguments.listing.empty(), !arguments.quiet, arguments.time});
+    report.started();
+    const NetworkDestination destination =
+        form == NetworkForm::json ? NetworkDestination::json : NetworkDestination::networkFile;
+    const ConstructionResult built =
+        arguments.model.algorithm == Algorithm::subsets
+            ? searchLinearModels(*data, arguments.model.subsetSize, destination, told, arguments.quiet)
+            : buildLayers(arguments, *data, {data->table(), options, destination}, report);
+    report.finished(built.layerCount);
+    if (!arguments.listing.empty()) {
+        writeOutputFile(arguments.listing, variableLegend(data->names) + report.listing(), streams.out);
+    }
+    if (!isUsable(built.network)) throw CommandError{arguments.data, noNetworkReason(*data)};
+    writeNetworkOutput(arguments.network, form, *built.network.root, counts, data->names, streams);
+    report.saved(built.layerCount, built.endedByLayerLimit);
+    if (!arguments.quiet && !data->names.empty()) told.out << inputsUsedText(*built.network.root, data->names) << "\n";
+    if (!arguments.quiet) told.out << fitSummaryText(summarize(*data, test.get(), *built.network.root));
 }
 
 }  // namespace morvale

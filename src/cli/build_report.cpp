@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "network/construction_listing.h"
+#include "network/scores.h"
 #include "platform/numtext.h"
 
 namespace morvale {
@@ -14,6 +15,11 @@ constexpr auto progressDelay = std::chrono::seconds(1);
 constexpr auto progressInterval = std::chrono::milliseconds(200);
 
 double seconds(std::chrono::steady_clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
+
+// "1 node", "3 nodes".
+std::string counted(int count, const char* thing) {
+    return std::to_string(count) + " " + thing + (count == 1 ? "" : "s");
+}
 
 }  // namespace
 
@@ -36,21 +42,37 @@ void BuildReport::layerCompleted(const ConstructionState& state) {
     if (choice_.listing) listing_ += layerText(state);
     if (choice_.summary) {
         clearProgress();
-        streams_.out << "Layer " << state.layerCount << ": minimum error " << realToText(state.currentMinimum, 0, 7)
-                     << " (last layer " << realToText(state.previousMinimum, 0, 7) << "), "
-                     << state.inputCount << " nodes in the next layer\n"
-                     << std::flush;
+        streams_.out << "Layer " << state.layerCount << ": ";
+        if (state.currentMinimum >= noBestError) {
+            streams_.out << "no usable candidate";
+        } else {
+            streams_.out << "minimum error " << realToText(state.currentMinimum, 0, 7);
+        }
+        if (state.layerCount > 1) {
+            streams_.out << " (layer " << state.layerCount - 1 << ": " << realToText(state.previousMinimum, 0, 7) << ")";
+        }
+        streams_.out << ", " << counted(state.inputCount, "node") << " carried into the next layer\n" << std::flush;
     }
 }
 
 void BuildReport::finished(int layerCount) {
     clearProgress();
     if (choice_.listing) listing_ += resultText(layerCount);
-    if (choice_.summary) streams_.out << resultLine(layerCount) << "\n";
     if (!choice_.times) return;
     streams_.err << "Build time: " << realToText(seconds(Clock::now() - start_), 0, 6) << " s\n";
     for (std::size_t i = 0; i < layerSeconds_.size(); ++i) {
         streams_.err << "Layer " << i + 1 << ": " << realToText(layerSeconds_[i], 0, 6) << " s\n";
+    }
+}
+
+void BuildReport::saved(int layerCount, bool endedByLayerLimit) {
+    if (!choice_.summary) return;
+    const int built = static_cast<int>(layerSeconds_.size());
+    streams_.out << "The network has " << counted(layerCount, "layer");
+    if (built > layerCount) streams_.out << " of the " << built << " built: the last made the error worse";
+    streams_.out << ".\n";
+    if (endedByLayerLimit) {
+        streams_.out << "The error was still falling when the layer limit ended the build (--max-layers).\n";
     }
 }
 

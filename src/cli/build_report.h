@@ -26,6 +26,9 @@ public:
     void candidateMade(const ConstructionState& state, int p, int q, const CandidateMade& made) override;
     void layerCompleted(const ConstructionState& state) override;
     void finished(int layerCount);
+    // The result, once the network is in its file: the layers kept of those
+    // built, and whether only the layer limit stopped a falling error.
+    void saved(int layerCount, bool endedByLayerLimit);
 
     const std::string& listing() const { return listing_; }
 

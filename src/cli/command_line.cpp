@@ -1,20 +1,274 @@
+// The one file that knows the option parser: each subcommand's options bound
+// to its argument struct, and its run function called with them.
 #include "cli/command_line.h"
 
+#include <CLI/CLI.hpp>
+
 #include <algorithm>
+#include <cerrno>
 #include <exception>
+#include <limits>
+#include <memory>
 #include <new>
 #include <ostream>
+#include <utility>
+#include <vector>
 
+#include "analysis/transfer_listing.h"
+#include "cli/build_command.h"
 #include "cli/command_error.h"
-#include "cli/subcommands.h"
+#include "cli/compare_command.h"
+#include "cli/export_command.h"
+#include "cli/files.h"
+#include "cli/functions_command.h"
+#include "cli/picture_commands.h"
+#include "cli/predict_command.h"
 
 namespace morvale {
+
+namespace {
+
+constexpr const char* versionText = "morvale " MORVALE_VERSION;
+
+// An option that takes one of a few names: the value it names, and a refusal
+// that lists the names in the order given.
+template <typename Value>
+CLI::Validator namedValues(std::vector<std::pair<std::string, Value>> names) {
+    std::string list;
+    for (const auto& [name, value] : names) list += (list.empty() ? "" : ", ") + name;
+    return CLI::Validator(
+        [names, list](std::string& text) -> std::string {
+            for (const auto& [name, value] : names) {
+                if (text == name) {
+                    text = std::to_string(static_cast<int>(value));
+                    return "";
+                }
+            }
+            return "\"" + text + "\" is not one of " + list;
+        },
+        list);
+}
+
+// A subcommand whose arguments live as long as the parser and whose action runs them.
+template <typename Arguments>
+std::pair<CLI::App*, Arguments*> addCommand(CLI::App& app, const char* name, const char* description,
+                                            CommandStreams& streams,
+                                            void (*run)(const Arguments&, CommandStreams&)) {
+    auto arguments = std::make_shared<Arguments>();
+    CLI::App* command = app.add_subcommand(name, description);
+    command->set_version_flag("--version", versionText);
+    command->callback([arguments, run, &streams] { run(*arguments, streams); });
+    return {command, arguments.get()};
+}
+
+void addOutputOption(CLI::App& command, std::string& output) {
+    command.add_option("-o,--output", output, "Output file, - for standard output (the default)")->type_name("FILE");
+}
+
+void addPictureOption(CLI::App& command, std::string& output) {
+    command.add_option("-o,--output", output, "PNG file to write, - for standard output")
+        ->type_name("FILE")
+        ->required();
+}
+
+void addTableFormatOption(CLI::App& command, TableFormat& format) {
+    command.add_option("--format", format, "Form of the output (text by default)")
+        ->transform(namedValues<TableFormat>({{"text", TableFormat::text}, {"csv", TableFormat::csv}}));
+}
+
+void addNetworkArgument(CLI::App& command, std::string& network) {
+    command.add_option("NET", network, "Network file (.nwk or JSON)")->required();
+}
+
+void addDataOptions(CLI::App& command, DataArguments& arguments) {
+    command.add_option("--rows", arguments.rows,
+                       "Lines taken as observations (in CSV, records after the header): all (the default) or FIRST:LAST")
+        ->type_name("A:B");
+    command.add_option("--columns", arguments.columns,
+                       "Positions of the X values in a line: all (the default, all but the Y) or FIRST:LAST")
+        ->type_name("A:B");
+    command.add_option("--y", arguments.y, "Position of the Y value in a line (1, the default); in CSV, or its column's name")
+        ->type_name("COLUMN");
+    command.add_option("--x", arguments.x,
+                       "CSV: the X columns, by name or position, separated by commas; ranges FIRST:LAST of either")
+        ->type_name("LIST");
+    command.add_option("--delimiter", arguments.delimiter,
+                       "Read the file as CSV with this delimiter: comma, semicolon, tab (by default CSV for a .csv name, "
+                       "TSV for .tsv)")
+        ->check(CLI::IsMember({"comma", "semicolon", "tab"}))
+        ->type_name("D");
+    command.add_flag("--no-header", arguments.noHeader, "CSV: the first record is data, not the columns' names");
+    command.add_flag("--drop-incomplete", arguments.dropIncomplete,
+                     "CSV: skip a record with a chosen cell empty or not a number, and say how many were skipped");
+    command.add_flag("--strict", arguments.strict,
+                     "Refuse lines read otherwise than they look: joined, short or long (else warnings)");
+}
+
+void addNetworkDataArguments(CLI::App& command, NetworkDataArguments& arguments) {
+    addNetworkArgument(command, arguments.network);
+    command.add_option("DATA", arguments.data, "Data file, - for standard input")->required();
+    addDataOptions(command, arguments.selection);
+    command.add_option("--training", arguments.training,
+                       "Observations in the training set (by default as when the network was built)")
+        ->type_name("N");
+}
+
+// The choices beyond the menus' build, in a group of their own in --help.
+void addModelOptions(CLI::App& command, ModelArguments& model) {
+    const char* group = "Modelling choices beyond the menus";
+    command.add_option("--node", model.node, "Terms of a node: quadratic (the default), linear or bilinear")
+        ->transform(namedValues<NodeForm>(
+            {{"quadratic", NodeForm::quadratic}, {"linear", NodeForm::linear}, {"bilinear", NodeForm::bilinear}}))
+        ->group(group);
+    command.add_option("--criterion", model.criterion,
+                       "What selects a layer's nodes: checking (the default), symmetric, press or kfold")
+        ->transform(namedValues<Criterion>({{"checking", Criterion::checking},
+                                            {"symmetric", Criterion::symmetric},
+                                            {"press", Criterion::press},
+                                            {"kfold", Criterion::kfold}}))
+        ->group(group);
+    command.add_option("--folds", model.folds, "kfold: the number of folds, 2 or more (5)")
+        ->check(CLI::Range(2, std::numeric_limits<int>::max()))
+        ->type_name("K")
+        ->group(group);
+    command.add_option("--seed", model.seed, "The seed of --shuffle and of the folds (1)")->type_name("S")->group(group);
+    command.add_flag("--carry-all", model.carryAll,
+                     "Carry the --keep best nodes into the next layer even when their error is 1 or more")
+        ->group(group);
+    command.add_flag("--shuffle", model.shuffle, "Shuffle the rows before the leading --training rows train")
+        ->group(group);
+    command.add_option("--every", model.every, "Every K-th row checks, the others train")
+        ->check(CLI::Range(2, std::numeric_limits<int>::max()))
+        ->type_name("K")
+        ->group(group);
+    command.add_option("--check", model.check, "The checking rows from this file; the data's rows all train")
+        ->type_name("FILE")
+        ->group(group);
+    command.add_option("--test", model.test, "Rows of this file are kept from the build and measured apart")
+        ->type_name("FILE")
+        ->group(group);
+    command.add_option("--lags", model.lags,
+                       "The rows are a series: Y and each X at the K times before become the X variables")
+        ->check(CLI::Range(1, 1000))
+        ->type_name("K")
+        ->group(group);
+    command.add_option("--algorithm", model.algorithm,
+                       "layers (the default) or subsets: the best linear model over subsets of the X variables")
+        ->transform(namedValues<Algorithm>({{"layers", Algorithm::layers}, {"subsets", Algorithm::subsets}}))
+        ->group(group);
+    command.add_option("--subset-size", model.subsetSize, "subsets: the most X variables of a model, 1 or more (20)")
+        ->check(CLI::Range(1, std::numeric_limits<int>::max()))
+        ->type_name("N")
+        ->group(group);
+    command.add_option("--block-rows", model.blockRows,
+                       "Rows of a block of the sums, 1 or more (65536); the network depends on it beyond one block")
+        ->check(CLI::Range(1, std::numeric_limits<int>::max()))
+        ->type_name("N")
+        ->group(group);
+}
+
+void addBuildCommand(CLI::App& app, CommandStreams& streams) {
+    auto [command, arguments] =
+        addCommand(app, "build", "Read a data file, build a network and save it", streams, runBuild);
+    command->add_option("DATA", arguments->data, "Data file, - for standard input")->required();
+    command->add_option("-o,--output", arguments->network,
+                        "Network file to write, - for standard output: NET.json in JSON, else a .nwk file")
+        ->type_name("NET")
+        ->required();
+    command->add_option("--format", arguments->format,
+                        "Form of the network where the name does not say: nwk (by default) or json")
+        ->transform(namedValues<NetworkForm>({{"nwk", NetworkForm::binary}, {"json", NetworkForm::json}}));
+    addDataOptions(*command, arguments->selection);
+    command->add_option("--training", arguments->training,
+                        "Observations in the training set, 6 to one less than all (two thirds by default)")
+        ->type_name("N");
+    command->add_option("--stop-percent", arguments->stopPercent,
+                        "Improvement in per cent a layer must bring for another to be built, 0 to 50 (0)")
+        ->type_name("P");
+    command->add_option("--min-error", arguments->minError,
+                        "Error below which no further layer is built, 0 to 0.005 (0)")
+        ->type_name("E");
+    command->add_option("--max-layers", arguments->maxLayers, "Most layers built, 1 to 32767 (6)")->type_name("L");
+    command->add_option("--listing", arguments->listing, "Write the construction listing to this file")
+        ->type_name("FILE");
+    command->add_option("--threads", arguments->threads,
+                        "Most threads that fit a layer's candidates, 1 to 1024 (the machine's cores); a layer wakes "
+                        "one per million pair-rows of its work; the network is the same")
+        ->check(CLI::Range(1, 1024))
+        ->type_name("N");
+    command->add_option("--keep", arguments->keep,
+                        "Most nodes carried into the next layer, 1 to 32767 (as many as there are X variables)")
+        ->check(CLI::Range(std::int16_t{1}, std::numeric_limits<std::int16_t>::max()))
+        ->type_name("N");
+    command->add_flag("-q,--quiet", arguments->quiet,
+                      "No summary of the layers and the fit (on standard output, or standard error with -o -)");
+    command->add_flag("--time", arguments->time, "The build time and the time per layer on standard error");
+    addModelOptions(*command, arguments->model);
+}
+
+void addCompareCommand(CLI::App& app, CommandStreams& streams) {
+    auto [command, arguments] =
+        addCommand(app, "compare", "Actual against computed outputs, observation by observation", streams, runCompare);
+    addNetworkDataArguments(*command, arguments->input);
+    command->add_option("--set", arguments->set, "Observations: all (the default), training, checking or FIRST:LAST")
+        ->type_name("SET");
+    addTableFormatOption(*command, arguments->format);
+    addOutputOption(*command, arguments->output);
+}
+
+void addPredictCommand(CLI::App& app, CommandStreams& streams) {
+    auto [command, arguments] =
+        addCommand(app, "predict", "Compute the network's output for each row of X values", streams, runPredict);
+    addNetworkArgument(*command, arguments->network);
+    command->add_option("DATA", arguments->data, "Data file, - for standard input (the default)");
+    addDataOptions(*command, arguments->selection);
+    command->add_flag("--x-only", arguments->xOnly, "The lines hold X values only, no Y");
+    addTableFormatOption(*command, arguments->format);
+    addOutputOption(*command, arguments->output);
+}
+
+void addFunctionsCommand(CLI::App& app, CommandStreams& streams) {
+    auto [command, arguments] = addCommand(
+        app, "functions", "The polynomial of every node, as the transfer-function listing", streams, runFunctions);
+    addNetworkArgument(*command, arguments->network);
+    addOutputOption(*command, arguments->output);
+    command->add_flag("--per-path", arguments->perPath,
+                      "List a node under every path to it with the path's node numbers, as the menus do (refused "
+                      "beyond " + std::to_string(maxPathListingLines) + " lines)");
+}
+
+void addExportCommand(CLI::App& app, CommandStreams& streams) {
+    auto [command, arguments] =
+        addCommand(app, "export", "Write the network as stand-alone code, a formula or JSON", streams, runExport);
+    addNetworkArgument(*command, arguments->network);
+    command->add_option("--to", arguments->to, "Form of the output")
+        ->required()
+        ->transform(namedValues<ExportTo>({{"c", ExportTo::c},
+                                           {"python", ExportTo::python},
+                                           {"formula", ExportTo::formula},
+                                           {"json", ExportTo::json}}));
+    command->add_flag("--expand", arguments->expand, "Multiply the network out into one polynomial in the X variables");
+    addOutputOption(*command, arguments->output);
+}
+
+void addPictureCommands(CLI::App& app, CommandStreams& streams) {
+    auto [chart, chartArguments] =
+        addCommand(app, "chart", "Picture of actual and computed outputs (PNG)", streams, runChart);
+    addNetworkDataArguments(*chart, chartArguments->input);
+    addPictureOption(*chart, chartArguments->output);
+
+    auto [draw, drawArguments] = addCommand(app, "draw", "Picture of the network's structure (PNG)", streams, runDraw);
+    addNetworkArgument(*draw, drawArguments->network);
+    addPictureOption(*draw, drawArguments->output);
+}
+
+}  // namespace
 
 int runCommandLine(int argc, const char* const argv[], CommandStreams streams) {
     CLI::App app("Builds predictive models from a table of numbers: a layered network of two-input quadratic "
                  "nodes fitted by least squares.\nWithout arguments, morvale is the interactive program.",
                  "morvale");
-    app.set_version_flag("--version", "morvale " MORVALE_VERSION);
+    app.set_version_flag("--version", versionText);
     app.require_subcommand(1, 1);
     app.fallthrough(false);
     addBuildCommand(app, streams);
@@ -24,6 +278,10 @@ int runCommandLine(int argc, const char* const argv[], CommandStreams streams) {
     addExportCommand(app, streams);
     addPictureCommands(app, streams);
     try {
+        // The parser answers --version as soon as it meets it, before it looks at the rest.
+        if (argc > 2 && std::string_view(argv[1]) == "--version") {
+            throw CommandError{"--version", std::string("takes no arguments: ") + argv[2], usageStatus};
+        }
         const auto commands = app.get_subcommands({});
         if (argc > 1 && argv[1][0] != '-' &&
             std::none_of(commands.begin(), commands.end(), [&](const CLI::App* c) { return c->check_name(argv[1]); })) {
@@ -49,9 +307,10 @@ int runCommandLine(int argc, const char* const argv[], CommandStreams streams) {
         streams.err << "morvale: " << error.what() << "\n";
         return 1;
     }
+    errno = 0;
     streams.out.flush();
     if (!streams.out) {
-        streams.err << "morvale: standard output: cannot write\n";
+        streams.err << "morvale: standard output: " << writeFailure() << "\n";
         return 1;
     }
     return 0;

@@ -11,6 +11,7 @@ struct CommandStreams {
     std::ostream& out;
     std::ostream& err;
     bool errIsTerminal = false;  // progress lines only go to a terminal
+    bool outIsTerminal = false;  // no binary network is sent to one
 };
 
 // 0 when the command did its work, 1 when it could not, 2 for a usage error.

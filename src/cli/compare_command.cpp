@@ -1,11 +1,12 @@
-// morvale compare NET DATA [--set all|training|checking|A:B] [--format text|csv] [-o FILE]
+#include "cli/compare_command.h"
+
+#include <cmath>
+#include <limits>
+#include <utility>
+
 #include "analysis/comparison_rows.h"
 #include "cli/command_error.h"
 #include "cli/files.h"
-#include "cli/named_values.h"
-#include "cli/network_data.h"
-#include "cli/subcommands.h"
-#include "cli/table_output.h"
 #include "dataset/rules.h"
 #include "export/input_names.h"
 
@@ -13,18 +14,20 @@ namespace morvale {
 
 namespace {
 
-struct CompareArguments {
-    NetworkDataArguments input;
-    std::string set = "all";
-    TableFormat format = TableFormat::text;
-    std::string output = "-";
-};
-
 // The observations of --set, as the Output Comparison range menu gives them.
-PositionRange observationRange(const std::string& set, const DataSet& data) {
-    if (set == "all") return observationsOf(ObservationSet::all, data);
-    if (set == "training") return observationsOf(ObservationSet::training, data);
-    if (set == "checking") return observationsOf(ObservationSet::checking, data);
+PositionRange observationRange(const std::string& set, const DataSet& data, const std::string& dataPath) {
+    const std::pair<const char*, ObservationSet> named[] = {
+        {"all", ObservationSet::all}, {"training", ObservationSet::training}, {"checking", ObservationSet::checking}};
+    for (const auto& [name, observations] : named) {
+        if (set != name) continue;
+        const PositionRange range = observationsOf(observations, data);
+        if (range.first > range.last) {
+            throw CommandError{inputName(dataPath),
+                               "has no " + set + " rows: " + std::to_string(data.observationCount) +
+                                   " observations, the training set " + std::to_string(data.trainingCount)};
+        }
+        return range;
+    }
     const std::optional<PositionRange> range = parsePositionRange(set);
     if (!range) throw CommandError{"--set", "\"" + set + "\" is not all, training, checking or FIRST:LAST", usageStatus};
     const int n = data.observationCount;
@@ -41,36 +44,33 @@ std::string comparisonText(const std::vector<ComparisonRow>& rows, TableFormat f
         const std::string computed = names.empty() ? "computed" : "computed " + names.y;
         std::string text = csvRecord({"observation", actual, computed, "error", "percent_error"});
         for (const ComparisonRow& row : rows) {
-            text += csvRecord({std::to_string(row.observation), exactNumber(row.actual), exactNumber(row.computed),
-                               exactNumber(row.error), exactNumber(row.percentError)});
+            // No percentage of an actual value of 0.
+            const double percentError = row.actual == 0 ? std::numeric_limits<double>::quiet_NaN() : row.percentError;
+            text += csvRecord({std::to_string(row.observation), exactNumber(row.actual),
+                               computedField(row.computed, format), computedField(row.error, format),
+                               computedField(percentError, format)});
         }
         return text;
     }
     std::string text = names.empty() ? "" : inputsUsedText(*network.root, names) + "\n\n";
     text += comparisonEchoHeader();
     for (const ComparisonRow& row : rows) text += comparisonEchoRow(row);
-    return text;
-}
-
-void compare(const CompareArguments& arguments, CommandStreams& streams) {
-    const NetworkAndData loaded = loadNetworkAndData(arguments.input, streams);
-    const auto [first, last] = observationRange(arguments.set, *loaded.data);
-    const std::vector<ComparisonRow> rows = compareObservations(*loaded.data, *loaded.network.root, first, last);
-    writeOutputFile(arguments.output, comparisonText(rows, arguments.format, loaded.network), streams.out);
+    return plainText(text);
 }
 
 }  // namespace
 
-void addCompareCommand(CLI::App& app, CommandStreams& streams) {
-    auto arguments = std::make_shared<CompareArguments>();
-    CLI::App* command = app.add_subcommand("compare", "Actual against computed outputs, observation by observation");
-    addNetworkDataArguments(*command, arguments->input);
-    command->add_option("--set", arguments->set, "Observations: all (the default), training, checking or FIRST:LAST")
-        ->type_name("SET");
-    command->add_option("--format", arguments->format, "Form of the output (text by default)")
-        ->transform(namedValues<TableFormat>({{"text", TableFormat::text}, {"csv", TableFormat::csv}}));
-    command->add_option("-o,--output", arguments->output, "Output file, - for standard output (the default)")->type_name("FILE");
-    command->callback([arguments, &streams] { compare(*arguments, streams); });
+void runCompare(const CompareArguments& arguments, CommandStreams& streams) {
+    refuseOutputOverInput({arguments.output}, {arguments.input.network, arguments.input.data});
+    const NetworkAndData loaded = loadNetworkAndData(arguments.input, streams);
+    const auto [first, last] = observationRange(arguments.set, *loaded.data, arguments.input.data);
+    const std::vector<ComparisonRow> rows = compareObservations(*loaded.data, *loaded.network.root, first, last);
+    writeOutputFile(arguments.output, comparisonText(rows, arguments.format, loaded.network), streams.out);
+    std::vector<int> nonFinite;
+    for (const ComparisonRow& row : rows) {
+        if (!std::isfinite(row.computed)) nonFinite.push_back(row.observation);
+    }
+    streams.err << nonFiniteWarning(nonFinite);
 }
 
 }  // namespace morvale

@@ -100,7 +100,7 @@ bool isCsvInput(const std::string& path, const DataArguments& arguments) {
 
 std::unique_ptr<DataSet> loadCsv(const std::string& path, const DataArguments& arguments, const DataNeeds& needs,
                                  CommandStreams& streams) {
-    const std::string subject = path == "-" ? "standard input" : path;
+    const std::string subject = inputName(path);
     const std::string text = wholeText(path, streams.in);
     const CsvFormat format{delimiterOf(path, arguments), !arguments.noHeader};
     auto data = std::make_unique<DataSet>(0, 0);

@@ -3,7 +3,9 @@
 #include <charconv>
 #include <limits>
 #include <optional>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "cli/command_error.h"
 #include "cli/csv_input.h"
@@ -19,7 +21,9 @@ std::string statusText(const DataReadResult& result) {
     switch (result.status) {
     case ReadStatus::illegalNumber:
         return "line " + std::to_string(result.errorLine) + ", value " + x +
-               ": illegal characters were found in a number";
+               (result.numberOutOfRange ? ": the number is outside the range a network file holds (magnitudes up to "
+                                          "1.7e38, exponents from -63 to 63)"
+                                        : ": illegal characters were found in a number");
     case ReadStatus::tooFewVariables:
         return "fewer X variables were found than were specified: only " + x + " X variables on a line";
     case ReadStatus::tooFewObservations:
@@ -30,6 +34,25 @@ std::string statusText(const DataReadResult& result) {
     case ReadStatus::ok: break;
     }
     return "";
+}
+
+// The lines the format reads otherwise than they look, each as a sentence.
+std::vector<std::string> lineNoteTexts(const DataReadResult& result) {
+    const struct {
+        const LineNote& note;
+        const char* what;
+    } notes[] = {
+        {result.joinedLines, "ended with a blank: the next line's numbers were joined to them"},
+        {result.shortLines, "held fewer values than the last line: the missing ones were read as 0"},
+        {result.longLines, "held more values than the last line: the extra ones were dropped"},
+    };
+    std::vector<std::string> texts;
+    for (const auto& [note, what] : notes) {
+        if (note.count == 0) continue;
+        texts.push_back(std::to_string(note.count) + (note.count == 1 ? " line " : " lines ") + what +
+                        ", first at line " + std::to_string(note.firstLine));
+    }
+    return texts;
 }
 
 // A range option, refused as the dialog refuses it but without its upper bound.
@@ -76,6 +99,14 @@ DataSelection dataSelection(const DataArguments& arguments, const DataNeeds& nee
     applyRange("--rows", arguments.rows, refuseRowRange, selection.firstRow, selection.lastRow);
     applyRange("--columns", arguments.columns, refuseColumnRange, selection.firstColumn, selection.lastColumn);
     selection.yColumn = yPosition(arguments);
+    // The reader would skip the Y inside the range and then miss an X value, which reads as a short line.
+    if (selection.firstColumn != noRangeChosen && selection.firstColumn <= selection.yColumn &&
+        selection.yColumn <= selection.lastColumn) {
+        throw CommandError{"--columns",
+                           arguments.columns + " holds the Y position " + std::to_string(selection.yColumn) +
+                               " (--y): the X positions must leave it out",
+                           usageStatus};
+    }
     if (needs.yValues == YValues::absent) {
         // Every value of a line is an X; the Y column lies beyond them, where nothing is read.
         selection.firstColumn = 1;
@@ -86,17 +117,21 @@ DataSelection dataSelection(const DataArguments& arguments, const DataNeeds& nee
 }
 
 std::unique_ptr<DataSet> loadProgramFormat(const std::string& path, const DataArguments& arguments,
-                                           const DataNeeds& needs, std::istream& in) {
+                                           const DataNeeds& needs, CommandStreams& streams) {
     const DataSelection selection = dataSelection(arguments, needs, path);
     auto data = std::make_unique<DataSet>(0, 0);
     DataReadResult result;
-    readInput(path, in, [&](std::istream& text) { result = readObservations(text, selection, noReadLimits, *data); });
-    const std::string subject = path == "-" ? "standard input" : path;
+    readInput(path, streams.in,
+              [&](std::istream& text) { result = readObservations(text, selection, noReadLimits, *data); });
+    const std::string subject = inputName(path);
     if (result.status != ReadStatus::ok) throw CommandError{subject, statusText(result)};
     if (needs.yValues == YValues::required && result.yMissingLine != 0) {
         throw CommandError{subject, "line " + std::to_string(result.yMissingLine) +
                                         ": no Y value was found in column " + std::to_string(result.yMissingColumn)};
     }
+    const std::vector<std::string> notes = lineNoteTexts(result);
+    if (arguments.strict && !notes.empty()) throw CommandError{subject, notes.front()};
+    for (const std::string& note : notes) streams.err << "morvale: warning: " << subject << ": " << note << "\n";
     data->observationCount = result.rowsRead;
     data->variableCount = result.variablesRead;
     return data;
@@ -104,32 +139,23 @@ std::unique_ptr<DataSet> loadProgramFormat(const std::string& path, const DataAr
 
 }  // namespace
 
-void addDataOptions(CLI::App& command, DataArguments& arguments) {
-    command.add_option("--rows", arguments.rows,
-                       "Lines taken as observations (in CSV, records after the header): all (the default) or FIRST:LAST")
-        ->type_name("A:B");
-    command.add_option("--columns", arguments.columns,
-                       "Positions of the X values in a line: all (the default, all but the Y) or FIRST:LAST")
-        ->type_name("A:B");
-    command.add_option("--y", arguments.y, "Position of the Y value in a line (1, the default); in CSV, or its column's name")
-        ->type_name("COLUMN");
-    command.add_option("--x", arguments.x,
-                       "CSV: the X columns, by name or position, separated by commas; ranges FIRST:LAST of either")
-        ->type_name("LIST");
-    command.add_option("--delimiter", arguments.delimiter,
-                       "Read the file as CSV with this delimiter: comma, semicolon, tab (by default CSV for a .csv name, "
-                       "TSV for .tsv)")
-        ->check(CLI::IsMember({"comma", "semicolon", "tab"}))
-        ->type_name("D");
-    command.add_flag("--no-header", arguments.noHeader, "CSV: the first record is data, not the columns' names");
-    command.add_flag("--drop-incomplete", arguments.dropIncomplete,
-                     "CSV: skip a record with a chosen cell empty or not a number, and say how many were skipped");
+void requireWholeNumber(const std::string& option, const std::string& text) {
+    long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error == std::errc::invalid_argument || end != text.data() + text.size()) {
+        throw CommandError{option, "\"" + text + "\" is not a whole number", usageStatus};
+    }
+}
+
+void applyTrainingSize(DataSet& data, const std::string& text) {
+    requireWholeNumber("--training", text);
+    if (const Refusal refusal = setTrainingSize(data, text)) throw CommandError{"--training", *refusal, usageStatus};
 }
 
 std::unique_ptr<DataSet> loadData(const std::string& path, const DataArguments& arguments, const DataNeeds& needs,
                                   CommandStreams& streams) {
     std::unique_ptr<DataSet> data = isCsvInput(path, arguments) ? loadCsv(path, arguments, needs, streams)
-                                                                : loadProgramFormat(path, arguments, needs, streams.in);
+                                                                : loadProgramFormat(path, arguments, needs, streams);
     data->fileName = path;
     return data;
 }

@@ -8,8 +8,6 @@
 #include <optional>
 #include <string>
 
-#include <CLI/CLI.hpp>
-
 #include "cli/command_line.h"
 #include "dataset/data_set.h"
 #include "dataset/reader.h"
@@ -24,9 +22,14 @@ struct DataArguments {
     std::optional<std::string> delimiter;  // makes any file CSV
     bool noHeader = false;
     bool dropIncomplete = false;
+    bool strict = false;  // lines of the program's format read otherwise than they look are errors
 };
 
-void addDataOptions(CLI::App& command, DataArguments& arguments);
+// CommandError naming option when text is not a whole number.
+void requireWholeNumber(const std::string& option, const std::string& text);
+
+// --training: a whole number the data set's training sizes take, else a CommandError.
+void applyTrainingSize(DataSet& data, const std::string& text);
 
 // Whether the lines carry a Y value at all; where they should, a line that
 // ends before it is an error, as a script must not go on with Y = 0.
@@ -48,7 +51,8 @@ struct DataNeeds {
 // The observations of path with their counts (the training count 0) and
 // the names of their columns; a file that does not match the options is a
 // CommandError naming it. A CSV record skipped by --drop-incomplete is
-// counted on standard error.
+// counted on standard error; lines of the program's format read otherwise
+// than they look (joined, filled with zeros, cut) are warnings there.
 std::unique_ptr<DataSet> loadData(const std::string& path, const DataArguments& arguments, const DataNeeds& needs,
                                   CommandStreams& streams);
 

@@ -1,25 +1,17 @@
-// morvale export NET --to c|python|formula|json [--expand] [-o FILE]
+#include "cli/export_command.h"
+
 #include <sstream>
 
 #include "cli/command_error.h"
 #include "cli/files.h"
 #include "cli/network_input.h"
-#include "cli/named_values.h"
-#include "cli/subcommands.h"
 #include "export/code_export.h"
+#include "export/polynomial_json.h"
+#include "netfile/network_json.h"
 
 namespace morvale {
 
 namespace {
-
-enum class ExportTo { c, python, formula, json };
-
-struct ExportArguments {
-    std::string network;
-    ExportTo to = ExportTo::c;
-    bool expand = false;
-    std::string output = "-";
-};
 
 CodeForm codeForm(ExportTo to) {
     switch (to) {
@@ -42,7 +34,8 @@ std::string exportedText(const ExportArguments& arguments, const StoredNetwork& 
     const std::optional<Polynomial> polynomial = expandNetwork(*stored.root);
     if (!polynomial) {
         throw CommandError{arguments.network, "cannot be multiplied out: the polynomial would have more than " +
-                                                  std::to_string(maxExpandedTerms) + " terms"};
+                                                  std::to_string(maxExpandedTerms) + " terms or take more than " +
+                                                  std::to_string(maxTermProducts) + " products of terms"};
     }
     if (arguments.to == ExportTo::json) {
         writePolynomialJson(text, *polynomial, variables, stored.names);
@@ -53,20 +46,10 @@ std::string exportedText(const ExportArguments& arguments, const StoredNetwork& 
 
 }  // namespace
 
-void addExportCommand(CLI::App& app, CommandStreams& streams) {
-    auto arguments = std::make_shared<ExportArguments>();
-    CLI::App* command = app.add_subcommand("export", "Write the network as stand-alone code, a formula or JSON");
-    command->add_option("NET", arguments->network, "Network file (.nwk or JSON)")->required();
-    command->add_option("--to", arguments->to, "Form of the output")
-        ->required()
-        ->transform(namedValues<ExportTo>(
-            {{"c", ExportTo::c}, {"python", ExportTo::python}, {"formula", ExportTo::formula}, {"json", ExportTo::json}}));
-    command->add_flag("--expand", arguments->expand, "Multiply the network out into one polynomial in the X variables");
-    command->add_option("-o,--output", arguments->output, "Output file, - for standard output (the default)")->type_name("FILE");
-    command->callback([arguments, &streams] {
-        const StoredNetwork stored = loadNetwork(arguments->network, streams.in);
-        writeOutputFile(arguments->output, exportedText(*arguments, stored), streams.out);
-    });
+void runExport(const ExportArguments& arguments, CommandStreams& streams) {
+    refuseOutputOverInput({arguments.output}, {arguments.network});
+    const StoredNetwork stored = loadNetwork(arguments.network, streams.in);
+    writeOutputFile(arguments.output, exportedText(arguments, stored), streams.out);
 }
 
 }  // namespace morvale

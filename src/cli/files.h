@@ -5,8 +5,15 @@
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace morvale {
+
+// "cannot write" with the reason errno gives, when it gives one.
+std::string writeFailure();
+
+// How messages name an input: "standard input" for "-".
+std::string inputName(const std::string& path);
 
 // The whole file. CommandError naming it when it does not exist, is a
 // directory or cannot be read.
@@ -15,7 +22,11 @@ std::string readInputFile(const std::string& path, std::istream& in);
 // Hands read the file's stream (in for "-"), the same errors as readInputFile.
 void readInput(const std::string& path, std::istream& in, const std::function<void(std::istream&)>& read);
 
-// Replaces path with content whole or not at all; CommandError when that fails.
+// Replaces path with content whole or not at all (a device or FIFO is
+// written through); CommandError when that fails.
 void writeOutputFile(const std::string& path, std::string_view content, std::ostream& out);
+
+// CommandError when an output would replace one of the inputs, found before anything is written.
+void refuseOutputOverInput(const std::vector<std::string>& outputs, const std::vector<std::string>& inputs);
 
 }  // namespace morvale

@@ -1,31 +1,29 @@
-// morvale functions NET [-o FILE]
+#include "cli/functions_command.h"
+
 #include "analysis/transfer_listing.h"
+#include "cli/command_error.h"
 #include "cli/files.h"
 #include "cli/network_input.h"
-#include "cli/subcommands.h"
+#include "cli/table_output.h"
 
 namespace morvale {
 
-namespace {
-
-struct FunctionsArguments {
-    std::string network;
-    std::string output = "-";
-};
-
-}  // namespace
-
-void addFunctionsCommand(CLI::App& app, CommandStreams& streams) {
-    auto arguments = std::make_shared<FunctionsArguments>();
-    CLI::App* command = app.add_subcommand("functions", "The polynomial of every node, as the transfer-function listing");
-    command->add_option("NET", arguments->network, "Network file (.nwk or JSON)")->required();
-    command->add_option("-o,--output", arguments->output, "Output file, - for standard output (the default)")->type_name("FILE");
-    command->callback([arguments, &streams] {
-        const StoredNetwork stored = loadNetwork(arguments->network, streams.in);
-        std::string listing = variableLegend(stored.names);
-        writeTransferListing(*stored.root, [&](std::string_view text) { listing += text; });
-        writeOutputFile(arguments->output, listing, streams.out);
-    });
+void runFunctions(const FunctionsArguments& arguments, CommandStreams& streams) {
+    refuseOutputOverInput({arguments.output}, {arguments.network});
+    const StoredNetwork stored = loadNetwork(arguments.network, streams.in);
+    if (arguments.perPath && transferListingLines(*stored.root) > maxPathListingLines) {
+        throw CommandError{arguments.network, "the listing of every path would have more than " +
+                                                  std::to_string(maxPathListingLines) +
+                                                  " lines; without --per-path each node is listed once"};
+    }
+    std::string listing;
+    const auto append = [&](std::string_view text) { listing += text; };
+    if (arguments.perPath) {
+        writeTransferListing(*stored.root, append);
+    } else {
+        writeNodeListing(*stored.root, append);
+    }
+    writeOutputFile(arguments.output, variableLegend(stored.names) + plainText(listing), streams.out);
 }
 
 }  // namespace morvale

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cli/command_error.h"
+#include "cli/files.h"
 #include "dataset/rules.h"
 
 namespace morvale {
@@ -10,18 +11,9 @@ namespace morvale {
 void checkVariableCount(const DataSet& data, const std::string& dataPath, const StoredNetwork& network,
                         const std::string& networkPath) {
     if (data.variableCount == network.counts.variableCount) return;
-    throw CommandError{dataPath == "-" ? "standard input" : dataPath,
+    throw CommandError{inputName(dataPath),
                        "has " + std::to_string(data.variableCount) + " X variables, the network " + networkPath +
                            " has " + std::to_string(network.counts.variableCount)};
-}
-
-void addNetworkDataArguments(CLI::App& command, NetworkDataArguments& arguments) {
-    command.add_option("NET", arguments.network, "Network file (.nwk or JSON)")->required();
-    command.add_option("DATA", arguments.data, "Data file, - for standard input")->required();
-    addDataOptions(command, arguments.selection);
-    command.add_option("--training", arguments.training,
-                       "Observations in the training set (by default as when the network was built)")
-        ->type_name("N");
 }
 
 NetworkAndData loadNetworkAndData(const NetworkDataArguments& arguments, CommandStreams& streams) {
@@ -31,13 +23,7 @@ NetworkAndData loadNetworkAndData(const NetworkDataArguments& arguments, Command
     DataSet& data = *loaded.data;
     checkVariableCount(data, arguments.data, loaded.network, arguments.network);
     data.trainingCount = std::min(loaded.network.counts.trainingCount, data.observationCount);
-    storeSavedCopies(data);
-    data.dataLoaded = true;
-    if (arguments.training) {
-        if (const Refusal refusal = setTrainingSize(data, *arguments.training)) {
-            throw CommandError{"--training", *refusal, usageStatus};
-        }
-    }
+    if (arguments.training) applyTrainingSize(data, *arguments.training);
     return loaded;
 }
 

@@ -28,8 +28,6 @@ struct NetworkDataArguments {
     std::optional<std::string> training;  // the network's own training size when none
 };
 
-void addNetworkDataArguments(CLI::App& command, NetworkDataArguments& arguments);
-
 NetworkAndData loadNetworkAndData(const NetworkDataArguments& arguments, CommandStreams& streams);
 
 }  // namespace morvale

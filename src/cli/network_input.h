@@ -4,11 +4,12 @@
 #include <iosfwd>
 #include <string>
 
-#include "export/json_network.h"
+#include "netfile/stored_network.h"
 
 namespace morvale {
 
-// CommandError naming path when it cannot be read or is not a network.
+// CommandError naming path ("-" for standard input) when it cannot be read or
+// is not a network.
 StoredNetwork loadNetwork(const std::string& path, std::istream& in);
 
 }  // namespace morvale

@@ -1,43 +1,49 @@
 #include "cli/network_output.h"
 
-#include <sstream>
+#include <ostream>
 
 #include "cli/command_error.h"
 #include "cli/files.h"
-#include "dataset/data_set.h"
-#include "netfile/writer.h"
 
 namespace morvale {
 
 namespace {
 
-bool isJsonName(const std::string& path) { return path.ends_with(".json"); }
+const char* formName(NetworkForm form) { return form == NetworkForm::json ? "json" : "nwk"; }
 
 }  // namespace
 
-void checkNetworkFileFits(const std::string& path, const NetworkCounts& counts) {
-    if (isJsonName(path) || (counts.variableCount <= maxVariables && counts.observationCount <= maxObservations)) return;
-    throw CommandError{path, "a network file holds at most " + std::to_string(maxVariables) + " X variables and " +
-                                 std::to_string(maxObservations) + " observations; this data set has " +
-                                 std::to_string(counts.variableCount) + " X variables and " +
-                                 std::to_string(counts.observationCount) +
-                                 " observations: save the network as JSON (-o NAME.json)"};
+NetworkForm chooseNetworkForm(const std::string& path, std::optional<NetworkForm> format) {
+    const std::optional<NetworkForm> named = formNamedBy(path);
+    if (format && named && *format != *named) {
+        throw CommandError{"--format", std::string(formName(*format)) + ", but the name " + path + " asks for " +
+                                           formName(*named),
+                           usageStatus};
+    }
+    return format.value_or(named.value_or(defaultNetworkForm));
 }
 
-void saveNetwork(const std::string& path, const NetworkNode& root, const NetworkCounts& counts,
-                 const ColumnNames& names, CommandStreams& streams) {
-    std::ostream& out = streams.out;
-    if (isJsonName(path)) {
-        std::ostringstream text;
-        writeNetworkJson(text, root, counts, names);
-        writeOutputFile(path, text.str(), out);
-        return;
+void checkNetworkOutput(const std::string& path, NetworkForm form, const NetworkCounts& counts, bool outIsTerminal) {
+    if (form == NetworkForm::json) return;
+    if (!countsFitNetworkFile(counts)) {
+        throw CommandError{path, networkFileLimits() + "; this data set has " + std::to_string(counts.variableCount) +
+                                     " X variables and " + std::to_string(counts.observationCount) +
+                                     " observations: save the network as JSON (-o NAME.json or --format json)"};
     }
-    const NetworkBytes file = serializeNetwork(root, counts);
-    if (file.error) throw CommandError{path, "cannot be written as a network file: " + file.error.reason};
-    writeOutputFile(path, {reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size()}, out);
-    if (!names.empty()) {
-        streams.err << "morvale: " << path << ": a network file keeps no column names; save as NAME.json to keep them\n";
+    if (path == "-" && outIsTerminal) {
+        throw CommandError{"standard output",
+                           "is a terminal: a network file is binary; redirect it, or choose --format json", usageStatus};
+    }
+}
+
+void writeNetworkOutput(const std::string& path, NetworkForm form, const NetworkNode& root,
+                        const NetworkCounts& counts, const ColumnNames& names, CommandStreams& streams) {
+    const NetworkBytes encoded = encodeNetwork(form, root, counts, names);
+    if (!encoded.reason.empty()) throw CommandError{path, "cannot be written as a network file: " + encoded.reason};
+    writeOutputFile(path, {reinterpret_cast<const char*>(encoded.bytes.data()), encoded.bytes.size()}, streams.out);
+    if (form == NetworkForm::binary && !names.empty()) {
+        streams.err << "morvale: " << (path == "-" ? "standard output" : path)
+                    << ": a network file keeps no column names; save as NAME.json to keep them\n";
     }
 }
 

@@ -1,24 +1,29 @@
-// Saving the network a command built, in the form its name asks for.
+// Saving the network a command built, in the form its name or --format asks for.
 #pragma once
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 #include "cli/command_line.h"
-#include "export/json_network.h"
+#include "netfile/network_store.h"
 
 namespace morvale {
 
-// CommandError naming path when it is no JSON name and a network file cannot
-// hold a network of data with these counts; checked before a build, which
-// may take long, rather than after it.
-void checkNetworkFileFits(const std::string& path, const NetworkCounts& counts);
+// --format when given, else the form the name asks for, else a network
+// file. CommandError (usage) when --format and the name disagree.
+NetworkForm chooseNetworkForm(const std::string& path, std::optional<NetworkForm> format);
 
-// NAME.json in JSON, any other name as a network file (which holds at most
-// 276 nodes a level); written whole or not at all.
-// A network file holds no names: saved in one, they are lost, as a line on
-// standard error says.
-void saveNetwork(const std::string& path, const NetworkNode& root, const NetworkCounts& counts,
-                 const ColumnNames& names, CommandStreams& streams);
+// CommandError when path cannot take the network: a network file (which holds
+// the counts of data within the interactive program's limits) of data beyond
+// them, or a network file sent to standard output that is a terminal. Checked
+// before a build, which may take long, rather than after it.
+void checkNetworkOutput(const std::string& path, NetworkForm form, const NetworkCounts& counts, bool outIsTerminal);
+
+// "-" is standard output; a file is written whole or not at all. A network
+// file holds no names: saved in one, they are lost, as a line on standard
+// error says.
+void writeNetworkOutput(const std::string& path, NetworkForm form, const NetworkNode& root,
+                        const NetworkCounts& counts, const ColumnNames& names, CommandStreams& streams);
 
 }  // namespace morvale

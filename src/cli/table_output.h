@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace morvale {
@@ -12,7 +13,17 @@ enum class TableFormat { text, csv };
 
 std::string exactNumber(double value);
 
+// A computed value as a table gives it: exactNumber, or for a value that is
+// not finite what the menus show ("Overflow") in text and an empty CSV field.
+std::string computedField(double value, TableFormat format);
+
 // One CSV record of plain fields (numbers and names without commas or quotes).
 std::string csvRecord(const std::vector<std::string>& fields);
+
+// Text made for the printer as ordinary lines: line feeds only, no empty lines first.
+std::string plainText(std::string_view printerText);
+
+// The warning for observations whose computed output is not finite; empty for none.
+std::string nonFiniteWarning(const std::vector<int>& observations);
 
 }  // namespace morvale

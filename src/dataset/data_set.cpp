@@ -13,21 +13,37 @@ std::size_t cellCount(int rows, int columns) {
 }  // namespace
 
 ObservationTable::ObservationTable(int rows, int columns)
-    : cells_(cellCount(rows, columns), 0.0), rows_(rows), columns_(columns) {}
+    : cells_(cellCount(rows, columns), 0.0), rows_(rows), columns_(columns), columnRoom_(columns) {}
 
 void ObservationTable::grow(int rows, int columns) {
     rows = std::max(rows, rows_);
-    if (columns > columns_) {
-        ObservationTable wider(rows, columns);
+    if (columns > columnRoom_) {
+        // Room for twice the columns, as a file may widen its lines one value at a time.
+        ObservationTable wider(rows, std::max(columns, 2 * columnRoom_));
         for (int r = 0; r <= rows_; ++r) std::ranges::copy((*this)[r], wider[r].begin());
+        wider.columns_ = columns;
         *this = std::move(wider);
-    } else if (rows > rows_) {
-        cells_.resize(cellCount(rows, columns_), 0.0);
+        return;
+    }
+    columns_ = std::max(columns, columns_);
+    if (rows > rows_) {
+        cells_.resize(cellCount(rows, columnRoom_), 0.0);
         rows_ = rows;
     }
 }
 
-void ObservationTable::fill(double value) { std::ranges::fill(cells_, value); }
+bool ObservationTable::operator==(const ObservationTable& other) const {
+    if (rows_ != other.rows_ || columns_ != other.columns_) return false;
+    for (int r = 0; r <= rows_; ++r) {
+        if (!std::ranges::equal((*this)[r], other[r])) return false;
+    }
+    return true;
+}
+
+void ObservationTable::fill(double value) {
+    // Only the columns: the room beyond them stays 0 for the columns a grow adds.
+    for (int r = 0; r <= rows_; ++r) std::ranges::fill((*this)[r], value);
+}
 
 void ObservationTable::reserveRows(int rows) { cells_.reserve(cellCount(rows, columns_)); }
 
@@ -43,12 +59,9 @@ bool hasValidCounts(const DataTable& table) {
 
 void storeSavedCopies(DataSet& data) { data.saved = data.table(); }
 
-void restoreSavedCopies(DataSet& data) { data.table() = data.saved; }
-
 void clearDataTable(DataSet& data) {
     data.x.fill(0.0);
     data.y.fill(0.0);
-    data.dataLoaded = false;
 }
 
 }  // namespace morvale

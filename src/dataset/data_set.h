@@ -30,32 +30,36 @@ public:
 
     template <std::integral Index>
     NumberedSpan<double> operator[](Index r) {
-        return NumberedSpan<double>(std::span(cells_).subspan(static_cast<std::size_t>(r) * stride(), stride()));
+        return NumberedSpan<double>(std::span(cells_).subspan(static_cast<std::size_t>(r) * stride(), rowLength()));
     }
     template <std::integral Index>
     NumberedSpan<const double> operator[](Index r) const {
         return NumberedSpan<const double>(
-            std::span(cells_).subspan(static_cast<std::size_t>(r) * stride(), stride()));
+            std::span(cells_).subspan(static_cast<std::size_t>(r) * stride(), rowLength()));
     }
 
     int rowCount() const { return rows_; }
     int columnCount() const { return columns_; }
-    // Element (r, c) is at cells()[r * stride() + c].
-    std::size_t stride() const { return static_cast<std::size_t>(columns_) + 1; }
+    // Element (r, c) is at cells()[r * stride() + c]; a row may have room
+    // beyond its columns.
+    std::size_t stride() const { return static_cast<std::size_t>(columnRoom_) + 1; }
     const double* cells() const { return cells_.data(); }
 
     // Room for at least rows and columns, every value kept; new ones are 0.
-    // Rows are added at an amortised constant cost each.
+    // Rows and columns are each added at an amortised constant cost per cell.
     void grow(int rows, int columns);
     void fill(double value);  // the size kept
     // Room for rows rows without moving the values when they are grown to.
     void reserveRows(int rows);
 
-    bool operator==(const ObservationTable&) const = default;
+    bool operator==(const ObservationTable& other) const;
 
 private:
+    std::size_t rowLength() const { return static_cast<std::size_t>(columns_) + 1; }
+
     std::vector<double> cells_;
     int rows_ = 0, columns_ = 0;
+    int columnRoom_ = 0;  // columns a row has room for
 };
 
 // The values of a data set with their counts.
@@ -75,7 +79,6 @@ struct DataSet : DataTable {
     std::string fileName;
     ColumnNames names;  // of the file's Y and X columns; empty when it has none
     DataTable saved;  // the last accepted data set
-    bool dataLoaded = false;
 
     DataSet() = default;
     DataSet(int observations, int variables) : DataTable(observations, variables), saved(observations, variables) {}
@@ -89,7 +92,6 @@ struct DataSet : DataTable {
 bool hasValidCounts(const DataTable& table);
 
 void storeSavedCopies(DataSet& data);
-void restoreSavedCopies(DataSet& data);
-void clearDataTable(DataSet& data);
+void clearDataTable(DataSet& data);  // x and y all 0
 
 }  // namespace morvale

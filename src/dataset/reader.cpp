@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/numtext.h"
 #include "platform/real6.h"
@@ -25,11 +27,15 @@ struct DataText {
     std::streambuf& buffer;
     const std::function<void()>& onProgress;
     long consumed = 0;
+    int linesEnded = 0;  // CR, LF and CR LF each end one
 
     int bump() {
         if (++consumed % progressCharacters == 0 && onProgress) onProgress();
-        return buffer.sbumpc();
+        const int c = buffer.sbumpc();
+        if (c == lineFeed || (c == carriageReturn && peek() != lineFeed)) ++linesEnded;
+        return c;
     }
+    int fileLine() const { return linesEnded + 1; }
     int peek() {
         const auto c = buffer.sgetc();
         return c == std::char_traits<char>::eof() ? -1 : c;
@@ -93,8 +99,8 @@ DataReadResult readObservations(std::istream& stream, const DataSelection& selec
         text.skipLine();
     }
 
-    const bool allRows = selection.firstRow == selectAll;
-    const bool allColumns = selection.firstColumn == selectAll;
+    const bool allRows = selection.firstRow == noRangeChosen;
+    const bool allColumns = selection.firstColumn == noRangeChosen;
     const int wantedRows = selection.lastRow - selection.firstRow + 1;
     const int wantedX = selection.lastColumn - selection.firstColumn + 1;
     // The table's bound, whatever the selection asks for.
@@ -104,9 +110,17 @@ DataReadResult readObservations(std::istream& stream, const DataSelection& selec
     int rowsStored = 0;
     int xFound = 0;
     bool readingComplete = false;
+    // Each observation's X count and the file line it starts on, to note short and long lines.
+    std::vector<std::pair<int, int>> lineWidths;
     auto finish = [&] {
         result.rowsRead = rowsStored;
         result.variablesRead = xFound;
+        if (allColumns) {
+            for (const auto& [width, line] : lineWidths) {
+                if (width < xFound) result.shortLines.add(line);
+                if (width > xFound) result.longLines.add(line);
+            }
+        }
         return result;
     };
 
@@ -119,22 +133,26 @@ DataReadResult readObservations(std::istream& stream, const DataSelection& selec
             data.y.resize(static_cast<std::size_t>(rowsStored) + 1);
         }
         xFound = 0;
+        const int firstFileLine = text.fileLine();
         int position = 0;
         bool yFound = false;
         bool lineComplete = false;  // its X values are all there
         bool lineDone = false;      // and its Y value, where it comes after them, too
         while (!lineDone && !text.atLineEnd()) {
+            const int runLine = text.fileLine();
             const std::string run = text.readRun();
             if (run.empty()) {  // only blanks were left before the end of the file
                 if (allColumns && position > 0) lineComplete = true;
                 break;
             }
+            if (text.fileLine() != runLine) result.joinedLines.add(runLine);
             ++position;
             const auto value = parseDataNumber(run);
             if (!value) {
                 result.status = ReadStatus::illegalNumber;
                 result.errorLine = lineNumber;
                 result.errorColumn = position;
+                result.numberOutOfRange = decimalExponent(run).has_value();
                 return finish();
             }
             const bool isX = position != selection.yColumn && (allColumns || position >= selection.firstColumn) &&
@@ -160,6 +178,7 @@ DataReadResult readObservations(std::istream& stream, const DataSelection& selec
             }
         }
         text.skipLine();
+        if (observation) lineWidths.emplace_back(xFound, firstFileLine);
         if (observation && !yFound && result.yMissingLine == 0) {
             result.yMissingLine = lineNumber;
             result.yMissingColumn = selection.yColumn;

@@ -10,15 +10,19 @@
 #include <string_view>
 
 #include "dataset/data_set.h"
+#include "dataset/rules.h"
 
 namespace morvale {
 
-constexpr int selectAll = -99;  // all lines, or all values of a line
+// firstRow or firstColumn when no range was chosen: every line, or every
+// value of a line, is read. The range rules take no range that starts here.
+constexpr int noRangeChosen = -99;
+static_assert(noRangeChosen < firstPosition);
 
 struct DataSelection {
-    int firstRow = selectAll;
+    int firstRow = noRangeChosen;
     int lastRow = maxObservations;
-    int firstColumn = selectAll;
+    int firstColumn = noRangeChosen;
     int lastColumn = maxVariables;
     int yColumn = 1;
 };
@@ -42,6 +46,15 @@ enum class ReadStatus : std::uint8_t {
     emptyFile,
 };
 
+// How many lines something happened to, and the first of them (0: none).
+struct LineNote {
+    int count = 0;
+    int firstLine = 0;
+    void add(int line) {
+        if (count++ == 0) firstLine = line;
+    }
+};
+
 struct DataReadResult {
     ReadStatus status = ReadStatus::ok;
     int errorLine = 0;    // illegalNumber: its line; tooFewObservations: observations stored
@@ -51,6 +64,14 @@ struct DataReadResult {
     // The first observation whose line ended before its Y column (0: none), and that column.
     int yMissingLine = 0;
     int yMissingColumn = 0;
+    bool numberOutOfRange = false;  // illegalNumber: a well-formed number the Real6 range cannot hold
+    // Lines read otherwise than they look, numbered as the file's lines (the
+    // format's rules; a front end may warn of them). With all columns taken,
+    // a line of fewer X values than the last one is filled with zeros and a
+    // line of more has the rest dropped.
+    LineNote joinedLines;  // ended in a blank: the next line's values were read as this one's
+    LineNote shortLines;
+    LineNote longLines;
 };
 
 // One run of characters of a data file as a number: sign, digits with an

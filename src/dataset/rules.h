@@ -18,7 +18,8 @@ using Refusal = std::optional<std::string>;
 constexpr int minimumTrainingCount = 6;
 constexpr int minimumObservations = minimumTrainingCount + 1;  // a training set and one row to check
 
-// Observations or columns first..last, numbered from 1.
+// Observations or columns first..last, numbered from firstPosition.
+constexpr int firstPosition = 1;
 struct PositionRange {
     int first = 0, last = 0;
     bool operator==(const PositionRange&) const = default;

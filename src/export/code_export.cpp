@@ -99,13 +99,20 @@ std::string elementsText(const Inputs& inputs) {
     return text;
 }
 
-std::string header(const std::string& what, const Inputs& inputs) {
+// Whether the code sums as the network does (node by node) or as its multiplied-out polynomial.
+enum class Summation : std::uint8_t { byNode, expanded };
+
+std::string header(const std::string& what, const Inputs& inputs, Summation summation) {
     const std::string output = inputs.names.empty() ? "" : " of " + inputs.names.y;
     const std::string about = "MORVALE " + what + output + "; inputs " + inputsText(inputs) + ".";
     switch (inputs.form) {
     case CodeForm::c:
+        // The expanded sums are grouped otherwise, so their roundings differ in the last bits.
         return "/* " + about + elementsText(inputs) +
-               "\n   Compiled with -ffp-contract=off it computes what the program computes, to the bit. */\n\n";
+               (summation == Summation::byNode
+                    ? "\n   Compiled with -ffp-contract=off it computes what the program computes, to the bit. */\n\n"
+                    : "\n   It computes what the program computes up to rounding: the sums of the polynomial"
+                      "\n   round otherwise than the network's. */\n\n");
     case CodeForm::python:
         return "\"\"\"" + about + "\"\"\"\n\n\n";
     case CodeForm::formula:
@@ -153,8 +160,8 @@ std::string networkAsCode(const NetworkNode& root, std::int32_t variableCount, C
     std::unordered_map<const NetworkNode*, std::string> nodeNames;
     std::string body;
     for (const NetworkNode* node : order) {
-        const std::string n2 = node->kind == 0 ? inputs(node->leftVariable) : nodeNames.at(node->left);
-        const std::string n3 = node->kind == 0 ? inputs(node->rightVariable) : nodeNames.at(node->right);
+        const std::string n2 = node->kind == NodeKind::twoVariables ? inputs(node->leftVariable) : nodeNames.at(node->left);
+        const std::string n3 = node->kind == NodeKind::twoVariables ? inputs(node->rightVariable) : nodeNames.at(node->right);
         const std::string name = nodeName(nodeNames.size() + 1);
         const std::string value = nodeText(*node, n2, n3);
         switch (form) {
@@ -167,13 +174,13 @@ std::string networkAsCode(const NetworkNode& root, std::int32_t variableCount, C
     const std::string result = nodeNames.at(&root);
     const std::string what = "network of " + std::to_string(root.level) + " layer(s), " +
                              std::to_string(order.size()) + " node(s)";
+    const std::string top = header(what, inputs, Summation::byNode);
     switch (form) {
     case CodeForm::c:
-        return header(what, inputs) + "double morvale_predict(" + inputs.parameters() + ")\n{\n" + body +
-               "    return " + result + ";\n}\n";
+        return top + "double morvale_predict(" + inputs.parameters() + ")\n{\n" + body + "    return " + result +
+               ";\n}\n";
     case CodeForm::python:
-        return header(what, inputs) + "def morvale_predict(" + inputs.parameters() + "):\n" + body + "    return " +
-               result + "\n";
+        return top + "def morvale_predict(" + inputs.parameters() + "):\n" + body + "    return " + result + "\n";
     case CodeForm::formula:
         break;
     }
@@ -186,13 +193,14 @@ std::string polynomialAsCode(const Polynomial& polynomial, std::int32_t variable
     std::vector<Term> terms;
     for (const PolynomialTerm& term : polynomial) terms.push_back({term.coefficient, monomialText(term.monomial, inputs)});
     const std::string what = "network multiplied out, " + std::to_string(polynomial.size()) + " term(s)";
+    const std::string top = header(what, inputs, Summation::expanded);
     switch (form) {
     case CodeForm::c:
-        return header(what, inputs) + (needsPower(polynomial) ? powerFunction : "") + "double morvale_predict(" +
-               inputs.parameters() + ")\n{\n    return " + sumText(terms, "\n        ") + ";\n}\n";
+        return top + (needsPower(polynomial) ? powerFunction : "") + "double morvale_predict(" + inputs.parameters() +
+               ")\n{\n    return " + sumText(terms, "\n        ") + ";\n}\n";
     case CodeForm::python:
-        return header(what, inputs) + "def morvale_predict(" + inputs.parameters() + "):\n    return (" +
-               sumText(terms, "\n            ") + ")\n";
+        return top + "def morvale_predict(" + inputs.parameters() + "):\n    return (" + sumText(terms, "\n            ") +
+               ")\n";
     case CodeForm::formula:
         break;
     }

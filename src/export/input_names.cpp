@@ -52,7 +52,7 @@ std::string identifierFor(const std::string& name, NameRules rules) {
 std::string inputsUsedText(const NetworkNode& root, const ColumnNames& names) {
     std::vector<std::int32_t> used;
     for (const NetworkNode* node : evaluationOrder(root)) {
-        if (node->kind != 0) continue;
+        if (node->kind != NodeKind::twoVariables) continue;
         used.push_back(node->leftVariable);
         used.push_back(node->rightVariable);
     }

@@ -33,7 +33,7 @@ struct TooManyTerms {};
 
 class Expansion {
 public:
-    explicit Expansion(std::size_t maxTerms) : maxTerms_(maxTerms) {}
+    Expansion(std::size_t maxTerms, std::size_t maxProducts) : maxTerms_(maxTerms), productsLeft_(maxProducts) {}
 
     // value * factor added into sum.
     void addScaled(Terms& sum, const Terms& value, double factor) const {
@@ -42,10 +42,13 @@ public:
     }
 
     // factor * p * q added into sum.
-    void addProduct(Terms& sum, const Terms& p, const Terms& q, double factor) const {
+    void addProduct(Terms& sum, const Terms& p, const Terms& q, double factor) {
         if (factor == 0) return;
         // A product of polynomials has at least |p| + |q| - 1 terms.
         if (p.size() + q.size() > maxTerms_ + 1) throw TooManyTerms{};
+        const std::size_t products = p.size() * q.size();
+        if (products > productsLeft_) throw TooManyTerms{};
+        productsLeft_ -= products;
         for (const auto& [pm, pc] : p) {
             for (const auto& [qm, qc] : q) add(sum, product(pm, qm), factor * pc * qc);
         }
@@ -83,17 +86,18 @@ private:
     }
 
     std::size_t maxTerms_;
+    std::size_t productsLeft_;
 };
 
 }  // namespace
 
-std::optional<Polynomial> expandNetwork(const NetworkNode& root, std::size_t maxTerms) {
-    const Expansion expansion(maxTerms);
+std::optional<Polynomial> expandNetwork(const NetworkNode& root, std::size_t maxTerms, std::size_t maxProducts) {
+    Expansion expansion(maxTerms, maxProducts);
     std::unordered_map<const NetworkNode*, Terms> expanded;
     try {
         for (const NetworkNode* node : evaluationOrder(root)) {
-            const Terms p = node->kind == 0 ? Expansion::variable(node->leftVariable) : expanded.at(node->left);
-            const Terms q = node->kind == 0 ? Expansion::variable(node->rightVariable) : expanded.at(node->right);
+            const Terms p = node->kind == NodeKind::twoVariables ? Expansion::variable(node->leftVariable) : expanded.at(node->left);
+            const Terms q = node->kind == NodeKind::twoVariables ? Expansion::variable(node->rightVariable) : expanded.at(node->right);
             Terms sum;
             if (node->a != 0) sum.emplace(Monomial{}, node->a);
             expansion.addScaled(sum, p, node->b);

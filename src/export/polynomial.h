@@ -24,9 +24,15 @@ struct PolynomialTerm {
 using Polynomial = std::vector<PolynomialTerm>;
 
 constexpr std::size_t maxExpandedTerms = 10000;
+// Products of two terms the whole expansion may form (a fraction of a second
+// of work): where terms collapse into few, as in one variable, the term limit
+// alone would allow minutes.
+constexpr std::size_t maxTermProducts = 5'000'000;
 
 // None when the network's polynomial, or that of any node in it, has more
-// than maxTerms terms.
-std::optional<Polynomial> expandNetwork(const NetworkNode& root, std::size_t maxTerms = maxExpandedTerms);
+// than maxTerms terms, or when multiplying it out takes more than maxProducts
+// products of terms.
+std::optional<Polynomial> expandNetwork(const NetworkNode& root, std::size_t maxTerms = maxExpandedTerms,
+                                        std::size_t maxProducts = maxTermProducts);
 
 }  // namespace morvale

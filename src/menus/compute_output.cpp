@@ -12,6 +12,8 @@ namespace morvale {
 
 namespace {
 
+constexpr FrameRect computeOutputWindow{10, 4, 71, 22};
+
 constexpr int variablesPerColumn = 12;
 
 struct FieldPosition {
@@ -28,15 +30,15 @@ FieldPosition valueField(int k) {
 std::string fieldText(double value) { return resultToText(value, 10, 3).substr(0, 10); }
 
 void drawForm(Screen& screen, int variableCount) {
-    openPopup(screen, 10, 4, 71, 22, " Compute Output Value ", 14, 15);
-    setColors(screen, 2, 0);
+    openPopup(screen, computeOutputWindow, " Compute Output Value ", dialogFrame);
+    setColors(screen, labelColours);
     clearWindow(screen);
     writeAt(screen, 5, 2, "Variable No     Data         Variable No     Data");
     for (int r = 1; r <= variablesPerColumn; ++r) {
         writeAt(screen, 8, r + 2, intToText(r, 2));
         writeAt(screen, 38, r + 2, intToText(r + variablesPerColumn, 2));
     }
-    setColors(screen, 15, 1);
+    setColors(screen, fieldColours);
     for (int k = 1; k <= variableCount; ++k) {
         const FieldPosition field = valueField(k);
         writeAt(screen, field.x, field.y, "     0.000");
@@ -65,13 +67,13 @@ void runComputeOutputValue(Workspace& ws) {
 
     int current = 1;
     for (;;) {
-        setColors(screen, 2, 0);
+        setColors(screen, labelColours);
         writeAt(screen, 5, 16, "Variable");
         writeAt(screen, 20, 16, "Value");
-        setTextColor(screen.console(), 14);
+        setColors(screen, messageColours);
         hideCursor(screen);
         markVariable(screen, current);
-        setColors(screen, 15, 1);
+        setColors(screen, fieldColours);
         writeAt(screen, 14, 16, intToText(current, 3));
 
         std::string text;
@@ -84,9 +86,9 @@ void runComputeOutputValue(Workspace& ws) {
             writeAt(screen, field.x, field.y, fieldText(value));
         }
         const double output = evaluator.evaluate(values);
-        setColors(screen, 14, 0);
+        setColors(screen, messageColours);
         writeAt(screen, 40, 16, "Output ");
-        setColors(screen, 15, 1);
+        setColors(screen, fieldColours);
         writeAt(screen, 47, 16, fieldText(output));
 
         if (key == kcUp) {

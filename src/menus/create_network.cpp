@@ -1,6 +1,7 @@
 // Create Network: the construction driver with the progress window, the
 // listing echo and the printer-abort question attached.
 #include <string>
+#include <utility>
 
 #include "menus/commands.h"
 #include "menus/workspace.h"
@@ -15,13 +16,17 @@ namespace morvale {
 
 namespace {
 
+constexpr FrameRect progressWindow{13, 6, 68, 19};
+constexpr QuestionBox abortPrintingQuestion{{42, 6, 70, 8}, abortPrintingFrame, labelColours, 1};
+constexpr int memoryWidth = 7;  // the field of the available memory
+
 void openProgressWindow(Screen& screen) {
-    openPopup(screen, 13, 6, 68, 19, "", 14, 15);
-    setTextBackground(screen.console(), 0);
+    openPopup(screen, progressWindow, "", dialogFrame);
+    setTextBackground(screen.console(), pcColour::black);
     clearWindow(screen);
-    setTextColor(screen.console(), 14);
+    setColors(screen, messageColours);
     writeAt(screen, 2, 11, "Constructing the Neural Network...");
-    setTextColor(screen.console(), 2);
+    setColors(screen, labelColours);
     writeAt(screen, 4, 2, "Iteration:");
     writeAt(screen, 21, 2, "Available Memory:");
     writeAt(screen, 2, 4, "Node Number:");
@@ -29,7 +34,7 @@ void openProgressWindow(Screen& screen) {
     writeAt(screen, 20, 6, "Node Output Error:");
     writeAt(screen, 9, 8, "Minimum Error[Current Layer]:");
     writeAt(screen, 8, 9, "Minimum Error[Previous Layer]:");
-    setColors(screen, 15, 1);
+    setColors(screen, fieldColours);
 }
 
 // The values after every candidate are held back and written only when the
@@ -71,7 +76,7 @@ private:
         if (!valuesHeld_) return;
         valuesHeld_ = false;
         writeAt(screen_, 15, 2, intToText(shown_.layer, 2));
-        writeAt(screen_, 39, 2, intToText(freeMemory(screen_.pc), 7));
+        writeAt(screen_, 39, 2, byteCountText(freeMemory(screen_.pc), memoryWidth));
         writeAt(screen_, 15, 4, intToText(shown_.number, 4));
         writeAt(screen_, 39, 4, intToText(shown_.remaining, 4));
         writeAt(screen_, 39, 6, realToText(shown_.error, 15, 7));
@@ -95,7 +100,7 @@ private:
         writeHeldValues();
         writeHeldLines();
         readKeyCode(screen_, CursorSetting::hidden, CursorSetting::hidden);
-        ws_.answerKey = askQuestion(screen_, {{42, 6, 70, 8}, 2, 2, 2, 0, 1}, " Abort printing? (y/n) : ");
+        ws_.answerKey = askQuestion(screen_, abortPrintingQuestion, " Abort printing? (y/n) : ");
         if (ws_.answerKey == 'Y') ws_.report.echoToPrinter = false;
     }
 
@@ -110,7 +115,7 @@ private:
 
 void runCreateNetwork(Workspace& ws) {
     Screen& screen = ws.screen;
-    if (!ws.data.dataLoaded) {
+    if (!ws.dataLoaded) {
         showDataNotReadBox(screen);
         return;
     }
@@ -119,11 +124,13 @@ void runCreateNetwork(Workspace& ws) {
     writeToOutputFile(ws, constructionStartText(true));
 
     ProgressWindow progress(ws);
-    const ConstructionOutcome outcome = buildNetwork(ws.data, ws.stopping, ws.candidates, ws.network, progress);
-    setColors(screen, 14, 0);
+    ConstructionResult outcome =
+        buildNetwork({ws.data, ws.stopping, NetworkDestination::networkFile}, ws.candidates, progress);
+    ws.network = std::move(outcome.network);
+    setColors(screen, messageColours);
     writeAt(screen, 2, 11, resultLine(outcome.layerCount));
     echoText(ws, resultText(outcome.layerCount));
-    if (!outcome.root) {
+    if (!isUsable(ws.network)) {
         writeAt(screen, 2, 12, noUsableNodeLine());
         echoText(ws, noUsableNodeLine() + "\r\n");
     }

@@ -15,18 +15,16 @@ namespace morvale {
 
 namespace {
 
-constexpr int pageRows = 15;
+constexpr FrameRect displayGateBox{19, 14, 61, 16};
+constexpr FrameRect decimalsWindow{19, 11, 61, 13};
+constexpr FrameRect dataDisplayWindow{5, 3, 76, 23};
+
+constexpr int dataPageRows = 15;
 constexpr int maxTableWidth = 50;
-constexpr int tableColumns = 70;
-constexpr char ruleCharacter = '\xC4';  // 196
 constexpr char barCharacter = '\xB3';   // 179
 const std::string columnBar = std::string(" ") + barCharacter + " ";
 
 std::size_t index(int i) { return static_cast<std::size_t>(i); }
-
-void drawRule(Screen& screen, int row) {
-    RowWriter(screen, 1, row).write(15, 0, std::string(tableColumns, ruleCharacter));
-}
 
 }  // namespace
 
@@ -39,35 +37,35 @@ ColumnWidths measureColumnWidths(const DataSet& data, int decimals) {
 }
 
 void drawDataPage(Screen& screen, const DataSet& data, const ColumnWidths& widths, int decimals, DataPage& page) {
-    setTextBackground(screen.console(), 0);
+    setTextBackground(screen.console(), pcColour::black);
     clearWindow(screen);
 
     int sum = widths[0];
     int v = page.firstShown;
     while (v <= data.variableCount && sum + widths[index(v)] <= maxTableWidth) sum += widths[index(v++)];
     page.lastShown = v - 1;
-    page.bottom = std::min(page.topRow + pageRows - 1, static_cast<int>(data.observationCount));
+    page.bottom = std::min(page.topRow + dataPageRows - 1, static_cast<int>(data.observationCount));
 
     RowWriter heading(screen, 1, 1);
-    heading.write(2, 0, padLeft("          Y", widths[0] - 2) + "       ");
+    heading.write(labelColours, padLeft("          Y", widths[0] - 2) + "       ");
     for (int x = page.firstShown; x <= page.lastShown; ++x) {
         const int field = widths[index(x)] - (x < 10 ? 2 : 3);
-        heading.write(2, 0, padLeft("  X[", field) + intToText(x) + "]  ");
+        heading.write(labelColours, padLeft("  X[", field) + intToText(x) + "]  ");
     }
-    drawRule(screen, 2);
+    writeRule(screen, 2);
 
     for (int r = page.topRow; r <= page.bottom; ++r) {
         RowWriter line(screen, 1, 3 + r - page.topRow);
-        line.write(2, 0, " " + (r == data.trainingCount ? std::string(" NT") : intToText(r, 3)));
-        line.write(15, 0, columnBar);
-        line.write(15, 1, realToText(data.y[index(r)], widths[0], decimals));
-        line.write(15, 0, columnBar);
+        line.write(labelColours, " " + (r == data.trainingCount ? std::string(" NT") : intToText(r, 3)));
+        line.write(ruleColours, columnBar);
+        line.write(fieldColours, realToText(data.y[index(r)], widths[0], decimals));
+        line.write(ruleColours, columnBar);
         for (int x = page.firstShown; x <= page.lastShown; ++x) {
-            line.write(15, 1, realToText(data.x[index(r)][index(x)], widths[index(x)], decimals));
-            line.write(15, 0, "  ");
+            line.write(fieldColours, realToText(data.x[index(r)][index(x)], widths[index(x)], decimals));
+            line.write(ruleColours, "  ");
         }
     }
-    drawRule(screen, 18);
+    writeRule(screen, 18);
 }
 
 std::uint8_t readPagingKey(Screen& screen, const DataSet& data, DataPage& page) {
@@ -77,16 +75,16 @@ std::uint8_t readPagingKey(Screen& screen, const DataSet& data, DataPage& page) 
         switch (key) {
         case scanCode::home: page.topRow = 1, page.firstShown = 1; break;
         case scanCode::up: if (page.topRow >= 2) --page.topRow; break;
-        case scanCode::pageUp: page.topRow = std::max(page.topRow - pageRows, 1); break;
+        case scanCode::pageUp: page.topRow = std::max(page.topRow - dataPageRows, 1); break;
         case scanCode::left: if (page.firstShown >= 2) --page.firstShown; break;
         case scanCode::right: if (page.firstShown + 1 <= data.variableCount) ++page.firstShown; break;
-        case scanCode::end: page.topRow = std::max(observations - (pageRows - 1), 1); break;
-        case scanCode::down: if (page.topRow + pageRows <= observations) ++page.topRow; break;
+        case scanCode::end: page.topRow = std::max(observations - (dataPageRows - 1), 1); break;
+        case scanCode::down: if (page.topRow + dataPageRows <= observations) ++page.topRow; break;
         case scanCode::pageDown:
             if (page.topRow + 27 <= observations) {
-                page.topRow += pageRows;
+                page.topRow += dataPageRows;
             } else {
-                page.topRow = std::max(observations - (pageRows - 1), 1);
+                page.topRow = std::max(observations - (dataPageRows - 1), 1);
             }
             break;
         case charCode::esc: break;
@@ -99,16 +97,16 @@ std::uint8_t readPagingKey(Screen& screen, const DataSet& data, DataPage& page) 
 void runDisplayData(Workspace& ws) {
     Screen& screen = ws.screen;
     const DataSet& data = ws.data;
-    if (!data.dataLoaded) {
-        showErrorBox(screen, {19, 14, 61, 16}, "Data has not been read into memory yet!", 2, 1);
+    if (!ws.dataLoaded) {
+        showErrorBox(screen, displayGateBox, "Data has not been read into memory yet!", 2, 1);
         hideCursor(screen);
         return;
     }
 
-    openPopup(screen, 19, 11, 61, 13, " Decimal Places to Display ", 14, 15);
-    setTextBackground(screen.console(), 0);
+    openPopup(screen, decimalsWindow, " Decimal Places to Display ", dialogFrame);
+    setTextBackground(screen.console(), pcColour::black);
     clearWindow(screen);
-    setColors(screen, 15, 1);
+    setColors(screen, fieldColours);
     std::string text;
     const KeyCode key = editLine(screen, text, 10, 10, 15, 1, EditMode::numeric);
     int decimals = textToInt16(text).value_or(0);
@@ -119,14 +117,14 @@ void runDisplayData(Workspace& ws) {
         return;
     }
 
-    openPopup(screen, 5, 3, 76, 23, " Data Display ", 14, 15);
-    setColors(screen, 2, 0);
+    openPopup(screen, dataDisplayWindow, " Data Display ", dialogFrame);
+    setColors(screen, labelColours);
     clearWindow(screen);
     const ColumnWidths widths = measureColumnWidths(data, decimals);
     DataPage page;
     do {
         drawDataPage(screen, data, widths, decimals, page);
-        setColors(screen, 14, 0);
+        setColors(screen, messageColours);
         writeAt(screen, 10, 19, "Use arrow keys to page through or <Esc> to quit.");
     } while (readPagingKey(screen, data, page) != 27);
     closePopup(screen);

@@ -20,7 +20,7 @@ void runGraphOutput(Workspace& ws) {
     Screen& screen = ws.screen;
     const Network& network = ws.network;
     if (!haveNetwork(ws, gateTop)) return;
-    if (!ws.data.dataLoaded) {
+    if (!ws.dataLoaded) {
         showDataNotReadBox(screen, gateTop);
         return;
     }

@@ -12,12 +12,16 @@ namespace morvale {
 
 namespace {
 
+constexpr FrameRect graphicsCoverWindow{1, 1, screenColumns, screenRows};
+
 constexpr std::array registrationOrder{GraphicsDriver::cga, GraphicsDriver::egaVga, GraphicsDriver::hercules,
                                        GraphicsDriver::att400, GraphicsDriver::pc3270};
 
 constexpr FrameRect graphicsErrorFrame{14, 17, 66, 19};
 constexpr FrameRect pictureErrorFrame{14, 17, 66, 20};
+constexpr FrameRect savedPictureFrame{14, 21, 66, 23};
 constexpr int errorBoxWidth = 51;
+constexpr FrameColours noteFrame{barAttr, barAttr};  // blue on grey, as "Press any key"
 
 bool isSaveKey(const KeyPress& key) { return !key.extended && (key.ch == 'S' || key.ch == 's'); }
 
@@ -33,6 +37,17 @@ void reportUnsavedPicture(Screen& screen, const PictureError& error) {
     writeClipped(screen, 1, 1, errorBoxWidth, " Cannot write " + error.path.filename().string());
     writeClipped(screen, 1, 2, errorBoxWidth, " " + error.reason);
     pressAnyKey(screen);
+    closePopup(screen);
+}
+
+// Shown until the next key, which is left for the menu: S still returns at once.
+void reportSavedPicture(Screen& screen, const std::filesystem::path& file) {
+    openPopup(screen, savedPictureFrame, " Picture Saved ", noteFrame);
+    setColors(screen, questionColours);
+    clearWindow(screen);
+    hideCursor(screen);
+    writeClipped(screen, 1, 1, errorBoxWidth, " Written to " + file.filename().string());
+    awaitKey(screen.pc);
     closePopup(screen);
 }
 
@@ -53,7 +68,7 @@ bool startGraphicsScreen(Screen& screen) {
             return false;
         }
     }
-    openPopup(screen, 1, 1, screenColumns, screenRows, "", 0, 0);
+    openPopup(screen, graphicsCoverWindow, "", graphicsCoverFrame);
     if (initGraphics(pc) != GraphicsResult::ok) {
         closePopup(screen);
         showErrorBox(screen, graphicsErrorFrame, " Graphics not available: " + std::string(graphicsErrorText(pc)), 1,
@@ -67,9 +82,10 @@ void endGraphicsScreen(Screen& screen, std::string_view kind) {
     Pc& pc = screen.pc;
     const KeyPress key = readKeyCode(screen, CursorSetting::hidden, CursorSetting::hidden);
     std::optional<PictureError> unsaved;
+    std::optional<std::filesystem::path> saved;
     if (isSaveKey(key)) {
         try {
-            savePngAsNew(pc.framebuffer, ".", pictureStem(kind, localNow()));
+            saved = savePngAsNew(pc.framebuffer, ".", pictureStem(kind, localNow()));
         } catch (const PictureError& error) {
             unsaved = error;
         }
@@ -77,6 +93,7 @@ void endGraphicsScreen(Screen& screen, std::string_view kind) {
     closeGraphics(pc);
     closePopup(screen);
     if (unsaved) reportUnsavedPicture(screen, *unsaved);
+    if (saved) reportSavedPicture(screen, *saved);
 }
 
 }  // namespace morvale

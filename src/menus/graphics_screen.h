@@ -19,7 +19,8 @@ bool startGraphicsScreen(Screen& screen);
 // Waits for one key. S, either case, first saves the framebuffer in the
 // current directory as pictureStem(kind, now).png, never replacing a file.
 // Then graphics closes and the full-screen window gives the text screen back;
-// a picture that could not be written is reported there in an error box.
+// a picture that could not be written is reported there in an error box, the
+// name of one written in a note that stays until the next key (left unread).
 void endGraphicsScreen(Screen& screen, std::string_view kind);
 
 // "morvale-" kind "-YYYYMMDD-HHMMSS" for a local time.

@@ -30,12 +30,18 @@ namespace {
 
 constexpr int menuLeft = 36;
 constexpr int menuRight = 61;
+constexpr int mainMenuLeft = 28;
+constexpr int mainMenuRight = 53;
+
+// A menu's frame: a blank line above and below its items.
+FrameRect menuWindow(int left, int right, int top, std::span<const MenuItem> items) {
+    return {left, top, right, top + static_cast<int>(items.size()) + 3};
+}
 
 // Runs one submenu: its window stays open under the commands it calls.
 void runSubmenu(Workspace& ws, std::span<const MenuItem> items, std::int16_t top, std::int16_t& choice) {
     Screen& screen = ws.screen;
-    const int bottom = top + static_cast<int>(items.size()) + 3;
-    openPopup(screen, menuLeft, top, menuRight, bottom, "", 113, 15);
+    openPopup(screen, menuWindow(menuLeft, menuRight, top, items), "", menuFrame);
     clearWindow(screen);
     do {
         hideCursor(screen);
@@ -62,7 +68,7 @@ void runNetworkAnalysisMenu(Workspace& ws) {
 
 void runMainMenu(Workspace& ws) {
     Screen& screen = ws.screen;
-    openPopup(screen, 28, ws.menu.mainMenuTop, 53, ws.menu.mainMenuTop + 6, "", 113, 15);
+    openPopup(screen, menuWindow(mainMenuLeft, mainMenuRight, ws.menu.mainMenuTop, mainMenuItems), "", menuFrame);
     clearWindow(screen);
     do {
         hideCursor(screen);

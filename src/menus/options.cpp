@@ -15,6 +15,10 @@ namespace morvale {
 
 namespace {
 
+constexpr FrameRect optionRefusalBox{19, 9, 61, 15};
+constexpr FrameRect numberRefusalBox{19, 15, 41, 17};
+constexpr FrameRect optionsWindow{19, 8, 61, 15};
+
 constexpr int itemCount = 6;
 constexpr std::array<std::string_view, itemCount> labels{
     " Output to Printer -   ", " Output to File -      ", " Training Set Size -   ",
@@ -37,10 +41,10 @@ std::string valueText(const Workspace& ws, int item) {
 }
 
 void drawOptions(Screen& screen, const Workspace& ws, int selected) {
-    setColors(screen, 2, 0);
+    setColors(screen, labelColours);
     hideCursor(screen);
     for (int i = 1; i <= itemCount; ++i) writeClipped(screen, 2, i, 25, labels[static_cast<std::size_t>(i - 1)]);
-    setColors(screen, 15, 1);
+    setColors(screen, fieldColours);
     for (int i = 1; i <= itemCount; ++i) writeAt(screen, valueColumn, i, valueText(ws, i));
     hideCursor(screen);
     writeClipped(screen, 2, selected, 25, labels[static_cast<std::size_t>(selected - 1)]);
@@ -62,10 +66,10 @@ Refusal storeOption(Workspace& ws, int item, std::string_view text) {
 
 void showRefusal(Screen& screen, int item, const std::string& message) {
     switch (item) {
-    case optionItem::trainingSize: showErrorBox(screen, {19, 9, 61, 15}, message, 5, 3); break;
+    case optionItem::trainingSize: showErrorBox(screen, optionRefusalBox, message, 5, 3); break;
     case optionItem::minimumError:
-    case optionItem::percentImprovement: showErrorBox(screen, {19, 9, 61, 15}, message, 4, 3); break;
-    default: showErrorBox(screen, {19, 15, 41, 17}, message, 2, 1); break;
+    case optionItem::percentImprovement: showErrorBox(screen, optionRefusalBox, message, 4, 3); break;
+    default: showErrorBox(screen, numberRefusalBox, message, 2, 1); break;
     }
 }
 
@@ -84,9 +88,9 @@ void enterNumber(Workspace& ws, int item) {
 
 void runSetOptions(Workspace& ws) {
     Screen& screen = ws.screen;
-    openPopup(screen, 19, 8, 61, 15, " Set Options ", 14, 15);
+    openPopup(screen, optionsWindow, " Set Options ", dialogFrame);
     int selected = 1;
-    setTextBackground(screen.console(), 0);
+    setTextBackground(screen.console(), pcColour::black);
     clearWindow(screen);
     for (;;) {
         drawOptions(screen, ws, selected);
@@ -102,7 +106,7 @@ void runSetOptions(Workspace& ws) {
                 ws.report.echoToPrinter = !ws.report.echoToPrinter;
             } else if (selected == 2) {
                 runOutputFileDialog(ws);
-            } else if (selected == 3 && !ws.data.dataLoaded) {
+            } else if (selected == 3 && !ws.dataLoaded) {
                 showDataNotReadBox(screen);  // no size could be accepted: there are no observations
             } else {
                 enterNumber(ws, selected);

@@ -21,6 +21,11 @@ namespace morvale {
 
 namespace {
 
+constexpr FrameRect invalidNumberBox{20, 17, 61, 19};
+constexpr FrameRect observationsWindow{20, 15, 61, 17};
+constexpr FrameRect comparisonWindow{5, 3, 76, 23};
+constexpr FrameRect comparisonMenuWindow{46, 9, 68, 16};
+
 // The entries run nothing themselves: the chosen one sets the range.
 constexpr MenuItem rangeEntries[4] = {
     {" All Observations  ", nullptr},
@@ -31,21 +36,17 @@ constexpr MenuItem rangeEntries[4] = {
 constexpr ObservationSet rangeSets[3] = {ObservationSet::all, ObservationSet::training, ObservationSet::checking};
 constexpr std::int16_t selectedRangeChoice = 4;
 
-constexpr int pageRows = 14;
-
-void drawRule(Screen& screen, int row) {
-    RowWriter(screen, 1, row).write(15, 0, std::string(70, '\xC4'));
-}
+constexpr int comparisonPageRows = 14;
 
 // One row number typed into the " Observations " dialog and accepted when it
 // lies in low..high; none when the field is left with Esc.
 std::optional<std::int16_t> askObservation(Screen& screen, std::string& text, int x, int low, int high) {
     for (;;) {
-        setColors(screen, 15, 1);
+        setColors(screen, fieldColours);
         if (editLine(screen, text, 3, 3, x, 1, EditMode::numeric) == kcEsc) return std::nullopt;
         const std::int16_t value = textToInt16(text).value_or(0);
         if (value >= low && value <= high) return value;
-        showErrorBox(screen, {20, 17, 61, 19}, "Invalid Number!", 13, 1);
+        showErrorBox(screen, invalidNumberBox, "Invalid Number!", 13, 1);
     }
 }
 
@@ -54,15 +55,15 @@ bool askSelectedRange(Screen& screen, ComparisonView& view, int observations) {
     view.first = 1;
     view.last = static_cast<std::int16_t>(observations);
     std::string text(13, ' ');
-    openPopup(screen, 20, 15, 61, 17, " Observations ", 14, 15);
-    setColors(screen, 2, 0);
+    openPopup(screen, observationsWindow, " Observations ", dialogFrame);
+    setColors(screen, labelColours);
     clearWindow(screen);
     writeAt(screen, 8, 1, "First");
     bool chosen = false;
     if (const auto first = askObservation(screen, text, 14, 1, observations)) {
         view.first = *first;
         text.assign(13, ' ');
-        setColors(screen, 2, 0);
+        setColors(screen, labelColours);
         writeAt(screen, 25, 1, "Last");
         if (const auto last = askObservation(screen, text, 30, view.first, observations)) {
             view.last = *last;
@@ -86,13 +87,13 @@ void chooseRange(Screen& screen, const DataSet& data, ComparisonView& view) {
 
 void showComparisonTable(Workspace& ws, NodeEvaluator& evaluator, ComparisonView& view) {
     Screen& screen = ws.screen;
-    openPopup(screen, 5, 3, 76, 23, " Output Comparison ", 14, 15);
-    setColors(screen, 2, 0);
+    openPopup(screen, comparisonWindow, " Output Comparison ", dialogFrame);
+    setColors(screen, labelColours);
     clearWindow(screen);
     view.top = view.first;
     do {
         drawComparisonPage(ws, evaluator, view);
-        setColors(screen, 14, 0);
+        setColors(screen, messageColours);
         writeAt(screen, 10, 19, "Use arrow keys to page through or <Esc> to quit.");
     } while (moveComparisonPage(screen.pc, view) != charCode::esc);
     closePopup(screen);
@@ -103,36 +104,36 @@ void showComparisonTable(Workspace& ws, NodeEvaluator& evaluator, ComparisonView
 
 void drawComparisonPage(Workspace& ws, NodeEvaluator& evaluator, ComparisonView& view) {
     Screen& screen = ws.screen;
-    setColors(screen, 2, 0);
+    setColors(screen, labelColours);
     clearWindow(screen);
     writeAt(screen, 2, 2, "   Obs        Actual          Computed         Error    Pctg Error");
-    drawRule(screen, 3);
+    writeRule(screen, 3);
     echoText(ws, comparisonEchoHeader());
 
-    view.pageLast = std::min<std::int16_t>(static_cast<std::int16_t>(view.top + pageRows - 1), view.last);
+    view.pageLast = std::min<std::int16_t>(static_cast<std::int16_t>(view.top + comparisonPageRows - 1), view.last);
     int row = 4;
     for (int i = view.top; i <= view.pageLast; ++i) {
         const ComparisonRow values = compareObservation(evaluator, ws.data, i);
         RowWriter line(screen, 2, row++);
-        line.write(2, 0, intToText(i, 6));
-        line.write(15, 0, " \xB3  ");
-        line.write(15, 1, resultToText(values.actual, 14, 5));
-        line.write(15, 0, "  ");
-        line.write(15, 1, resultToText(values.computed, 14, 5));
-        line.write(15, 0, "  ");
-        line.write(15, 1, resultToText(values.error, 12, 5));
-        line.write(15, 0, "  ");
-        line.write(15, 1, resultToText(values.percentError, 10, 5));
-        setTextBackground(screen.console(), 0);
+        line.write(labelColours, intToText(i, 6));
+        line.write(ruleColours, " \xB3  ");
+        line.write(fieldColours, resultToText(values.actual, 14, 5));
+        line.write(ruleColours, "  ");
+        line.write(fieldColours, resultToText(values.computed, 14, 5));
+        line.write(ruleColours, "  ");
+        line.write(fieldColours, resultToText(values.error, 12, 5));
+        line.write(ruleColours, "  ");
+        line.write(fieldColours, resultToText(values.percentError, 10, 5));
+        setTextBackground(screen.console(), pcColour::black);
         echoText(ws, comparisonEchoRow(values));
     }
-    drawRule(screen, 18);
+    writeRule(screen, 18);
 }
 
 std::uint8_t moveComparisonPage(Pc& pc, ComparisonView& view) {
     const int first = view.first;
     const int last = view.last;
-    const int endTop = std::max(last - (pageRows - 1), first);
+    const int endTop = std::max(last - (comparisonPageRows - 1), first);
     int top = view.top;
     for (;;) {
         // The letters G, H, I, O, P and Q have the codes of the keys they stand for.
@@ -140,10 +141,10 @@ std::uint8_t moveComparisonPage(Pc& pc, ComparisonView& view) {
         switch (key) {
         case scanCode::home: top = first; break;
         case scanCode::up: if (top > first) --top; break;
-        case scanCode::pageUp: top = std::max(top - pageRows, first); break;
+        case scanCode::pageUp: top = std::max(top - comparisonPageRows, first); break;
         case scanCode::end: top = endTop; break;
-        case scanCode::down: if (top + pageRows <= last) ++top; break;
-        case scanCode::pageDown: top = top + 25 <= last ? top + pageRows : endTop; break;
+        case scanCode::down: if (top + comparisonPageRows <= last) ++top; break;
+        case scanCode::pageDown: top = top + 25 <= last ? top + comparisonPageRows : endTop; break;
         case charCode::esc: break;
         default: continue;
         }
@@ -154,15 +155,15 @@ std::uint8_t moveComparisonPage(Pc& pc, ComparisonView& view) {
 
 void runOutputComparison(Workspace& ws) {
     Screen& screen = ws.screen;
-    if (!ws.data.dataLoaded) {
+    if (!ws.dataLoaded) {
         showDataNotReadBox(screen, 16);
         return;
     }
     if (!haveNetwork(ws, 16)) return;
 
     NodeEvaluator evaluator(*ws.network.root);
-    openPopup(screen, 46, 9, 68, 16, " Output Comparison ", 14, 15);
-    setColors(screen, 2, 0);
+    openPopup(screen, comparisonMenuWindow, " Output Comparison ", dialogFrame);
+    setColors(screen, labelColours);
     clearWindow(screen);
     ComparisonView view;
     for (;;) {

@@ -11,11 +11,15 @@ namespace morvale {
 
 namespace {
 
+constexpr FrameRect outputFileWindow{19, 12, 61, 14};
+constexpr FrameRect closeFileBox{50, 9, 71, 11};
+constexpr FrameRect replaceFileBox{36, 9, 70, 11};
+
 constexpr std::string_view fileOn = "    - ON -     ";
 
 // Asks in a blue-on-grey box and keeps the answer in answerKey.
 bool askYes(Workspace& ws, FrameRect frame, std::string_view question) {
-    ws.answerKey = askQuestion(ws.screen, {frame, 15, 113, 1, 7, 2}, question);
+    ws.answerKey = askQuestion(ws.screen, {frame, questionFrame, questionColours, 2}, question);
     return ws.answerKey == 'Y';
 }
 
@@ -28,14 +32,14 @@ bool isExistingFile(Pc& pc, const std::string& name) {
     return probe != nullptr;
 }
 
-void showInvalidFilename(Screen& screen) { showErrorBox(screen, {19, 12, 61, 14}, "Invalid filename!", 13, 1); }
+void showInvalidFilename(Screen& screen) { showErrorBox(screen, outputFileWindow, "Invalid filename!", 13, 1); }
 
 void offerToClose(Workspace& ws) {
     Screen& screen = ws.screen;
-    setColors(screen, 15, 1);
+    setColors(screen, fieldColours);
     writeClipped(screen, 1, 1, 40, ws.report.outputFileName);
-    const bool close = askYes(ws, {50, 9, 71, 11}, "Close File?  (Y/N)");
-    setColors(screen, 15, 1);
+    const bool close = askYes(ws, closeFileBox, "Close File?  (Y/N)");
+    setColors(screen, fieldColours);
     if (close) closeOutputFile(ws);
     closePopup(screen);
 }
@@ -45,7 +49,7 @@ void askForName(Workspace& ws) {
     std::string& name = ws.report.outputFileName;
     name.assign(80, ' ');
     for (;;) {
-        setColors(screen, 15, 1);
+        setColors(screen, fieldColours);
         clearWindow(screen);
         if (editLine(screen, name, 40, 80, 1, 1, EditMode::text) == kcEsc) {
             closePopup(screen);
@@ -59,18 +63,20 @@ void askForName(Workspace& ws) {
                 continue;
             }
             ws.report.outputFile = std::move(created);
+            ws.report.createdEmpty = true;
             writeToOutputFile(ws, "---------- Start of Output File ----------\r\n\r\n\r\n");
             closePopup(screen);
             writeAt(screen, 26, 2, fileOn);
             return;
         }
-        if (askYes(ws, {36, 9, 70, 11}, "File exists!   Overwrite? (Y/N)")) {
+        if (askYes(ws, replaceFileBox, "File exists!   Overwrite? (Y/N)")) {
             FileHandle emptied = openFile(screen.pc, name, "wb");
             if (!emptied) {  // a file that can be read but not written
                 showInvalidFilename(screen);
                 continue;
             }
             ws.report.outputFile = std::move(emptied);
+            ws.report.createdEmpty = false;  // it was there before
             closePopup(screen);
             writeAt(screen, 26, 2, fileOn);
             return;
@@ -83,8 +89,8 @@ void askForName(Workspace& ws) {
 void runOutputFileDialog(Workspace& ws) {
     Screen& screen = ws.screen;
     writeAt(screen, 26, 2, fileOn);
-    openPopup(screen, 19, 12, 61, 14, " Output Filename ", 14, 15);
-    setTextBackground(screen.console(), 1);
+    openPopup(screen, outputFileWindow, " Output Filename ", dialogFrame);
+    setTextBackground(screen.console(), pcColour::blue);
     clearWindow(screen);
     if (ws.report.echoToFile()) {
         offerToClose(ws);

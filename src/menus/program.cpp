@@ -14,13 +14,14 @@ std::string makersNotice() {
 void initWorkspace(Workspace& ws) {
     Screen& screen = ws.screen;
     initPopups(screen);
-    drawFrame(screen.console(), " MORVALE - A Neural Network System ", doubleLineBox, 113, 7);
+    drawFrame(screen.console(), " MORVALE - A Neural Network System ", doubleLineBox, desktopFrame);
     ws.menu = MenuState{};
     hideCursor(screen);
     clearWindow(screen);
-    setTextColor(screen.console(), 9);
+    setTextColor(screen.console(), noticeForeground);
     writeAt(screen, 17, 23, makersNotice());
     ws.data = DataSet{};
+    ws.dataLoaded = false;
     ws.network = Network{};
     ws.candidates = CandidatePool{};
     ws.stopping = StoppingRule{};
@@ -31,7 +32,7 @@ void initWorkspace(Workspace& ws) {
 void finishProgram(Workspace& ws) {
     Screen& screen = ws.screen;
     growWindow(screen.console());
-    setColors(screen, 7, 0);
+    setColors(screen, desktopColours);
     clearWindow(screen);
     endReportOutput(ws);
     showNormalCursor(screen);

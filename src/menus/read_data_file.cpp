@@ -17,19 +17,23 @@ namespace morvale {
 
 namespace {
 
+constexpr FrameRect dataFileNameWindow{19, 13, 61, 15};
+constexpr FrameRect dataRefusalBox{24, 18, 67, 20};
+constexpr FrameRect readCountsWindow{18, 13, 62, 18};
+
 // The file chosen and open, its path, and the read options; false when the user gave up.
 bool chooseFile(Screen& screen, std::ifstream& file, std::string& path, DataSelection& selection) {
     for (;;) {
         std::string name = "*.dat";
-        openPopup(screen, 19, 13, 61, 15, " Data Set Filename ", 14, 15);
-        setColors(screen, 15, 1);
+        openPopup(screen, dataFileNameWindow, " Data Set Filename ", dialogFrame);
+        setColors(screen, fieldColours);
         clearWindow(screen);
         const KeyCode key = editLine(screen, name, 38, 80, 2, 1, EditMode::text);
         closePopup(screen);
         if (key == kcEsc || pickFile(screen, 3, 2, name) == kcEsc) return false;
         file.open(name, std::ios::binary);
         if (!file.is_open()) {
-            showErrorBox(screen, {19, 13, 61, 15}, "Cannot open the file!", 11, 1);
+            showErrorBox(screen, dataFileNameWindow, "Cannot open the file!", 11, 1);
             return false;
         }
         if (runReadOptionsDialog(screen, selection)) {
@@ -53,7 +57,7 @@ bool askTrainingCount(Screen& screen, DataSet& data) {
         data.trainingCount = *value;
         const TrainingSizes sizes = trainingSizes(data.observationCount);
         if (sizes.contains(*value)) return true;
-        showErrorBox(screen, {24, 18, 67, 20},
+        showErrorBox(screen, dataRefusalBox,
                      "Value must be within the range [" + intToText(sizes.least) + ".." + intToText(sizes.most) + "].",
                      2, 1);
     }
@@ -79,27 +83,27 @@ void runReadDataFile(Workspace& ws) {
         return;
     }
 
-    openPopup(screen, 18, 13, 62, 18, "", 0, 15);
-    setColors(screen, 14, 0);
+    openPopup(screen, readCountsWindow, "", untitledDialogFrame);
+    setColors(screen, messageColours);
     clearWindow(screen);
     writeAt(screen, 2, 1, intToText(result.rowsRead) + " observations read.");
     writeAt(screen, 2, 2, intToText(result.variablesRead) + " X variables read.");
     if (result.rowsRead < minimumObservations) {
         // No training-set size could be accepted.
-        showErrorBox(screen, {24, 18, 67, 20}, "At least 7 observations are needed!", 2, 1);
+        showErrorBox(screen, dataRefusalBox, "At least 7 observations are needed!", 2, 1);
         data.table() = before;
         closePopup(screen);
         return;
     }
-    setColors(screen, 2, 0);
+    setColors(screen, labelColours);
     writeAt(screen, 2, 4, "Enter the number in the Training Set:");
-    setColors(screen, 15, 1);
+    setColors(screen, fieldColours);
     data.variableCount = result.variablesRead;
     data.observationCount = result.rowsRead;
     if (askTrainingCount(screen, data)) {
         storeSavedCopies(data);
         data.fileName = path;
-        data.dataLoaded = true;
+        ws.dataLoaded = true;
     } else {
         data.table() = before;
     }

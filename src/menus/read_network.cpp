@@ -4,7 +4,8 @@
 #include <string>
 
 #include "menus/commands.h"
-#include "netfile/reader.h"
+#include "netfile/network_store.h"
+#include "platform/numtext.h"
 #include "screen/editor.h"
 #include "screen/messages.h"
 #include "screen/picker.h"
@@ -13,11 +14,14 @@ namespace morvale {
 
 namespace {
 
+constexpr FrameRect readNetworkNameWindow{19, 15, 61, 17};
+constexpr FrameRect invalidNetworkBox{29, 15, 53, 17};
+
 // The chosen file's full path in name; false when the user gave up.
 bool chooseFile(Screen& screen, std::string& name) {
     name = "*.nwk";
-    openPopup(screen, 19, 15, 61, 17, " Network Filename ", 14, 15);
-    setColors(screen, 15, 1);
+    openPopup(screen, readNetworkNameWindow, " Network Filename ", dialogFrame);
+    setColors(screen, fieldColours);
     clearWindow(screen);
     const KeyCode key = editLine(screen, name, 38, 80, 2, 1, EditMode::text);
     closePopup(screen);
@@ -28,6 +32,7 @@ bool chooseFile(Screen& screen, std::string& name) {
 
 void clearDataAndNodes(Workspace& ws) {
     clearDataTable(ws.data);
+    ws.dataLoaded = false;
     clearCandidatePool(ws.candidates);
 }
 
@@ -37,25 +42,33 @@ void runReadSavedNetwork(Workspace& ws) {
     if (!chooseFile(screen, name)) return;
     std::ifstream file(name, std::ios::binary);
     if (!file.is_open()) {
-        showErrorBox(screen, {19, 15, 61, 17}, "Cannot open the file!", 11, 1);
+        showErrorBox(screen, readNetworkNameWindow, "Cannot open the file!", 11, 1);
+        return;
+    }
+    NetworkReading read = readNetwork(file);
+    // A JSON network built on a larger data set leaves the work in memory as it was.
+    if (read.ok() && !countsFitNetworkFile(read.network.counts)) {
+        showErrorBox(screen, {13, 15, 67, 17},
+                     "Network exceeds " + intToText(maxVariables) + " X variables or " + intToText(maxObservations) +
+                         " observations!",
+                     2, 1);
         return;
     }
     clearDataAndNodes(ws);
-    NetworkFile read = readNetworkFile(file);
     DataSet& data = ws.data;
-    if (read.error) {
+    // What the menus hold, they can save: a network the network file cannot hold is no network here.
+    if (!read.ok() || !encodeNetwork(NetworkForm::binary, *read.network.root, read.network.counts).reason.empty()) {
         replaceNetwork(ws.network, NodePool{}, nullptr);
-        ws.network.networkBuilt = false;
         data.variableCount = data.observationCount = data.trainingCount = 0;
-        showErrorBox(screen, {29, 15, 53, 17}, "Invalid network file!", 2, 1);
+        showErrorBox(screen, invalidNetworkBox, "Invalid network file!", 2, 1);
         return;
     }
-    data.variableCount = read.counts.variableCount;
-    data.observationCount = read.counts.observationCount;
-    data.trainingCount = read.counts.trainingCount;
+    const NetworkCounts& counts = read.network.counts;
+    data.variableCount = counts.variableCount;
+    data.observationCount = counts.observationCount;
+    data.trainingCount = counts.trainingCount;
     data.saved.trainingCount = data.trainingCount;
-    replaceNetwork(ws.network, std::move(read.nodes), read.root);
-    ws.network.networkBuilt = true;
+    replaceNetwork(ws.network, std::move(read.network.nodes), read.network.root);
 }
 
 }  // namespace morvale

@@ -1,5 +1,5 @@
-// Read Saved Network: a network file chosen in the picker replaces the
-// network and empties the data set.
+// Read Saved Network: a network chosen in the picker, a network file or JSON
+// within the menus' limits, replaces the network and empties the data set.
 #pragma once
 
 #include "menus/workspace.h"

@@ -14,7 +14,10 @@ namespace morvale {
 
 namespace {
 
-constexpr std::uint8_t dialogErrorTitleAttr = 67;  // cyan on red
+constexpr FrameRect yColumnWindow{30, 18, 62, 20};
+constexpr FrameRect yColumnRefusalBox{26, 20, 66, 22};
+constexpr FrameRect readOptionsWindow{19, 13, 61, 18};
+
 constexpr char rangeLine = '\xC4';   // 196, a horizontal line
 constexpr char rangeArrow = '\x1A';  // 26, a right arrow
 
@@ -26,7 +29,7 @@ constexpr std::string_view optionItems[4] = {
 };
 
 std::string rangeText(int first, int last) {
-    if (first == selectAll) return "          ALL  ";
+    if (first == noRangeChosen) return "          ALL  ";
     return " " + intToText(first, 3) + "  " + rangeLine + rangeArrow + "  " + intToText(last, 3) + "  ";
 }
 
@@ -64,19 +67,19 @@ const RangeEntry columnEntry{
 };
 
 void showDialogError(Screen& screen, FrameRect box, std::string_view message) {
-    showErrorBox(screen, box, message, 2, 1, dialogErrorTitleAttr);
+    showErrorBox(screen, box, message, 2, 1, dialogErrorFrame);
 }
 
 void runRangeEntry(Screen& screen, const RangeEntry& entry, int& first, int& last) {
     const int rememberedFirst = first;
     const int rememberedLast = last;
-    openPopup(screen, entry.window.x1, entry.window.y1, entry.window.x2, entry.window.y2, "", 0, 15);
+    openPopup(screen, entry.window, "", untitledDialogFrame);
     for (;;) {
-        setColors(screen, 2, 0);
+        setColors(screen, labelColours);
         clearWindow(screen);
         writeAt(screen, 2, 1, entry.firstLabel);
         writeAt(screen, 2, 2, entry.lastLabel);
-        setColors(screen, 15, 1);
+        setColors(screen, fieldColours);
         writeAt(screen, 27, 2, "   ");
         const NumberEntry firstEntry = editNumber(screen, 27, 1);
         if (firstEntry.key == kcEsc) {
@@ -85,9 +88,9 @@ void runRangeEntry(Screen& screen, const RangeEntry& entry, int& first, int& las
             break;
         }
         first = firstEntry.value;
-        setColors(screen, 2, 0);
+        setColors(screen, labelColours);
         writeAt(screen, 2, 2, entry.lastLabelEditing);
-        setColors(screen, 15, 1);
+        setColors(screen, fieldColours);
         const NumberEntry lastEntry = editNumber(screen, 27, 2);
         if (lastEntry.key == kcEsc) continue;
         last = lastEntry.value;
@@ -100,11 +103,11 @@ void runRangeEntry(Screen& screen, const RangeEntry& entry, int& first, int& las
 
 void runYColumnEntry(Screen& screen, int& yColumn) {
     const int remembered = yColumn;
-    openPopup(screen, 30, 18, 62, 20, "", 0, 15);
-    setColors(screen, 2, 0);
+    openPopup(screen, yColumnWindow, "", untitledDialogFrame);
+    setColors(screen, labelColours);
     clearWindow(screen);
     writeAt(screen, 2, 1, "Y Variable Column ");
-    setColors(screen, 15, 1);
+    setColors(screen, fieldColours);
     for (;;) {
         const NumberEntry entry = editNumber(screen, 27, 1);
         if (entry.key == kcEsc) {
@@ -113,16 +116,16 @@ void runYColumnEntry(Screen& screen, int& yColumn) {
         }
         yColumn = entry.value;
         if (yColumn >= 1) break;
-        showDialogError(screen, {26, 20, 66, 22}, "Value entered less than 1, try again.");
+        showDialogError(screen, yColumnRefusalBox, "Value entered less than 1, try again.");
     }
     closePopup(screen);
 }
 
 void drawOptions(Screen& screen, const DataSelection& selection, int currentItem) {
-    setColors(screen, 2, 0);
+    setColors(screen, labelColours);
     hideCursor(screen);
     for (int i = 1; i <= 4; ++i) writeClipped(screen, 2, i, 25, optionItems[i - 1]);
-    setColors(screen, 15, 1);
+    setColors(screen, fieldColours);
     writeClipped(screen, 26, 2, 15, rangeText(selection.firstRow, selection.lastRow));
     writeClipped(screen, 26, 3, 15, rangeText(selection.firstColumn, selection.lastColumn));
     writeClipped(screen, 26, 4, 15, intToText(selection.yColumn, 13) + "  ");
@@ -134,8 +137,8 @@ void drawOptions(Screen& screen, const DataSelection& selection, int currentItem
 
 bool runReadOptionsDialog(Screen& screen, DataSelection& selection) {
     selection = DataSelection{};
-    openPopup(screen, 19, 13, 61, 18, " Read Options ", 14, 15);
-    setTextBackground(screen.console(), 0);
+    openPopup(screen, readOptionsWindow, " Read Options ", dialogFrame);
+    setTextBackground(screen.console(), pcColour::black);
     clearWindow(screen);
     int currentItem = 1;
     bool accepted = false;

@@ -10,10 +10,16 @@
 
 namespace morvale {
 
+namespace {
+
+constexpr FrameRect loadingWindow{19, 13, 61, 15};
+
+}  // namespace
+
 DataReadResult readDataFile(Screen& screen, DataSet& data, std::istream& file, std::string_view name,
                             const DataSelection& selection) {
-    openPopup(screen, 19, 13, 61, 15, " Loading Data File ", 14, 15);
-    setColors(screen, 15, 1);
+    openPopup(screen, loadingWindow, " Loading Data File ", dialogFrame);
+    setColors(screen, fieldColours);
     clearWindow(screen);
     const std::string shown = shownName(name).substr(0, 27);
     writeAt(screen, 21 - static_cast<int>(shown.size()) / 2, 1, shown);

@@ -13,6 +13,7 @@ struct ReportOutput {
     FileHandle outputFile;  // open exactly while listings are echoed to it
     std::string outputFileName;
     bool echoToPrinter = false;
+    bool createdEmpty = false;  // this run created the file and nothing has reached it yet
     bool echoToFile() const { return outputFile != nullptr; }
 };
 

@@ -6,7 +6,7 @@
 
 #include "menus/commands.h"
 #include "menus/workspace.h"
-#include "netfile/writer.h"
+#include "netfile/network_store.h"
 #include "screen/editor.h"
 #include "screen/messages.h"
 #include "screen/question.h"
@@ -14,6 +14,11 @@
 namespace morvale {
 
 namespace {
+
+constexpr FrameRect saveNetworkNameWindow{19, 15, 61, 17};
+constexpr QuestionBox replaceNetworkQuestion{{24, 18, 57, 20}, overwriteNetworkFrame, questionColours, 2};
+constexpr FrameRect noNetworkToSaveBox{14, 15, 66, 17};
+constexpr FrameRect writeFailedBox{24, 15, 57, 17};
 
 // Anything but a directory under that name is an old file the save would replace.
 bool isExistingFile(const std::string& name) {
@@ -24,8 +29,8 @@ bool isExistingFile(const std::string& name) {
 // The name to save under; false when the user gave up.
 bool askForName(Workspace& ws, std::string& name) {
     Screen& screen = ws.screen;
-    openPopup(screen, 19, 15, 61, 17, " Network Filename ", 14, 15);
-    setColors(screen, 15, 1);
+    openPopup(screen, saveNetworkNameWindow, " Network Filename ", dialogFrame);
+    setColors(screen, fieldColours);
     name.assign(80, ' ');
     for (;;) {
         clearWindow(screen);
@@ -35,7 +40,7 @@ bool askForName(Workspace& ws, std::string& name) {
         }
         if (name.empty()) continue;
         if (!isExistingFile(name)) break;
-        ws.answerKey = askQuestion(screen, {{24, 18, 57, 20}, 0, 113, 1, 7, 2}, "Overwrite existing file? (Y/N)");
+        ws.answerKey = askQuestion(screen, replaceNetworkQuestion, "Overwrite existing file? (Y/N)");
         if (ws.answerKey == 'Y') break;
     }
     closePopup(screen);
@@ -47,15 +52,15 @@ bool askForName(Workspace& ws, std::string& name) {
 void runSaveNetwork(Workspace& ws) {
     Screen& screen = ws.screen;
     if (!isUsable(ws.network)) {
-        showErrorBox(screen, {14, 15, 66, 17}, " The Neural Network has not been constructed yet!", 1, 1);
+        showErrorBox(screen, noNetworkToSaveBox, " The Neural Network has not been constructed yet!", 1, 1);
         return;
     }
     std::string name;
     if (!askForName(ws, name)) return;
     const DataSet& data = ws.data;
     const NetworkCounts counts{data.variableCount, data.observationCount, data.trainingCount};
-    if (saveNetworkFile(name, *ws.network.root, counts))
-        showErrorBox(screen, {24, 15, 57, 17}, "Cannot write the network file!", 2, 1);
+    if (!saveNetwork(name, NetworkForm::binary, *ws.network.root, counts).empty())
+        showErrorBox(screen, writeFailedBox, "Cannot write the network file!", 2, 1);
 }
 
 }  // namespace morvale

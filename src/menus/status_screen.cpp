@@ -10,38 +10,44 @@
 
 namespace morvale {
 
+namespace {
+
+constexpr FrameRect statusWindow{16, 5, 63, 20};
+
+}  // namespace
+
 void runShowInformation(Workspace& ws) {
     Screen& screen = ws.screen;
     const DataSet& data = ws.data;
-    openPopup(screen, 16, 5, 63, 20, " Current Status ", 14, 15);
-    setColors(screen, 2, 0);
+    openPopup(screen, statusWindow, " Current Status ", dialogFrame);
+    setColors(screen, labelColours);
     clearWindow(screen);
     writeAt(screen, 5, 2, "Maximum Observations");
     writeAt(screen, 5, 3, "Maximum Independent");
     writeAt(screen, 5, 4, "      (X) variables");
-    setColors(screen, 15, 1);
+    setColors(screen, fieldColours);
     writeClipped(screen, 32, 2, 10, intToText(maxObservations, 10));
     writeClipped(screen, 32, 4, 10, intToText(maxVariables, 10));
 
-    if (data.dataLoaded) {
-        setColors(screen, 2, 0);
+    if (ws.dataLoaded) {
+        setColors(screen, labelColours);
         writeAt(screen, 5, 7, "Number of Observations");
         writeAt(screen, 5, 8, "Number of Input Variables");
         writeAt(screen, 5, 9, "Number in Training Set");
         writeAt(screen, 16, 11, "Dataset Filename");
-        setColors(screen, 15, 1);
+        setColors(screen, fieldColours);
         writeClipped(screen, 32, 7, 10, intToText(data.observationCount, 10));
         writeClipped(screen, 32, 8, 10, intToText(data.variableCount, 10));
         writeClipped(screen, 32, 9, 10, intToText(data.trainingCount, 10));
         writeClipped(screen, 3, 12, 42, std::string(42, ' '));
         writeClipped(screen, 3, 12, 42, shownName(data.fileName));
     } else {
-        setColors(screen, 14, 0);
+        setColors(screen, messageColours);
         writeAt(screen, 3, 9, "No data set has been read into memory yet.");
     }
 
     const bool usable = isUsable(ws.network);
-    setColors(screen, 14, 0);
+    setColors(screen, messageColours);
     writeAt(screen, 3, 14, usable ? "  A Neural Network has been constructed." : "A Neural Network has not been constructed.");
     pressAnyKey(screen);
     closePopup(screen);

@@ -13,16 +13,18 @@ namespace morvale {
 
 namespace {
 
+constexpr FrameRect transferWindow{7, 3, 73, 22};
+
 // Right-aligned in 4 columns; a longer number keeps its first 4 characters.
 std::string fourColumns(const std::string& digits) { return padLeft(digits, 4).substr(0, 4); }
 
 void label(Screen& screen, int x, int y, const std::string& text) {
-    setColors(screen, 2, 0);
+    setColors(screen, labelColours);
     writeInRow(screen, x, y, text);
 }
 
 void value(Screen& screen, int x, int y, const std::string& text) {
-    setColors(screen, 15, 1);
+    setColors(screen, fieldColours);
     writeInRow(screen, x, y, text);
 }
 
@@ -53,7 +55,7 @@ void drawNodePage(Screen& screen, const NetworkNode& node, const NodeNumber& num
     }
     const double coefficients[] = {node.a, node.b, node.c, node.d, node.e, node.f};
     for (int i = 0; i < 6; ++i) value(screen, 26, 8 + i, realToText(coefficients[i], 13, 4));
-    if (node.kind == 1) {
+    if (node.kind == NodeKind::twoNodes) {
         label(screen, 24, 16, "Where n" + l + " = Node " + l);
         label(screen, 24, 17, "  and n" + r + " = Node " + r);
     } else {
@@ -80,8 +82,8 @@ void runTransferFunctions(Workspace& ws) {
     Screen& screen = ws.screen;
     if (!haveNetwork(ws, 16)) return;
     ws.answerKey = static_cast<char>(charCode::enter);
-    openPopup(screen, 7, 3, 73, 22, " The Neural Network ", 14, 15);
-    setColors(screen, 14, 0);
+    openPopup(screen, transferWindow, " The Neural Network ", dialogFrame);
+    setColors(screen, messageColours);
     clearWindow(screen);
     echoText(ws, transferListingHeader());
     const NetworkNode& root = *ws.network.root;

@@ -1,4 +1,5 @@
-// The one program-wide state record: everything the commands share.
+// The one program-wide state record: everything the commands share, the
+// menus' session.
 #pragma once
 
 #include <cstdint>
@@ -28,11 +29,14 @@ struct Workspace {
     Screen screen;
     MenuState menu;
     DataSet data;
-    Network network;
+    bool dataLoaded = false;  // data holds a data set read and accepted, not emptied since by reading a network
+    Network network;  // usable (isUsable) once built with a root or read
     CandidatePool candidates;
     StoppingRule stopping;
     ReportOutput report;
-    char answerKey = 0;  // the last answer to a question, in upper case
+    // The last key a command read to go on: a question's answer in upper
+    // case, or the key that ended a page of Transfer Functions.
+    char answerKey = 0;
 };
 
 }  // namespace morvale

@@ -1,8 +1,5 @@
 #include "netfile/reader.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <vector>
 
 #include "dataset/data_set.h"
@@ -10,10 +7,6 @@
 namespace morvale {
 
 namespace {
-
-// Every level from 1 to the largest int16 holding the most nodes a level can.
-constexpr std::size_t largestFileBytes =
-    networkRecordBytes * (1 + std::size_t{maxNetworkLevels} * std::size_t{maxLevelNodes});
 
 std::size_t recordCount(std::span<const std::uint8_t> bytes) { return bytes.size() / networkRecordBytes; }
 
@@ -25,11 +18,11 @@ std::string text(long value) { return std::to_string(value); }
 
 std::string range(long low, long high) { return text(low) + ".." + text(high); }
 
-NetworkFileError fault(std::size_t index, std::string reason) {
-    return {static_cast<int>(index) + 1, "record " + text(static_cast<long>(index) + 1) + ": " + reason};
+std::string fault(std::size_t index, const std::string& reason) {
+    return "record " + text(static_cast<long>(index) + 1) + ": " + reason;
 }
 
-NetworkFileError checkHeader(const NetworkFileRecord& header) {
+std::string checkHeader(const NetworkFileRecord& header) {
     if (header.level < 1 || header.level > maxVariables)
         return fault(0, "variable count " + text(header.level) + " is outside " + range(1, maxVariables));
     if (header.leftInput < 1 || header.leftInput > maxObservations)
@@ -41,7 +34,7 @@ NetworkFileError checkHeader(const NetworkFileRecord& header) {
 
 // The two inputs of a record: rising variable numbers in level 1, two
 // different positions of the level below above it.
-NetworkFileError checkInputs(std::size_t index, const NetworkFileRecord& record, int variableCount,
+std::string checkInputs(std::size_t index, const NetworkFileRecord& record, int variableCount,
                              int nodesBelow) {
     const std::string inputs = " " + text(record.leftInput) + " and " + text(record.rightInput);
     if (record.level == 1) {
@@ -71,20 +64,14 @@ NetworkNode nodeOf(const NetworkFileRecord& record) {
     return node;
 }
 
-NetworkFile failed(NetworkFileError error) {
-    NetworkFile file;
-    file.error = std::move(error);
-    return file;
-}
-
 }  // namespace
 
-NetworkFileError checkNetworkFile(std::span<const std::uint8_t> bytes) {
+std::string checkNetworkFile(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < networkRecordBytes)
         return fault(0, "the file is shorter than a header (" + text(static_cast<long>(bytes.size())) + " of " +
                             text(static_cast<long>(networkRecordBytes)) + " bytes)");
     const NetworkFileRecord header = recordAt(bytes, 0);
-    if (auto error = checkHeader(header)) return error;
+    if (auto reason = checkHeader(header); !reason.empty()) return reason;
     const std::size_t records = recordCount(bytes);
     if (records == 1) return fault(1, "the file holds no node");
 
@@ -104,7 +91,7 @@ NetworkFileError checkNetworkFile(std::span<const std::uint8_t> bytes) {
         }
         if (++nodesInLevel > maxLevelNodes)
             return fault(index, "level " + text(level) + " holds more than " + text(maxLevelNodes) + " nodes");
-        if (auto error = checkInputs(index, record, header.level, nodesBelow)) return error;
+        if (auto reason = checkInputs(index, record, header.level, nodesBelow); !reason.empty()) return reason;
     }
     if (bytes.size() % networkRecordBytes != 0)
         return fault(records, "cut short (" + text(static_cast<long>(bytes.size() % networkRecordBytes)) + " of " +
@@ -114,11 +101,12 @@ NetworkFileError checkNetworkFile(std::span<const std::uint8_t> bytes) {
     return {};
 }
 
-NetworkFile parseNetworkFile(std::span<const std::uint8_t> bytes) {
-    if (auto error = checkNetworkFile(bytes)) return failed(std::move(error));
-    NetworkFile file;
+NetworkReading parseNetworkFile(std::span<const std::uint8_t> bytes) {
+    if (auto reason = checkNetworkFile(bytes); !reason.empty()) return failedReading(std::move(reason));
+    NetworkReading reading;
+    StoredNetwork& network = reading.network;
     const NetworkFileRecord header = recordAt(bytes, 0);
-    file.counts = {header.level, header.leftInput, header.rightInput};
+    network.counts = {header.level, header.leftInput, header.rightInput};
 
     std::vector<const NetworkNode*> below;
     std::vector<const NetworkNode*> current;
@@ -131,41 +119,21 @@ NetworkFile parseNetworkFile(std::span<const std::uint8_t> bytes) {
         }
         NetworkNode node = nodeOf(record);
         if (record.level == 1) {
-            node.kind = 0;
+            node.kind = NodeKind::twoVariables;
             node.leftVariable = record.leftInput;
             node.rightVariable = record.rightInput;
         } else {
-            node.kind = 1;
+            node.kind = NodeKind::twoNodes;
             node.left = below[static_cast<std::size_t>(record.leftInput - 1)];
             node.right = below[static_cast<std::size_t>(record.rightInput - 1)];
         }
-        last = file.nodes.create(node);
+        last = network.nodes.create(node);
         current.push_back(last);
     }
-    file.root = last;
+    network.root = last;
     // A file may list nodes the root does not use; the network keeps none of them.
-    file.nodes.releaseUnreachable({file.root});
-    return file;
-}
-
-NetworkFile readNetworkFile(std::istream& stream) {
-    std::vector<std::uint8_t> bytes;
-    constexpr std::size_t chunk = 1 << 16;
-    while (stream && bytes.size() <= largestFileBytes) {
-        const std::size_t start = bytes.size();
-        bytes.resize(start + chunk);
-        stream.read(reinterpret_cast<char*>(bytes.data() + start), static_cast<std::streamsize>(chunk));
-        bytes.resize(start + static_cast<std::size_t>(stream.gcount()));
-    }
-    if (stream.bad()) return failed({0, "the file cannot be read"});
-    if (bytes.size() > largestFileBytes) return failed({0, "the file is longer than any network file"});
-    return parseNetworkFile(bytes);
-}
-
-NetworkFile readNetworkFile(const std::string& path) {
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream) return failed({0, "cannot open the file: " + std::string(std::strerror(errno))});
-    return readNetworkFile(stream);
+    network.nodes.releaseUnreachable({network.root});
+    return reading;
 }
 
 }  // namespace morvale

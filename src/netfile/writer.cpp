@@ -6,8 +6,8 @@
 #include <unordered_map>
 
 #include "dataset/data_set.h"
+#include "netfile/reader.h"
 #include "network/level_lists.h"
-#include "platform/atomic_file.h"
 
 namespace morvale {
 
@@ -27,12 +27,11 @@ std::string numberText(double value) {
     return text;
 }
 
-NetworkFileError refuse(std::size_t recordIndex, std::string reason) {
-    return {static_cast<int>(recordIndex) + 1,
-            "record " + std::to_string(recordIndex + 1) + ": " + std::move(reason)};
+std::string refuse(std::size_t recordIndex, const std::string& reason) {
+    return "record " + std::to_string(recordIndex + 1) + ": " + reason;
 }
 
-std::optional<NetworkFileError> encodeCoefficients(const NetworkNode& node, NetworkFileRecord& record,
+std::optional<std::string> encodeCoefficients(const NetworkNode& node, NetworkFileRecord& record,
                                                    std::size_t recordIndex) {
     const double values[] = {node.a, node.b, node.c, node.d, node.e, node.f};
     Real6* fields[] = {&record.a, &record.b, &record.c, &record.d, &record.e, &record.f};
@@ -48,6 +47,15 @@ std::optional<NetworkFileError> encodeCoefficients(const NetworkNode& node, Netw
 
 }  // namespace
 
+bool countsFitNetworkFile(const NetworkCounts& counts) {
+    return counts.variableCount <= maxVariables && counts.observationCount <= maxObservations;
+}
+
+std::string networkFileLimits() {
+    return "a network file holds at most " + std::to_string(maxVariables) + " X variables and " +
+           std::to_string(maxObservations) + " observations";
+}
+
 NetworkBytes serializeNetwork(const NetworkNode& root, const NetworkCounts& counts) {
     const LevelLists lists = collectLevels(root);
     const auto positions = positionsOf(lists);
@@ -56,15 +64,13 @@ NetworkBytes serializeNetwork(const NetworkNode& root, const NetworkCounts& coun
         const RecordBytes bytes = packRecord(record);
         result.bytes.insert(result.bytes.end(), bytes.begin(), bytes.end());
     };
-    auto fail = [&](NetworkFileError error) {
+    auto fail = [&](std::string reason) {
         result.bytes.clear();
-        result.error = std::move(error);
+        result.reason = std::move(reason);
         return std::move(result);
     };
 
-    const bool countsFit = counts.variableCount <= maxVariables && counts.observationCount <= maxObservations;
-    if (!countsFit) return fail(NetworkFileError{0, "a network file holds at most " + std::to_string(maxVariables) + " X variables and " +
-                                        std::to_string(maxObservations) + " observations"});
+    if (!countsFitNetworkFile(counts)) return fail(networkFileLimits());
     NetworkFileRecord header;
     header.level = static_cast<std::int16_t>(counts.variableCount);
     header.leftInput = static_cast<std::int16_t>(counts.observationCount);
@@ -75,11 +81,11 @@ NetworkBytes serializeNetwork(const NetworkNode& root, const NetworkCounts& coun
         for (const NetworkNode* node : lists[level - 1]) {
             NetworkFileRecord record;
             record.level = node->level;
-            if ((node->kind == 0) != (node->level == 1))
+            if ((node->kind == NodeKind::twoVariables) != (node->level == 1))
                 return fail(refuse(recordIndex, "a node of level " + std::to_string(node->level) + " has inputs of kind " +
-                                                    std::to_string(node->kind)));
-            if (auto error = encodeCoefficients(*node, record, recordIndex)) return fail(std::move(*error));
-            if (node->kind == 1) {
+                                                    std::to_string(static_cast<int>(node->kind))));
+            if (auto reason = encodeCoefficients(*node, record, recordIndex)) return fail(std::move(*reason));
+            if (node->kind == NodeKind::twoNodes) {
                 // Positions in the list of the level below; an input of any other level has none.
                 auto positionBelow = [&](const NetworkNode* input) -> std::int16_t {
                     return input->level == node->level - 1 ? positions.at(input) : std::int16_t{0};
@@ -94,15 +100,8 @@ NetworkBytes serializeNetwork(const NetworkNode& root, const NetworkCounts& coun
             ++recordIndex;
         }
     }
-    if (auto error = checkNetworkFile(result.bytes)) return fail(std::move(error));
+    if (auto reason = checkNetworkFile(result.bytes); !reason.empty()) return fail(std::move(reason));
     return result;
-}
-
-NetworkFileError saveNetworkFile(const std::string& path, const NetworkNode& root, const NetworkCounts& counts) {
-    NetworkBytes file = serializeNetwork(root, counts);
-    if (file.error) return file.error;
-    std::string reason = writeFileAtomically(path, file.bytes);
-    return {0, std::move(reason)};
 }
 
 }  // namespace morvale

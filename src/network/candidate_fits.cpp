@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <span>
 #include <stdexcept>
 
 #include "network/fitting.h"
@@ -28,10 +29,10 @@ LayerColumns columnsOf(const LayerTables& tables) {
     layer.trainingCount = tables.trainingCount;
     layer.observationCount = tables.observationCount;
     layer.inputCount = tables.inputCount;
-    for (int r = 1; r <= tables.trainingCount; ++r) layer.sumY += tables.y[r] * 1.0;
-    for (int r = tables.trainingCount + 1; r <= tables.observationCount; ++r) {
-        layer.checkingSquaredY += tables.y[r] * tables.y[r];
-    }
+    layer.blockRows = tables.blockRows;
+    layer.sumY = sumByBlocks(1, tables.trainingCount, tables.blockRows, [&](int r) { return tables.y[r] * 1.0; });
+    layer.checkingSquaredY = sumByBlocks(tables.trainingCount + 1, tables.observationCount, tables.blockRows,
+                                         [&](int r) { return tables.y[r] * tables.y[r]; });
     layer.columnSumsWidth = static_cast<std::size_t>(tables.inputCount) + PairBatch::lanesAtMost;
     return layer;
 }
@@ -61,6 +62,30 @@ void markNonFiniteColumns(const LayerColumns& layer, std::vector<double>& column
     }
 }
 
+// The sums a block adds to: set aside and zeroed before it, added back after.
+class HeldSums {
+public:
+    explicit HeldSums(std::vector<std::span<double>> sums) : sums_(std::move(sums)) {}
+
+    void hold() {
+        held_.clear();
+        for (std::span<double> sum : sums_) {
+            held_.insert(held_.end(), sum.begin(), sum.end());
+            std::ranges::fill(sum, 0.0);
+        }
+    }
+    void addBack() {
+        auto held = held_.begin();
+        for (std::span<double> sum : sums_) {
+            for (double& value : sum) value = *held++ + value;
+        }
+    }
+
+private:
+    std::vector<std::span<double>> sums_;
+    std::vector<double> held_;
+};
+
 void storeFits(const LayerColumns& layer, const std::vector<PairBatch>& batches, std::vector<CandidateFit>& fits) {
     for (const PairBatch& batch : batches) {
         const auto& k = batch.coefficients;
@@ -75,17 +100,16 @@ void storeFits(const LayerColumns& layer, const std::vector<PairBatch>& batches,
 
 }  // namespace
 
-LayerTables layerTables(const DataSet& data, int inputCount, bool firstLayer) {
-    if (firstLayer && data.saved.x.stride() != data.x.stride()) {
-        throw std::invalid_argument("the X values as read and x are tables of different widths");
-    }
-    return {data.x.cells(), (firstLayer ? data.saved.x : data.x).cells(), data.x.stride(), data.y.data(),
-            data.trainingCount, data.observationCount, inputCount};
+LayerTables layerTables(const DataTable& data, const ObservationTable& fitted, const ObservationTable& outputs,
+                        int inputCount, int blockRows) {
+    if (fitted.stride() != outputs.stride()) throw std::invalid_argument("a layer's tables of different widths");
+    return {fitted.cells(), outputs.cells(), fitted.stride(), data.y.data(), data.trainingCount, data.observationCount,
+            inputCount, blockRows};
 }
 
-void fitLayerCandidates(const DataSet& data, int inputCount, bool firstLayer, std::vector<CandidateFit>& fits,
-                        const FitSettings& settings) {
-    fitLayerCandidates(layerTables(data, inputCount, firstLayer), fits, settings);
+int threadsForLayer(std::size_t pairs, int rows, int available) {
+    const std::size_t work = pairs * static_cast<std::size_t>(std::max(rows, 0));
+    return static_cast<int>(std::clamp<std::size_t>(work / pairRowsPerThread, 1, static_cast<std::size_t>(std::max(available, 1))));
 }
 
 void fitLayerCandidates(const LayerTables& tables, std::vector<CandidateFit>& fits, const FitSettings& settings) {
@@ -104,17 +128,18 @@ void fitLayerCandidates(const LayerTables& tables, std::vector<CandidateFit>& fi
     // their own sums, small enough to share the rows among threads evenly. A
     // pass takes a block of rows that stays in the shared cache while every
     // task reads it, however large the table.
+    const int threads = threadsForLayer(count, tables.observationCount, settings.workers ? settings.workers->threadCount() : 1);
     auto runTasks = [&](std::size_t tasks, const std::function<void(std::size_t)>& task) {
-        if (settings.workers) {
-            settings.workers->run(tasks, task);
+        if (threads > 1) {
+            settings.workers->run(tasks, task, threads);
         } else {
             for (std::size_t i = 0; i < tasks; ++i) task(i);
         }
     };
     const std::size_t columnTasks = (static_cast<std::size_t>(inputCount) + columnsPerTask - 1) / columnsPerTask;
-    const std::size_t threads = settings.workers ? static_cast<std::size_t>(settings.workers->threadCount()) : 1;
     const std::size_t batchesPerTask = std::clamp<std::size_t>(
-        (batches.size() + threads * tasksPerThread - 1) / (threads * tasksPerThread), 1, batchesPerTaskAtMost);
+        (batches.size() + static_cast<std::size_t>(threads) * tasksPerThread - 1) / (static_cast<std::size_t>(threads) * tasksPerThread),
+        1, batchesPerTaskAtMost);
     const std::size_t pairTasks = (batches.size() + batchesPerTask - 1) / batchesPerTask;
     auto batchesOf = [&](std::size_t task, const std::function<void(PairBatch*, std::size_t)>& work) {
         const std::size_t first = task * batchesPerTask;
@@ -122,11 +147,24 @@ void fitLayerCandidates(const LayerTables& tables, std::vector<CandidateFit>& fi
     };
     const int rowsPerPass = static_cast<int>(
         std::max(passRowsAtLeast, passBytes / (sizeof(double) * std::max<std::size_t>(tables.stride, 1))));
-    auto forEachPass = [&](int last, const std::function<void(int, int)>& pass) {
-        for (int first = 1; first <= last; first += rowsPerPass) pass(first, std::min(last, first + rowsPerPass - 1));
+    // Passes over the rows of each block in turn, the block's sums from zero.
+    auto forEachPass = [&](int last, HeldSums& sums, const std::function<void(int, int)>& pass) {
+        forEachBlock(1, last, tables.blockRows, [&](int from, int to, bool firstPart) {
+            if (!firstPart) sums.hold();
+            for (int first = from; first <= to; first += rowsPerPass) pass(first, std::min(to, first + rowsPerPass - 1));
+            if (!firstPart) sums.addBack();
+        });
     };
+    std::vector<std::span<double>> trainingSums{
+        std::span(columnSums).first(static_cast<std::size_t>(ColumnSum::trainingMagnitude) * layer.columnSumsWidth)};
+    std::vector<std::span<double>> checkingSums;
+    for (PairBatch& batch : batches) {
+        trainingSums.push_back(std::span(&batch.sums[0][0], sizeof batch.sums / sizeof(double)));
+        checkingSums.push_back(std::span(batch.squaredError));
+    }
+    HeldSums heldTraining(std::move(trainingSums)), heldChecking(std::move(checkingSums));
 
-    forEachPass(tables.trainingCount, [&](int first, int last) {
+    forEachPass(tables.trainingCount, heldTraining, [&](int first, int last) {
         runTasks(columnTasks + pairTasks, [&](std::size_t task) {
             if (task < columnTasks) {
                 const int firstColumn = 1 + static_cast<int>(task * columnsPerTask);
@@ -143,7 +181,7 @@ void fitLayerCandidates(const LayerTables& tables, std::vector<CandidateFit>& fi
     runTasks(pairTasks, [&](std::size_t task) {
         batchesOf(task, [&](PairBatch* run, std::size_t n) { kernel.solve(layer, run, n); });
     });
-    forEachPass(tables.observationCount, [&](int first, int last) {
+    forEachPass(tables.observationCount, heldChecking, [&](int first, int last) {
         runTasks(pairTasks, [&](std::size_t task) {
             batchesOf(task, [&](PairBatch* run, std::size_t n) { kernel.outputs(layer, run, n, first, last); });
         });

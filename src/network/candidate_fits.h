@@ -17,19 +17,27 @@ struct FitSettings {
     KernelPath path = fastestKernelPath();
     bool onePairAtATime = false;  // addCandidate for each pair: the reference
     std::shared_ptr<WorkerPool> workers;  // none: the calling thread alone
+    int blockRows = defaultBlockRows;     // this one changes the sums of tables of more rows
 };
 
-// The tables of a layer of data: x to fit, and the X values as read (first
-// layer) or x (later layers) for the outputs.
-LayerTables layerTables(const DataSet& data, int inputCount, bool firstLayer);
+// The pair-rows (one candidate's sums over one observation) that make a
+// thread worth waking for a layer: less work than that costs more to hand out
+// and wait for than it saves.
+constexpr std::size_t pairRowsPerThread = 1'000'000;
 
-// Fits all pairs of columns 1..inputCount of x in pair order into
-// fits[1..count] (resized as needed, slot 0 unused). The outputs are computed
-// from the X values as read in the first layer and from x in later ones.
-void fitLayerCandidates(const DataSet& data, int inputCount, bool firstLayer, std::vector<CandidateFit>& fits,
-                        const FitSettings& settings = {});
+// The threads a layer of pairs candidates over rows observations is shared
+// among: one per pairRowsPerThread, at least 1 and at most available.
+int threadsForLayer(std::size_t pairs, int rows, int available);
 
-// The same for tables of any size.
+// The tables of a layer: columns 1..inputCount of fitted are fitted, the
+// outputs computed from outputs, with the Y values and counts of data, summed
+// in blocks of blockRows. The two tables must be of one width
+// (std::invalid_argument).
+LayerTables layerTables(const DataTable& data, const ObservationTable& fitted, const ObservationTable& outputs,
+                        int inputCount, int blockRows = defaultBlockRows);
+
+// Fits all pairs of columns 1..inputCount in pair order into fits[1..count]
+// (resized as needed, slot 0 unused), summing in the tables' blocks.
 void fitLayerCandidates(const LayerTables& tables, std::vector<CandidateFit>& fits, const FitSettings& settings = {});
 
 }  // namespace morvale

@@ -40,7 +40,7 @@ Lanes zeroWhereSmall(Lanes value, Lanes pivot) {
     return {_mm256_andnot_pd(small, value.v)};
 }
 
-#include "network/candidate_kernel.h"
+#include "network/candidate_kernel.inc"
 
 }  // namespace
 

@@ -48,7 +48,7 @@ Lanes zeroWhereSmall(Lanes value, Lanes pivot) {
     return each(value, pivot, [](double s, double t) { return std::fabs(t) < pivotTolerance ? 0.0 : s; });
 }
 
-#include "network/candidate_kernel.h"
+#include "network/candidate_kernel.inc"
 
 }  // namespace
 

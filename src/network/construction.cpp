@@ -1,12 +1,16 @@
 #include "network/construction.h"
 
 #include <stdexcept>
+#include <utility>
+
+#include "network/file_reals.h"
 
 namespace morvale {
 
 namespace {
 
-void buildLayer(DataSet& data, CandidatePool& pool, ConstructionState& state, ConstructionObserver& observer) {
+void buildLayer(const ConstructionData& data, CandidatePool& pool, ConstructionState& state,
+                ConstructionObserver& observer) {
     state.runningMinimum = startingRunningMinimum;
     ++state.layerCount;
     makeLayerCandidates(data, pool, state.inputCount, state.firstLayer, state.layerCount,
@@ -23,28 +27,33 @@ void buildLayer(DataSet& data, CandidatePool& pool, ConstructionState& state, Co
 
 }  // namespace
 
-ConstructionOutcome buildNetwork(DataSet& data, const StoppingRule& options, CandidatePool& pool, Network& network,
-                                 ConstructionObserver& observer) {
-    if (!hasValidCounts(data) || !hasValidCounts(data.saved)) {
-        throw std::invalid_argument("a data set whose counts exceed its tables");
-    }
-    if (data.x.rowCount() != data.saved.x.rowCount() || data.x.columnCount() != data.saved.x.columnCount()) {
+ConstructionResult buildNetwork(const ConstructionInput& input, CandidatePool& pool, ConstructionObserver& observer) {
+    const DataTable& data = input.data.data;
+    const ObservationTable& valuesAsRead = input.data.valuesAsRead;
+    if (!hasValidCounts(data)) throw std::invalid_argument("a data set whose counts exceed its tables");
+    if (data.x.rowCount() != valuesAsRead.rowCount() || data.x.columnCount() != valuesAsRead.columnCount()) {
         throw std::invalid_argument("x and the X values as read are tables of different shapes");
     }
     clearCandidatePool(pool);
     ConstructionState state;
     state.inputCount = data.variableCount;
-    while (continueBuilding(state, options)) buildLayer(data, pool, state, observer);
+    while (continueBuilding(state, input.stopping)) buildLayer(input.data, pool, state, observer);
+    const bool limited = endedByLayerLimit(state, input.stopping);
     const NetworkNode* root = chooseRoot(state);
-    installNetwork(network, pool, root);
-    network.networkBuilt = true;
-    restoreSavedCopies(data);
-    return {root, state.layerCount};
+    Network network = takeNetwork(pool, root);
+    if (root && input.destination == NetworkDestination::networkFile) network = roundedToFileReals(*root);
+    return {std::move(network), state.layerCount, limited};
 }
 
 bool continueBuilding(const ConstructionState& state, const StoppingRule& options) {
     return state.layerCount < options.maxLayers && state.currentMinimum >= options.minimumError &&
            (1.0 - options.percentImprovement / 100.0) * state.previousMinimum > state.currentMinimum;
+}
+
+bool endedByLayerLimit(const ConstructionState& state, const StoppingRule& options) {
+    StoppingRule unlimited = options;
+    unlimited.maxLayers = unlimitedLayers;
+    return !continueBuilding(state, options) && continueBuilding(state, unlimited);
 }
 
 void completeLayer(ConstructionState& state, const LayerBest& best) {

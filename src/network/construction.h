@@ -1,10 +1,5 @@
 // The construction driver: layer after layer until the stopping rule ends it,
 // then the root choice. No screen: an observer is shown the progress.
-//
-// buildNetwork empties pool, builds, makes the chosen root the network
-// (networkBuilt set) and leaves data as it was read (restoreSavedCopies).
-// Counts beyond the tables (hasValidCounts), or tables of x and of the X
-// values as read that differ in shape, are a std::invalid_argument.
 #pragma once
 
 #include <cstdint>
@@ -36,16 +31,35 @@ public:
     virtual void layerCompleted(const ConstructionState&) {}
 };
 
-struct ConstructionOutcome {
-    const NetworkNode* root;  // none when no layer had a usable candidate
-    std::int16_t layerCount;  // the network's layers, as the result line states them
+// The file a network is built to be saved in. A network file holds 6-byte
+// reals: a network for one has its coefficients rounded to them as the
+// construction ends, so that everything computed from it before a save is
+// what the file read back gives. JSON keeps every bit. The caller sees that
+// the data fit a network file (the menus' tables always do).
+enum class NetworkDestination : std::uint8_t { json, networkFile };
+
+struct ConstructionInput {
+    ConstructionData data;
+    StoppingRule stopping;
+    NetworkDestination destination = NetworkDestination::json;
 };
 
-ConstructionOutcome buildNetwork(DataSet& data, const StoppingRule& options, CandidatePool& pool, Network& network,
-                                 ConstructionObserver& observer);
+struct ConstructionResult {
+    Network network;          // no root when no layer had a usable candidate
+    std::int16_t layerCount;  // the network's layers, as the result line states them
+    bool endedByLayerLimit = false;  // the error still met the rest of the rule when the limit was reached
+};
+
+// Empties pool and builds in it; the data is only read, so a construction
+// that throws leaves it as it was. Counts beyond the tables (hasValidCounts),
+// or values as read of another shape than x, are a std::invalid_argument.
+ConstructionResult buildNetwork(const ConstructionInput& input, CandidatePool& pool, ConstructionObserver& observer);
 
 // The stopping rule: whether another layer is built.
 bool continueBuilding(const ConstructionState& state, const StoppingRule& options);
+
+// Whether the layer limit alone keeps the rule from building another layer.
+bool endedByLayerLimit(const ConstructionState& state, const StoppingRule& options);
 
 // The best of the layer just completed becomes the current one.
 void completeLayer(ConstructionState& state, const LayerBest& best);

@@ -21,7 +21,7 @@ std::vector<const NetworkNode*> inputsFirstOrder(const NetworkNode& root) {
     while (!pending.empty()) {
         auto [node, inputsDone] = pending.back();
         pending.pop_back();
-        if (inputsDone || node->kind == 0) {
+        if (inputsDone || node->kind == NodeKind::twoVariables) {
             order.push_back(node);
         } else if (seen.insert(node).second) {
             pending.push_back({node, true});
@@ -40,10 +40,10 @@ std::vector<const NetworkNode*> evaluationOrder(const NetworkNode& root) {
     std::unordered_set<const NetworkNode*> placed;
     // First-layer nodes need nothing else, so they can all go first.
     for (const NetworkNode* node : order) {
-        if (node->kind == 0 && placed.insert(node).second) result.push_back(node);
+        if (node->kind == NodeKind::twoVariables && placed.insert(node).second) result.push_back(node);
     }
     for (const NetworkNode* node : order) {
-        if (node->kind == 1 && placed.insert(node).second) result.push_back(node);
+        if (node->kind == NodeKind::twoNodes && placed.insert(node).second) result.push_back(node);
     }
     return result;
 }
@@ -53,7 +53,7 @@ NodeEvaluator::NodeEvaluator(const NetworkNode& root) {
     std::unordered_map<const NetworkNode*, std::int32_t> position;
     // Each kind has a loop of its own in evaluate, without a branch per node.
     for (const NetworkNode* node : order) {
-        const bool firstLayer = node->kind == 0;
+        const bool firstLayer = node->kind == NodeKind::twoVariables;
         if (firstLayer) {
             ++firstLayerCount_;
             largestVariable_ = std::max({largestVariable_, static_cast<std::size_t>(node->leftVariable),

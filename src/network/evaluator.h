@@ -27,7 +27,7 @@ public:
 
 private:
     // One node, after all of its inputs, with a copy of it close at hand. The
-    // first firstLayerCount_ are kind 0 nodes, whose inputs are row elements;
+    // first firstLayerCount_ are twoVariables nodes, whose inputs are row elements;
     // the inputs of the others are earlier entries of values_.
     struct Step {
         NetworkNode node;

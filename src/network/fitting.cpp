@@ -12,20 +12,9 @@ const double* fitRow(const LayerTables& tables, int row) {
     return tables.fitTable + static_cast<std::size_t>(row) * tables.stride;
 }
 
-}  // namespace
-
-NormalMatrix buildNormalMatrix(const DataSet& data, int p, int q) {
-    return buildNormalMatrix(layerTables(data, data.variableCount, false), p, q);
-}
-
-BasisVector buildRightHandSide(const DataSet& data, int p, int q) {
-    return buildRightHandSide(layerTables(data, data.variableCount, false), p, q);
-}
-
-NormalMatrix buildNormalMatrix(const LayerTables& tables, int p, int q) {
-    NormalMatrix m{};
-    m[1][1] = tables.trainingCount;
-    for (int row = 1; row <= tables.trainingCount; ++row) {
+// The upper triangle of the normal matrix over rows first..last, m[1][1] aside.
+void addNormalSums(NormalMatrix& m, const LayerTables& tables, int p, int q, int first, int last) {
+    for (int row = first; row <= last; ++row) {
         const double u = fitRow(tables, row)[p];
         const double v = fitRow(tables, row)[q];
         m[1][2] += u;
@@ -49,15 +38,10 @@ NormalMatrix buildNormalMatrix(const LayerTables& tables, int p, int q) {
         m[5][6] += u * v * v * v;
         m[6][6] += u * u * v * v;
     }
-    for (int i = 2; i <= 6; ++i) {
-        for (int j = 1; j < i; ++j) m[i][j] = m[j][i];
-    }
-    return m;
 }
 
-BasisVector buildRightHandSide(const LayerTables& tables, int p, int q) {
-    BasisVector rhs{};
-    for (int row = 1; row <= tables.trainingCount; ++row) {
+void addRightHandSides(BasisVector& rhs, const LayerTables& tables, int p, int q, int first, int last) {
+    for (int row = first; row <= last; ++row) {
         const double y = tables.y[row];
         const double u = fitRow(tables, row)[p];
         const double v = fitRow(tables, row)[q];
@@ -68,7 +52,58 @@ BasisVector buildRightHandSide(const LayerTables& tables, int p, int q) {
         rhs[5] += y * v * v;
         rhs[6] += y * u * v;
     }
-    return rhs;
+}
+
+// A table of sums over rows first..last by blocks: part(table, from, to)
+// adds each block's rows to a zeroed table, which is then added to the total.
+template <class Table, class Part>
+Table sumTableByBlocks(int first, int last, int blockRows, Part part) {
+    Table total{};
+    forEachBlock(first, last, blockRows, [&](int from, int to, bool firstPart) {
+        Table sums{};
+        part(sums, from, to);
+        if (firstPart) {
+            total = sums;
+            return;
+        }
+        for (std::size_t i = 0; i < total.size(); ++i) {
+            if constexpr (requires { total[i].size(); }) {
+                for (std::size_t j = 0; j < total[i].size(); ++j) total[i][j] = total[i][j] + sums[i][j];
+            } else {
+                total[i] = total[i] + sums[i];
+            }
+        }
+    });
+    return total;
+}
+
+}  // namespace
+
+NormalMatrix buildNormalMatrix(const DataTable& data, int p, int q) {
+    return buildNormalMatrix(layerTables(data, data.x, data.x, data.variableCount), p, q);
+}
+
+BasisVector buildRightHandSide(const DataTable& data, int p, int q) {
+    return buildRightHandSide(layerTables(data, data.x, data.x, data.variableCount), p, q);
+}
+
+NormalMatrix buildNormalMatrix(const LayerTables& tables, int p, int q) {
+    NormalMatrix m = sumTableByBlocks<NormalMatrix>(1, tables.trainingCount, tables.blockRows,
+                                                    [&](NormalMatrix& part, int first, int last) {
+                                                        addNormalSums(part, tables, p, q, first, last);
+                                                    });
+    m[1][1] = tables.trainingCount;
+    for (int i = 2; i <= 6; ++i) {
+        for (int j = 1; j < i; ++j) m[i][j] = m[j][i];
+    }
+    return m;
+}
+
+BasisVector buildRightHandSide(const LayerTables& tables, int p, int q) {
+    return sumTableByBlocks<BasisVector>(1, tables.trainingCount, tables.blockRows,
+                                         [&](BasisVector& part, int first, int last) {
+                                             addRightHandSides(part, tables, p, q, first, last);
+                                         });
 }
 
 BasisVector solveNormalEquations(const NormalMatrix& matrix, const BasisVector& rightHandSide) {
@@ -112,15 +147,11 @@ BasisVector solveNormalEquations(const NormalMatrix& matrix, const BasisVector& 
     return coefficients;
 }
 
-double candidateError(const DataSet& data, std::span<const double> outputs) {
-    double squaredError = 0.0;
-    double squaredOutput = 0.0;
-    for (int row = data.trainingCount + 1; row <= data.observationCount; ++row) {
-        const double difference = data.y[row] - outputs[static_cast<std::size_t>(row)];
-        squaredError += difference * difference;
-        squaredOutput += data.y[row] * data.y[row];
-    }
-    return relativeError(squaredError, squaredOutput);
+double candidateError(const DataTable& data, std::span<const double> outputs, int blockRows) {
+    const auto difference = [&](int row) { return data.y[row] - outputs[static_cast<std::size_t>(row)]; };
+    const int first = data.trainingCount + 1, last = data.observationCount;
+    return relativeError(sumByBlocks(first, last, blockRows, [&](int row) { return difference(row) * difference(row); }),
+                         sumByBlocks(first, last, blockRows, [&](int row) { return data.y[row] * data.y[row]; }));
 }
 
 double relativeError(double squaredError, double squaredOutput) {

@@ -17,8 +17,8 @@ using BasisVector = NumberedArray<double, 7>;  // right-hand side, or coefficien
 
 constexpr double pivotTolerance = 1e-10;
 
-NormalMatrix buildNormalMatrix(const DataSet& data, int p, int q);
-BasisVector buildRightHandSide(const DataSet& data, int p, int q);
+NormalMatrix buildNormalMatrix(const DataTable& data, int p, int q);
+BasisVector buildRightHandSide(const DataTable& data, int p, int q);
 // The same on the fit table of tables of any size.
 NormalMatrix buildNormalMatrix(const LayerTables& tables, int p, int q);
 BasisVector buildRightHandSide(const LayerTables& tables, int p, int q);
@@ -29,7 +29,7 @@ BasisVector solveNormalEquations(const NormalMatrix& matrix, const BasisVector& 
 
 // Relative squared error on the checking rows: 0 for a perfect fit, 1 for
 // outputs that are all 0 (outputs[r] for observation r); unusableError when it is not a finite number.
-double candidateError(const DataSet& data, std::span<const double> outputs);
+double candidateError(const DataTable& data, std::span<const double> outputs, int blockRows = defaultBlockRows);
 
 // The error from its two sums over the checking rows, as candidateError gives it.
 double relativeError(double squaredError, double squaredOutput);

@@ -2,9 +2,40 @@
 // the kernels built for different instruction sets share no inline code.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 
 namespace morvale {
+
+// Every sum over rows is made in fixed blocks of rows counted from row 1:
+// each block's part from zero in row order, the parts added in block order.
+// A sum then depends on the data and the block size alone, never on how many
+// threads, processes or machines made its parts; a table of one block sums
+// exactly as without blocks.
+constexpr int defaultBlockRows = 1 << 16;
+
+// The part of each block within rows first..last, in block order:
+// rows(blockFirst, blockLast, firstPart).
+template <class Rows>
+void forEachBlock(int first, int last, int blockRows, Rows rows) {
+    for (int from = first; from <= last;) {
+        const int to = std::min(last, (from - 1) / blockRows * blockRows + blockRows);
+        rows(from, to, from == first);
+        from = to + 1;
+    }
+}
+
+// The sum of term(r) over rows first..last, by blocks.
+template <class Term>
+double sumByBlocks(int first, int last, int blockRows, Term term) {
+    double total = 0;
+    forEachBlock(first, last, blockRows, [&](int from, int to, bool firstPart) {
+        double part = 0;
+        for (int r = from; r <= to; ++r) part += term(r);
+        total = firstPart ? part : total + part;
+    });
+    return total;
+}
 
 // Tables of any size: element (r, c) at [r * stride + c], rows and columns
 // from 1, y[r]. Columns 1..inputCount are fitted on the training rows of
@@ -17,6 +48,7 @@ struct LayerTables {
     int trainingCount;
     int observationCount;
     int inputCount;
+    int blockRows = defaultBlockRows;
 };
 
 // Sums over the training rows, in row order, that depend on one column c only:
@@ -38,6 +70,7 @@ struct LayerColumns {
     int trainingCount = 0;
     int observationCount = 0;
     int inputCount = 0;
+    int blockRows = defaultBlockRows;
     // Sum kind of column c at [kind * columnSumsWidth + c], c = 1..inputCount,
     // and zeros after the last column, so that a batch loads its lanes' sums at once.
     const double* columnSums = nullptr;

@@ -34,32 +34,38 @@ std::vector<CarriedGroup> carriedGroups(const std::vector<NetworkNode>& nodes,
     return groups;
 }
 
-// The outputs of the carried candidates become columns 1.. of x, and x is 0
-// elsewhere. They are computed as addCandidate computed them (a first-layer
-// node from the X values as read): one by one on the reference path, by the
-// kernel otherwise. A row's new values depend on that row alone, so x is
-// overwritten row by row.
-void fillNextLayerColumns(DataSet& data, const CandidatePool& pool, const std::vector<CarriedCandidate>& carried) {
+// The outputs of the carried candidates become carriedColumns 1.., which are
+// 0 elsewhere. They are computed as addCandidate computed them (a first-layer
+// node from the values as read): one by one on the reference path, by the
+// kernel otherwise. A row's new values depend on that row alone, so later
+// layers overwrite the carried columns row by row.
+void fillNextLayerColumns(const ConstructionData& data, CandidatePool& pool,
+                          const std::vector<CarriedCandidate>& carried, int carriedAtMost) {
     std::vector<NetworkNode> nodes;
     for (const CarriedCandidate& candidate : carried) nodes.push_back(*pool.candidateNodes[candidate.number]);
     const std::vector<CarriedGroup> groups = carriedGroups(nodes, carried);
-    const ObservationTable& inputs = !nodes.empty() && nodes.front().kind == 0 ? data.saved.x : data.x;
+    ObservationTable& columns = pool.carriedColumns;
+    const int rows = data.data.observationCount;
+    const bool firstLayer = !nodes.empty() && nodes.front().kind == NodeKind::twoVariables;
+    if (columns.rowCount() != rows || columns.columnCount() != carriedAtMost) {
+        columns = ObservationTable(rows, carriedAtMost);  // once a construction, as its first layer ends
+    }
+    const ObservationTable& inputs = firstLayer ? data.valuesAsRead : columns;
     const CandidateKernel& kernel = candidateKernel(pool.fitSettings.path);
     std::vector<double> next(groups.size() * CarriedGroup::lanesAtMost);
-    for (int r = 0; r <= data.x.rowCount(); ++r) {
-        const bool observation = r >= 1 && r <= data.observationCount;
-        if (observation && pool.fitSettings.onePairAtATime) {
+    for (int r = 1; r <= rows; ++r) {
+        if (pool.fitSettings.onePairAtATime) {
             const NumberedSpan<const double> in = inputs[r];
             for (std::size_t k = 0; k < nodes.size(); ++k) {
                 next[k] = nodePolynomial(nodes[k], in[carried[k].record.p], in[carried[k].record.q]);
             }
-        } else if (observation) {
+        } else {
             kernel.carriedOutputs(groups.data(), groups.size(), inputs.cells() + static_cast<std::size_t>(r) * inputs.stride(),
                                   next.data());
         }
-        const NumberedSpan<double> row = data.x[r];
+        const NumberedSpan<double> row = columns[r];
         std::ranges::fill(row, 0.0);
-        if (observation) std::copy_n(next.begin(), nodes.size(), row.begin() + 1);
+        std::copy_n(next.begin(), nodes.size(), row.begin() + 1);
     }
 }
 
@@ -71,7 +77,56 @@ void reserveCandidates(CandidatePool& pool, std::size_t count) {
 
 }  // namespace
 
+LayerTables layerTables(const ConstructionData& data, const CandidatePool& pool, int inputCount, bool firstLayer) {
+    const int blockRows = pool.fitSettings.blockRows;
+    if (firstLayer) return layerTables(data.data, data.data.x, data.valuesAsRead, inputCount, blockRows);
+    return layerTables(data.data, pool.carriedColumns, pool.carriedColumns, inputCount, blockRows);
+}
+
+
+namespace {
+
+// The candidates under a node form or criterion other than the menus': each
+// pair fitted and scored on its own, on the threads when there are any.
+void makeSelectedCandidates(const ConstructionData& data, CandidatePool& pool, int inputCount, bool firstLayer,
+                            std::int16_t layer, const CandidateObserver& afterEach) {
+    if (inputCount < 2) return;
+    const LayerTables tables = layerTables(data, pool, inputCount, firstLayer);
+    const std::vector<int> foldOf = pool.selection.criterion == Criterion::kfold
+                                        ? foldsOf(data.data.observationCount, pool.selection.folds, pool.selection.seed)
+                                        : std::vector<int>{};
+    const std::size_t count = pairNumber(inputCount, inputCount - 1, inputCount);
+    std::vector<ScoredFit> scored(count + 1);
+    const auto pairOf = [inputCount](std::size_t number) {
+        int p = 1;
+        while (number > static_cast<std::size_t>(inputCount - p)) number -= static_cast<std::size_t>(inputCount - p++);
+        return std::pair{p, p + static_cast<int>(number)};
+    };
+    const auto fitOne = [&](std::size_t k) {
+        const auto [p, q] = pairOf(k + 1);
+        scored[k + 1] = fitAndScore(pool.selection, tables, p, q, foldOf);
+    };
+    if (pool.fitSettings.workers) {
+        pool.fitSettings.workers->run(count, fitOne);
+    } else {
+        for (std::size_t k = 0; k < count; ++k) fitOne(k);
+    }
+    reserveCandidates(pool, count);
+    for (int p = 1; p < inputCount; ++p) {
+        for (int q = p + 1; q <= inputCount; ++q) {
+            const int number = ++pool.candidateCount;
+            const ScoredFit& fit = scored[static_cast<std::size_t>(number)];
+            pool.candidateNodes[number] = createNode(pool, p, q, fit.coefficients, firstLayer, layer);
+            pool.candidateRecords[number] = CandidateRecord{fit.score, p, q};
+            if (afterEach) afterEach(p, q, {number, fit.score});
+        }
+    }
+}
+
+}  // namespace
+
 void clearCandidatePool(CandidatePool& pool) {
+    pool.carriedColumns = ObservationTable{};
     pool.layerInputs.fill(nullptr);
     pool.candidateNodes.fill(nullptr);
     pool.candidateRecords.fill(std::nullopt);
@@ -90,38 +145,39 @@ const NetworkNode* createNode(CandidatePool& pool, int p, int q, const BasisVect
     node.f = coefficients[6];
     node.level = layer;
     if (firstLayer) {
-        node.kind = 0;
+        node.kind = NodeKind::twoVariables;
         node.leftVariable = p;
         node.rightVariable = q;
     } else {
-        node.kind = 1;
+        node.kind = NodeKind::twoNodes;
         node.left = pool.layerInputs[p];
         node.right = pool.layerInputs[q];
     }
     return pool.nodes.create(node);
 }
 
-CandidateMade addCandidate(const DataSet& data, CandidatePool& pool, int p, int q, bool firstLayer,
+CandidateMade addCandidate(const ConstructionData& data, CandidatePool& pool, int p, int q, bool firstLayer,
                            std::int16_t layer) {
+    const LayerTables tables = layerTables(data, pool, q, firstLayer);
     const BasisVector coefficients =
-        solveNormalEquations(buildNormalMatrix(data, p, q), buildRightHandSide(data, p, q));
+        solveNormalEquations(buildNormalMatrix(tables, p, q), buildRightHandSide(tables, p, q));
     const NetworkNode* node = createNode(pool, p, q, coefficients, firstLayer, layer);
 
-    // A later layer's columns p and q of x hold exactly what the node's inputs
-    // give for each observation, so the node's polynomial of them is its
-    // evaluation. A first-layer node reads the X values as read, which x may
-    // differ from after an abandoned read.
-    const ObservationTable& inputs = firstLayer ? data.saved.x : data.x;
-    std::vector<double> outputs(static_cast<std::size_t>(data.observationCount) + 1);
+    // A later layer's columns p and q hold exactly what the node's inputs give
+    // for each observation, so the node's polynomial of them is its
+    // evaluation. A first-layer node reads the values as read.
+    const int observations = data.data.observationCount;
+    std::vector<double> outputs(static_cast<std::size_t>(observations) + 1);
     bool finite = true;
-    for (int r = 1; r <= data.observationCount; ++r) {
+    for (int r = 1; r <= observations; ++r) {
         const auto row = static_cast<std::size_t>(r);
-        outputs[row] = nodePolynomial(*node, inputs[r][p], inputs[r][q]);
+        const double* in = tables.outputTable + row * tables.stride;
+        outputs[row] = nodePolynomial(*node, in[p], in[q]);
         finite = finite && std::isfinite(outputs[row]);
     }
     // A node that overflows on any observation, training rows included, must
     // not feed the next layer.
-    const double error = finite ? candidateError(data, outputs) : unusableError;
+    const double error = finite ? candidateError(data.data, outputs, pool.fitSettings.blockRows) : unusableError;
     const int number = ++pool.candidateCount;
     reserveCandidates(pool, static_cast<std::size_t>(number));
     pool.candidateRecords[number] = CandidateRecord{error, p, q};
@@ -129,9 +185,13 @@ CandidateMade addCandidate(const DataSet& data, CandidatePool& pool, int p, int 
     return {number, error};
 }
 
-void makeLayerCandidates(const DataSet& data, CandidatePool& pool, int inputCount, bool firstLayer,
+void makeLayerCandidates(const ConstructionData& data, CandidatePool& pool, int inputCount, bool firstLayer,
                          std::int16_t layer, const CandidateObserver& afterEach) {
     pool.candidateCount = 0;
+    if (!isDefaultSelection(pool.selection)) {
+        makeSelectedCandidates(data, pool, inputCount, firstLayer, layer, afterEach);
+        return;
+    }
     if (pool.fitSettings.onePairAtATime) {
         for (int p = 1; p < inputCount; ++p) {
             for (int q = p + 1; q <= inputCount; ++q) {
@@ -141,7 +201,7 @@ void makeLayerCandidates(const DataSet& data, CandidatePool& pool, int inputCoun
         }
         return;
     }
-    fitLayerCandidates(data, inputCount, firstLayer, pool.fits, pool.fitSettings);
+    fitLayerCandidates(layerTables(data, pool, inputCount, firstLayer), pool.fits, pool.fitSettings);
     if (inputCount >= 2) reserveCandidates(pool, pairNumber(inputCount, inputCount - 1, inputCount));
     for (int p = 1; p < inputCount; ++p) {
         for (int q = p + 1; q <= inputCount; ++q) {
@@ -177,13 +237,17 @@ int findBestRemaining(const CandidatePool& pool, int count) {
     return choice;
 }
 
-int buildNextLayerInputs(DataSet& data, CandidatePool& pool) {
+int buildNextLayerInputs(const ConstructionData& data, CandidatePool& pool) {
     const int count = pool.candidateCount;
     std::vector<CarriedCandidate> carried;
     auto consider = [&](int i) {
-        if (pool.candidateRecords[i]->error < carryLimit) carried.push_back({i, *pool.candidateRecords[i]});
+        const double error = pool.candidateRecords[i]->error;
+        if (error < carryLimit || (pool.carryAll && error < noRemainingError)) {
+            carried.push_back({i, *pool.candidateRecords[i]});
+        }
     };
-    const int carriedAtMost = pool.keepAtMost > 0 ? std::min(pool.keepAtMost, data.variableCount) : data.variableCount;
+    const int variables = data.data.variableCount;
+    const int carriedAtMost = pool.keepAtMost > 0 ? std::min(pool.keepAtMost, variables) : variables;
     if (count > carriedAtMost) {
         // The picks of findBestRemaining, repeated carriedAtMost times, in
         // one sort: by error, ties by number, errors from 99999 never.
@@ -202,7 +266,7 @@ int buildNextLayerInputs(DataSet& data, CandidatePool& pool) {
     } else {
         for (int i = 1; i <= count; ++i) consider(i);
     }
-    fillNextLayerColumns(data, pool, carried);
+    fillNextLayerColumns(data, pool, carried, carriedAtMost);
     if (pool.layerInputs.size() <= carried.size()) pool.layerInputs.resize(carried.size() + 1);
     for (std::size_t k = 0; k < carried.size(); ++k) {
         pool.layerInputs[k + 1] = pool.candidateNodes[carried[k].number];
@@ -226,10 +290,12 @@ void releaseUnusedNodes(CandidatePool& pool, int inputCount, const NetworkNode* 
     forgetReleased(pool.layerInputs);
 }
 
-void installNetwork(Network& network, CandidatePool& pool, const NetworkNode* root) {
+Network takeNetwork(CandidatePool& pool, const NetworkNode* root) {
     pool.nodes.releaseUnreachable({root});
+    Network network;
     replaceNetwork(network, std::move(pool.nodes), root);
     clearCandidatePool(pool);
+    return network;
 }
 
 }  // namespace morvale

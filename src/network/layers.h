@@ -3,7 +3,7 @@
 // Per layer a construction sets candidateCount to 0, calls addCandidate for
 // every pair in pair order (or makeLayerCandidates, which does both), then
 // selectLayerBest, buildNextLayerInputs and releaseUnusedNodes. It starts with
-// clearCandidatePool and ends with installNetwork.
+// clearCandidatePool and ends with takeNetwork.
 #pragma once
 
 #include <cstdint>
@@ -13,11 +13,24 @@
 
 #include "dataset/data_set.h"
 #include "network/candidate_fits.h"
+#include "network/criteria.h"
 #include "network/fitting.h"
 #include "network/network.h"
 #include "network/node_pool.h"
 
 namespace morvale {
+
+// What a construction reads and never writes: the data it fits in the first
+// layer (x, y and the counts), and the X values the first layer's nodes are
+// evaluated on. A DataSet gives its saved copy of them, the data as last
+// accepted, which its x equals whenever a construction may start; a lone
+// table gives its own x, so that no second copy is needed.
+struct ConstructionData {
+    ConstructionData(const DataTable& table) : data(table), valuesAsRead(table.x) {}
+    ConstructionData(const DataSet& set) : data(set), valuesAsRead(set.saved.x) {}
+    const DataTable& data;
+    const ObservationTable& valuesAsRead;
+};
 
 // A candidate's outputs are not kept: those of the few that are carried are
 // computed again from the columns p and q of its node, which gives the same
@@ -37,9 +50,14 @@ struct CandidatePool {
     NumberedVector<const NetworkNode*> candidateNodes{interactiveCandidates + 1};
     int candidateCount = 0;
     NumberedVector<const NetworkNode*> layerInputs{maxVariables + 1};
+    // Column c holds what layerInputs[c] gives on each observation: the
+    // inputs of every layer but the first. Its width is the most carried.
+    ObservationTable carriedColumns;
     NodePool nodes;  // every node of the construction under way
     FitSettings fitSettings;
     int keepAtMost = 0;  // carried into the next layer; 0: as many as there are X variables
+    bool carryAll = false;  // carry the best even when their error is not below carryLimit
+    Selection selection;    // the node form and criterion; any but the default fits pair by pair
     std::vector<CandidateFit> fits;  // the layer's fits, reused from layer to layer
 };
 
@@ -53,7 +71,11 @@ struct LayerBest {
     const NetworkNode* best;  // none when no candidate scored below noBestError
 };
 
-// Empties the three tables and drops the nodes of any construction left
+// The tables of a layer of inputCount inputs: the data's x and the values as
+// read in the first layer, the carried columns in later ones.
+LayerTables layerTables(const ConstructionData& data, const CandidatePool& pool, int inputCount, bool firstLayer);
+
+// Empties the tables and drops the nodes of any construction left
 // unfinished. Nodes of the current network are not touched.
 void clearCandidatePool(CandidatePool& pool);
 
@@ -62,16 +84,17 @@ void clearCandidatePool(CandidatePool& pool);
 const NetworkNode* createNode(CandidatePool& pool, int p, int q, const BasisVector& coefficients,
                               bool firstLayer, std::int16_t layer);
 
-// Fits columns p < q of x, makes the node and its record as the next
-// candidate. The reference for makeLayerCandidates, which fits the whole
+// Fits columns p < q of the layer's inputs, makes the node and its record as
+// the next candidate. The reference for makeLayerCandidates, which fits the whole
 // layer at once with the same result.
-CandidateMade addCandidate(const DataSet& data, CandidatePool& pool, int p, int q, bool firstLayer,
+CandidateMade addCandidate(const ConstructionData& data, CandidatePool& pool, int p, int q, bool firstLayer,
                            std::int16_t layer);
 
 // Every candidate of a layer on columns 1..inputCount, in pair order
 // (p ascending, then q = p+1.. ascending); afterEach sees each one as it is made.
+// A selection other than the default fits and scores each pair with fitAndScore.
 using CandidateObserver = std::function<void(int p, int q, const CandidateMade& made)>;
-void makeLayerCandidates(const DataSet& data, CandidatePool& pool, int inputCount, bool firstLayer,
+void makeLayerCandidates(const ConstructionData& data, CandidatePool& pool, int inputCount, bool firstLayer,
                          std::int16_t layer, const CandidateObserver& afterEach);
 
 LayerBest selectLayerBest(const CandidatePool& pool);
@@ -81,10 +104,10 @@ LayerBest selectLayerBest(const CandidatePool& pool);
 // buildNextLayerInputs picks in this order, all picks in one sort.
 int findBestRemaining(const CandidatePool& pool, int count);
 
-// Fills x and layerInputs with the survivors of the layer, empties the record
-// table and returns the next layer's number of input columns. keepAtMost, when
-// below the number of X variables, stands for it.
-int buildNextLayerInputs(DataSet& data, CandidatePool& pool);
+// Fills layerInputs and carriedColumns with the survivors of the layer,
+// empties the record table and returns the next layer's number of input
+// columns. keepAtMost, when below the number of X variables, stands for it.
+int buildNextLayerInputs(const ConstructionData& data, CandidatePool& pool);
 
 // Releases the nodes that can no longer be part of the result: all but those
 // reachable from the best nodes of the last two completed layers and from
@@ -92,9 +115,8 @@ int buildNextLayerInputs(DataSet& data, CandidatePool& pool);
 void releaseUnusedNodes(CandidatePool& pool, int inputCount, const NetworkNode* bestNode,
                         const NetworkNode* previousBestNode);
 
-// Makes root (a node of this construction, or none) the network: the network
-// takes over the nodes below root, the rest are released and the candidate
-// pool is cleared. networkBuilt is left to the caller.
-void installNetwork(Network& network, CandidatePool& pool, const NetworkNode* root);
+// The network of root (a node of this construction, or none): it takes over
+// the nodes below root, the rest are released and the candidate pool is cleared.
+Network takeNetwork(CandidatePool& pool, const NetworkNode* root);
 
 }  // namespace morvale

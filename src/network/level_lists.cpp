@@ -16,7 +16,7 @@ LevelLists collectLevels(const NetworkNode& root) {
         // A node outside the root's levels cannot be listed; the file check refuses the gap it leaves.
         if (node->level >= 1 && node->level <= root.level)
             lists[static_cast<std::size_t>(node->level - 1)].push_back(node);
-        if (node->kind == 1) {
+        if (node->kind == NodeKind::twoNodes) {
             pending.push_back(node->right);
             pending.push_back(node->left);
         }

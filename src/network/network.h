@@ -12,22 +12,21 @@ namespace morvale {
 using InputRow = VariableRow;
 
 struct Network {
-    const NetworkNode* root = nullptr;
-    bool networkBuilt = false;
-    InputRow inputRow{};
+    const NetworkNode* root = nullptr;  // none until a network is built or read, and after a build without layers
     NodePool nodes;  // owns root and every node below it
 };
 
 // A network has been built or read, and it has an output node: a build
-// that found no usable candidate leaves none.
-inline bool isUsable(const Network& network) { return network.networkBuilt && network.root != nullptr; }
+// that found no usable candidate leaves none, which the commands treat as no
+// network at all.
+inline bool isUsable(const Network& network) { return network.root != nullptr; }
 
 // The network's output for one row. It prepares a NodeEvaluator each time, so
 // a caller that evaluates many rows should keep one NodeEvaluator instead.
 double evaluateNode(const NetworkNode& node, std::span<const double> row);
 
 // Makes root, whose nodes live in nodes, the network; the nodes of the network
-// it replaces are released. networkBuilt is left to the caller.
+// it replaces are released.
 void replaceNetwork(Network& network, NodePool&& nodes, const NetworkNode* root);
 
 }  // namespace morvale

@@ -5,13 +5,19 @@
 
 namespace morvale {
 
+// What a node's two inputs are; a network file's messages give the number.
+enum class NodeKind : std::uint8_t {
+    twoVariables = 0,  // two X variables
+    twoNodes = 1,      // two nodes of the layer below
+};
+
 struct NetworkNode {
     double a = 0, b = 0, c = 0, d = 0, e = 0, f = 0;
-    std::uint8_t kind = 0;  // 0: inputs are two X variables; 1: two nodes of the layer below
-    const NetworkNode* left = nullptr;   // kind 1: gives n2
-    const NetworkNode* right = nullptr;  // kind 1: gives n3
-    std::int32_t leftVariable = 0;       // kind 0: X variable that is n2
-    std::int32_t rightVariable = 0;      // kind 0: X variable that is n3
+    NodeKind kind = NodeKind::twoVariables;
+    const NetworkNode* left = nullptr;   // twoNodes: gives n2
+    const NetworkNode* right = nullptr;  // twoNodes: gives n3
+    std::int32_t leftVariable = 0;       // twoVariables: X variable that is n2
+    std::int32_t rightVariable = 0;      // twoVariables: X variable that is n3
     std::int16_t level = 1;
 };
 

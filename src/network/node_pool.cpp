@@ -41,8 +41,8 @@ bool isVariable(std::int32_t number) { return number >= 1; }
 
 const NetworkNode* NodePool::create(const NetworkNode& value) {
     // The evaluator indexes rows by these numbers and follows these links unchecked.
-    const bool valid = value.kind == 0 ? isVariable(value.leftVariable) && isVariable(value.rightVariable)
-                                       : value.kind == 1 && value.left && value.right;
+    const bool valid = value.kind == NodeKind::twoVariables ? isVariable(value.leftVariable) && isVariable(value.rightVariable)
+                                       : value.kind == NodeKind::twoNodes && value.left && value.right;
     if (!valid) throw std::invalid_argument("a network node without valid inputs");
     Slot* slot;
     if (free_.empty()) {
@@ -53,7 +53,7 @@ const NetworkNode* NodePool::create(const NetworkNode& value) {
         ASAN_UNPOISON_MEMORY_REGION(&slot->node, sizeof(NetworkNode));
     }
     *slot = Slot{value, 0, true, false};
-    if (value.kind == 1) {
+    if (value.kind == NodeKind::twoNodes) {
         ++slotOf(value.left).users;
         ++slotOf(value.right).users;
     }
@@ -81,7 +81,7 @@ void NodePool::releaseUnreachable(std::span<const NetworkNode* const> keep) {
         Slot* slot = doomed.back();
         doomed.pop_back();
         const NetworkNode& node = slot->node;
-        if (node.kind == 1) {
+        if (node.kind == NodeKind::twoNodes) {
             for (const NetworkNode* input : {node.left, node.right}) {
                 Slot& inputSlot = slotOf(input);
                 --inputSlot.users;

@@ -23,9 +23,9 @@ public:
     NodePool& operator=(const NodePool&) = delete;
     ~NodePool() = default;
 
-    // A new node equal to value. The inputs of a kind 1 node must live in this
-    // pool. std::invalid_argument for a kind 0 node on a variable below 1, a
-    // kind 1 node without both inputs, or any other kind.
+    // A new node equal to value. The inputs of a twoNodes node must live in this
+    // pool. std::invalid_argument for a twoVariables node on a variable below 1, a
+    // twoNodes node without both inputs, or any other kind.
     const NetworkNode* create(const NetworkNode& value);
 
     // Releases every node that is not in keep and not reachable from it.

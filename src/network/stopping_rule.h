@@ -9,6 +9,9 @@
 
 namespace morvale {
 
+// The most layers a network can have: a rule with it stops only by its error.
+constexpr std::int16_t unlimitedLayers = INT16_MAX;
+
 struct StoppingRule {
     double minimumError = 0.0;
     double percentImprovement = 0.0;

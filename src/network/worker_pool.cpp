@@ -1,5 +1,6 @@
 #include "network/worker_pool.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace morvale {
@@ -16,9 +17,7 @@ void WorkerPool::watchBriefly(Ready ready) {
     while (!ready() && std::chrono::steady_clock::now() < until) std::this_thread::yield();
 }
 
-WorkerPool::WorkerPool(int threads) {
-    for (int i = 1; i < threads; ++i) workers_.emplace_back([this] { work(); });
-}
+WorkerPool::WorkerPool(int threads) : threads_(std::max(threads, 1)) {}
 
 WorkerPool::~WorkerPool() {
     {
@@ -28,11 +27,16 @@ WorkerPool::~WorkerPool() {
     wake_.notify_all();
 }
 
-void WorkerPool::run(std::size_t count, const std::function<void(std::size_t)>& task) {
+void WorkerPool::run(std::size_t count, const std::function<void(std::size_t)>& task, int threads) {
+    threads = std::clamp(threads, 1, threads_);
     std::unique_lock lock(mutex_);
+    for (int number = static_cast<int>(workers_.size()) + 1; number < threads; ++number) {
+        workers_.emplace_back([this, number, seen = job_.load()] { work(number, seen); });
+    }
     task_ = &task;
     count_ = count;
     next_ = 0;
+    jobThreads_ = threads;
     failure_ = nullptr;
     ++job_;
     ++running_;
@@ -46,8 +50,9 @@ void WorkerPool::run(std::size_t count, const std::function<void(std::size_t)>& 
     if (failure_) std::rethrow_exception(failure_);
 }
 
-void WorkerPool::work() {
-    unsigned long seen = 0;
+// Thread number (1 and up; the caller is 0) takes part in the jobs that
+// ask for more threads than that.
+void WorkerPool::work(int number, unsigned long seen) {
     std::unique_lock lock(mutex_);
     while (true) {
         lock.unlock();
@@ -56,6 +61,7 @@ void WorkerPool::work() {
         wake_.wait(lock, [&] { return stopping_ || job_ != seen; });
         if (stopping_) return;
         seen = job_;
+        if (number >= jobThreads_) continue;
         ++running_;
         lock.unlock();
         takeTasks();

@@ -1,12 +1,15 @@
 #include "platform/atomic_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 
 namespace morvale {
 
@@ -28,14 +31,72 @@ fs::path finalTarget(const std::string& path) {
     return path;
 }
 
+fs::path directoryOf(const fs::path& target) { return target.has_parent_path() ? target.parent_path() : fs::path("."); }
+
+const std::string temporarySuffix = ".tmp";
+
+// ".NAME.PID.ATTEMPT.tmp": hidden, and telling which process made it.
+fs::path temporaryName(const fs::path& target, int attempt) {
+    return directoryOf(target) / ("." + target.filename().string() + "." + std::to_string(getpid()) + "." +
+                                  std::to_string(attempt) + temporarySuffix);
+}
+
+constexpr int namingAttempts = 100;
+
 // A new file beside target that no one else has, made as target would be.
 int createTemporary(const fs::path& target, fs::path& temporary) {
-    const fs::path directory = target.has_parent_path() ? target.parent_path() : fs::path(".");
     for (int attempt = 0;; ++attempt) {
-        temporary = directory / ("." + target.filename().string() + "." + std::to_string(getpid()) + "." +
-                                 std::to_string(attempt) + ".tmp");
+        temporary = temporaryName(target, attempt);
         const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST || attempt == 99) return fd;
+        if (fd >= 0 || errno != EEXIST || attempt == namingAttempts - 1) return fd;
+    }
+}
+
+// An unnamed file gets its name through its link here.
+const std::string openFiles = "/proc/self/fd/";
+
+// A file without a name in target's directory, so that a save killed before
+// it is done leaves nothing; -1 with errno where the file system has none,
+// or where it could not be named afterwards.
+int createUnnamed(const fs::path& target) {
+    if (access(openFiles.c_str(), F_OK) != 0) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    return open(directoryOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+}
+
+bool unnamedUnsupported(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }
+
+// Gives the unnamed file fd a temporary name beside target, to be renamed over it.
+bool nameUnnamed(int fd, const fs::path& target, fs::path& temporary) {
+    const std::string self = openFiles + std::to_string(fd);
+    for (int attempt = 0; attempt < namingAttempts; ++attempt) {
+        temporary = temporaryName(target, attempt);
+        if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+        if (errno != EEXIST) return false;
+    }
+    return false;
+}
+
+// Temporaries of target left by saves whose process is gone (killed, or
+// where the file system has no unnamed files).
+void removeStaleTemporaries(const fs::path& target) {
+    const std::string prefix = "." + target.filename().string() + ".";
+    std::error_code error;
+    for (fs::directory_iterator entry(directoryOf(target), error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (!name.starts_with(prefix) || !name.ends_with(temporarySuffix)) continue;
+        const std::string_view middle =
+            std::string_view(name).substr(prefix.size(), name.size() - prefix.size() - temporarySuffix.size());
+        const std::size_t dot = middle.find('.');
+        if (dot == std::string_view::npos) continue;
+        pid_t pid = 0;
+        const auto [last, parsed] = std::from_chars(middle.data(), middle.data() + dot, pid);
+        if (parsed != std::errc{} || last != middle.data() + dot || pid <= 0) continue;
+        if (middle.find_first_not_of("0123456789", dot + 1) != std::string_view::npos) continue;
+        if (kill(pid, 0) != 0 && errno == ESRCH) unlink(entry->path().c_str());
     }
 }
 
@@ -52,17 +113,38 @@ bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
     return true;
 }
 
-// An old file keeps its permissions; a new one gets those the umask gives.
-bool keepMode(int fd, const fs::path& target) {
+// The old file's owner where that is allowed, else its group where that is;
+// false when neither is, and the one who saves owns it, as a new file.
+bool keepOwner(int fd, const struct stat& old) {
+    return fchown(fd, old.st_uid, old.st_gid) == 0 || fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
+}
+
+// An old file keeps its owner (where allowed) and its permissions; a new one gets what the umask gives.
+bool keepOwnerAndMode(int fd, const fs::path& target) {
     struct stat old {};
     if (stat(target.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) return true;
+    keepOwner(fd, old);
     return fchmod(fd, old.st_mode & 07777) == 0;
+}
+
+// A device, FIFO or socket is no file to replace: the bytes go to it, as `>` sends them.
+bool isWrittenThrough(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+}
+
+std::string writeThrough(const std::string& path, std::span<const std::uint8_t> bytes) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return failure("cannot open", path, errno);
+    std::string reason;
+    if (!writeAll(fd, bytes)) reason = failure("cannot write", path, errno);
+    if (close(fd) != 0 && reason.empty()) reason = failure("cannot close", path, errno);
+    return reason;
 }
 
 // Makes the rename itself durable; the file is already in place, so a failure here changes nothing.
 void syncDirectory(const fs::path& target) {
-    const fs::path directory = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = open(directoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     fsync(fd);
     close(fd);
@@ -71,24 +153,35 @@ void syncDirectory(const fs::path& target) {
 }  // namespace
 
 std::string writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
+    if (isWrittenThrough(path)) return writeThrough(path, bytes);
     const fs::path target = finalTarget(path);
+    // What `>` would refuse is not replaced either, though the directory allows it.
+    if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES) {
+        return failure("cannot write", target, EACCES);
+    }
+    removeStaleTemporaries(target);
+
     fs::path temporary;
-    const int fd = createTemporary(target, temporary);
+    int fd = createUnnamed(target);
+    const bool unnamed = fd >= 0;
+    if (!unnamed && unnamedUnsupported(errno)) fd = createTemporary(target, temporary);
     if (fd < 0) return failure("cannot create a file beside", target, errno);
 
     std::string reason;
-    if (!keepMode(fd, target)) {
-        reason = failure("cannot set the permissions of", temporary, errno);
+    if (!keepOwnerAndMode(fd, target)) {
+        reason = failure("cannot set the permissions of a file beside", target, errno);
     } else if (!writeAll(fd, bytes)) {
-        reason = failure("cannot write", temporary, errno);
+        reason = failure("cannot write a file beside", target, errno);
     } else if (fsync(fd) != 0) {
-        reason = failure("cannot flush", temporary, errno);
+        reason = failure("cannot flush a file beside", target, errno);
+    } else if (unnamed && !nameUnnamed(fd, target, temporary)) {
+        reason = failure("cannot create a file beside", target, errno);
     }
-    if (close(fd) != 0 && reason.empty()) reason = failure("cannot close", temporary, errno);
+    if (close(fd) != 0 && reason.empty()) reason = failure("cannot close a file beside", target, errno);
     if (reason.empty() && rename(temporary.c_str(), target.c_str()) != 0)
         reason = failure("cannot replace", target, errno);
     if (!reason.empty()) {
-        unlink(temporary.c_str());
+        if (!temporary.empty()) unlink(temporary.c_str());
         return reason;
     }
     syncDirectory(target);

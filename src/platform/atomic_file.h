@@ -7,10 +7,15 @@
 
 namespace morvale {
 
-// Writes bytes to a new file in path's directory, flushes it to the disk and
-// renames it over path (through a symbolic link, onto the file it names). On
-// any failure path stays as it was and the new file is removed. Returns the
-// reason of a failure; empty when path now holds bytes.
+// Writes bytes to a new file in path's directory (unnamed where the file
+// system allows, so that a killed save leaves nothing), flushes it to the
+// disk and renames it over path (through a symbolic link, onto the file it
+// names), keeping the old file's permissions and, where allowed, its owner.
+// A path the user may not write is refused, as `>` refuses it; a device,
+// FIFO or socket is written through, not replaced. On any failure path stays
+// as it was and the new file is removed; temporaries of path that a process
+// now gone left behind are removed too. Returns the reason of a failure;
+// empty when path now holds bytes.
 std::string writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
 
 // Writes bytes to path as a new file, never replacing one. Returns 0 when

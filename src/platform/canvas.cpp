@@ -27,6 +27,27 @@ std::pair<long long, long long> stepsInside(long long start, int step, long long
     return {std::max(first, 0LL), std::min(last, span)};
 }
 
+// The characters of texts that a fill of the screen rectangle hides wholly
+// are no longer texts of the picture: at its start or end they are cut off,
+// and a text hidden in full is forgotten.
+void forgetCoveredText(Framebuffer& picture, int left, int top, int right, int bottom) {
+    for (PictureText& text : picture.texts) {
+        if (text.top < top || text.top + fontCellSize - 1 > bottom) continue;
+        const int count = static_cast<int>(text.text.size());
+        const auto hidden = [&](int i) {
+            const int x = text.left + i * fontCellSize;
+            return x >= left && x + fontCellSize - 1 <= right;
+        };
+        int first = 0;
+        while (first < count && hidden(first)) ++first;
+        int last = count;
+        while (last > first && hidden(last - 1)) --last;
+        text.text = text.text.substr(static_cast<std::size_t>(first), static_cast<std::size_t>(last - first));
+        text.left += first * fontCellSize;
+    }
+    std::erase_if(picture.texts, [](const PictureText& text) { return text.text.empty(); });
+}
+
 // Every visible pixel of the rectangle, corners in any order.
 void fillArea(Canvas& canvas, int x1, int y1, int x2, int y2, std::uint8_t colour) {
     PixelArea area(canvas);
@@ -37,6 +58,8 @@ void fillArea(Canvas& canvas, int x1, int y1, int x2, int y2, std::uint8_t colou
     for (int y = top; y <= bottom; ++y) {
         for (int x = left; x <= right; ++x) area.plot(x, y, colour);
     }
+    forgetCoveredText(canvas.picture, left + canvas.viewport.x1, top + canvas.viewport.y1,
+                      right + canvas.viewport.x1, bottom + canvas.viewport.y1);
 }
 
 }  // namespace

@@ -15,6 +15,8 @@ void drawText(Canvas& canvas, int x, int y, std::string_view text) {
                     : canvas.vertical == VerticalJustification::bottom ? y - (height - 1)
                                                                        : y - height / 2;
     PixelArea area(canvas);
+    const Viewport& view = canvas.viewport;
+    canvas.picture.texts.push_back({left + view.x1, top + view.y1, canvas.colour, std::string(text)});
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto& glyph = font8x8[static_cast<std::uint8_t>(text[i])];
         const long long glyphLeft = left + fontCellSize * static_cast<long long>(i);

@@ -68,6 +68,19 @@ bool runQuietly(const std::string& program, const std::string& file, std::chrono
     }
 }
 
+// All of the file at from appended to the one at to; false when any may be lost.
+bool appendFile(const std::string& from, const std::string& to) {
+    const FileHandle source(std::fopen(from.c_str(), "rb"));
+    FileHandle target(std::fopen(to.c_str(), "ab"));
+    if (!source || !target) return false;
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, source.get())) > 0) {
+        if (std::fwrite(buffer, 1, n, target.get()) != n) return false;
+    }
+    return std::ferror(source.get()) == 0 && closeFile(target);
+}
+
 }  // namespace
 
 PrinterSettings findPrinter() {
@@ -90,12 +103,18 @@ bool LinePrinter::open() {
         const int fd = mkstemp(pattern.data());
         filePath_ = pattern;
         if (fd >= 0) file_.reset(fdopen(fd, "wb"));
+        if (fd >= 0 && !file_) {  // made but not opened as a stream: nothing may stay behind
+            close(fd);
+            unlink(filePath_.c_str());
+        }
     }
     return file_ != nullptr;
 }
 
 bool LinePrinter::write(std::string_view text) {
-    return (file_ || open()) && writeAll(file_.get(), text);
+    const bool written = (file_ || open()) && writeAll(file_.get(), text);
+    if (!written && file_) writeFailed_ = true;
+    return written;
 }
 
 void LinePrinter::finish() {
@@ -103,20 +122,25 @@ void LinePrinter::finish() {
     file_.reset();
     if (settings_.spooler.empty()) return;
     // A job the spooler refuses is kept where the user finds it; failing that,
-    // the spool file itself stays.
-    if (runQuietly(settings_.spooler, filePath_, settings_.spoolerTimeout) || appendToFallbackFile()) unlink(filePath_.c_str());
+    // the spool file itself stays, unless a failed write already cut it short
+    // (the user was told then).
+    if (runQuietly(settings_.spooler, filePath_, settings_.spoolerTimeout) || appendToFallbackFile() || writeFailed_) {
+        unlink(filePath_.c_str());
+    }
+    writeFailed_ = false;
 }
 
 bool LinePrinter::appendToFallbackFile() {
-    const FileHandle from(std::fopen(filePath_.c_str(), "rb"));
-    const FileHandle to(std::fopen(settings_.fallbackFile.c_str(), "ab"));
-    if (!from || !to) return false;
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, from.get())) > 0) {
-        if (std::fwrite(buffer, 1, n, to.get()) != n) return false;
+    struct stat before {};
+    const bool existed = stat(settings_.fallbackFile.c_str(), &before) == 0;
+    if (appendFile(filePath_, settings_.fallbackFile)) return true;
+    // A failed append leaves the fallback file as it was.
+    if (!existed) {
+        unlink(settings_.fallbackFile.c_str());
+    } else if (S_ISREG(before.st_mode)) {
+        truncate(settings_.fallbackFile.c_str(), before.st_size);
     }
-    return std::fflush(to.get()) == 0;
+    return false;
 }
 
 }  // namespace morvale

@@ -43,6 +43,7 @@ private:
     PrinterSettings settings_;
     FileHandle file_;
     std::string filePath_;
+    bool writeFailed_ = false;  // some printed text never reached the file
 };
 
 }  // namespace morvale

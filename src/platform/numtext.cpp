@@ -117,6 +117,16 @@ std::string intToText(long long value, int width) {
     return padLeft(std::to_string(value), width);
 }
 
+std::string byteCountText(long long bytes, int width) {
+    constexpr std::string_view units = "KMGTP";
+    std::string text = std::to_string(bytes);
+    for (std::size_t unit = 0; std::ssize(text) > width && unit < units.size(); ++unit) {
+        bytes /= 1024;
+        text = std::to_string(bytes) + units[unit];
+    }
+    return padLeft(text, width);
+}
+
 std::string realToText(double value, int width, int decimals) {
     if (std::isnan(value)) return padLeft("NaN", width);
     if (std::isinf(value)) return padLeft(value < 0 ? "-Inf" : "Inf", width);

@@ -29,6 +29,11 @@ std::optional<double> textToReal(std::string_view text);
 // Right-aligned in width columns, widened when it does not fit.
 std::string intToText(long long value, int width = 0);
 
+// A number of bytes right-aligned in width columns: the bytes while they
+// fit, else whole K, M, G, T or P (of 1024) rounded down, so that the figure
+// stays true and fits (the largest, 8191P, in 5 columns).
+std::string byteCountText(long long bytes, int width);
+
 // Fixed-point with decimals digits (at most 11), rounded, right-aligned in
 // width columns and widened when it does not fit. Negative decimals give
 // exponent notation. Infinities and NaN are written as words.

@@ -2,11 +2,15 @@
 
 namespace morvale {
 
-std::uint8_t readKey(Pc& pc) {
+void awaitKey(Pc& pc) {
     while (pc.keys.empty()) {
         if (!pc.host.waitForKey) fatalError("read a key", "no keyboard");
         pc.host.waitForKey(pc);
     }
+}
+
+std::uint8_t readKey(Pc& pc) {
+    awaitKey(pc);
     const std::uint8_t key = pc.keys.front();
     pc.keys.pop_front();
     return key;

@@ -60,6 +60,8 @@ struct Pc {
 
 // Waits for a key; an extended key arrives as 0 and then its scan code.
 std::uint8_t readKey(Pc& pc);
+// Waits until a key is queued and leaves it there, for whatever reads next.
+void awaitKey(Pc& pc);
 bool keyPressed(Pc& pc);
 void soundTone(Pc& pc, Tone tone);
 void presentNow(Pc& pc);

@@ -4,24 +4,30 @@
 
 namespace morvale {
 
+namespace {
+
+constexpr FrameRect pressAnyKeyBox{25, 23, 55, 25};
+
+}  // namespace
+
 void pressAnyKey(Screen& screen) {
-    openPopup(screen, 25, 23, 55, 25, "", 7, 113);
-    setColors(screen, 1, 7);
+    openPopup(screen, pressAnyKeyBox, "", pressAnyKeyFrame);
+    setColors(screen, questionColours);
     clearWindow(screen);
     writeAt(screen, 3, 1, "Press any key to continue");
     readKeyCode(screen, CursorSetting::hidden, CursorSetting::hidden);
     closePopup(screen);
 }
 
-void openErrorBox(Screen& screen, FrameRect frame, std::uint8_t titleAttr) {
-    openPopup(screen, frame.x1, frame.y1, frame.x2, frame.y2, " Error ", titleAttr, errorAttr);
-    setColors(screen, 15, 4);
+void openErrorBox(Screen& screen, FrameRect frame, FrameColours colours) {
+    openPopup(screen, frame, " Error ", colours);
+    setColors(screen, errorColours);
     clearWindow(screen);
     hideCursor(screen);
 }
 
-void showErrorBox(Screen& screen, FrameRect frame, std::string_view message, int x, int y, std::uint8_t titleAttr) {
-    openErrorBox(screen, frame, titleAttr);
+void showErrorBox(Screen& screen, FrameRect frame, std::string_view message, int x, int y, FrameColours colours) {
+    openErrorBox(screen, frame, colours);
     writeAt(screen, x, y, message);
     pressAnyKey(screen);
     closePopup(screen);

@@ -72,9 +72,9 @@ KeyCode runFileList(Screen& screen, const std::vector<FileEntry>& files, std::st
         for (int p = pageTop; p < pageTop + pageLines && p < fileCount; ++p) {
             drawFileLine(screen, files[static_cast<std::size_t>(p)], p - pageTop + 1);
         }
-        setColors(screen, 15, 1);
+        setColors(screen, highlightColours);
         drawFileLine(screen, files[static_cast<std::size_t>(pageTop + selectedLine - 1)], selectedLine);
-        setColors(screen, 2, 0);
+        setColors(screen, labelColours);
         switch (readKeyCode(screen, CursorSetting::hidden, CursorSetting::hidden).ch) {
         case charCode::esc:
             return kcEsc;
@@ -111,8 +111,8 @@ KeyCode pickFile(Screen& screen, int x, int y, std::string& pattern) {
         pattern = realPath(mask.directory + files.front().name);
         return kcEnter;
     }
-    openPopup(screen, x, y, x + 42, y + 11, " " + shownName(mask.text()) + " ", 14, 15);
-    setColors(screen, 2, 0);
+    openPopup(screen, {x, y, x + 42, y + 11}, " " + shownName(mask.text()) + " ", dialogFrame);
+    setColors(screen, labelColours);
     clearWindow(screen);
     std::string chosen;
     const KeyCode result = runFileList(screen, files, chosen);

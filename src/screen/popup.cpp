@@ -15,15 +15,15 @@ void restoreConsoleState(TextConsole& console, const ConsoleState& state) {
     console.textAttr = state.textAttr;
 }
 
-void drawFrame(TextConsole& console, std::string_view title, const BoxSet& box, std::uint8_t titleAttr,
-               std::uint8_t frameAttr) {
+void drawFrame(TextConsole& console, std::string_view title, const BoxSet& box, FrameColours colours) {
+    const std::uint8_t frameAttr = colours.frame;
     const int w = windowWidth(console);
     const int h = windowHeight(console);
     videoFill(console, 1, 1, 1, box[0], frameAttr);
     videoFill(console, 2, 1, w - 2, box[1], frameAttr);
     videoFill(console, w, 1, 1, box[2], frameAttr);
     const std::string_view shown = title.substr(0, static_cast<std::size_t>(std::max(w - 2, 0)));
-    videoWriteText(console, (w - static_cast<int>(shown.size())) / 2 + 1, 1, shown, titleAttr);
+    videoWriteText(console, (w - static_cast<int>(shown.size())) / 2 + 1, 1, shown, colours.title);
     for (int r = 2; r <= h - 1; ++r) {
         videoFill(console, 1, r, 1, box[3], frameAttr);
         videoFill(console, w, r, 1, box[4], frameAttr);
@@ -48,9 +48,9 @@ void reframeTop(Screen& screen, bool active) {
     const ConsoleState inside = saveConsoleState(console);
     growWindow(console);
     if (active) {
-        drawFrame(console, top->title, doubleLineBox, top->titleAttr, top->frameAttr);
+        drawFrame(console, top->title, doubleLineBox, {top->titleAttr, top->frameAttr});
     } else {
-        drawFrame(console, top->title, singleLineBox, top->frameAttr, top->frameAttr);
+        drawFrame(console, top->title, singleLineBox, {top->frameAttr, top->frameAttr});
     }
     restoreConsoleState(console, inside);
 }
@@ -59,8 +59,7 @@ void initPopups(Screen& screen) {
     screen.topPopup.reset();
 }
 
-void openPopup(Screen& screen, int x1, int y1, int x2, int y2, std::string_view title, std::uint8_t titleAttr,
-               std::uint8_t frameAttr) {
+void openPopup(Screen& screen, FrameRect frame, std::string_view title, FrameColours colours) {
     TextConsole& console = screen.console();
     title = title.substr(0, std::min(title.size(), maxTitleLength));
     reframeTop(screen, false);
@@ -68,11 +67,11 @@ void openPopup(Screen& screen, int x1, int y1, int x2, int y2, std::string_view 
     window->previous = std::move(screen.topPopup);
     window->savedState = saveConsoleState(console);
     window->title = std::string(title);
-    window->titleAttr = titleAttr;
-    window->frameAttr = frameAttr;
-    setWindow(console, x1, y1, x2, y2);
+    window->titleAttr = colours.title;
+    window->frameAttr = colours.frame;
+    setWindow(console, frame.x1, frame.y1, frame.x2, frame.y2);
     saveWindowCells(console, window->savedCells);
-    drawFrame(console, title, doubleLineBox, titleAttr, frameAttr);
+    drawFrame(console, title, doubleLineBox, colours);
     screen.topPopup = std::move(window);
 }
 
@@ -109,9 +108,9 @@ void writeToEdge(Screen& screen, int x, int y, std::string_view text) {
     videoWriteText(console, x + static_cast<int>(room) - 1, y, shown.substr(room - 1), console.textAttr);
 }
 
-void setColors(Screen& screen, int foreground, int background) {
-    setTextColor(screen.console(), foreground);
-    setTextBackground(screen.console(), background);
+void setColors(Screen& screen, TextColours colours) {
+    setTextColor(screen.console(), colours.foreground);
+    setTextBackground(screen.console(), colours.background);
 }
 
 void clearWindow(Screen& screen) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "screen/colour_roles.h"
 #include "screen/screen.h"
 
 namespace morvale {
@@ -16,17 +17,20 @@ constexpr BoxSet doubleLineBox{201, 205, 187, 186, 186, 200, 205, 188};
 
 constexpr std::size_t maxTitleLength = 63;
 
+// A window's frame: its corners' 1-based screen columns and rows.
+struct FrameRect {
+    int x1, y1, x2, y2;
+};
+
 ConsoleState saveConsoleState(const TextConsole& console);
 void restoreConsoleState(TextConsole& console, const ConsoleState& state);
 
-void drawFrame(TextConsole& console, std::string_view title, const BoxSet& box, std::uint8_t titleAttr,
-               std::uint8_t frameAttr);
+void drawFrame(TextConsole& console, std::string_view title, const BoxSet& box, FrameColours colours);
 void growWindow(TextConsole& console);
 void reframeTop(Screen& screen, bool active);
 
 void initPopups(Screen& screen);
-void openPopup(Screen& screen, int x1, int y1, int x2, int y2, std::string_view title, std::uint8_t titleAttr,
-               std::uint8_t frameAttr);
+void openPopup(Screen& screen, FrameRect frame, std::string_view title, FrameColours colours);
 void closePopup(Screen& screen);
 
 void writeAt(Screen& screen, int x, int y, std::string_view text);
@@ -36,7 +40,7 @@ void writeClipped(Screen& screen, int x, int y, int width, std::string_view text
 void writeToEdge(Screen& screen, int x, int y, std::string_view text);
 
 // Shorthands for the colour changes every dialog makes.
-void setColors(Screen& screen, int foreground, int background);
+void setColors(Screen& screen, TextColours colours);
 void clearWindow(Screen& screen);
 
 }  // namespace morvale

@@ -6,8 +6,8 @@
 namespace morvale {
 
 char askQuestion(Screen& screen, const QuestionBox& box, std::string_view question) {
-    openPopup(screen, box.frame.x1, box.frame.y1, box.frame.x2, box.frame.y2, "", box.titleAttr, box.frameAttr);
-    setColors(screen, box.foreground, box.background);
+    openPopup(screen, box.frame, "", box.frameColours);
+    setColors(screen, box.textColours);
     clearWindow(screen);
     writeAt(screen, box.x, 1, question);
     const KeyPress key = readKeyCode(screen, CursorSetting::hidden, CursorSetting::hidden);

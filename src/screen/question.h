@@ -1,7 +1,6 @@
 // A one-key question in a box of its own: "Close File?", "Overwrite?", "Abort printing?".
 #pragma once
 
-#include <cstdint>
 #include <string_view>
 
 #include "screen/messages.h"
@@ -11,8 +10,8 @@ namespace morvale {
 
 struct QuestionBox {
     FrameRect frame;
-    std::uint8_t titleAttr, frameAttr;
-    int foreground, background;
+    FrameColours frameColours;
+    TextColours textColours;
     int x;  // where the question starts on the box's row
 };
 

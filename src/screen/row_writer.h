@@ -15,12 +15,16 @@ public:
     // since a text that reaches the right edge there would scroll the window.
     RowWriter(Screen& screen, int x, int y);
 
-    void write(int foreground, int background, std::string_view text);
+    void write(TextColours colours, std::string_view text);
 
 private:
     Screen& screen_;
     int room_;  // columns left up to the window's right edge
 };
+
+// A horizontal line across row y of the window, in the rule colours; y is
+// not the window's last row.
+void writeRule(Screen& screen, int y);
 
 // One text at (x, y), cut at the window's right edge.
 void writeInRow(Screen& screen, int x, int y, std::string_view text);

@@ -11,7 +11,6 @@ namespace morvale::test {
 
 inline void giveNetwork(Workspace& ws, NodePool&& pool, const NetworkNode* root) {
     replaceNetwork(ws.network, std::move(pool), root);
-    ws.network.networkBuilt = true;
 }
 
 // A one-node network whose output is a * X1 + b: each observation sets what it computes.
@@ -54,6 +53,7 @@ inline void giveNumberedData(Workspace& ws, int count, int trainingCount) {
     std::vector<Observation> rows;
     for (int i = 1; i <= count; ++i) rows.push_back({double(i), i / 2.0, 0});
     ws.data = *makeDataSet(rows, trainingCount);
+    ws.dataLoaded = true;
 }
 
 }  // namespace morvale::test

@@ -9,12 +9,15 @@
 
 namespace morvale::test {
 
+// The drawings' colour numbers.
+constexpr int grey = 7, darkGrey = 8, lightBlue = 9, lightGreen = 10, lightCyan = 11, lightRed = 12,
+              lightMagenta = 13, yellow = 14, white = 15;
+
 // One first-layer node that passes x1 through: the computed output is x1.
 inline const NetworkNode* installPassThrough(Network& network) {
     NodePool pool;
     const NetworkNode* root = pool.create(variableNode(1, 2, {0, 1, 0, 0, 0, 0}));
     replaceNetwork(network, std::move(pool), root);
-    network.networkBuilt = true;
     return root;
 }
 
@@ -26,6 +29,7 @@ inline std::unique_ptr<DataSet> chartData() {
 
 inline void loadChartCase(Workspace& ws) {
     ws.data = *chartData();
+    ws.dataLoaded = true;
     installPassThrough(ws.network);
 }
 

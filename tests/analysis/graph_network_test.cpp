@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <limits>
 #include <vector>
 
 #include "analysis/graph_fixtures.h"
@@ -17,16 +18,14 @@ namespace {
 
 using namespace keys;
 
-constexpr int yellow = 14, lightBlue = 9, lightGreen = 10, white = 15;
-
 // Four levels over three variables, with shared nodes and nodes of equal inputs:
 //   level 1: A(1,2) B(2,3) C(1,3) D(1,2)   level 2: P(A,B) Q(D,C) R(A,B)
 //   level 3: S(P,Q) T(R,Q)                  level 4: the root (S,T)
 // The walk meets level 1 as A B D C and level 2 as P Q R.
-struct SharedNetwork {
+struct EqualInputsNetwork {
     NodePool pool;
     const NetworkNode *a, *b, *c, *d, *p, *q, *r, *s, *t, *root;
-    SharedNetwork() {
+    EqualInputsNetwork() {
         a = pool.create(variableNode(1, 2, {1, 0, 0, 0, 0, 0}));
         b = pool.create(variableNode(2, 3, {2, 0, 0, 0, 0, 0}));
         c = pool.create(variableNode(1, 3, {3, 0, 0, 0, 0, 0}));
@@ -52,7 +51,7 @@ std::vector<int> slots(const NetworkNode& root, int level) {
 }
 
 TEST(DrawingLevels, NodesWithTheSameInputsShareASlot) {
-    const SharedNetwork net;
+    const EqualInputsNetwork net;
     using Nodes = std::vector<const NetworkNode*>;
     const LevelLists levels = collectLevels(*net.root);
     EXPECT_EQ(levels[0], (Nodes{net.a, net.b, net.d, net.c}));
@@ -96,7 +95,7 @@ TEST(NetworkColours, FollowTheLargestColour) {
 // columnStep 639 div 6 = 106; rows: variables 479 div 4 = 119, level 1 479 div 4 (three
 // slots) = 119, levels 2 and 3 479 div 3 = 159, the output 479 div 2 = 239.
 TEST(NetworkDrawing, PutsVariablesNodesAndLinesWhereTheLayoutSays) {
-    const SharedNetwork net;
+    const EqualInputsNetwork net;
     Framebuffer picture = blankFramebuffer(standardGraphicsMode);
     drawNetwork(picture, *net.root, 3);
     EXPECT_EQ(picture.at(4, 240), 7);    // the frame
@@ -152,7 +151,7 @@ TEST(NetworkDrawing, AOneLevelNetworkIsItsVariablesAndTheOutputBox) {
 }
 
 TEST(NetworkDrawing, OnASmallScreenTheFrameAndTitleVanish) {
-    const SharedNetwork net;
+    const EqualInputsNetwork net;
     Framebuffer picture = blankFramebuffer(smallGraphicsMode);
     drawNetwork(picture, *net.root, 24);
     EXPECT_EQ(picture.at(4, 100), 0);
@@ -210,11 +209,35 @@ INSTANTIATE_TEST_SUITE_P(
                     RowsCase{"512 nodes in the first level", 33, 512, false}),
     NamedBySentence{});
 
+// Refused before anything is drawn: neither a label for each of 2^31 - 1
+// variables nor a comparison of each pair of 2^17 nodes of a level.
+TEST(NetworkDrawingRows, TooManyPlacesAreRefusedAtOnceWithNothingDrawn) {
+    const Framebuffer blank = blankFramebuffer(standardGraphicsMode);
+    const EqualInputsNetwork net;
+    Framebuffer picture = blank;
+    EXPECT_FALSE(drawNetwork(picture, *net.root, std::numeric_limits<int>::max()));
+    EXPECT_TRUE(picture.pixels == blank.pixels);
+
+    // 2^18 first-level nodes on the same two variables share one slot; the
+    // 2^17 of the level above each have inputs of their own.
+    std::deque<NetworkNode> nodes;
+    std::vector<const NetworkNode*> level(1 << 18);
+    for (auto& node : level) node = &nodes.emplace_back(variableNode(1, 2, {1, 0, 0, 0, 0, 0}));
+    while (level.size() > 1) {
+        std::vector<const NetworkNode*> above;
+        for (std::size_t i = 0; i + 1 < level.size(); i += 2) {
+            above.push_back(&nodes.emplace_back(joinNode(level[i], level[i + 1], {0, 1, 1, 0, 0, 0})));
+        }
+        level = std::move(above);
+    }
+    EXPECT_FALSE(drawNetwork(picture, *level.front(), 3));
+    EXPECT_TRUE(picture.pixels == blank.pixels);
+}
+
 TEST(GraphNetwork, WarnsOnASmallScreenBeforeTheDrawing) {
     Harness h;
-    const SharedNetwork net;
+    const EqualInputsNetwork net;
     h.ws->network.root = net.root;
-    h.ws->network.networkBuilt = true;
     h.ws->data.variableCount = 3;  // as a network file gives it, without a data set
     h.pc.graphics.detectedMode = smallGraphicsMode;
     h.press({ch('x'), ch('y')});

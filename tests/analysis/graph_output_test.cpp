@@ -12,8 +12,6 @@ namespace {
 
 using namespace keys;
 
-constexpr int grey = 7, darkGrey = 8, lightCyan = 11, lightRed = 12, lightMagenta = 13, yellow = 14;
-
 // The plot area of a 640 x 480 chart: viewport (96, 64)-(594, 445).
 constexpr int plotLeft = 96, plotTop = 64;
 // x of observations 1..4 (step 498 / 5) and y of the positions (scale 381 / 100), in the plot.

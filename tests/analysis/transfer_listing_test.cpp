@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -135,6 +137,64 @@ TEST(TransferListing, WholeListingIsTheHeaderAndEveryNodeInWalkOrder) {
     });
     EXPECT_EQ(listing, expected);
     EXPECT_NE(listing.find("(NODE 5) = A + B*n10"), std::string::npos);
+}
+
+std::vector<std::string> headings(const std::string& listing) {
+    std::vector<std::string> found;
+    const std::string heading = "                  NODE ";
+    for (std::size_t at = listing.find(heading); at != std::string::npos; at = listing.find(heading, at + 1)) {
+        found.push_back(listing.substr(at + heading.size(), listing.find('\r', at) - at - heading.size()));
+    }
+    return found;
+}
+
+TEST(NodeListing, EveryDistinctNodeOnceWithItsInputsByNumber) {
+    const SharedNetwork net;  // q is an input of both a and b
+    std::string listing;
+    writeNodeListing(*net.root, [&](std::string_view text) { listing += text; });
+    EXPECT_EQ(headings(listing), (std::vector<std::string>{"1", "2", "3", "4", "5", "6"}));
+    EXPECT_EQ(listing.substr(0, transferListingHeader().size()), transferListingHeader());
+    for (const char* text : {" Y = A + B*n2 + C*n3 + D*n2*n2 + E*n3*n3 + F*n2*n3\r\n",
+                             "(NODE 2) = A + B*n4 + C*n5 + D*n4*n4", "n4 = NODE 4      and       n5 = NODE 5\r\n",
+                             "(NODE 3) = A + B*n5 + C*n6 + D*n5*n5", "n5 = NODE 5      and       n6 = NODE 6\r\n",
+                             "(NODE 5) = A + B*X[1] + C*X[3] + D*X[1]*X[1] + E*X[3]*X[3] + F*X[1]*X[3]\r\n"}) {
+        EXPECT_NE(listing.find(text), std::string::npos) << text;
+    }
+}
+
+// Without shared nodes both listings number the nodes alike.
+TEST(NodeListing, ATreeIsNumberedAsTheWalkNumbersIt) {
+    NodePool pool;
+    std::vector<const NetworkNode*> level;
+    for (int v = 1; v <= 8; ++v) level.push_back(pool.create(variableNode(v, v + 1, {1, 0, 0, 0, 0, 0})));
+    while (level.size() > 1) {
+        std::vector<const NetworkNode*> above;
+        for (std::size_t i = 0; i < level.size(); i += 2) above.push_back(pool.create(joinNode(level[i], level[i + 1], {0, 1, 1, 0, 0, 0})));
+        level = above;
+    }
+    std::string nodes, paths;
+    writeNodeListing(*level.front(), [&](std::string_view text) { nodes += text; });
+    writeTransferListing(*level.front(), [&](std::string_view text) { paths += text; });
+    std::vector<std::string> walked = headings(paths);
+    std::ranges::sort(walked, [](const std::string& a, const std::string& b) { return std::stoi(a) < std::stoi(b); });
+    EXPECT_EQ(headings(nodes), walked);
+    EXPECT_NE(nodes.find("(NODE 6) = A + B*n12 + C*n13"), std::string::npos);
+}
+
+// The walk's length, counted without walking: exact for a small network, and
+// for one of 70 shared levels (2^69 paths to a first-level node) at once and
+// saturated, while the node listing has its 139 nodes.
+TEST(NodeListing, ThePathListingIsCountedWithoutWritingIt) {
+    const SharedNetwork net;
+    std::string listing;
+    writeTransferListing(*net.root, [&](std::string_view text) { listing += text; });
+    EXPECT_EQ(transferListingLines(*net.root), static_cast<std::uint64_t>(std::ranges::count(listing, '\n')));
+
+    const DeepNetwork deep(70);
+    EXPECT_EQ(transferListingLines(*deep.root), UINT64_MAX);
+    std::string nodes;
+    writeNodeListing(*deep.root, [&](std::string_view text) { nodes += text; });
+    EXPECT_EQ(headings(nodes).size(), 139u);
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 #include <fstream>
 
 #include "cli/cli_run.h"
-#include "export/json_network.h"
+#include "cli/table_output.h"
 #include "menus/commands.h"
+#include "netfile/network_json.h"
+#include "network/evaluator.h"
 #include "support/example_network.h"
 #include "support/fixture_data.h"
 #include "support/harness.h"
@@ -37,7 +39,8 @@ TEST_F(AnalysisCommands, CompareGivesTheRowsOutputComparisonEchoes) {
     ASSERT_TRUE(h.run(runOutputComparison));
     const CliResult r = runCli({"compare", net, data, "--set", "1:14"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, h.printed);
+    EXPECT_EQ(r.out, plainText(h.printed));
+    EXPECT_TRUE(r.out.starts_with("Obs. #")) << r.out;
 }
 
 TEST_F(AnalysisCommands, FunctionsGivesTheTransferFunctionListing) {
@@ -46,9 +49,20 @@ TEST_F(AnalysisCommands, FunctionsGivesTheTransferFunctionListing) {
     for (int page = 0; page < 31; ++page) h.press(keys::enter);  // every node of five levels, as a tree
     ASSERT_TRUE(h.run(runTransferFunctions));
     ASSERT_EQ(h.keysLeft(), 0u);
-    const CliResult r = runCli({"functions", net});
+    const CliResult r = runCli({"functions", net, "--per-path"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, h.printed);
+    EXPECT_EQ(r.out, plainText(h.printed));
+    // By default each distinct node once: the built network shares some of its 31 places.
+    const CliResult once = runCli({"functions", net});
+    EXPECT_EQ(once.status, 0) << once.err;
+    auto levelLines = [](const std::string& listing) {
+        std::size_t count = 0;
+        for (auto at = listing.find("  Level = "); at != std::string::npos; at = listing.find("  Level = ", at + 1)) ++count;
+        return count;
+    };
+    EXPECT_EQ(levelLines(once.out), evaluationOrder(*h.ws->network.root).size());
+    EXPECT_LT(levelLines(once.out), 31u);
+    EXPECT_EQ(levelLines(r.out), 31u);
 }
 
 TEST_F(AnalysisCommands, CompareChoosesTheSetsOfTheRangeMenu) {

@@ -3,12 +3,16 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "cli/cli_run.h"
 #include "cli/command_error.h"
+#include "cli/command_line.h"
 #include "cli/network_output.h"
-#include "netfile/reader.h"
+#include "netfile/network_store.h"
+#include "network/level_lists.h"
+#include "platform/real6.h"
 #include "support/temp_dir.h"
 #include "support/test_name.h"
 
@@ -22,15 +26,22 @@ std::string readGolden(const std::string& name) {
     return content.str();
 }
 
+// What build tells of stackls.dat with 15 rows to train: the layers, the one
+// kept, and the fit.
+const std::string stacklsSummary =
+    "Layer 1: minimum error 0.1240319, 3 nodes carried into the next layer\n"
+    "Layer 2: minimum error 0.3715891 (layer 1: 0.1240319), 1 node carried into the next layer\n"
+    "The network has 1 layer of the 2 built: the last made the error worse.\n"
+    "set          rows          RMSE           MAE           R^2  relative error\n"
+    "training       15      3.493181      2.835818     0.8832389      0.02343594\n"
+    "checking        6      3.825672      3.657464    -0.3041769       0.1240319\n";
+
 TEST(BuildCommand, WritesTheMenusListingAndALinePerLayer) {
     TempDir dir;
     const CliResult r = runCli({"build", fixture("stackls.dat"), "-o", dir.file("net.json"), "--training", "15",
                                 "--listing", dir.file("build.lst")});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out,
-              "Layer 1: minimum error 0.1240319 (last layer 50000.0000000), 3 nodes in the next layer\n"
-              "Layer 2: minimum error 0.3715891 (last layer 0.1240319), 1 nodes in the next layer\n"
-              "A Neural Network has been constructed with 1 layers.\n");
+    EXPECT_EQ(r.out, stacklsSummary);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(dir.read("build.lst"), readGolden("golden/stackls-create.lst"));
     EXPECT_NE(dir.read("net.json").find("\"trainingCount\": 15,"), std::string::npos);
@@ -75,11 +86,19 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Refusal{{"--training", "5"}, 2, "morvale: --training: Value must be between 6 and 20!\n" + hint},
         Refusal{{"--training", "21"}, 2, "morvale: --training: Value must be between 6 and 20!\n" + hint},
-        Refusal{{"--training", "x"}, 2, "morvale: --training: Value must be between 6 and 20!\n" + hint},
+        Refusal{{"--training", "x"}, 2, "morvale: --training: \"x\" is not a whole number\n" + hint},
         Refusal{{"--min-error", "0.0051"}, 2, "morvale: --min-error: Value must be between 0.0 and 0.005!\n" + hint},
         Refusal{{"--min-error", "-0.001"}, 2, "morvale: --min-error: Value must be between 0.0 and 0.005!\n" + hint},
         Refusal{{"--stop-percent", "50.01"}, 2, "morvale: --stop-percent: Value must be between 0.0 and 50.00!\n" + hint},
-        Refusal{{"--max-layers", "0"}, 2, "morvale: --max-layers: Value must be >= 1!\n" + hint},
+        Refusal{{"--max-layers", "0"}, 2, "morvale: --max-layers: Value must be between 1 and 32767, or none!\n" + hint},
+        Refusal{{"--max-layers", "100000"}, 2,
+                "morvale: --max-layers: Value must be between 1 and 32767, or none!\n" + hint},
+        Refusal{{"--max-layers", "many"}, 2, "morvale: --max-layers: \"many\" is not a whole number\n" + hint},
+        Refusal{{"--columns", "1:2"}, 2,
+                "morvale: --columns: 1:2 holds the Y position 1 (--y): the X positions must leave it out\n" + hint},
+        Refusal{{"--rows", "-99:3"}, 2, "morvale: --rows: Bad range entered, try again.\n" + hint},
+        Refusal{{"--rows", "0:20"}, 2, "morvale: --rows: Bad range entered, try again.\n" + hint},
+        Refusal{{"--columns", "-099:0"}, 2, "morvale: --columns: Bad range entered, try again.\n" + hint},
         Refusal{{"--rows", "10:15"}, 2, "morvale: --rows: Range entered contains less than 7 rows.\n" + hint},
         Refusal{{"--rows", "5:1"}, 2, "morvale: --rows: Bad range entered, try again.\n" + hint},
         Refusal{{"--rows", "5"}, 2, "morvale: --rows: \"5\" is not all or a range FIRST:LAST\n" + hint},
@@ -89,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{{"--keep", "0"}, 2, "morvale: --keep: Value 0 not in range 1 to 32767\n" + hint},
         Refusal{{"--rows", "1:151"}, 1,
                 "morvale: " + fixture("stackls.dat") + ": fewer observations were found than were specified: only 21\n"},
-        Refusal{{"--columns", "1:25"}, 1,
+        Refusal{{"--columns", "2:25"}, 1,
                 "morvale: " + fixture("stackls.dat") +
                     ": fewer X variables were found than were specified: only 3 X variables on a line\n"},
         Refusal{{"--stop-percent", "50"}, 1, "morvale: " + fixture("stackls.dat") + ": no network: no layer had a usable candidate\n"}));
@@ -147,6 +166,36 @@ TEST(BuildCommand, AnyNumberOfThreadsBuildsTheSameNetwork) {
     EXPECT_EQ(dir.read("16.nwk"), dir.read("1.nwk"));
 }
 
+// A network saved as JSON keeps every bit of its doubles; the same build
+// saved as a network file holds them rounded to its reals.
+TEST(BuildCommand, JsonKeepsTheDoublesThatANetworkFileRounds) {
+    TempDir dir;
+    for (const char* name : {"net.nwk", "net.json"}) {
+        const CliResult r = runCli({"build", fixture("airqual.dat"), "-o", dir.file(name), "-q", "--training", "90"});
+        ASSERT_EQ(r.status, 0) << r.err;
+    }
+    const NetworkReading file = loadNetwork(dir.file("net.nwk")), full = loadNetwork(dir.file("net.json"));
+    ASSERT_TRUE(file.ok()) << file.reason;
+    ASSERT_TRUE(full.ok()) << full.reason;
+    const LevelLists rounded = collectLevels(*file.network.root), kept = collectLevels(*full.network.root);
+    ASSERT_EQ(rounded.size(), kept.size());
+    int notFileReals = 0;
+    for (std::size_t level = 0; level < kept.size(); ++level) {
+        ASSERT_EQ(rounded[level].size(), kept[level].size());
+        for (std::size_t i = 0; i < kept[level].size(); ++i) {
+            const NetworkNode& a = *rounded[level][i];
+            const NetworkNode& b = *kept[level][i];
+            const std::pair<double, double> coefficients[] = {{a.a, b.a}, {a.b, b.b}, {a.c, b.c},
+                                                               {a.d, b.d}, {a.e, b.e}, {a.f, b.f}};
+            for (const auto& [fileReal, value] : coefficients) {
+                EXPECT_EQ(fileReal, roundToReal6(value));
+                notFileReals += value != fileReal;
+            }
+        }
+    }
+    EXPECT_GT(notFileReals, 0);
+}
+
 // stackls.dat has 3 X variables: the first layer carries 3 nodes, or fewer.
 TEST(BuildCommand, KeepCarriesFewerNodes) {
     TempDir dir;
@@ -155,10 +204,11 @@ TEST(BuildCommand, KeepCarriesFewerNodes) {
                                   "--keep", "1"});
     EXPECT_EQ(all.status, 0) << all.err;
     EXPECT_EQ(one.status, 0) << one.err;
-    EXPECT_NE(all.out.find("3 nodes in the next layer"), std::string::npos) << all.out;
-    EXPECT_EQ(one.out, "Layer 1: minimum error 0.1240319 (last layer 50000.0000000), 1 nodes in the next layer\n"
-                       "Layer 2: minimum error 9999.0000000 (last layer 0.1240319), 0 nodes in the next layer\n"
-                       "A Neural Network has been constructed with 1 layers.\n");
+    EXPECT_NE(all.out.find("3 nodes carried into the next layer"), std::string::npos) << all.out;
+    EXPECT_TRUE(one.out.starts_with("Layer 1: minimum error 0.1240319, 1 node carried into the next layer\n"
+                                    "Layer 2: no usable candidate (layer 1: 0.1240319), 0 nodes carried into the next layer\n"
+                                    "The network has 1 layer of the 2 built: the last made the error worse.\n"))
+        << one.out;
     const CliResult four = runCli({"build", fixture("stackls.dat"), "-o", dir.file("four.nwk"), "--training", "15",
                                    "--keep", "4"});
     EXPECT_EQ(four.out, all.out);
@@ -198,7 +248,7 @@ class NetworkFileLimits : public testing::TestWithParam<FileForm> {};
 TEST_P(NetworkFileLimits, AreCheckedBeforeTheBuild) {
     const FileForm& c = GetParam();
     try {
-        checkNetworkFileFits(c.path, c.counts);
+        checkNetworkOutput(c.path, chooseNetworkForm(c.path, {}), c.counts, false);
         EXPECT_EQ(c.refusal, "") << "accepted";
     } catch (const CommandError& error) {
         EXPECT_EQ(error.subject, c.path);
@@ -210,7 +260,7 @@ TEST_P(NetworkFileLimits, AreCheckedBeforeTheBuild) {
 std::string beyondLimits(int variables, int observations) {
     return "a network file holds at most 24 X variables and 150 observations; this data set has " +
            std::to_string(variables) + " X variables and " + std::to_string(observations) +
-           " observations: save the network as JSON (-o NAME.json)";
+           " observations: save the network as JSON (-o NAME.json or --format json)";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -259,9 +309,97 @@ TEST(BuildCommand, DataAtTheLimitsIsSavedAsANetworkFile) {
     TempDir dir;
     const CliResult r = runCli({"build", "-", "-o", dir.file("net.nwk"), "-q", "--max-layers", "1"}, dataText(150, 24));
     ASSERT_EQ(r.status, 0) << r.err;
-    const NetworkFile file = readNetworkFile(dir.file("net.nwk"));
-    ASSERT_FALSE(file.error) << file.error.reason;
-    EXPECT_EQ(file.counts, (NetworkCounts{24, 150, 100}));
+    const NetworkReading file = loadNetwork(dir.file("net.nwk"));
+    ASSERT_TRUE(file.ok()) << file.reason;
+    EXPECT_EQ(file.network.counts, (NetworkCounts{24, 150, 100}));
+}
+
+
+// On standard output the network goes alone, in the form --format asks for,
+// and reads back from standard input.
+TEST(BuildCommand, ANetworkOnStandardOutputReadsBack) {
+    TempDir dir;
+    const struct {
+        std::vector<std::string> format;
+        const char* file;
+    } cases[] = {{{}, "net.nwk"}, {{"--format", "nwk"}, "net"}, {{"--format", "json"}, "net.json"}};
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments{"build", fixture("stackls.dat"), "--training", "15", "-o"};
+        std::vector<std::string> toOut = arguments, toFile = arguments;
+        toOut.push_back("-");
+        toFile.push_back(dir.file(c.file));
+        for (auto* call : {&toOut, &toFile}) call->insert(call->end(), c.format.begin(), c.format.end());
+        const CliResult out = runCli(toOut);
+        ASSERT_EQ(out.status, 0) << out.err;
+        EXPECT_EQ(out.err, stacklsSummary);
+        ASSERT_EQ(runCli(toFile).status, 0) << c.file;
+        EXPECT_EQ(out.out, dir.read(c.file)) << c.file;
+        const CliResult predicted = runCli({"predict", "-", fixture("stackls.dat")}, out.out);
+        EXPECT_EQ(predicted.status, 0) << predicted.err;
+        EXPECT_EQ(predicted.out, runCli({"predict", dir.file(c.file), fixture("stackls.dat")}).out);
+    }
+}
+
+// Beyond the network file's limits the name or --format must ask for JSON.
+TEST(BuildCommand, JsonToStandardOutputHoldsAnySize) {
+    const std::string data = dataText(151, 2);
+    const CliResult refused = runCli({"build", "-", "-o", "-", "--max-layers", "1"}, data);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "morvale: -: " + beyondLimits(2, 151) + "\n");
+    EXPECT_EQ(refused.out, "");
+    const CliResult saved = runCli({"build", "-", "-o", "-", "--format", "json", "--max-layers", "1", "-q"}, data);
+    EXPECT_EQ(saved.status, 0) << saved.err;
+    EXPECT_EQ(saved.err, "");
+    EXPECT_NE(saved.out.find("\"observationCount\": 151"), std::string::npos);
+}
+
+struct OutputRefusal {
+    const char* name;
+    std::vector<std::string> output;  // after "build DATA"
+    std::string err;
+};
+
+class BuildOutputRefuses : public testing::TestWithParam<OutputRefusal> {};
+
+TEST_P(BuildOutputRefuses, BeforeTheBuild) {
+    const OutputRefusal& c = GetParam();
+    TempDir dir;
+    std::vector<std::string> arguments{"build", fixture("stackls.dat")};
+    for (const std::string& argument : c.output) arguments.push_back(argument == "NET" ? dir.file("net") : argument);
+    const CliResult r = runCli(arguments);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, c.err + hint);
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FormAndPlace, BuildOutputRefuses,
+    testing::Values(
+        OutputRefusal{"json asked of a nwk name", {"-o", "net.nwk", "--format", "json"},
+                      "morvale: --format: json, but the name net.nwk asks for nwk\n"},
+        OutputRefusal{"nwk asked of a json name", {"-o", "net.json", "--format", "nwk"},
+                      "morvale: --format: nwk, but the name net.json asks for json\n"},
+        OutputRefusal{"an unknown form", {"-o", "NET", "--format", "xml"},
+                      "morvale: --format: \"xml\" is not one of nwk, json\n"},
+        OutputRefusal{"the listing and the network both on standard output", {"-o", "-", "--listing", "-"},
+                      "morvale: --listing: standard output already takes the network (-o -)\n"}),
+    NamedBySentence{});
+
+// A terminal shows text: a network file is refused there, JSON is not.
+TEST(BuildCommand, NoNetworkFileToATerminal) {
+    for (const bool json : {false, true}) {
+        std::vector<const char*> argv{"morvale", "build", "-", "-o", "-", "-q"};
+        if (json) argv.insert(argv.end(), {"--format", "json"});
+        std::istringstream in(readGolden("trees.dat"));
+        std::ostringstream out, err;
+        const int status = runCommandLine(static_cast<int>(argv.size()), argv.data(), {in, out, err, false, true});
+        EXPECT_EQ(status, json ? 0 : 2) << err.str();
+        EXPECT_EQ(err.str(), json ? "" :
+                  "morvale: standard output: is a terminal: a network file is binary; redirect it, or choose "
+                  "--format json\n" + hint);
+        EXPECT_EQ(out.str().starts_with("{\n"), json);
+    }
 }
 
 }  // namespace

@@ -7,7 +7,8 @@
 
 #include "cli/cli_run.h"
 #include "cli/table_output.h"
-#include "export/json_network.h"
+#include "netfile/network_json.h"
+#include "netfile/network_store.h"
 #include "network/evaluator.h"
 #include "support/temp_dir.h"
 #include "support/test_name.h"
@@ -21,8 +22,9 @@ protected:
     void SetUp() override {
         const CliResult built = runCli({"build", fixture("stackls.dat"), "-o", net, "--training", "15", "-q"});
         ASSERT_EQ(built.status, 0) << built.err;
-        std::ifstream in(net);
-        stored = readNetworkJson(in);
+        NetworkReading reading = loadNetwork(net);
+        ASSERT_TRUE(reading.ok()) << reading.reason;
+        stored = std::move(reading.network);
     }
     TempDir dir;
     const std::string net = dir.file("stackls.json");
@@ -91,11 +93,9 @@ TEST_F(NetworkCommands, ExportWritesEachFormToStandardOutputOrAFile) {
     EXPECT_EQ(runCli({"export", net, "--to", "json"}).out, fileText(net));
 }
 
-TEST(ExportCommand, RefusesAnExpansionBeyondTheTermLimit) {
-    // Layers on four variables: 4845 terms at degree 16, beyond 10000 from
-    // degree 32 on; on fewer variables the last expansion under the limit
-    // would take far longer.
-    NodePool pool;
+// Levels of two nodes on four variables, each node on both nodes of the level
+// below; the last level's second node is left out.
+const NetworkNode* twoNodeLevels(NodePool& pool, int levels) {
     NetworkNode first;
     first.a = first.b = first.c = first.d = first.e = first.f = 1;
     first.leftVariable = 1;
@@ -104,9 +104,9 @@ TEST(ExportCommand, RefusesAnExpansionBeyondTheTermLimit) {
     first.leftVariable = 3;
     first.rightVariable = 4;
     const NetworkNode* right = pool.create(first);
-    for (int level = 2; level <= 8; ++level) {
+    for (int level = 2; level <= levels; ++level) {
         NetworkNode next = first;
-        next.kind = 1;
+        next.kind = NodeKind::twoNodes;
         next.level = static_cast<std::int16_t>(level);
         next.left = left;
         next.right = right;
@@ -115,14 +115,27 @@ TEST(ExportCommand, RefusesAnExpansionBeyondTheTermLimit) {
         right = pool.create(next);
         left = made;
     }
-    TempDir dir;
+    return left;
+}
+
+void writeJson(const TempDir& dir, const std::string& name, const NetworkNode& root) {
     std::ostringstream text;
-    writeNetworkJson(text, *left, {4, 10, 7});
-    dir.write("deep.json", text.str());
+    writeNetworkJson(text, root, {4, 10, 7});
+    dir.write(name, text.str());
+}
+
+TEST(ExportCommand, RefusesAnExpansionBeyondTheTermLimit) {
+    // Layers on four variables: 4845 terms at degree 16, beyond 10000 from
+    // degree 32 on; on fewer variables the last expansion under the limit
+    // would take far longer.
+    NodePool pool;
+    TempDir dir;
+    writeJson(dir, "deep.json", *twoNodeLevels(pool, 8));
     const CliResult r = runCli({"export", dir.file("deep.json"), "--to", "c", "--expand"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "morvale: " + dir.file("deep.json") +
-                         ": cannot be multiplied out: the polynomial would have more than 10000 terms\n");
+                         ": cannot be multiplied out: the polynomial would have more than 10000 terms or take more "
+                         "than 5000000 products of terms\n");
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(runCli({"export", dir.file("deep.json"), "--to", "c"}).status, 0);
 }
@@ -163,13 +176,19 @@ INSTANTIATE_TEST_SUITE_P(
         BeyondTheMenus{"c names every input", 40000, {"export", "--to", "c"}, 0, "inputs X1..X40000 in x[0]..x[39999]."},
         BeyondTheMenus{"the polynomial keeps the count", 40000, {"export", "--to", "json", "--expand"}, 0,
                        "\"variableCount\": 40000,"},
-        BeyondTheMenus{"the listing", 30, {"functions"}, 0, "n3 = The X variable  X[30]"},
+        BeyondTheMenus{"the listing", 30, {"functions"}, 0, " Y = A + B*X[1] + C*X[30] + "},
+        BeyondTheMenus{"the listing of every path", 30, {"functions", "--per-path"}, 0, "n3 = The X variable  X[30]"},
         BeyondTheMenus{"predict on x only lines", 30, {"predict", "--x-only"}, 0, "93\n"},
         BeyondTheMenus{"predict on lines of another width", 30, {"predict", "-", "--columns", "2:30"}, 1,
                        "standard input: has 29 X variables, the network "},
-        BeyondTheMenus{"a drawing of a row per variable", 478, {"draw", "-o", "-"}, 0, "\x89PNG"},
-        BeyondTheMenus{"a drawing of more variables than rows", 479, {"draw", "-o", "-"}, 1,
-                       "cannot be drawn: its X variables, or the nodes of a level, outnumber the picture's rows\n"},
+        BeyondTheMenus{"a drawing of as many variables as their numbers leave room for", 58, {"draw", "-o", "-"}, 0,
+                       "\x89PNG"},
+        BeyondTheMenus{"a drawing of one more", 59, {"draw", "-o", "-"}, 1,
+                       "cannot be drawn: the numbers of its 59 X variables would run into each other in the picture\n"},
+        BeyondTheMenus{"a drawing of 100 variables", 100, {"draw", "-o", "-"}, 1,
+                       "cannot be drawn: the numbers of its 100 X variables would run into each other in the picture\n"},
+        BeyondTheMenus{"a drawing of 300 variables", 300, {"draw", "-o", "-"}, 1,
+                       "cannot be drawn: the numbers of its 300 X variables would run into each other in the picture\n"},
         BeyondTheMenus{"x only lines longer than a data line", 2147483647, {"predict", "--x-only"}, 1,
                        ": has 2147483647 X variables, more than a data line can give ("}),
     NamedBySentence{});
@@ -189,15 +208,37 @@ TEST(CompareCommand, TakesTheNetworksTrainingSetBeyondSixteenBits) {
     EXPECT_NE(r.out.find("\r\n32801,"), std::string::npos) << r.out.substr(0, 200);
 }
 
+// 40 levels: 2^39 paths to a node of the first level, but 79 distinct nodes.
+TEST(FunctionsCommand, ListsEachNodeOnceAndRefusesTheListingOfEveryPathBeyondItsLimit) {
+    NodePool pool;
+    TempDir dir;
+    writeJson(dir, "shared.json", *twoNodeLevels(pool, 40));
+    const CliResult once = runCli({"functions", dir.file("shared.json")});
+    EXPECT_EQ(once.status, 0) << once.err;
+    EXPECT_NE(once.out.find("                  NODE 79\n"), std::string::npos);
+    EXPECT_EQ(once.out.find("                  NODE 80\r\n"), std::string::npos);
+    const CliResult paths = runCli({"functions", dir.file("shared.json"), "--per-path"});
+    EXPECT_EQ(paths.status, 1);
+    EXPECT_EQ(paths.err, "morvale: " + dir.file("shared.json") +
+                             ": the listing of every path would have more than 1000000 lines; without --per-path "
+                             "each node is listed once\n");
+    EXPECT_EQ(paths.out, "");
+}
+
 TEST(NetworkInput, BadNetworksAreNamedWithTheReason) {
     TempDir dir;
     dir.write("broken.json", "{\"format\": \"morvale network\"}");
     dir.write("text.nwk", "hello");
+    dir.write("list.json", "[{}]");
+    dir.write("wide.json", std::string("\xFF\xFE{\0}\0", 6));
     const struct {
         std::string path;
         std::string reason;
     } cases[] = {
-        {dir.file("broken.json"), "version: \"version\" is missing"},
+        {dir.file("broken.json"), "not a valid JSON network: version: \"version\" is missing"},
+        {dir.file("text.nwk"), "not a valid network file: record 1: the file is shorter than a header (5 of 42 bytes)"},
+        {dir.file("list.json"), "not a valid JSON network: the document: must be an object"},
+        {dir.file("wide.json"), "not a valid JSON network: the text is UTF-16 or UTF-32; a JSON network must be UTF-8"},
         {dir.file("missing.json"), "cannot open: No such file or directory"},
         {dir.path().string(), "is a directory"},
     };

@@ -25,4 +25,10 @@ expect 1 "" "morvale: $dir/none.dat: cannot open: No such file or directory" \
     "$morvale" build "$dir/none.dat" -o "$dir/net.json"
 expect 0 "" "" "$morvale" build "$data" -o "$dir/net.json" --training 15 -q
 expect 0 "40.814022948412074" "" sh -c "head -1 '$data' | '$morvale' predict '$dir/net.json'"
+# The network alone on standard output, read back through a pipe; the summary on standard error.
+expect 0 "40.8140229482113" "" sh -c "'$morvale' build '$data' -o - --training 15 2>/dev/null | '$morvale' predict - '$data' | head -1"
+expect 0 "The network has 1 layer of the 2 built: the last made the error worse." "" \
+    sh -c "'$morvale' build '$data' -o - --training 15 2>&1 >/dev/null | grep 'The network has'"
+expect 1 "" "morvale: standard output: cannot write: No space left on device" \
+    sh -c "'$morvale' functions '$dir/net.json' >/dev/full"
 [ "$failures" = 0 ]

@@ -20,7 +20,7 @@ DataSet filledData() {
     return data;
 }
 
-TEST(DataSetStore, SavedCopiesComeBackWhole) {
+TEST(DataSetStore, SavedCopiesAreTheWholeTable) {
     DataSet data = filledData();
     storeSavedCopies(data);
     const DataSet stored = data;
@@ -29,25 +29,22 @@ TEST(DataSetStore, SavedCopiesComeBackWhole) {
     data.variableCount = 24;
     data.observationCount = 150;
     data.trainingCount = 100;
-    restoreSavedCopies(data);
-    EXPECT_EQ(data.x, stored.x);
-    EXPECT_EQ(data.y, stored.y);
-    EXPECT_EQ(data.x[150][24], 15024.0);
-    EXPECT_EQ(data.variableCount, 2);
-    EXPECT_EQ(data.observationCount, 10);
-    EXPECT_EQ(data.trainingCount, 7);
+    EXPECT_EQ(data.saved.x, stored.x);
+    EXPECT_EQ(data.saved.y, stored.y);
+    EXPECT_EQ(data.saved.x[150][24], 15024.0);
+    EXPECT_EQ(data.saved.variableCount, 2);
+    EXPECT_EQ(data.saved.observationCount, 10);
+    EXPECT_EQ(data.saved.trainingCount, 7);
 }
 
 TEST(DataSetStore, ClearingEmptiesOnlyTheTable) {
     const DataSet filled = filledData();
     DataSet data = filled;
     storeSavedCopies(data);
-    data.dataLoaded = true;
     for (int time = 0; time < 2; ++time) {
         clearDataTable(data);
         EXPECT_EQ(data.x, DataTable{}.x);
         EXPECT_EQ(data.y, DataTable{}.y);
-        EXPECT_FALSE(data.dataLoaded);
         EXPECT_EQ(data.saved.x, filled.x);
         EXPECT_EQ(data.saved.y, filled.y);
         EXPECT_EQ(data.observationCount, 10);

@@ -377,6 +377,24 @@ TEST(Reader, WithoutLimitsTheTablesGrowToTheData) {
     EXPECT_EQ(skipped.data.x.columnCount(), 6);
 }
 
+// Each new column must not copy the table (which took minutes): ten short
+// lines followed by one of 200,000 values, and 2,000 short lines followed by
+// one of 2,000 values, finish at once.
+TEST(Reader, WideLinesReadInLinearTime) {
+    constexpr int wide = 200'000;
+    const Read line = readUnlimited(lines(10, "5\r\n") + numberedLines(1, wide + 1));
+    EXPECT_EQ(line.result.status, S::ok);
+    EXPECT_EQ(line.result.variablesRead, wide);
+    EXPECT_EQ(line.data.x[11][wide], 1000.0 + wide);
+
+    constexpr int shortLines = 2'000;
+    const Read widened = readUnlimited(lines(shortLines, "5\r\n") + numberedLines(1, shortLines + 1));
+    EXPECT_EQ(widened.result.rowsRead, shortLines + 1);
+    EXPECT_EQ(widened.data.x.columnCount(), shortLines);
+    EXPECT_EQ(widened.data.x[shortLines][1], 0.0);
+    EXPECT_EQ(widened.data.x[shortLines + 1][shortLines], 1000.0 + shortLines);
+}
+
 TEST(Reader, ExamplesReadWholeWithTheDefaultOptions) {
     const std::filesystem::path examples = std::filesystem::path(MORVALE_SOURCE_DIR) / "examples";
     const struct {

@@ -128,6 +128,21 @@ expect_picture() {
     eventually shows_picture || fail "no picture in block symbols on the screen"
 }
 
+# The texts of a picture in block symbols are characters on the pane.
+shows_all() {
+    local text
+    for text in "$@"; do [[ "$(screen)" == *"$text"* ]] || return 1; done
+}
+
+expect_picture_texts() {
+    eventually shows_all "$@" || fail "the picture's texts are not all on the pane: $*"
+}
+
+# The note that S leaves on the text screen, naming the file it wrote.
+expect_saved_note() {
+    expect_text 16 22 "Written to morvale-$1-"
+}
+
 # The PNG files of the given kind that S wrote into a directory: each one a
 # 640 x 480 PNG file.
 expect_pictures() {

@@ -6,6 +6,7 @@ analyse_trees_network
 run=$WORK_DIR/run
 keys Down Down Enter  # Graph Network
 expect_picture
+expect_picture_texts "MORVALE - A Neural Network System"
 keys x
 expect_highlight 16 " Graph Network        "
 expect_text 18 24 " MORVALE 1.0.0"
@@ -15,6 +16,7 @@ keys Enter
 expect_picture
 keys s
 expect_highlight 16 " Graph Network        "
+expect_saved_note network
 expect_pictures "$run" network 1
 
 keys Escape Escape Escape

@@ -16,8 +16,8 @@ namespace {
 
 // Three layers over X1..X4 with a first-layer node shared by both second-layer
 // nodes, negative and signed-zero coefficients, and values that need all 17 digits.
-struct SharedNetwork {
-    SharedNetwork() {
+struct ExportedNetwork {
+    ExportedNetwork() {
         const auto* p = pool.create(variableNode(1, 2, {0.1, -2.5, 1.0 / 3, -0.0, 1e-7, -4.25e3}));
         const auto* q = pool.create(variableNode(2, 4, {-7.0, 0.0, -1.0 / 7, 2.0 / 3, -1e-12, 0.5}));
         const auto* r = pool.create(variableNode(3, 4, {3.0, 1.5, -0.75, 1e-3, 2e-3, -3e-3}));
@@ -78,7 +78,7 @@ TEST(CExport, ExampleNetworkGivesTheProgramsOutputsToTheBit) {
 }
 
 TEST(CExport, SharedNodesAndSignedZerosGiveTheBits) {
-    const SharedNetwork network;
+    const ExportedNetwork network;
     expectCGivesTheBits(*network.root, 4, randomRows(500, 4));
 }
 
@@ -89,12 +89,12 @@ TEST(PythonExport, ExampleNetworkGivesTheProgramsOutputsToTheBit) {
 }
 
 TEST(PythonExport, SharedNodesAndSignedZerosGiveTheBits) {
-    const SharedNetwork network;
+    const ExportedNetwork network;
     expectPythonGivesTheBits(*network.root, 4, randomRows(500, 4));
 }
 
 TEST(CodeExport, EachSharedNodeIsWrittenOnceAfterItsInputs) {
-    const SharedNetwork network;
+    const ExportedNetwork network;
     const std::string c = networkAsCode(*network.root, 4, CodeForm::c);
     EXPECT_NE(c.find("double morvale_predict(const double x[])\n{\n"
                      "    const double node_1 = -2.5*x[0] + 0.10000000000000001 + 0.33333333333333331*x[1]"
@@ -157,7 +157,7 @@ TEST(InputNames, BecomeValidDistinctNamesOfEachLanguage) {
 // Called by keyword, the named parameters give what the network computes.
 TEST(PythonExport, NamedParametersGiveTheBits) {
     if (!havePython()) GTEST_SKIP() << "python3 is not installed";
-    const SharedNetwork network;
+    const ExportedNetwork network;
     const std::string code = networkAsCode(*network.root, 4, CodeForm::python, awkwardNames);
     EXPECT_NE(code.find("def morvale_predict(Air_Flow, class_, node_1_, Air_Flow_2):"), std::string::npos) << code;
     EXPECT_NE(code.find("Air_Flow (Air.Flow), class_ (class), node_1_ (node_1), Air_Flow_2 (Air Flow)"), std::string::npos);
@@ -174,7 +174,7 @@ TEST(PythonExport, NamedParametersGiveTheBits) {
 }
 
 TEST(CodeExport, NamesInEachForm) {
-    const SharedNetwork network;
+    const ExportedNetwork network;
     const std::string c = networkAsCode(*network.root, 4, CodeForm::c, awkwardNames);
     EXPECT_NE(c.find("of stack loss; inputs X1..X4 in x[0]..x[3].\n     x[0] Air.Flow\n     x[1] class\n"), std::string::npos) << c;
     EXPECT_NE(c.find("double morvale_predict(const double x[])"), std::string::npos);

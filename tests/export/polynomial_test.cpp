@@ -85,5 +85,28 @@ TEST(Expansion, RefusedBeyondTheTermLimit) {
     EXPECT_FALSE(expandNetwork(*one, 5));
 }
 
+// Terms in one variable collapse: degree 4096 has only 4097 terms, yet the
+// square of such a polynomial forms 16 million products of terms. A network
+// with many such nodes is refused at once, not after minutes of work.
+TEST(Expansion, RefusedWhenMultiplyingOutTakesTooMuchWork) {
+    NodePool pool;
+    const std::array<double, 6> all{1, 1, 1, 1, 1, 1};
+    const NetworkNode* p = pool.create(variableNode(1, 2, {1, 1, 0, 1, 0, 0}));  // 1 + x1 + x1^2
+    const NetworkNode* q = pool.create(variableNode(1, 3, {2, 1, 0, 1, 0, 0}));  // 2 + x1 + x1^2
+    for (int layer = 2; layer <= 12; ++layer) {
+        const NetworkNode* next = pool.create(joinNode(p, q, all));
+        q = pool.create(joinNode(q, p, all));
+        p = next;
+    }
+    std::vector<const NetworkNode*> level;  // 32 nodes of degree 8192, then sums of them
+    for (int i = 1; i <= 32; ++i) level.push_back(pool.create(joinNode(p, q, {1.0 * i, 1, 1, 1, 1, 1})));
+    while (level.size() > 1) {
+        std::vector<const NetworkNode*> sums;
+        for (std::size_t i = 0; i < level.size(); i += 2) sums.push_back(pool.create(joinNode(level[i], level[i + 1], {0, 1, 1, 0, 0, 0})));
+        level = sums;
+    }
+    EXPECT_FALSE(expandNetwork(*level.front()));
+}
+
 }  // namespace
 }  // namespace morvale::test

@@ -10,16 +10,15 @@
 namespace morvale::test {
 namespace {
 
-// The form (10, 4)-(71, 22): interior position (x, y) is screen (10 + x, 4 + y).
-constexpr int column(int x) { return 10 + x; }
-constexpr int row(int y) { return 4 + y; }
+// The form (10, 4)-(71, 22).
+constexpr WindowInterior form{10, 4};
 
-std::string at(const ScreenShot& s, int x, int y, int length) { return s.text(column(x), row(y), length); }
-std::uint8_t attrAt(const ScreenShot& s, int x, int y) { return s.attr(column(x), row(y)); }
 
-std::string valueField(const ScreenShot& s, int k) { return k <= 12 ? at(s, 18, k + 2, 10) : at(s, 47, k - 10, 10); }
-std::string output(const ScreenShot& s) { return at(s, 47, 16, 10); }
-std::string editedVariable(const ScreenShot& s) { return at(s, 14, 16, 3); }
+std::string valueField(const ScreenShot& s, int k) {
+    return k <= 12 ? form.text(s, 18, k + 2, 10) : form.text(s, 47, k - 10, 10);
+}
+std::string output(const ScreenShot& s) { return form.text(s, 47, 16, 10); }
+std::string editedVariable(const ScreenShot& s) { return form.text(s, 14, 16, 3); }
 
 // The variable between the arrows, 0 when no arrows are shown.
 int markedVariable(const ScreenShot& s) {
@@ -27,7 +26,8 @@ int markedVariable(const ScreenShot& s) {
     for (int k = 1; k <= 24; ++k) {
         const int x = k <= 12 ? 17 : 46;
         const int y = k <= 12 ? k + 2 : k - 10;
-        if (s.ch(column(x), row(y)) == 26 && s.ch(column(x + 11), row(y)) == 27) marked = marked ? -1 : k;
+        const bool arrows = s.ch(form.column(x), form.row(y)) == 26 && s.ch(form.column(x + 11), form.row(y)) == 27;
+        if (arrows) marked = marked ? -1 : k;
     }
     return marked;
 }
@@ -40,18 +40,15 @@ void giveForm(Workspace& ws, int variableCount, std::array<double, 6> coefficien
     ws.data.variableCount = static_cast<std::int16_t>(variableCount);
 }
 
-TEST(ComputeOutputValue, RefusedWithoutANetworkOrWithoutAnOutputNode) {
-    for (bool built : {false, true}) {
-        Harness h;
-        h.ws->network.networkBuilt = built;
-        h.press(keys::enter);
-        ASSERT_TRUE(h.run(runComputeOutputValue));
-        ASSERT_EQ(h.waits().size(), 1u);
-        EXPECT_EQ(h.wait(0).text(16, 20, 48), "The Neural Network has not been constructed yet!");
-        EXPECT_EQ(h.wait(0).attr(16, 20), 0x4F);
-        EXPECT_EQ(h.wait(0).text(37, 19, 7), " Error ");
-        EXPECT_EQ(h.screen().console.cells, Harness().screen().console.cells);
-    }
+TEST(ComputeOutputValue, RefusedWithoutANetwork) {
+    Harness h;
+    h.press(keys::enter);
+    ASSERT_TRUE(h.run(runComputeOutputValue));
+    ASSERT_EQ(h.waits().size(), 1u);
+    EXPECT_EQ(h.wait(0).text(16, 20, 48), "The Neural Network has not been constructed yet!");
+    EXPECT_EQ(h.wait(0).attr(16, 20), 0x4F);
+    EXPECT_EQ(h.wait(0).text(37, 19, 7), " Error ");
+    EXPECT_EQ(h.screen().console.cells, Harness().screen().console.cells);
 }
 
 TEST(ComputeOutputValue, FormListsAllNumbersAndAFieldPerVariable) {
@@ -61,27 +58,27 @@ TEST(ComputeOutputValue, FormListsAllNumbersAndAFieldPerVariable) {
     ASSERT_TRUE(h.run(runComputeOutputValue));
     const ScreenShot& s = h.wait(0);
     EXPECT_EQ(s.text(30, 4, 22), " Compute Output Value ");
-    EXPECT_EQ(at(s, 5, 2, 49), "Variable No     Data         Variable No     Data");
-    EXPECT_EQ(attrAt(s, 5, 2), 0x02);
+    EXPECT_EQ(form.text(s, 5, 2, 49), "Variable No     Data         Variable No     Data");
+    EXPECT_EQ(form.attr(s, 5, 2), 0x02);
     for (int r = 1; r <= 12; ++r) {
-        EXPECT_EQ(at(s, 8, r + 2, 2), (r < 10 ? " " : "") + std::to_string(r));
-        EXPECT_EQ(at(s, 38, r + 2, 2), std::to_string(r + 12));
-        EXPECT_EQ(attrAt(s, 38, r + 2), 0x02);
+        EXPECT_EQ(form.text(s, 8, r + 2, 2), (r < 10 ? " " : "") + std::to_string(r));
+        EXPECT_EQ(form.text(s, 38, r + 2, 2), std::to_string(r + 12));
+        EXPECT_EQ(form.attr(s, 38, r + 2), 0x02);
     }
     for (int k = 1; k <= 13; ++k) {
         EXPECT_EQ(valueField(s, k), "     0.000") << k;
-        EXPECT_EQ(attrAt(s, k <= 12 ? 18 : 47, k <= 12 ? k + 2 : k - 10), 0x1F) << k;
+        EXPECT_EQ(form.attr(s, k <= 12 ? 18 : 47, k <= 12 ? k + 2 : k - 10), 0x1F) << k;
     }
-    EXPECT_EQ(attrAt(s, 47, 4), 0x02);  // no field for variable 14
+    EXPECT_EQ(form.attr(s, 47, 4), 0x02);  // no field for variable 14
     EXPECT_EQ(valueField(s, 14), std::string(10, ' '));
     EXPECT_EQ(markedVariable(s), 1);
-    EXPECT_EQ(attrAt(s, 17, 3), 0x0E);
-    EXPECT_EQ(at(s, 5, 16, 20), "Variable   1   Value");
-    EXPECT_EQ(attrAt(s, 5, 16), 0x02);
+    EXPECT_EQ(form.attr(s, 17, 3), 0x0E);
+    EXPECT_EQ(form.text(s, 5, 16, 20), "Variable   1   Value");
+    EXPECT_EQ(form.attr(s, 5, 16), 0x02);
     EXPECT_EQ(editedVariable(s), "  1");
-    EXPECT_EQ(attrAt(s, 14, 16), 0x1F);
-    EXPECT_EQ(attrAt(s, 26, 16), 0x1F);
-    EXPECT_EQ(attrAt(s, 35, 16), 0x1F);
+    EXPECT_EQ(form.attr(s, 14, 16), 0x1F);
+    EXPECT_EQ(form.attr(s, 26, 16), 0x1F);
+    EXPECT_EQ(form.attr(s, 35, 16), 0x1F);
     // Esc on the first field: no output was ever shown.
     EXPECT_EQ(output(s), std::string(10, ' '));
     EXPECT_EQ(h.waits().size(), 1u);
@@ -101,9 +98,9 @@ TEST(ComputeOutputValue, KeysThatEndTheFieldMoveTheMarker) {
         EXPECT_EQ(std::stoi(editedVariable(h.wait(i))), marked[i]) << i;
     }
     // The thirteenth variable is first on the right-hand column.
-    EXPECT_EQ(h.wait(5).ch(column(46), row(3)), 26);
-    EXPECT_EQ(h.wait(5).ch(column(57), row(3)), 27);
-    EXPECT_EQ(h.wait(5).ch(column(17), row(3)), ' ');
+    EXPECT_EQ(h.wait(5).ch(form.column(46), form.row(3)), 26);
+    EXPECT_EQ(h.wait(5).ch(form.column(57), form.row(3)), 27);
+    EXPECT_EQ(h.wait(5).ch(form.column(17), form.row(3)), ' ');
 }
 
 TEST(ComputeOutputValue, EnterOnEveryFieldGivesTheOutputForZeros) {
@@ -121,9 +118,9 @@ TEST(ComputeOutputValue, EnterOnEveryFieldGivesTheOutputForZeros) {
     EXPECT_EQ(expected, -2.5);
     for (std::size_t i = 1; i <= 4; ++i) {
         EXPECT_EQ(output(h.wait(i)), "    -2.500") << i;
-        EXPECT_EQ(at(h.wait(i), 40, 16, 7), "Output ");
-        EXPECT_EQ(attrAt(h.wait(i), 40, 16), 0x0E);
-        EXPECT_EQ(attrAt(h.wait(i), 47, 16), 0x1F);
+        EXPECT_EQ(form.text(h.wait(i), 40, 16, 7), "Output ");
+        EXPECT_EQ(form.attr(h.wait(i), 40, 16), 0x0E);
+        EXPECT_EQ(form.attr(h.wait(i), 47, 16), 0x1F);
     }
     const int marked[] = {1, 2, 3, 1, 2};
     for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(markedVariable(h.wait(i)), marked[i]) << i;
@@ -178,7 +175,7 @@ TEST(ComputeOutputValue, OverflowingOutputIsShownAsOverflow) {
 TEST(ComputeOutputValue, WorksWithoutDataAndEachRunStartsFromZero) {
     Harness h;
     giveForm(*h.ws, 4, {0, 1, 0, 0, 0, 0});
-    ASSERT_FALSE(h.ws->data.dataLoaded);
+    ASSERT_FALSE(h.ws->dataLoaded);
     h.type("7").press({keys::enter, keys::esc});
     ASSERT_TRUE(h.run(runComputeOutputValue));
     EXPECT_EQ(output(h.wait(2)), "     7.000");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <deque>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -47,8 +48,8 @@ const GraphicsCommand graphicsCommands[] = {{"Graph Output", runGraphOutput, "ch
 
 // The menus as a command finds them: the Network Analysis submenu open.
 void openAnalysisMenu(Workspace& ws) {
-    openPopup(ws.screen, 36, 12, 61, 20, "", 113, 15);
-    setColors(ws.screen, 15, 1);
+    openPopup(ws.screen, {36, 12, 61, 20}, "", {113, 15});
+    setColors(ws.screen, {15, 1});
 }
 
 // Runs the command from the submenu; returns the console as it was when the command began.
@@ -76,22 +77,23 @@ void expectErrorBox(const ScreenShot& s, int left, int top, int right, std::stri
 TEST(GraphicsGates, RefuseWithoutANetworkOrARootFirstThenWithoutData) {
     const struct {
         Command run;
-        bool built, root, data;
+        bool root, data;
         int left, top, right;
         const char* message;
     } cases[] = {
-        {runGraphOutput, false, false, false, 14, 18, 66, " The Neural Network has not been constructed yet!"},
-        {runGraphOutput, true, false, true, 14, 18, 66, " The Neural Network has not been constructed yet!"},
-        {runGraphOutput, true, true, false, 19, 18, 61, " Data has not been read into memory yet!"},
-        {runGraphNetwork, false, false, true, 14, 17, 66, " The Neural Network has not been constructed yet!"},
-        {runGraphNetwork, true, false, true, 14, 17, 66, " The Neural Network has not been constructed yet!"},
+        {runGraphOutput, false, false, 14, 18, 66, " The Neural Network has not been constructed yet!"},
+        {runGraphOutput, false, true, 14, 18, 66, " The Neural Network has not been constructed yet!"},
+        {runGraphOutput, true, false, 19, 18, 61, " Data has not been read into memory yet!"},
+        {runGraphNetwork, false, true, 14, 17, 66, " The Neural Network has not been constructed yet!"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
         Harness h;
         if (c.root) installPassThrough(h.ws->network);
-        h.ws->network.networkBuilt = c.built;
-        if (c.data) h.ws->data = *chartData();
+        if (c.data) {
+            h.ws->data = *chartData();
+            h.ws->dataLoaded = true;
+        }
         h.press(ch('x'));
         const TextConsole before = runFromMenu(h, c.run);
         ASSERT_EQ(h.waits().size(), 1u);
@@ -105,6 +107,7 @@ TEST(GraphicsGates, ValuesWithoutAScaleGetABoxInsteadOfAChart) {
     Harness h;
     installPassThrough(h.ws->network);
     h.ws->data = *makeDataSet({{0, -1, 0}, {-4, 0, 0}}, 1);
+    h.ws->dataLoaded = true;
     h.press(ch('x'));
     runFromMenu(h, runGraphOutput);
     ASSERT_EQ(h.waits().size(), 1u);
@@ -200,12 +203,18 @@ TEST(GraphicsScreen, SSavesThePictureAsANewPngAndReturns) {
         InDirectory inside(dir.path());
         Harness h;
         loadChartCase(*h.ws);
-        h.press({ch('s'), ch('S')});
+        // The note of each saved picture stays until the next key, which it
+        // leaves for the menu: here the second S, and then x.
+        h.press({ch('s'), ch('S'), ch('x')});
         runFromMenu(h, command.run);
         runFromMenu(h, command.run);
-        ASSERT_EQ(h.waits().size(), 2u);
+        ASSERT_EQ(h.waits().size(), 3u);
+        EXPECT_EQ(h.pc.keys, std::deque<std::uint8_t>{'x'});
         const std::vector<std::string> files = namesIn(dir.path());
         ASSERT_EQ(files.size(), 2u);
+        const std::string note = h.wait(2).text(15, 22, 50);
+        EXPECT_TRUE(note.starts_with(" Written to " + files.back()) || note.starts_with(" Written to " + files.front()))
+            << note;
         for (const std::string& file : files) {
             const auto rest = afterPictureStamp(file, command.pictureKind);
             EXPECT_TRUE(rest == ".png" || rest == "-2.png") << file;

@@ -158,7 +158,7 @@ TEST(SelectMenuItem, ReturnsTheChoiceOrZero) {
         for (const Key& key : c.script) h.press(key);
         std::int16_t result = -1;
         ASSERT_TRUE(h.run([&](Workspace& ws) {
-            openPopup(ws.screen, 36, 11, 61, 19, "", 113, 15);
+            openPopup(ws.screen, {36, 11, 61, 19}, "", {113, 15});
             result = selectMenuItem(ws.screen, constructionMenuItems, c.remembered);
         }));
         EXPECT_EQ(result, c.result);

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -65,7 +66,7 @@ TEST_P(NumericEntry, AcceptsBothEndsAndRefusesBeyond) {
     const NumericCase c = GetParam();
     Harness h;
     h.ws->data.observationCount = 100;
-    h.ws->data.dataLoaded = true;
+    h.ws->dataLoaded = true;
     selectItem(h, c.item);
     h.type(c.typed).press(keys::enter);
     ASSERT_FALSE(h.run(runSetOptions));
@@ -115,7 +116,7 @@ TEST(SetOptions, ErrorBoxesSayTheRange) {
     for (const Box& box : boxes) {
         Harness h;
         h.ws->data.observationCount = 100;
-        h.ws->data.dataLoaded = true;
+        h.ws->dataLoaded = true;
         selectItem(h, box.item);
         h.type(box.item == 6 ? "0" : "999").press(keys::enter);
         ASSERT_FALSE(h.run(runSetOptions));
@@ -274,6 +275,35 @@ TEST_F(OutputFile, OverwritingAFileThatCannotBeWrittenAsksAgain) {
     EXPECT_EQ(h.wait(last - 1).text(20, 13, static_cast<int>(name.size())), name);
     EXPECT_FALSE(h.ws->report.echoToFile());
     EXPECT_EQ(dir.read("locked.lst"), "kept");
+}
+
+// A new listing file on a full disk: the file that was created is removed,
+// not left empty, while an existing file that fails is left where it was.
+TEST_F(OutputFile, ANewFileThatCannotBeWrittenIsRemoved) {
+    const std::string name = dir.file("new.lst");
+    Harness h;
+    h.pc.host.openFile = [](const std::string& file, const char* mode) {
+        std::fclose(std::fopen(file.c_str(), mode));  // the file is made, then the disk is full
+        return std::fopen("/dev/full", mode);
+    };
+    openListing(h, name);
+    h.press(keys::enter).press(keys::esc);  // the box, then the options
+    ASSERT_TRUE(h.run(runSetOptions));
+    EXPECT_TRUE(h.waits()[h.waits().size() - 2].contains("Cannot write the output file!"));
+    EXPECT_FALSE(h.ws->report.echoToFile());
+    EXPECT_FALSE(std::filesystem::exists(name));
+
+    dir.write("old.lst", "precious");
+    Harness again;
+    again.pc.host.openFile = h.pc.host.openFile;
+    openListing(again, dir.file("old.lst"));
+    again.press(keys::ch('Y')).press(keys::esc);
+    ASSERT_TRUE(again.run(runSetOptions));
+    ASSERT_TRUE(again.ws->report.echoToFile());
+    again.press(keys::enter);
+    ASSERT_TRUE(again.run([](Workspace& ws) { echoText(ws, "line\r\n"); }));
+    EXPECT_FALSE(again.ws->report.echoToFile());
+    EXPECT_TRUE(std::filesystem::exists(dir.file("old.lst")));
 }
 
 }  // namespace

@@ -48,22 +48,19 @@ std::size_t count(const std::string& text, const std::string& part) {
 TEST(OutputComparison, GatesInTheirOrder) {
     const struct {
         bool data;
-        bool built;
         bool root;
         int column;
         const char* message;
     } cases[] = {
-        {false, false, false, 21, "Data has not been read into memory yet!"},
-        {false, true, true, 21, "Data has not been read into memory yet!"},
-        {true, false, false, 16, "The Neural Network has not been constructed yet!"},
-        {true, true, false, 16, "The Neural Network has not been constructed yet!"},  // a build without layers
+        {false, false, 21, "Data has not been read into memory yet!"},
+        {false, true, 21, "Data has not been read into memory yet!"},
+        {true, false, 16, "The Neural Network has not been constructed yet!"},  // also a build without layers
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
         Harness h;
         if (c.data) giveNumberedData(*h.ws, 20, 10);
         if (c.root) giveLinearNetwork(*h.ws);
-        h.ws->network.networkBuilt = c.built;
         h.press(keys::enter);
         ASSERT_TRUE(h.run(runOutputComparison));
         ASSERT_EQ(h.waits().size(), 1u);
@@ -98,6 +95,7 @@ TEST(OutputComparison, RangeMenuMovesWithTheSecondCodesAndTheirLetters) {
 TEST(OutputComparison, PageLayoutAndColours) {
     Harness h;
     h.ws->data = *makeDataSet({{-2, -1, 0}, {0, 3.25, 0}, {10, 12.5, 0}}, 2);
+    h.ws->dataLoaded = true;
     giveLinearNetwork(*h.ws);
     h.press({keys::enter, keys::esc, keys::esc});
     ASSERT_TRUE(h.run(runOutputComparison));
@@ -132,7 +130,7 @@ TEST(OutputComparison, PageLayoutAndColours) {
     EXPECT_EQ(highlightedEntry(h.wait(2)), 1);  // back in the menu after Esc
 }
 
-struct PagingCase {
+struct ComparisonPagingCase {
     const char* name;
     int observations;
     int trainingCount;
@@ -141,10 +139,10 @@ struct PagingCase {
     std::vector<int> tops;  // the top row after each key, the first page first
 };
 
-class Paging : public testing::TestWithParam<PagingCase> {};
+class Paging : public testing::TestWithParam<ComparisonPagingCase> {};
 
 TEST_P(Paging, KeysMoveTheTopWithinTheRange) {
-    const PagingCase& c = GetParam();
+    const ComparisonPagingCase& c = GetParam();
     Harness h;
     giveNumberedData(*h.ws, c.observations, c.trainingCount);
     giveLinearNetwork(*h.ws);
@@ -168,17 +166,17 @@ using namespace keys;
 INSTANTIATE_TEST_SUITE_P(
     Ranges, Paging,
     testing::Values(
-        PagingCase{"fourteen rows never move", 14, 6, 1,
+        ComparisonPagingCase{"fourteen rows never move", 14, 6, 1,
                    {down, pageDown, end, up, pageUp, home, ch('p'), ch('Q'), ch('o')},
                    {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
-        PagingCase{"fifteen rows", 15, 6, 1,
+        ComparisonPagingCase{"fifteen rows", 15, 6, 1,
                    {down, down, end, pageUp, end, home, ch('p'), ch('h'), ch('O'), ch('g'), pageDown, pageDown},
                    {1, 2, 2, 2, 1, 2, 1, 2, 1, 2, 1, 2, 2}},
-        PagingCase{"page down tests 25 rows ahead", 40, 6, 1,
+        ComparisonPagingCase{"page down tests 25 rows ahead", 40, 6, 1,
                    {pageDown, pageDown, pageDown, pageDown, pageUp, up, ch('g'), ch('o'), ch('q'), ch('i'), ch('I')},
                    {1, 15, 29, 27, 27, 13, 12, 1, 27, 27, 13, 1}},
-        PagingCase{"training set", 40, 20, 2, {end, down, pageDown, home}, {1, 7, 7, 7, 1}},
-        PagingCase{"checking set starts after the training set", 40, 10, 3,
+        ComparisonPagingCase{"training set", 40, 20, 2, {end, down, pageDown, home}, {1, 7, 7, 7, 1}},
+        ComparisonPagingCase{"checking set starts after the training set", 40, 10, 3,
                    {end, pageUp, pageUp, up, home, pageDown, pageDown, down},
                    {11, 27, 13, 11, 11, 11, 25, 27, 27}}),
     test::NamedBySentence{});
@@ -234,17 +232,17 @@ TEST(OutputComparison, AListingFileThatFailsIsReportedOnceAndTheTableGoesOn) {
 }
 
 // A selected range: the typed rows, or Invalid Number! and the same field again.
-struct RangeCase {
+struct RowRangeCase {
     const char* name;
     std::vector<std::string> firstTries;  // each refused but the last
     std::vector<std::string> lastTries;
     std::vector<int> shown;
 };
 
-class SelectedRange : public testing::TestWithParam<RangeCase> {};
+class SelectedRange : public testing::TestWithParam<RowRangeCase> {};
 
 TEST_P(SelectedRange, RefusesWhatIsOutsideTheRangeAndAsksAgain) {
-    const RangeCase& c = GetParam();
+    const RowRangeCase& c = GetParam();
     Harness h;
     giveNumberedData(*h.ws, 20, 10);
     giveLinearNetwork(*h.ws);
@@ -275,11 +273,11 @@ TEST_P(SelectedRange, RefusesWhatIsOutsideTheRangeAndAsksAgain) {
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, SelectedRange,
-    testing::Values(RangeCase{"accepted at once", {"5"}, {"8"}, {5, 6, 7, 8}},
-                    RangeCase{"both ends of the data", {"1"}, {"20"}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
-                    RangeCase{"one row", {"20"}, {"20"}, {20}},
-                    RangeCase{"first refused", {"0", "-1", "21", "", "1 2", " 7"}, {"7"}, {7}},
-                    RangeCase{"last refused", {"5"}, {"4", "21", "0", "", "-5", "6"}, {5, 6}}),
+    testing::Values(RowRangeCase{"accepted at once", {"5"}, {"8"}, {5, 6, 7, 8}},
+                    RowRangeCase{"both ends of the data", {"1"}, {"20"}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
+                    RowRangeCase{"one row", {"20"}, {"20"}, {20}},
+                    RowRangeCase{"first refused", {"0", "-1", "21", "", "1 2", " 7"}, {"7"}, {7}},
+                    RowRangeCase{"last refused", {"5"}, {"4", "21", "0", "", "-5", "6"}, {5, 6}}),
     test::NamedBySentence{});
 
 TEST(OutputComparison, RangeDialogLayout) {
@@ -323,6 +321,7 @@ TEST(OutputComparison, EscInEitherFieldReturnsToTheMenuAndAllObservationsStillWo
 TEST(OutputComparison, WideValuesPushTheirRowRightButNeverIntoTheNextRow) {
     Harness h;
     h.ws->data = *makeDataSet({{1e30, 1, 0}, {2, 1e12, 0}, {3, 1, 0}}, 2);
+    h.ws->dataLoaded = true;
     giveLinearNetwork(*h.ws);
     h.ws->report.echoToPrinter = true;
     h.press({keys::enter, keys::esc, keys::esc});
@@ -339,6 +338,7 @@ TEST(OutputComparison, WideValuesPushTheirRowRightButNeverIntoTheNextRow) {
 TEST(OutputComparison, OverflowingNetworkIsShownAsOverflow) {
     Harness h;
     h.ws->data = *makeDataSet({{1, 1e200, 0}, {2, 1, 0}}, 1);
+    h.ws->dataLoaded = true;
     NodePool squares;
     const NetworkNode* root = squares.create(variableNode(1, 2, {0, 0, 0, 1, 0, 0}));  // X1 * X1
     giveNetwork(*h.ws, std::move(squares), root);
@@ -356,7 +356,7 @@ TEST(OutputComparison, OverflowingNetworkIsShownAsOverflow) {
 TEST(OutputComparison, ListingFileMatchesTheGoldenCopy) {
     TempDir dir;
     Harness h;
-    loadFixtureData(h.ws->data, "airqual.dat", 90);
+    loadFixtureData(*h.ws, "airqual.dat", 90);
     h.press(keys::enter);  // Create Network's press-any-key box
     ASSERT_TRUE(h.run(runCreateNetwork));
     ASSERT_EQ(h.ws->network.root->level, 3);

@@ -61,8 +61,8 @@ TEST(PressAnyKey, BoxOverAWindowTurnsItSingleLineAndBack) {
         h.press(key);
         TextConsole before;
         ASSERT_TRUE(h.run([&](Workspace& ws) {
-            openPopup(ws.screen, 10, 5, 70, 23, " Dialog ", 14, 15);
-            setColors(ws.screen, 2, 0);
+            openPopup(ws.screen, {10, 5, 70, 23}, " Dialog ", {14, 15});
+            setColors(ws.screen, {2, 0});
             clearWindow(ws.screen);
             gotoXY(ws.screen.console(), 4, 3);
             before = ws.screen.console();

@@ -2,6 +2,7 @@
 
 #include "dataset/scratch_dir.h"
 #include "menus/commands.h"
+#include "network/network_support.h"
 #include "support/earlier_data.h"
 #include "support/harness.h"
 
@@ -15,7 +16,8 @@ const fs::path fixtures = fs::path(MORVALE_SOURCE_DIR) / "tests" / "fixtures" / 
 std::string fixture(const char* name) { return fs::canonical(fixtures / name).string(); }
 
 // What loadEarlierData stored, which a read that is given up must leave alone.
-void expectEarlierData(const DataSet& data) {
+void expectEarlierData(const Workspace& ws) {
+    const DataSet& data = ws.data;
     EXPECT_EQ(data.x, data.saved.x);
     EXPECT_EQ(data.y, data.saved.y);
     EXPECT_EQ(data.x[1][1], 42);
@@ -23,13 +25,15 @@ void expectEarlierData(const DataSet& data) {
     EXPECT_EQ(data.observationCount, 30);
     EXPECT_EQ(data.trainingCount, 20);
     EXPECT_EQ(data.fileName, "/earlier.dat");  // what the status screen shows belongs to the data
-    EXPECT_TRUE(data.dataLoaded);
+    EXPECT_TRUE(ws.dataLoaded);
 }
 
 TEST(ReadDataFile, LoadsAFile) {
     CurrentDirectory here(fixtures);
     Harness h;
-    h.ws->network.networkBuilt = true;
+    NodePool nodes;
+    const NetworkNode* root = nodes.create(variableNode(1, 2, {}));
+    replaceNetwork(h.ws->network, std::move(nodes), root);  // built earlier, and kept
     h.type("twenty.dat").press(keys::enter);  // the name, over "*.dat"; one match: no list
     h.press(keys::enter);                     // accept the read options
     h.type("15").press(keys::enter);          // the training set
@@ -50,7 +54,7 @@ TEST(ReadDataFile, LoadsAFile) {
     EXPECT_EQ(counts.attr(58, 17), 0x1F);
 
     const DataSet& data = h.ws->data;
-    EXPECT_TRUE(data.dataLoaded);
+    EXPECT_TRUE(h.ws->dataLoaded);
     EXPECT_EQ(data.fileName, fixture("twenty.dat"));
     EXPECT_EQ(data.observationCount, 20);
     EXPECT_EQ(data.variableCount, 3);
@@ -62,7 +66,7 @@ TEST(ReadDataFile, LoadsAFile) {
     EXPECT_EQ(data.saved.observationCount, 20);
     EXPECT_EQ(data.saved.variableCount, 3);
     EXPECT_EQ(data.saved.trainingCount, 15);
-    EXPECT_TRUE(h.ws->network.networkBuilt);
+    EXPECT_TRUE(isUsable(h.ws->network));
     EXPECT_EQ(h.screen().row(14), Harness().screen().row(14));
 }
 
@@ -87,7 +91,7 @@ TEST(ReadDataFile, TrainingSetSizeMustLeaveACheckingSet) {
     EXPECT_EQ(h.wait(first + 3).text(58, 17, 3), "5  ");  // the refused value is offered again
     EXPECT_EQ(h.wait(zero).text(58, 17, 3), "0  ");
     EXPECT_EQ(h.ws->data.trainingCount, 19);
-    EXPECT_TRUE(h.ws->data.dataLoaded);
+    EXPECT_TRUE(h.ws->dataLoaded);
 }
 
 // Read options that make the fourth line of short_line.dat short: X in columns 2..4.
@@ -113,14 +117,14 @@ TEST(ReadDataFile, GivingUpLeavesTheEarlierDataSet) {
     for (const GiveUpCase& c : cases) {
         SCOPED_TRACE(c.file);
         Harness h;
-        loadEarlierData(h.ws->data);
+        loadEarlierData(*h.ws);
         h.type(c.file).press(keys::enter);
         for (const Key& key : c.options) h.press(key);
         for (const Key& key : c.keys) h.press(key);
         ASSERT_TRUE(h.run(runReadDataFile));
         EXPECT_EQ(h.keysLeft(), 0u);
         EXPECT_TRUE(h.waits().back().contains(c.seen));
-        expectEarlierData(h.ws->data);
+        expectEarlierData(*h.ws);
     }
 }
 
@@ -135,7 +139,7 @@ TEST(ReadDataFile, GoingOnAfterAShortLineTakesWhatWasRead) {
     const ScreenShot& counts = h.waitShowing("observations read.");
     EXPECT_EQ(counts.text(20, 14, 22), "10 observations read. ");
     EXPECT_EQ(counts.text(20, 15, 20), "3 X variables read. ");
-    EXPECT_TRUE(h.ws->data.dataLoaded);
+    EXPECT_TRUE(h.ws->dataLoaded);
     EXPECT_EQ(h.ws->data.observationCount, 10);
     EXPECT_EQ(h.ws->data.trainingCount, 7);
 }
@@ -147,7 +151,7 @@ TEST(ReadDataFile, CellsAShortLineLeavesAreZeroNotTheEarlierFile) {
     d.write("ragged.dat", text);
     CurrentDirectory here(d.path());
     Harness h;
-    loadEarlierData(h.ws->data);
+    loadEarlierData(*h.ws);
     h.ws->data.x[1][2] = 44;
     h.ws->data.x[1][3] = 45;
     h.press({keys::enter, keys::enter, keys::del, keys::del}).type("6").press(keys::enter);
@@ -173,7 +177,7 @@ TEST(ReadDataFile, FewerThanSevenObservationsEndTheRead) {
         d.write("few.dat", text);
         CurrentDirectory here(d.path());
         Harness h;
-        loadEarlierData(h.ws->data);
+        loadEarlierData(*h.ws);
         h.press({keys::enter, keys::enter, keys::enter});
         const bool ended = h.run(runReadDataFile);
         const ScreenShot& s = h.wait(2);
@@ -188,7 +192,7 @@ TEST(ReadDataFile, FewerThanSevenObservationsEndTheRead) {
         EXPECT_EQ(s.attr(26, 19), 0x4F);
         EXPECT_EQ(s.ch(24, 18), 218);  // the box, under the press-any-key box
         EXPECT_FALSE(s.contains("Enter the number"));
-        expectEarlierData(h.ws->data);
+        expectEarlierData(*h.ws);
         EXPECT_EQ(h.screen().row(14), Harness().screen().row(14));
     }
 }
@@ -205,7 +209,7 @@ TEST(ReadDataFile, AYColumnBeyondTheLinesIsReported) {
                                           keys::enter, keys::down, keys::enter};
     for (const Key& answer : {keys::esc, keys::ch('y')}) {
         Harness h;
-        loadEarlierData(h.ws->data);
+        loadEarlierData(*h.ws);
         for (const Key& key : yInColumn12) h.press(key);
         const std::size_t box = h.keysLeft();
         h.press(answer).press({keys::del, keys::del}).type("6").press(keys::enter);
@@ -213,11 +217,11 @@ TEST(ReadDataFile, AYColumnBeyondTheLinesIsReported) {
         EXPECT_EQ(h.wait(box).text(13, 15, 34), "Row 1 has no number in column 12. ");
         if (answer.bytes == keys::esc.bytes) {
             EXPECT_EQ(h.waits().size(), box + 1);
-            expectEarlierData(h.ws->data);
+            expectEarlierData(*h.ws);
             continue;
         }
         const DataSet& data = h.ws->data;
-        EXPECT_TRUE(data.dataLoaded);
+        EXPECT_TRUE(h.ws->dataLoaded);
         EXPECT_EQ(data.variableCount, 11);
         EXPECT_EQ(data.x[8][11], 11);
         for (int row = 1; row <= 8; ++row) EXPECT_EQ(data.y[static_cast<std::size_t>(row)], 0) << row;
@@ -227,23 +231,23 @@ TEST(ReadDataFile, AYColumnBeyondTheLinesIsReported) {
 TEST(ReadDataFile, EscInTheOptionsAsksForANameAgain) {
     CurrentDirectory here(fixtures);
     Harness h;
-    loadEarlierData(h.ws->data);
+    loadEarlierData(*h.ws);
     h.type("twenty.dat").press({keys::enter, keys::esc});
     const std::size_t again = h.keysLeft();
     h.press(keys::esc);
     ASSERT_TRUE(h.run(runReadDataFile));
     EXPECT_EQ(h.wait(again).text(21, 14, 5), "*.dat");
-    expectEarlierData(h.ws->data);
+    expectEarlierData(*h.ws);
 }
 
 TEST(ReadDataFile, EscAtTheNameOrInTheListChangesNothing) {
     CurrentDirectory here(fixtures);
     for (const std::vector<Key>& script : {std::vector<Key>{keys::esc}, std::vector<Key>{keys::enter, keys::esc}}) {
         Harness h;
-        loadEarlierData(h.ws->data);
+        loadEarlierData(*h.ws);
         for (const Key& key : script) h.press(key);
         ASSERT_TRUE(h.run(runReadDataFile));
-        expectEarlierData(h.ws->data);
+        expectEarlierData(*h.ws);
     }
 }
 
@@ -258,12 +262,12 @@ TEST(ReadDataFile, AFileGoneBeforeItIsOpenedGetsABox) {
         if (h.waits().size() == 1) fs::remove(d.path() / "a.dat");  // while the list is shown
         wait(pc);
     };
-    loadEarlierData(h.ws->data);
+    loadEarlierData(*h.ws);
     h.press({keys::enter, keys::enter, keys::enter});
     ASSERT_TRUE(h.run(runReadDataFile));
     EXPECT_EQ(h.wait(2).text(30, 14, 21), "Cannot open the file!");
     EXPECT_EQ(h.wait(2).attr(30, 14), 0x4F);
-    expectEarlierData(h.ws->data);
+    expectEarlierData(*h.ws);
 }
 
 }  // namespace

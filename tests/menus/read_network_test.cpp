@@ -4,6 +4,7 @@
 #include "menus/commands.h"
 #include "menus/read_network.h"
 #include "netfile/netfile_support.h"
+#include "netfile/network_json.h"
 #include "network/construction.h"
 #include "support/console_expect.h"
 #include "support/earlier_data.h"
@@ -14,19 +15,30 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string fixtureText(const char* name) {
-    const auto bytes = fixtureBytes(name);
-    return {bytes.begin(), bytes.end()};
+std::string jsonText(const NetworkNode& root, const NetworkCounts& counts) {
+    std::ostringstream text;
+    writeNetworkJson(text, root, counts);
+    return text.str();
+}
+
+std::string sharedNetworkJson(const NetworkCounts& counts) {
+    const BuiltNetwork net = sharedNodeNetwork();
+    return jsonText(*net.root, counts);
+}
+
+std::string oneLayerJsonWithA(double a) {
+    BuiltNetwork net = oneLayerNetwork();
+    const_cast<NetworkNode*>(net.root)->a = a;
+    return jsonText(*net.root, net.counts);
 }
 
 // A data set and a network of an earlier read and build, and an unfinished
 // construction's tables.
 void loadEarlierWork(Workspace& ws) {
-    loadEarlierData(ws.data);
+    loadEarlierData(ws);
 
     BuiltNetwork net = oneLayerNetwork();
     replaceNetwork(ws.network, std::move(net.nodes), net.root);
-    ws.network.networkBuilt = true;
 
     CandidatePool& pool = ws.candidates;
     pool.layerInputs[1] = pool.nodes.create(variableNode(1, 2, {}));
@@ -37,7 +49,7 @@ void loadEarlierWork(Workspace& ws) {
 
 void expectEmptyTableAndPool(const Workspace& ws) {
     const DataSet& data = ws.data;
-    EXPECT_FALSE(data.dataLoaded);
+    EXPECT_FALSE(ws.dataLoaded);
     EXPECT_EQ(data.x, DataTable{}.x);
     EXPECT_EQ(data.y, DataTable{}.y);
     EXPECT_EQ(data.fileName, "/earlier.dat");
@@ -49,6 +61,20 @@ void expectEmptyTableAndPool(const Workspace& ws) {
     EXPECT_EQ(pool.candidateNodes[1], nullptr);
     EXPECT_FALSE(pool.candidateRecords[1]);
     EXPECT_EQ(pool.nodes.liveCount(), 0u);
+}
+
+// The network of shared_node.nwk with its counts, and no data.
+void expectSharedNodeNetworkAlone(const Workspace& ws) {
+    expectEmptyTableAndPool(ws);
+    EXPECT_EQ(ws.data.variableCount, 3);
+    EXPECT_EQ(ws.data.observationCount, 21);
+    EXPECT_EQ(ws.data.trainingCount, 15);
+    EXPECT_EQ(ws.data.saved.trainingCount, 15);
+    ASSERT_TRUE(isUsable(ws.network));
+    ASSERT_NE(ws.network.root, nullptr);
+    EXPECT_EQ(ws.network.root->level, 3);
+    EXPECT_EQ(ws.network.nodes.liveCount(), 6u);
+    EXPECT_EQ(ws.network.root->left->left, ws.network.root->right->right);
 }
 
 TEST(ReadSavedNetwork, ReplacesTheNetworkAndEmptiesTheData) {
@@ -69,17 +95,7 @@ TEST(ReadSavedNetwork, ReplacesTheNetworkAndEmptiesTheData) {
     EXPECT_EQ(name.attr(60, 16), 0x1F);
     expectSameConsole(h.screen().console, Harness().screen().console);
 
-    const Workspace& ws = *h.ws;
-    expectEmptyTableAndPool(ws);
-    EXPECT_EQ(ws.data.variableCount, 3);
-    EXPECT_EQ(ws.data.observationCount, 21);
-    EXPECT_EQ(ws.data.trainingCount, 15);
-    EXPECT_EQ(ws.data.saved.trainingCount, 15);
-    ASSERT_TRUE(ws.network.networkBuilt);
-    ASSERT_NE(ws.network.root, nullptr);
-    EXPECT_EQ(ws.network.root->level, 3);
-    EXPECT_EQ(ws.network.nodes.liveCount(), 6u);
-    EXPECT_EQ(ws.network.root->left->left, ws.network.root->right->right);
+    expectSharedNodeNetworkAlone(*h.ws);
 }
 
 // What works without a data set after a network was read, and what does not.
@@ -111,7 +127,7 @@ TEST(ReadSavedNetwork, NetworkWorksWithoutData) {
     h.press(keys::enter);
     ASSERT_TRUE(h.run(runCreateNetwork));
     EXPECT_EQ(h.waits().back().text(20, 15, 40), " Data has not been read into memory yet!");
-    EXPECT_TRUE(h.ws->network.networkBuilt);
+    EXPECT_TRUE(isUsable(h.ws->network));
 }
 
 struct DamagedFile {
@@ -128,6 +144,12 @@ TEST(ReadSavedNetwork, DamagedFileLeavesNoNetwork) {
         {"top level of two nodes", shared.substr(0, 6 * 42)},
         {"a position beyond the level below", shared.substr(0, 6 * 42) + std::string("\3\0", 2) +
                                                   shared.substr(6 * 42 + 2, 36) + std::string("\1\0\3\0", 4)},
+        {"json with a fault", "{\"format\": \"morvale network\"}"},
+        {"a json list", "[]"},
+        {"json in utf16", std::string("\xFF\xFE{\0}\0", 6)},
+        // JSON of networks the menus could not save as a network file
+        {"json without training rows", sharedNetworkJson({3, 21, 0})},
+        {"json of a coefficient beyond a 6-byte real", oneLayerJsonWithA(1e39)},
     };
     for (const DamagedFile& file : damaged) {
         ScratchDir dir;
@@ -148,12 +170,62 @@ TEST(ReadSavedNetwork, DamagedFileLeavesNoNetwork) {
 
         const Workspace& ws = *h.ws;
         expectEmptyTableAndPool(ws);
-        EXPECT_FALSE(ws.network.networkBuilt) << file.name;
+        EXPECT_FALSE(isUsable(ws.network)) << file.name;
         EXPECT_EQ(ws.network.root, nullptr);
         EXPECT_EQ(ws.network.nodes.liveCount(), 0u);
         EXPECT_EQ(ws.data.variableCount, 0);
         EXPECT_EQ(ws.data.observationCount, 0);
         EXPECT_EQ(ws.data.trainingCount, 0);
+    }
+}
+
+// JSON reads as the network file of the same network does, and Save Network
+// then writes that file.
+TEST(ReadSavedNetwork, ReadsAJsonNetworkAsItsNetworkFile) {
+    ScratchDir dir;
+    CurrentDirectory here(dir.path());
+    dir.write("shared.json", sharedNetworkJson({3, 21, 15}));
+    Harness h;
+    loadEarlierWork(*h.ws);
+    h.type("*.json").press(keys::enter);
+    ASSERT_TRUE(h.run(runReadSavedNetwork));
+    EXPECT_EQ(h.waits().back().text(31, 15, 18), " Network Filename ");  // nothing confirms the read
+
+    expectSharedNodeNetworkAlone(*h.ws);
+
+    h.type("copy.nwk").press(keys::enter);
+    ASSERT_TRUE(h.run(runSaveNetwork));
+    std::ifstream copy(dir.path() / "copy.nwk", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copy), {}), fixtureText("shared_node.nwk"));
+}
+
+// A network built on the command line from data larger than the menus read.
+TEST(ReadSavedNetwork, AJsonNetworkBeyondTheLimitsIsRefusedAndNothingChanges) {
+    const NetworkCounts beyond[] = {{25, 100, 66}, {3, 151, 100}, {100000, 100000, 66666}};
+    for (const NetworkCounts& counts : beyond) {
+        ScratchDir dir;
+        CurrentDirectory here(dir.path());
+        dir.write("big.json", sharedNetworkJson(counts));
+        Harness h;
+        loadEarlierWork(*h.ws);
+        h.type("big.json").press(keys::enter).press(keys::enter);
+        ASSERT_TRUE(h.run(runReadSavedNetwork));
+
+        const ScreenShot& box = h.waits().back();
+        EXPECT_EQ(box.text(37, 15, 7), " Error ");
+        EXPECT_EQ(box.text(14, 16, 53), " Network exceeds 24 X variables or 150 observations! ");
+        EXPECT_EQ(box.attr(14, 16), 0x4F);
+        EXPECT_EQ(box.ch(13, 15), 218);
+        EXPECT_EQ(box.ch(67, 17), 217);
+        expectSameConsole(h.screen().console, Harness().screen().console);
+
+        const Workspace& ws = *h.ws;
+        EXPECT_TRUE(ws.dataLoaded);
+        EXPECT_EQ(ws.data.x[1][1], 42);
+        EXPECT_EQ(ws.data.variableCount, 5);
+        EXPECT_TRUE(isUsable(ws.network));
+        EXPECT_EQ(ws.network.root->level, 1);
+        EXPECT_EQ(ws.candidates.candidateCount, 1);
     }
 }
 
@@ -171,7 +243,7 @@ TEST(ReadSavedNetwork, EscChangesNothing) {
         loadEarlierWork(*h.ws);
         for (const Key& key : script) h.press(key);
         ASSERT_TRUE(h.run(runReadSavedNetwork));
-        EXPECT_TRUE(h.ws->data.dataLoaded);
+        EXPECT_TRUE(h.ws->dataLoaded);
         EXPECT_EQ(h.ws->data.x[1][1], 42);
         EXPECT_EQ(h.ws->data.variableCount, 5);
         EXPECT_EQ(h.ws->network.root->level, 1);
@@ -188,7 +260,7 @@ TEST(ReadSavedNetwork, PickedFromTheListByItsFullPath) {
     h.press(keys::enter).press(keys::down).press(keys::enter);
     ASSERT_TRUE(h.run(runReadSavedNetwork));
     EXPECT_NE(h.wait(1).row(2).find(" " + dir.slash() + "*.nwk "), std::string::npos);  // the list's title
-    ASSERT_TRUE(h.ws->network.networkBuilt);
+    ASSERT_TRUE(isUsable(h.ws->network));
     EXPECT_EQ(h.ws->network.root->level, 3);
 }
 
@@ -199,7 +271,7 @@ TEST(ClearDataAndNodes, KeepsTheNetworkAndTheCounts) {
     clearDataAndNodes(*h.ws);
     expectEmptyTableAndPool(*h.ws);
     EXPECT_EQ(h.ws->data.variableCount, 5);
-    EXPECT_TRUE(h.ws->network.networkBuilt);
+    EXPECT_TRUE(isUsable(h.ws->network));
     EXPECT_EQ(h.ws->network.root->level, 1);
 }
 

@@ -46,9 +46,9 @@ TEST(ReadOptions, AcceptsTheDefaultsAtOnce) {
     Dialog d;
     d.h.press(keys::enter);
     ASSERT_TRUE(d.run());
-    EXPECT_EQ(d.selection.firstRow, selectAll);
+    EXPECT_EQ(d.selection.firstRow, noRangeChosen);
     EXPECT_EQ(d.selection.lastRow, 150);
-    EXPECT_EQ(d.selection.firstColumn, selectAll);
+    EXPECT_EQ(d.selection.firstColumn, noRangeChosen);
     EXPECT_EQ(d.selection.lastColumn, 24);
     EXPECT_EQ(d.selection.yColumn, 1);
     EXPECT_TRUE(d.accepted);
@@ -75,7 +75,7 @@ TEST(ReadOptions, HighlightWrapsAndEscCancels) {
     EXPECT_EQ(d.h.screen().row(13), Harness().screen().row(13));
 }
 
-struct RangeCase {
+struct RangeEntryCase {
     int item;  // 2 rows, 3 columns
     const char* first;
     const char* last;
@@ -84,7 +84,7 @@ struct RangeCase {
 };
 
 TEST(ReadOptions, RangeEntries) {
-    const RangeCase cases[] = {
+    const RangeEntryCase cases[] = {
         {2, "1", "150", "   1  \xC4\x1A  150  ", {}},
         {2, "10", "16", "  10  \xC4\x1A   16  ", {}},
         {2, "1", "151", "Range entered contains more than 150 rows.", {19, 19, 64, 21}},
@@ -92,12 +92,13 @@ TEST(ReadOptions, RangeEntries) {
         {2, "20", "10", "Bad range entered, try again.", {30, 19, 62, 21}},
         {2, "0", "10", "Bad range entered, try again.", {30, 19, 62, 21}},
         {2, "", "", "Bad range entered, try again.", {30, 19, 62, 21}},
+        {2, "-99", "10", "Bad range entered, try again.", {30, 19, 62, 21}},  // the no-range marker typed
         {3, "2", "25", "   2  \xC4\x1A   25  ", {}},
         {3, "1", "25", "Range entered contains more than 24 columns.", {18, 20, 66, 22}},
         {3, "3", "3", "Range entered contains less than 2 columns.", {18, 20, 66, 22}},
         {3, "-1", "3", "Bad range entered, try again.", {30, 20, 62, 22}},
     };
-    for (const RangeCase& c : cases) {
+    for (const RangeEntryCase& c : cases) {
         SCOPED_TRACE(std::string(c.first) + ".." + c.last);
         const std::string outcome = c.outcome;
         const bool refused = c.box.x1 != 0;
@@ -116,7 +117,7 @@ TEST(ReadOptions, RangeEntries) {
             EXPECT_EQ(s.attr(c.box.x1 + 2, c.box.y1 + 1), 0x4F);
             EXPECT_EQ(d.titleAttrBelowTop.at(afterEntry), 67);
             EXPECT_EQ(s.attr(c.box.x1, c.box.y1), 79);
-            EXPECT_EQ(first, selectAll);  // Esc in the first field put the old range back
+            EXPECT_EQ(first, noRangeChosen);  // Esc in the first field put the old range back
             EXPECT_EQ(valueText(d.h.wait(afterEntry + 2), c.item), "          ALL  ");
         } else {
             EXPECT_EQ(first, std::atoi(c.first));

@@ -20,7 +20,6 @@ const std::string oldContent = "an old file";
 void installSharedNetwork(Workspace& ws) {
     BuiltNetwork net = sharedNodeNetwork();
     replaceNetwork(ws.network, std::move(net.nodes), net.root);
-    ws.network.networkBuilt = true;
     ws.data.variableCount = net.counts.variableCount;
     ws.data.observationCount = net.counts.observationCount;
     ws.data.trainingCount = net.counts.trainingCount;
@@ -31,11 +30,6 @@ std::string fileText(const fs::path& path) {
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
-}
-
-std::string fixtureText(const char* name) {
-    const auto bytes = fixtureBytes(name);
-    return {bytes.begin(), bytes.end()};
 }
 
 std::vector<std::string> namesIn(const fs::path& directory) {
@@ -54,18 +48,15 @@ const ScreenShot& cannotWriteBox(const Harness& h) {
 }
 
 TEST(SaveNetwork, RefusesWithoutANetwork) {
-    for (const bool builtWithoutRoot : {false, true}) {
-        Harness h;
-        h.ws->network.networkBuilt = builtWithoutRoot;
-        h.press(keys::enter);
-        ASSERT_TRUE(h.run(runSaveNetwork));
-        ASSERT_EQ(h.waits().size(), 1u);
-        const ScreenShot& box = h.wait(0);
-        EXPECT_EQ(box.text(37, 15, 7), " Error ");
-        EXPECT_EQ(box.text(15, 16, 49), " The Neural Network has not been constructed yet!");
-        EXPECT_EQ(box.attr(15, 16), 0x4F);
-        EXPECT_EQ(h.screen().row(16), Harness().screen().row(16));
-    }
+    Harness h;
+    h.press(keys::enter);
+    ASSERT_TRUE(h.run(runSaveNetwork));
+    ASSERT_EQ(h.waits().size(), 1u);
+    const ScreenShot& box = h.wait(0);
+    EXPECT_EQ(box.text(37, 15, 7), " Error ");
+    EXPECT_EQ(box.text(15, 16, 49), " The Neural Network has not been constructed yet!");
+    EXPECT_EQ(box.attr(15, 16), 0x4F);
+    EXPECT_EQ(h.screen().row(16), Harness().screen().row(16));
 }
 
 TEST(SaveNetwork, WritesANewFileUnderTheNameTyped) {
@@ -88,6 +79,16 @@ TEST(SaveNetwork, WritesANewFileUnderTheNameTyped) {
     EXPECT_EQ(fileText(dir.path() / "shared"), fixtureText("shared_node.nwk"));  // no extension added
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"shared"});
     EXPECT_EQ(h.screen().row(16), Harness().screen().row(16));
+}
+
+TEST(SaveNetwork, AJsonNameStillGetsTheNetworkFile) {
+    ScratchDir dir;
+    CurrentDirectory here(dir.path());
+    Harness h;
+    installSharedNetwork(*h.ws);
+    h.type("shared.json").press(keys::enter);
+    ASSERT_TRUE(h.run(runSaveNetwork));
+    EXPECT_EQ(fileText(dir.path() / "shared.json"), fixtureText("shared_node.nwk"));
 }
 
 TEST(SaveNetwork, EscLeavesWithoutWriting) {

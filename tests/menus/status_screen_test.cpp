@@ -8,8 +8,8 @@ namespace morvale::test {
 namespace {
 
 // The window's interior starts at screen column 17, row 6.
-int column(int x) { return 16 + x; }
-int row(int y) { return 5 + y; }
+int statusColumn(int x) { return 16 + x; }
+int statusRow(int y) { return 5 + y; }
 
 const NetworkNode someRoot{};
 
@@ -25,16 +25,16 @@ TEST(StatusScreen, RightAfterStart) {
     Harness h;
     const ScreenShot s = showInformation(h);
     EXPECT_EQ(s.text(32, 5, 16), " Current Status ");
-    EXPECT_EQ(s.text(column(5), row(2), 20), "Maximum Observations");
-    EXPECT_EQ(s.text(column(5), row(4), 19), "      (X) variables");
-    EXPECT_EQ(s.text(column(32), row(2), 10), "       150");
-    EXPECT_EQ(s.attr(column(32), row(2)), 0x1F);
-    EXPECT_EQ(s.text(column(32), row(4), 10), "        24");
-    EXPECT_EQ(s.text(column(3), row(9), 42), "No data set has been read into memory yet.");
-    EXPECT_EQ(s.attr(column(3), row(9)), 0x0E);
-    EXPECT_EQ(s.text(column(3), row(14), 42), "A Neural Network has not been constructed.");
-    EXPECT_EQ(s.attr(column(3), row(14)), 0x0E);
-    EXPECT_EQ(s.text(column(5), row(7), 22), std::string(22, ' '));
+    EXPECT_EQ(s.text(statusColumn(5), statusRow(2), 20), "Maximum Observations");
+    EXPECT_EQ(s.text(statusColumn(5), statusRow(4), 19), "      (X) variables");
+    EXPECT_EQ(s.text(statusColumn(32), statusRow(2), 10), "       150");
+    EXPECT_EQ(s.attr(statusColumn(32), statusRow(2)), 0x1F);
+    EXPECT_EQ(s.text(statusColumn(32), statusRow(4), 10), "        24");
+    EXPECT_EQ(s.text(statusColumn(3), statusRow(9), 42), "No data set has been read into memory yet.");
+    EXPECT_EQ(s.attr(statusColumn(3), statusRow(9)), 0x0E);
+    EXPECT_EQ(s.text(statusColumn(3), statusRow(14), 42), "A Neural Network has not been constructed.");
+    EXPECT_EQ(s.attr(statusColumn(3), statusRow(14)), 0x0E);
+    EXPECT_EQ(s.text(statusColumn(5), statusRow(7), 22), std::string(22, ' '));
 }
 
 TEST(StatusScreen, LoadedDataSetAndNetwork) {
@@ -44,51 +44,40 @@ TEST(StatusScreen, LoadedDataSetAndNetwork) {
     data.variableCount = 5;
     data.trainingCount = 80;
     data.fileName = "/home/someone/experiments/2026/ozone/airqual.dat";
-    data.dataLoaded = true;
-    h.ws->network.networkBuilt = true;
+    h.ws->dataLoaded = true;
     h.ws->network.root = &someRoot;
     const ScreenShot s = showInformation(h);
-    EXPECT_EQ(s.text(column(5), row(7), 22), "Number of Observations");
-    EXPECT_EQ(s.attr(column(5), row(7)), 0x02);
-    EXPECT_EQ(s.text(column(32), row(7), 10), "       111");
-    EXPECT_EQ(s.text(column(32), row(8), 10), "         5");
-    EXPECT_EQ(s.text(column(32), row(9), 10), "        80");
-    EXPECT_EQ(s.text(column(16), row(11), 16), "Dataset Filename");
-    EXPECT_EQ(s.text(column(3), row(12), 43), "/home/someone/experiments/2026/ozone/airqu ");
-    EXPECT_EQ(s.attr(column(3), row(12)), 0x1F);
-    EXPECT_EQ(s.text(column(3), row(14), 40), "  A Neural Network has been constructed.");
+    EXPECT_EQ(s.text(statusColumn(5), statusRow(7), 22), "Number of Observations");
+    EXPECT_EQ(s.attr(statusColumn(5), statusRow(7)), 0x02);
+    EXPECT_EQ(s.text(statusColumn(32), statusRow(7), 10), "       111");
+    EXPECT_EQ(s.text(statusColumn(32), statusRow(8), 10), "         5");
+    EXPECT_EQ(s.text(statusColumn(32), statusRow(9), 10), "        80");
+    EXPECT_EQ(s.text(statusColumn(16), statusRow(11), 16), "Dataset Filename");
+    EXPECT_EQ(s.text(statusColumn(3), statusRow(12), 43), "/home/someone/experiments/2026/ozone/airqu ");
+    EXPECT_EQ(s.attr(statusColumn(3), statusRow(12)), 0x1F);
+    EXPECT_EQ(s.text(statusColumn(3), statusRow(14), 40), "  A Neural Network has been constructed.");
 }
 
 TEST(StatusScreen, ShortAndBlankNamesLeaveTheFieldBlue) {
     for (const char* name : {"/d/x.dat", " "}) {
         Harness h;
         h.ws->data.fileName = name;
-        h.ws->data.dataLoaded = true;
+        h.ws->dataLoaded = true;
         const ScreenShot s = showInformation(h);
         const std::string shown = name;
-        EXPECT_EQ(s.text(column(3), row(12), 42), shown + std::string(42 - shown.size(), ' '));
-        EXPECT_EQ(s.attr(column(3) + 41, row(12)), 0x1F);
+        EXPECT_EQ(s.text(statusColumn(3), statusRow(12), 42), shown + std::string(42 - shown.size(), ' '));
+        EXPECT_EQ(s.attr(statusColumn(3) + 41, statusRow(12)), 0x1F);
     }
 }
 
 TEST(StatusScreen, AfterReadingANetworkOnly) {
     Harness h;
     h.ws->data.observationCount = 40;  // counts taken from the network file
-    h.ws->network.networkBuilt = true;
     h.ws->network.root = &someRoot;
     const ScreenShot s = showInformation(h);
-    EXPECT_EQ(s.text(column(3), row(9), 42), "No data set has been read into memory yet.");
-    EXPECT_EQ(s.text(column(32), row(7), 10), std::string(10, ' '));
-    EXPECT_EQ(s.text(column(3), row(14), 40), "  A Neural Network has been constructed.");
-}
-
-// A construction that found no usable node leaves a network without a root,
-// which no command can use.
-TEST(StatusScreen, ANetworkWithoutARootIsNotConstructed) {
-    Harness h;
-    h.ws->network.networkBuilt = true;
-    const ScreenShot s = showInformation(h);
-    EXPECT_EQ(s.text(column(3), row(14), 42), "A Neural Network has not been constructed.");
+    EXPECT_EQ(s.text(statusColumn(3), statusRow(9), 42), "No data set has been read into memory yet.");
+    EXPECT_EQ(s.text(statusColumn(32), statusRow(7), 10), std::string(10, ' '));
+    EXPECT_EQ(s.text(statusColumn(3), statusRow(14), 40), "  A Neural Network has been constructed.");
 }
 
 }  // namespace

@@ -11,15 +11,12 @@
 namespace morvale::test {
 namespace {
 
-// The window (7, 3)-(73, 22): interior position (x, y) is screen (7 + x, 3 + y).
-constexpr int column(int x) { return 7 + x; }
-constexpr int row(int y) { return 3 + y; }
+// The window (7, 3)-(73, 22).
+constexpr WindowInterior listing{7, 3};
 
-std::string at(const ScreenShot& s, int x, int y, int length) { return s.text(column(x), row(y), length); }
 void expectAt(const ScreenShot& s, int x, int y, std::string_view expected) {
-    EXPECT_EQ(at(s, x, y, static_cast<int>(expected.size())), expected) << "at (" << x << ", " << y << ")";
+    EXPECT_EQ(listing.text(s, x, y, static_cast<int>(expected.size())), expected) << "at (" << x << ", " << y << ")";
 }
-std::uint8_t attrAt(const ScreenShot& s, int x, int y) { return s.attr(column(x), row(y)); }
 
 void giveSharedNetwork(Workspace& ws) {
     SharedNetwork net;
@@ -31,19 +28,16 @@ void giveDeepNetwork(Workspace& ws, int levels) {
     giveNetwork(ws, std::move(net.pool), net.root);
 }
 
-std::string pageNumber(const ScreenShot& s) { return at(s, 27, 4, 4); }
+std::string pageNumber(const ScreenShot& s) { return listing.text(s, 27, 4, 4); }
 
-TEST(TransferFunctions, RefusedWithoutANetworkOrWithoutAnOutputNode) {
-    for (bool built : {false, true}) {
-        Harness h;
-        h.ws->network.networkBuilt = built;  // built without a root: no layer was made
-        h.press(keys::enter);
-        ASSERT_TRUE(h.run(runTransferFunctions));
-        ASSERT_EQ(h.waits().size(), 1u);
-        EXPECT_EQ(h.wait(0).text(16, 17, 48), "The Neural Network has not been constructed yet!");
-        EXPECT_EQ(h.wait(0).attr(16, 17), 0x4F);
-        EXPECT_EQ(h.screen().console.cells, Harness().screen().console.cells);
-    }
+TEST(TransferFunctions, RefusedWithoutANetwork) {
+    Harness h;
+    h.press(keys::enter);
+    ASSERT_TRUE(h.run(runTransferFunctions));
+    ASSERT_EQ(h.waits().size(), 1u);
+    EXPECT_EQ(h.wait(0).text(16, 17, 48), "The Neural Network has not been constructed yet!");
+    EXPECT_EQ(h.wait(0).attr(16, 17), 0x4F);
+    EXPECT_EQ(h.screen().console.cells, Harness().screen().console.cells);
 }
 
 TEST(TransferFunctions, OneLevelNetworkIsOnePage) {
@@ -58,13 +52,13 @@ TEST(TransferFunctions, OneLevelNetworkIsOnePage) {
     const ScreenShot& s = h.wait(0);
     EXPECT_EQ(s.text(30, 3, 20), " The Neural Network ");
     expectAt(s, 10, 2, "This network has been constructed with 1 level(s).");
-    EXPECT_EQ(attrAt(s, 10, 2), 0x0E);
+    EXPECT_EQ(listing.attr(s, 10, 2), 0x0E);
     expectAt(s, 22, 4, "Node    1   Level    1");
-    EXPECT_EQ(attrAt(s, 22, 4), 0x02);
-    EXPECT_EQ(attrAt(s, 27, 4), 0x1F);
-    EXPECT_EQ(attrAt(s, 30, 4), 0x1F);
-    EXPECT_EQ(attrAt(s, 31, 4), 0x0E);
-    EXPECT_EQ(attrAt(s, 40, 4), 0x1F);
+    EXPECT_EQ(listing.attr(s, 22, 4), 0x02);
+    EXPECT_EQ(listing.attr(s, 27, 4), 0x1F);
+    EXPECT_EQ(listing.attr(s, 30, 4), 0x1F);
+    EXPECT_EQ(listing.attr(s, 31, 4), 0x0E);
+    EXPECT_EQ(listing.attr(s, 40, 4), 0x1F);
     expectAt(s, 14, 6, "This is the output node of the Network.");
     expectAt(s, 22, 8, "Y =");
     const std::string_view lines[] = {"Y =        1.5000",           "  +       -2.2500 * n2",
@@ -72,15 +66,15 @@ TEST(TransferFunctions, OneLevelNetworkIsOnePage) {
                                       "  +      100.0000 * n3 * n3", "  +       -0.0000 * n2 * n3"};
     for (int i = 0; i < 6; ++i) {
         expectAt(s, 22, 8 + i, lines[i]);
-        EXPECT_EQ(attrAt(s, 26, 8 + i), 0x1F);
-        EXPECT_EQ(attrAt(s, 38, 8 + i), 0x1F);
-        EXPECT_EQ(attrAt(s, 39, 8 + i), 0x0E);  // the window as it was cleared, yellow on black
+        EXPECT_EQ(listing.attr(s, 26, 8 + i), 0x1F);
+        EXPECT_EQ(listing.attr(s, 38, 8 + i), 0x1F);
+        EXPECT_EQ(listing.attr(s, 39, 8 + i), 0x0E);  // the window as it was cleared, yellow on black
     }
-    EXPECT_EQ(attrAt(s, 24, 9), 0x02);
-    EXPECT_EQ(attrAt(s, 40, 9), 0x02);
+    EXPECT_EQ(listing.attr(s, 24, 9), 0x02);
+    EXPECT_EQ(listing.attr(s, 40, 9), 0x02);
     expectAt(s, 16, 16, "Where n2 is the X variable  X[2]");
     expectAt(s, 16, 17, "  and n3 is the X variable  X[5]");
-    EXPECT_EQ(attrAt(s, 16, 16), 0x02);
+    EXPECT_EQ(listing.attr(s, 16, 16), 0x02);
     EXPECT_EQ(h.screen().console.cells, Harness().screen().console.cells);
     EXPECT_EQ(h.screen().console.cursorShape, CursorShape::hidden);
     EXPECT_EQ(h.ws->answerKey, 'x');
@@ -121,10 +115,10 @@ TEST(TransferFunctions, PagesInWalkOrderWithTheirParentsAndInputs) {
     EXPECT_FALSE(node2.contains("This network has been constructed"));
     expectAt(node2, 34, 4, "Level    2");
     expectAt(node2, 20, 6, "Left child of node     1");
-    EXPECT_EQ(attrAt(node2, 20, 6), 0x02);
-    EXPECT_EQ(attrAt(node2, 40, 6), 0x1F);
+    EXPECT_EQ(listing.attr(node2, 20, 6), 0x02);
+    EXPECT_EQ(listing.attr(node2, 40, 6), 0x1F);
     expectAt(node2, 14, 8, "Node    2 =        0.2500");
-    EXPECT_EQ(attrAt(node2, 19, 8), 0x02);
+    EXPECT_EQ(listing.attr(node2, 19, 8), 0x02);
     expectAt(node2, 40, 9, "* n4");
     expectAt(node2, 40, 13, "* n4 * n5");
     expectAt(node2, 24, 16, "Where n4 = Node 4");
@@ -201,7 +195,7 @@ TEST(TransferFunctions, DeepNumbersStayExact) {
     expectAt(s, 14, 8, "Node 1717");
     expectAt(s, 40, 9, "* n34359738368");
     expectAt(s, 40, 11, "* n34359738368 * n34359738");  // cut at the window's edge
-    EXPECT_EQ(at(s, 1, 12, 20), std::string(20, ' '));
+    EXPECT_EQ(listing.text(s, 1, 12, 20), std::string(20, ' '));
     expectAt(s, 24, 16, "Where n34359738368 = Node 34359738368");
     EXPECT_NE(h.printed.find("                  NODE 17179869184\r\n  LEFT  child of NODE 8589934592\r\n"),
               std::string::npos);
@@ -222,7 +216,7 @@ TEST(TransferFunctions, EscOnTheFirstPageOfADeepNetworkEndsAtOnce) {
 TEST(TransferFunctions, ListingFileMatchesTheGoldenCopy) {
     TempDir dir;
     Harness h;
-    loadFixtureData(h.ws->data, "airqual.dat", 90);
+    loadFixtureData(*h.ws, "airqual.dat", 90);
     h.press(keys::enter);  // Create Network's press-any-key box
     ASSERT_TRUE(h.run(runCreateNetwork));
     h.ws->report.outputFile.reset(std::fopen(dir.file("out.lst").c_str(), "wb"));

@@ -20,6 +20,11 @@ inline std::vector<std::uint8_t> fixtureBytes(const std::string& name) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
+inline std::string fixtureText(const std::string& name) {
+    const auto bytes = fixtureBytes(name);
+    return {bytes.begin(), bytes.end()};
+}
+
 struct BuiltNetwork {
     NodePool nodes;
     const NetworkNode* root = nullptr;

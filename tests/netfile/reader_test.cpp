@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <sstream>
 
 #include "netfile/netfile_support.h"
 #include "netfile/reader.h"
 #include "netfile/writer.h"
-#include "support/temp_dir.h"
 
 namespace morvale::test {
 namespace {
@@ -28,19 +26,20 @@ void setInputs(Bytes& bytes, int record, int left, int right) {
 Bytes nodeOnlyBytes(const Bytes& file) { return Bytes(file.begin() + networkRecordBytes, file.end()); }
 
 TEST(NetworkReader, SharedNodeFixtureLinksByPosition) {
-    const NetworkFile file = parseNetworkFile(fixtureBytes("shared_node.nwk"));
-    ASSERT_FALSE(file.error) << file.error.reason;
+    const NetworkReading fileRead = parseNetworkFile(fixtureBytes("shared_node.nwk"));
+    ASSERT_TRUE(fileRead.ok()) << fileRead.reason;
+    const StoredNetwork& file = fileRead.network;
     EXPECT_EQ(file.counts, (NetworkCounts{3, 21, 15}));
     const NetworkNode& root = *file.root;
     EXPECT_EQ(root.level, 3);
-    EXPECT_EQ(root.kind, 1);
+    EXPECT_EQ(root.kind, NodeKind::twoNodes);
     EXPECT_EQ(root.f, -2.5);
     const NetworkNode& a = *root.left;
     const NetworkNode& b = *root.right;
     EXPECT_EQ(a.d, 0.75);
     EXPECT_EQ(b.e, 3.0);
     EXPECT_EQ(a.left, b.right);  // P, read once and shared
-    EXPECT_EQ(a.left->kind, 0);
+    EXPECT_EQ(a.left->kind, NodeKind::twoVariables);
     EXPECT_EQ(a.left->leftVariable, 1);
     EXPECT_EQ(a.left->rightVariable, 2);
     EXPECT_EQ(a.right->b, 2.0);
@@ -50,11 +49,12 @@ TEST(NetworkReader, SharedNodeFixtureLinksByPosition) {
 }
 
 TEST(NetworkReader, OneLayerFixtureIsItsRoot) {
-    const NetworkFile file = parseNetworkFile(fixtureBytes("one_layer.nwk"));
-    ASSERT_FALSE(file.error) << file.error.reason;
+    const NetworkReading fileRead = parseNetworkFile(fixtureBytes("one_layer.nwk"));
+    ASSERT_TRUE(fileRead.ok()) << fileRead.reason;
+    const StoredNetwork& file = fileRead.network;
     EXPECT_EQ(file.counts, (NetworkCounts{3, 31, 20}));
     const NetworkNode& root = *file.root;
-    EXPECT_EQ(root.kind, 0);
+    EXPECT_EQ(root.kind, NodeKind::twoVariables);
     EXPECT_EQ(root.level, 1);
     EXPECT_EQ(root.leftVariable, 1);
     EXPECT_EQ(root.rightVariable, 3);
@@ -66,9 +66,10 @@ TEST(NetworkReader, SaveReadSaveGivesTheSameNodes) {
     for (unsigned seed = 1; seed <= 10; ++seed) {
         const BuiltNetwork net = randomNetwork(15, seed);
         const NetworkBytes first = serializeNetwork(*net.root, net.counts);
-        ASSERT_FALSE(first.error) << first.error.reason;
-        const NetworkFile read = parseNetworkFile(first.bytes);
-        ASSERT_FALSE(read.error) << read.error.reason;
+        ASSERT_TRUE(first.reason.empty()) << first.reason;
+        const NetworkReading again = parseNetworkFile(first.bytes);
+        ASSERT_TRUE(again.ok()) << again.reason;
+        const StoredNetwork& read = again.network;
         EXPECT_EQ(read.counts, net.counts);
         const NetworkBytes second = serializeNetwork(*read.root, read.counts);
         EXPECT_EQ(nodeOnlyBytes(second.bytes), nodeOnlyBytes(first.bytes)) << "seed " << seed;
@@ -81,8 +82,9 @@ TEST(NetworkReader, HeaderFillerAndUnusedNodesAreIgnored) {
     // A fourth level-1 node that nothing uses, as record 5.
     Bytes unused = Bytes(bytes.begin() + 2 * 42, bytes.begin() + 3 * 42);
     bytes.insert(bytes.begin() + 4 * 42, unused.begin(), unused.end());
-    const NetworkFile file = parseNetworkFile(bytes);
-    ASSERT_FALSE(file.error) << file.error.reason;
+    const NetworkReading fileRead = parseNetworkFile(bytes);
+    ASSERT_TRUE(fileRead.ok()) << fileRead.reason;
+    const StoredNetwork& file = fileRead.network;
     EXPECT_EQ(file.counts, (NetworkCounts{3, 21, 15}));
     EXPECT_EQ(file.nodes.liveCount(), 6u);
     EXPECT_EQ(serializeNetwork(*file.root, file.counts).bytes, fixtureBytes("shared_node.nwk"));
@@ -137,31 +139,15 @@ TEST(NetworkReader, HostileFilesAreRefusedAtTheirFirstFault) {
     for (const HostileFile& hostile : hostileFiles) {
         Bytes bytes = fixtureBytes("shared_node.nwk");
         hostile.damage(bytes);
-        EXPECT_TRUE(checkNetworkFile(bytes)) << hostile.name;
-        const NetworkFile file = parseNetworkFile(bytes);
-        EXPECT_TRUE(file.error) << hostile.name;
-        EXPECT_EQ(file.error.record, hostile.record) << hostile.name << ": " << file.error.reason;
-        EXPECT_EQ(file.error.reason.rfind("record " + std::to_string(hostile.record) + ": ", 0), 0u)
-            << file.error.reason;
+        EXPECT_FALSE(checkNetworkFile(bytes).empty()) << hostile.name;
+        const NetworkReading read = parseNetworkFile(bytes);
+        EXPECT_EQ(read.reason.rfind("record " + std::to_string(hostile.record) + ": ", 0), 0u)
+            << hostile.name << ": " << read.reason;
+        const StoredNetwork& file = read.network;
         EXPECT_EQ(file.root, nullptr) << hostile.name;
         EXPECT_EQ(file.nodes.liveCount(), 0u) << hostile.name;
         EXPECT_EQ(file.counts, NetworkCounts{}) << hostile.name;
     }
-}
-
-TEST(NetworkReader, ReadsFromStreamsAndFiles) {
-    const Bytes fixture = fixtureBytes("shared_node.nwk");
-    std::istringstream whole(std::string(fixture.begin(), fixture.end()));
-    EXPECT_FALSE(readNetworkFile(whole).error);
-
-    TempDir dir;
-    dir.write("net.nwk", std::string(fixture.begin(), fixture.end() - 5));
-    const NetworkFile cut = readNetworkFile(dir.file("net.nwk"));
-    EXPECT_EQ(cut.error.record, 7);
-
-    const NetworkFile missing = readNetworkFile(dir.file("missing.nwk"));
-    EXPECT_EQ(missing.error.record, 0);
-    EXPECT_NE(missing.error.reason.find("cannot open"), std::string::npos) << missing.error.reason;
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ namespace {
 // on the way, each node of the level listed at its first visit.
 void literalCollectLevel(const NetworkNode* node, int level, std::vector<const NetworkNode*>& list) {
     if (node->level == level && std::find(list.begin(), list.end(), node) == list.end()) list.push_back(node);
-    if (node->kind == 1) {
+    if (node->kind == NodeKind::twoNodes) {
         literalCollectLevel(node->left, level, list);
         literalCollectLevel(node->right, level, list);
     }
@@ -23,7 +23,7 @@ void literalCollectLevel(const NetworkNode* node, int level, std::vector<const N
 TEST(NetworkWriter, OneLayerFileByteForByte) {
     const BuiltNetwork net = oneLayerNetwork();
     const NetworkBytes file = serializeNetwork(*net.root, net.counts);
-    ASSERT_FALSE(file.error) << file.error.reason;
+    ASSERT_EQ(file.reason, "");
     EXPECT_EQ(file.bytes.size(), 84u);
     EXPECT_EQ(file.bytes, fixtureBytes("one_layer.nwk"));
 }
@@ -31,7 +31,7 @@ TEST(NetworkWriter, OneLayerFileByteForByte) {
 TEST(NetworkWriter, SharedNodeIsWrittenOnceInOrderOfFirstVisit) {
     const BuiltNetwork net = sharedNodeNetwork();
     const NetworkBytes file = serializeNetwork(*net.root, net.counts);
-    ASSERT_FALSE(file.error) << file.error.reason;
+    ASSERT_EQ(file.reason, "");
     EXPECT_EQ(file.bytes, fixtureBytes("shared_node.nwk"));
 }
 
@@ -52,14 +52,14 @@ TEST(NetworkWriter, SameNetworkGivesTheSameBytes) {
     const BuiltNetwork net = randomNetwork(12, 7);
     const NetworkBytes first = serializeNetwork(*net.root, net.counts);
     const NetworkBytes second = serializeNetwork(*net.root, net.counts);
-    ASSERT_FALSE(first.error) << first.error.reason;
+    ASSERT_EQ(first.reason, "");
     EXPECT_EQ(first.bytes, second.bytes);
 }
 
 TEST(NetworkWriter, DeepNetworkIsWritten) {
     const BuiltNetwork net = randomNetwork(2000, 3, 24, 24);
     const NetworkBytes file = serializeNetwork(*net.root, net.counts);
-    ASSERT_FALSE(file.error) << file.error.reason;
+    ASSERT_EQ(file.reason, "");
     EXPECT_EQ(file.bytes.size() % networkRecordBytes, 0u);
 }
 
@@ -71,9 +71,8 @@ TEST(NetworkWriter, CoefficientWithoutReal6IsRefused) {
         const NetworkNode* q = net.root->left->right;
         const_cast<NetworkNode*>(q)->c = value;
         const NetworkBytes file = serializeNetwork(*net.root, net.counts);
-        EXPECT_TRUE(file.error) << value;
-        EXPECT_EQ(file.error.record, 3) << value;  // Q: the second node record
-        EXPECT_NE(file.error.reason.find("c = "), std::string::npos) << file.error.reason;
+        // Q: the second node record
+        EXPECT_TRUE(file.reason.starts_with("record 3: c = ")) << value << ": " << file.reason;
         EXPECT_TRUE(file.bytes.empty());
     }
 }
@@ -82,7 +81,7 @@ TEST(NetworkWriter, TinyCoefficientIsWrittenAsZero) {
     BuiltNetwork net = oneLayerNetwork();
     const_cast<NetworkNode*>(net.root)->e = 1e-40;
     const NetworkBytes file = serializeNetwork(*net.root, net.counts);
-    ASSERT_FALSE(file.error) << file.error.reason;
+    ASSERT_EQ(file.reason, "");
     EXPECT_EQ(file.bytes, fixtureBytes("one_layer.nwk"));
 }
 
@@ -92,7 +91,7 @@ TEST(NetworkWriter, CountsTheFileCouldNotHoldAreRefused) {
     for (const NetworkCounts& counts : refused) {
         const BuiltNetwork net = sharedNodeNetwork();
         const NetworkBytes file = serializeNetwork(*net.root, counts);
-        EXPECT_TRUE(file.error) << counts.variableCount << " " << counts.observationCount << " " << counts.trainingCount;
+        EXPECT_NE(file.reason, "") << counts.variableCount << " " << counts.observationCount << " " << counts.trainingCount;
     }
 }
 

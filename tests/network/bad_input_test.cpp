@@ -18,7 +18,7 @@ struct Case {
     std::function<double(int r)> y;
 };
 
-double wave(int r, int v) { return std::sin(1.3 * r + 0.7 * v) + 0.1 * v; }
+using test::wave;
 
 const Case cases[] = {
     {"constant columns", [](int r, int v) { return v <= 3 ? 3.0 : wave(r, v); }, [](int r) { return 1.0 + r % 4; }},
@@ -60,12 +60,13 @@ TEST(BadInput, EveryLayerCompletesWithComparableScores) {
             bestNode = best.best;
             inputCount = buildNextLayerInputs(*data, pool);
             for (int r = 1; r <= data->observationCount; ++r) {
-                for (int c = 1; c <= inputCount; ++c) EXPECT_TRUE(std::isfinite(data->x[r][c])) << r << "," << c;
+                for (int c = 1; c <= inputCount; ++c) {
+                    EXPECT_TRUE(std::isfinite(pool.carriedColumns[r][c])) << r << "," << c;
+                }
             }
             releaseUnusedNodes(pool, inputCount, bestNode, previousBestNode);
         }
-        Network network;
-        installNetwork(network, pool, bestNode ? bestNode : previousBestNode);
+        takeNetwork(pool, bestNode ? bestNode : previousBestNode);
     }
 }
 

@@ -22,7 +22,7 @@
 namespace morvale {
 namespace {
 
-std::uint64_t bits(double value) { return std::bit_cast<std::uint64_t>(value); }
+using test::bits;
 
 FitSettings on(KernelPath path) {
     FitSettings settings;
@@ -40,7 +40,7 @@ const char* nameOf(KernelPath path) { return path == KernelPath::avx2 ? "avx2" :
 
 // Each path's fit of every pair of the layer against addCandidate, then the
 // layer is made and carried so the next one runs on node outputs.
-void expectLayersMatchTheReference(DataSet& data, int layers) {
+void expectLayersMatchTheReference(const DataSet& data, int layers) {
     CandidatePool pool;
     std::int16_t inputCount = data.variableCount;
     for (std::int16_t layer = 1; layer <= layers && inputCount >= 2; ++layer) {
@@ -58,7 +58,7 @@ void expectLayersMatchTheReference(DataSet& data, int layers) {
         for (KernelPath path : availablePaths()) {
             SCOPED_TRACE(nameOf(path));
             std::vector<CandidateFit> fits;
-            fitLayerCandidates(data, inputCount, firstLayer, fits, on(path));
+            fitLayerCandidates(layerTables(data, pool, inputCount, firstLayer), fits, on(path));
             for (std::size_t i = 1; i < expected.size(); ++i) {
                 const CandidateFit& fit = fits[i];
                 const double actual[] = {fit.a, fit.b, fit.c, fit.d, fit.e, fit.f, fit.error};
@@ -71,7 +71,6 @@ void expectLayersMatchTheReference(DataSet& data, int layers) {
         makeLayerCandidates(data, pool, inputCount, firstLayer, layer, nullptr);
         inputCount = buildNextLayerInputs(data, pool);
     }
-    restoreSavedCopies(data);
 }
 
 std::unique_ptr<DataSet> readExample(const std::string& name) {
@@ -104,7 +103,7 @@ struct HostileCase {
     std::function<double(int r)> y;
 };
 
-double wave(int r, int v) { return std::sin(1.3 * r + 0.7 * v) + 0.1 * v; }
+using test::wave;
 
 TEST(CandidateKernels, AgreeWithTheReferenceOnHostileColumns) {
     const HostileCase cases[] = {
@@ -196,18 +195,16 @@ TEST(CandidateKernels, AgreeWithTheReferenceOnTheLargestDataSet) {
 TEST(CandidateKernels, ThreadsGiveTheResultsOfOne) {
     auto data = test::makeDataSet(largestDataSetRows(), 100);
     CandidatePool alone;
-    Network one;
     ConstructionObserver unobserved;
     StoppingRule options;
     options.maxLayers = 4;
     options.percentImprovement = -1e9;
-    buildNetwork(*data, options, alone, one, unobserved);
+    const Network one = buildNetwork({*data, options}, alone, unobserved).network;
     for (int threads : {2, 5, 16}) {
         SCOPED_TRACE(threads);
         CandidatePool shared;
         shared.fitSettings.workers = std::make_shared<WorkerPool>(threads);
-        Network many;
-        buildNetwork(*data, options, shared, many, unobserved);
+        const Network many = buildNetwork({*data, options}, shared, unobserved).network;
         ASSERT_NE(many.root, nullptr);
         NodeEvaluator oneEvaluator(*one.root), manyEvaluator(*many.root);
         ASSERT_EQ(oneEvaluator.nodeCount(), manyEvaluator.nodeCount());
@@ -215,8 +212,9 @@ TEST(CandidateKernels, ThreadsGiveTheResultsOfOne) {
             EXPECT_EQ(bits(manyEvaluator.evaluate(data->x[r])), bits(oneEvaluator.evaluate(data->x[r]))) << r;
         }
         std::vector<CandidateFit> oneFits, manyFits;
-        fitLayerCandidates(*data, data->variableCount, true, oneFits);
-        fitLayerCandidates(*data, data->variableCount, true, manyFits, shared.fitSettings);
+        const LayerTables tables = layerTables(*data, alone, data->variableCount, true);
+        fitLayerCandidates(tables, oneFits);
+        fitLayerCandidates(tables, manyFits, shared.fitSettings);
         for (std::size_t i = 1; i < oneFits.size(); ++i) {
             ASSERT_EQ(bits(manyFits[i].error), bits(oneFits[i].error)) << i;
             ASSERT_EQ(bits(manyFits[i].e), bits(oneFits[i].e)) << i;
@@ -228,16 +226,20 @@ struct TableCase {
     int rows, columns, training;
     std::size_t stride;
     std::size_t sampleEvery;  // candidates compared with the scalar code
+    int blockRows = defaultBlockRows;
 };
 
 // Tables beyond the menus' limits, with room to spare in each row: 600 rows
-// (more than one block of rows) and 30 columns (435 candidates), and a table
-// of 5.9 MB, whose rows are taken in several passes. The fits agree with the
-// scalar sums and solve on the same tables and with the error summed in row
-// order, on one thread and on several.
+// (more than one kernel block of rows) and 30 columns (435 candidates), and a
+// table of 5.9 MB, whose rows are taken in several passes; and both summed in
+// blocks of rows, one block ending inside a pass and one at the end of the
+// training rows. The fits agree with the scalar sums and solve on the same
+// tables and with the error summed in row order by blocks, on one thread and
+// on several.
 TEST(CandidateKernels, AgreeWithTheReferenceOnTablesOfAnySize) {
-    for (const TableCase& test : {TableCase{600, 30, 420, 37, 1}, TableCase{12000, 60, 9000, 61, 17}}) {
-        SCOPED_TRACE(test.rows);
+    for (const TableCase& test : {TableCase{600, 30, 420, 37, 1}, TableCase{12000, 60, 9000, 61, 17},
+                                  TableCase{600, 30, 420, 37, 3, 7}, TableCase{12000, 60, 9000, 61, 41, 4500}}) {
+        SCOPED_TRACE(std::to_string(test.rows) + " rows in blocks of " + std::to_string(test.blockRows));
         std::mt19937 random(static_cast<unsigned>(test.columns));
         std::uniform_real_distribution<double> value(-2.0, 3.0);
         std::vector<double> table((static_cast<std::size_t>(test.rows) + 1) * test.stride);
@@ -250,7 +252,7 @@ TEST(CandidateKernels, AgreeWithTheReferenceOnTablesOfAnySize) {
             y[static_cast<std::size_t>(r)] = 1 + at(r, 3) * at(r, 7) + 0.1 * value(random);
         }
         const LayerTables tables{table.data(), table.data(), test.stride, y.data(), test.training, test.rows,
-                                 test.columns};
+                                 test.columns, test.blockRows};
         for (KernelPath path : availablePaths()) {
             SCOPED_TRACE(nameOf(path));
             std::vector<CandidateFit> fits, threadedFits;
@@ -268,13 +270,14 @@ TEST(CandidateKernels, AgreeWithTheReferenceOnTablesOfAnySize) {
                     const BasisVector k =
                         solveNormalEquations(buildNormalMatrix(tables, p, q), buildRightHandSide(tables, p, q));
                     NetworkNode node = test::variableNode(p, q, {k[1], k[2], k[3], k[4], k[5], k[6]});
-                    double squaredError = 0, squaredOutput = 0;
-                    for (int r = test.training + 1; r <= test.rows; ++r) {
-                        const double observed = y[static_cast<std::size_t>(r)];
-                        const double difference = observed - nodePolynomial(node, at(r, p), at(r, q));
-                        squaredError += difference * difference;
-                        squaredOutput += observed * observed;
-                    }
+                    const auto difference = [&](int r) {
+                        return y[static_cast<std::size_t>(r)] - nodePolynomial(node, at(r, p), at(r, q));
+                    };
+                    const double squaredError = sumByBlocks(test.training + 1, test.rows, test.blockRows,
+                                                            [&](int r) { return difference(r) * difference(r); });
+                    const double squaredOutput =
+                        sumByBlocks(test.training + 1, test.rows, test.blockRows,
+                                    [&](int r) { return y[static_cast<std::size_t>(r)] * y[static_cast<std::size_t>(r)]; });
                     const double actual[] = {fit.a, fit.b, fit.c, fit.d, fit.e, fit.f, fit.error};
                     const double expected[] = {k[1], k[2], k[3], k[4], k[5], k[6],
                                                relativeError(squaredError, squaredOutput)};
@@ -287,10 +290,10 @@ TEST(CandidateKernels, AgreeWithTheReferenceOnTablesOfAnySize) {
     }
 }
 
-// An abandoned read leaves other values in x than in the saved copy: the fit takes x,
-// the first layer's outputs take the saved copy, on every path. One value as read
+// Where x and the saved copy differ, the fit takes x and the first layer's
+// outputs take the saved copy, on every path. One value as read
 // makes some outputs overflow on a training row only.
-TEST(CandidateKernels, FitXAndScoreTheDataAsReadAfterAnAbandonedRead) {
+TEST(CandidateKernels, FitXAndScoreTheDataAsRead) {
     std::vector<test::Observation> rows;
     for (int r = 1; r <= 14; ++r) rows.push_back({wave(r, 0), wave(r, 1), wave(r, 2), wave(r, 3), wave(r, 4), wave(r, 5)});
     auto data = test::makeDataSet(rows, 9);
@@ -304,7 +307,7 @@ TEST(CandidateKernels, FitXAndScoreTheDataAsReadAfterAnAbandonedRead) {
     }
     for (KernelPath path : availablePaths()) {
         std::vector<CandidateFit> fits;
-        fitLayerCandidates(*data, 5, true, fits, on(path));
+        fitLayerCandidates(layerTables(*data, reference, 5, true), fits, on(path));
         for (int i = 1; i <= reference.candidateCount; ++i) {
             EXPECT_EQ(bits(fits[static_cast<std::size_t>(i)].error), bits(reference.candidateRecords[i]->error))
                 << nameOf(path) << " " << i;

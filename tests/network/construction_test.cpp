@@ -3,6 +3,7 @@
 #include <bit>
 #include <memory>
 #include <random>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -31,6 +32,7 @@ struct StoppingCase {
     std::vector<double> layerMinima;  // what each layer would score
     int layersBuilt;
     int layersReported;  // the root is the best node of this layer (0: none)
+    bool endedByLimit = false;  // the rule would have gone on without its layer limit
 };
 
 class StoppingRules : public testing::TestWithParam<StoppingCase> {};
@@ -47,6 +49,7 @@ TEST_P(StoppingRules, BuildsAndChoosesTheRootAsTheLoopSays) {
         completeLayer(state, {c.layerMinima[layer - 1], &bestOfLayer[layer]});
     }
     EXPECT_EQ(state.layerCount, c.layersBuilt) << c.name;
+    EXPECT_EQ(endedByLayerLimit(state, options), c.endedByLimit) << c.name;
     const NetworkNode* root = chooseRoot(state);
     EXPECT_EQ(state.layerCount, c.layersReported) << c.name;
     EXPECT_EQ(root, c.layersReported == 0 ? nullptr : &bestOfLayer[static_cast<std::size_t>(c.layersReported)])
@@ -58,9 +61,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         StoppingCase{"worse third layer is dropped", 10, 0, 6, {0.25, 0.2, 0.21}, 3, 2},
         StoppingCase{"small gain ends the loop but keeps the layer", 10, 0, 6, {0.25, 0.2, 0.19}, 3, 3},
-        StoppingCase{"one layer allowed", 0, 0, 1, {0.9}, 1, 1},
+        StoppingCase{"one layer allowed", 0, 0, 1, {0.9}, 1, 1, true},
+        StoppingCase{"the limit ends a falling error", 10, 0, 2, {0.5, 0.4}, 2, 2, true},
+        StoppingCase{"the limit is the last layer the rule wanted", 10, 0, 2, {0.5, 0.49}, 2, 2},
         StoppingCase{"fifty per cent builds nothing", 50, 0, 6, {}, 0, 0},
-        StoppingCase{"no layer allowed", 0, 0, 0, {}, 0, 0},
+        StoppingCase{"no layer allowed", 0, 0, 0, {}, 0, 0, true},
         StoppingCase{"minimum error reached", 0, 0.005, 6, {0.1, 0.004, 0.003}, 2, 2},
         StoppingCase{"layer without candidates is dropped", 0, 0, 6, {0.3, 9999.0}, 2, 1},
         StoppingCase{"equal minimum stops and keeps the last layer", 0, 0, 6, {0.3, 0.3}, 2, 2}),
@@ -72,36 +77,54 @@ TEST(CreateNetwork, RefusesWithoutData) {
     ASSERT_TRUE(h.run(runCreateNetwork));
     EXPECT_EQ(h.wait(0).text(20, 15, 40), " Data has not been read into memory yet!");
     EXPECT_EQ(h.wait(0).attr(20, 15), 0x4F);
-    EXPECT_FALSE(h.ws->network.networkBuilt);
+    EXPECT_FALSE(isUsable(h.ws->network));
 }
 
-// Counts that reach beyond the tables, from wherever they came, stop the
-// driver before any row or column is touched.
+// Counts that reach beyond the tables, or X values as read of another shape
+// than x, stop the driver before any row or column is touched.
 TEST(BuildNetwork, RefusesCountsBeyondTheTables) {
     const struct {
         const char* name;
-        void (*spoil)(DataTable&);
+        void (*spoil)(DataSet&);
     } cases[] = {
-        {"25 variables", [](DataTable& t) { t.variableCount = 25; }},
-        {"negative variables", [](DataTable& t) { t.variableCount = -1; }},
-        {"151 observations", [](DataTable& t) { t.observationCount = 151; }},
-        {"more training rows than observations", [](DataTable& t) { t.trainingCount = t.observationCount + 1; }},
-        {"negative training rows", [](DataTable& t) { t.trainingCount = -1; }},
-        {"a table wider than the other", [](DataTable& t) { t.x.grow(t.x.rowCount(), maxVariables + 6); }},
+        {"25 variables", [](DataSet& t) { t.variableCount = 25; }},
+        {"negative variables", [](DataSet& t) { t.variableCount = -1; }},
+        {"151 observations", [](DataSet& t) { t.observationCount = 151; }},
+        {"more training rows than observations", [](DataSet& t) { t.trainingCount = t.observationCount + 1; }},
+        {"negative training rows", [](DataSet& t) { t.trainingCount = -1; }},
+        {"x wider than the values as read", [](DataSet& t) { t.x.grow(t.x.rowCount(), maxVariables + 6); }},
+        {"values as read wider than x", [](DataSet& t) { t.saved.x.grow(t.x.rowCount(), maxVariables + 6); }},
     };
     for (const auto& c : cases) {
-        for (const bool inSavedCopy : {false, true}) {
-            auto data = std::make_unique<DataSet>();
-            loadFixtureData(*data, "trees.dat", 20);
-            c.spoil(inSavedCopy ? data->saved : data->table());
-            CandidatePool pool;
-            Network network;
-            ConstructionObserver unobserved;
-            EXPECT_THROW(buildNetwork(*data, StoppingRule{}, pool, network, unobserved), std::invalid_argument)
-                << c.name << (inSavedCopy ? " in the saved copy" : "");
-            EXPECT_FALSE(network.networkBuilt);
-        }
+        auto data = std::make_unique<DataSet>();
+        loadFixtureData(*data, "trees.dat", 20);
+        c.spoil(*data);
+        CandidatePool pool;
+        ConstructionObserver unobserved;
+        EXPECT_THROW(buildNetwork({*data, StoppingRule{}}, pool, unobserved), std::invalid_argument) << c.name;
     }
+}
+
+// The construction works in tables of its own: one stopped by an exception
+// after its first layer leaves the data as it was.
+TEST(BuildNetwork, AnObserverThatThrowsLeavesTheDataAsItWas) {
+    class Stop final : public ConstructionObserver {
+    public:
+        void layerCompleted(const ConstructionState&) override { throw std::runtime_error("stopped"); }
+    };
+    auto data = std::make_unique<DataSet>();
+    loadFixtureData(*data, "airqual.dat", 90);
+    const DataSet before = *data;
+    CandidatePool pool;
+    Stop stop;
+    EXPECT_THROW(buildNetwork({*data, StoppingRule{}}, pool, stop), std::runtime_error);
+    EXPECT_EQ(data->x, before.x);
+    EXPECT_EQ(data->y, before.y);
+    EXPECT_EQ(data->saved.x, before.saved.x);
+    EXPECT_EQ(data->variableCount, before.variableCount);
+    EXPECT_EQ(data->observationCount, before.observationCount);
+    EXPECT_EQ(data->trainingCount, before.trainingCount);
+    EXPECT_GT(pool.carriedColumns.columnCount(), 0);  // the work was under way in the pool
 }
 
 // Beyond the menus' tables: 400 observations of 30 variables, 435
@@ -116,7 +139,7 @@ TEST(BuildNetwork, DataOfAnySizeBuildsAsTheReferenceDoes) {
     }
     StoppingRule options;
     options.maxLayers = 3;
-    auto build = [&](bool reference) {
+    auto build = [&](bool reference, int blockRows) {
         auto data = std::make_unique<DataSet>(0, 0);
         data->x.grow(400, 30);
         data->y.resize(401);
@@ -130,25 +153,31 @@ TEST(BuildNetwork, DataOfAnySizeBuildsAsTheReferenceDoes) {
         storeSavedCopies(*data);
         CandidatePool pool;
         pool.fitSettings.onePairAtATime = reference;
-        Network network;
+        pool.fitSettings.blockRows = blockRows;
+        if (!reference) pool.fitSettings.workers = std::make_shared<WorkerPool>(3);
         ConstructionObserver unobserved;
-        const ConstructionOutcome outcome = buildNetwork(*data, options, pool, network, unobserved);
-        EXPECT_EQ(outcome.layerCount, 3);
+        const ConstructionResult built = buildNetwork({data->table(), options}, pool, unobserved);
+        EXPECT_EQ(built.layerCount, 3);
         std::vector<double> outputs;
-        NodeEvaluator evaluator(*network.root);
+        NodeEvaluator evaluator(*built.network.root);
         for (int r = 1; r <= 400; ++r) outputs.push_back(evaluator.evaluate(data->x[r]));
         return std::pair(evaluator.nodeCount(), outputs);
     };
-    const auto fast = build(false), reference = build(true);
-    EXPECT_EQ(fast.first, reference.first);
-    for (std::size_t r = 0; r < fast.second.size(); ++r) {
-        ASSERT_EQ(std::bit_cast<std::uint64_t>(fast.second[r]), std::bit_cast<std::uint64_t>(reference.second[r])) << r;
+    // In one block, and in blocks of 64 rows that end inside the training and the checking rows.
+    for (const int blockRows : {defaultBlockRows, 64}) {
+        SCOPED_TRACE(blockRows);
+        const auto fast = build(false, blockRows), reference = build(true, blockRows);
+        EXPECT_EQ(fast.first, reference.first);
+        for (std::size_t r = 0; r < fast.second.size(); ++r) {
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(fast.second[r]), std::bit_cast<std::uint64_t>(reference.second[r]))
+                << r;
+        }
     }
 }
 
-TEST(CreateNetwork, BuildsReportsAndRestoresTheData) {
+TEST(CreateNetwork, BuildsReportsAndLeavesTheData) {
     Harness h;
-    loadFixtureData(h.ws->data, "stackls.dat", 14);
+    loadFixtureData(*h.ws, "stackls.dat", 14);
     const DataSet before = h.ws->data;
     h.press(keys::enter);
     ASSERT_TRUE(h.run(runCreateNetwork));
@@ -159,13 +188,22 @@ TEST(CreateNetwork, BuildsReportsAndRestoresTheData) {
     EXPECT_EQ(done.attr(column(4), row(2)), 0x02);
     EXPECT_EQ(done.text(column(39), row(4), 4), "   0");  // nodes remaining after the last pair
     EXPECT_EQ(done.attr(column(39), row(4)), 0x1F);
-    EXPECT_TRUE(h.ws->network.networkBuilt);
+    EXPECT_TRUE(isUsable(h.ws->network));
     ASSERT_NE(h.ws->network.root, nullptr);
     EXPECT_EQ(h.ws->data.x, before.x);
     EXPECT_EQ(h.ws->data.variableCount, before.variableCount);
     EXPECT_EQ(h.ws->data.trainingCount, before.trainingCount);
     const std::string reported = done.text(column(45), row(11), 1);
     EXPECT_EQ(std::to_string(h.ws->network.root->level), reported);
+}
+
+TEST(CreateNetwork, TheAvailableMemoryFitsItsField) {
+    Harness h;
+    loadFixtureData(*h.ws, "stackls.dat", 14);
+    h.pc.host.freeMemory = [] { return 21'992'521'728LL; };
+    h.press(keys::enter);
+    ASSERT_TRUE(h.run(runCreateNetwork));
+    EXPECT_EQ(h.wait(0).text(column(21), row(2), 26), "Available Memory:  20973M ");
 }
 
 // The values after each candidate are written only when they will be seen:
@@ -185,13 +223,12 @@ TEST(CreateNetwork, EveryPresentationShowsTheLastCandidate) {
         std::vector<Shown> shown;
     };
     Harness h;
-    loadFixtureData(h.ws->data, "stackls.dat", 15);  // two layers
+    loadFixtureData(*h.ws, "stackls.dat", 15);  // two layers
     Expected expected;
     {
         DataSet data = h.ws->data;
         CandidatePool pool;
-        Network network;
-        buildNetwork(data, h.ws->stopping, pool, network, expected);
+        buildNetwork({data, h.ws->stopping}, pool, expected);
     }
     std::vector<Shown> presented;
     h.pc.host.presentationDue = [](const Pc&) { return true; };
@@ -208,27 +245,27 @@ TEST(CreateNetwork, EveryPresentationShowsTheLastCandidate) {
 
 TEST(CreateNetwork, NoLayerAllowedReplacesTheNetworkByOneWithoutRoot) {
     Harness h;
-    loadFixtureData(h.ws->data, "trees.dat", 20);
+    loadFixtureData(*h.ws, "trees.dat", 20);
     h.press(keys::enter).press(keys::enter);
     ASSERT_TRUE(h.run(runCreateNetwork));
     ASSERT_NE(h.ws->network.root, nullptr);
     h.ws->stopping.percentImprovement = 50.0;
     ASSERT_TRUE(h.run(runCreateNetwork));
     h.waitShowing("A Neural Network has been constructed with 0 layers.", 1);
-    EXPECT_TRUE(h.ws->network.networkBuilt);
+    EXPECT_FALSE(isUsable(h.ws->network));
     EXPECT_EQ(h.ws->network.root, nullptr);
 }
 
 TEST(CreateNetwork, OneVariableGivesTwoEmptyLayersAndNoRoot) {
     Harness h;
-    loadFixtureData(h.ws->data, "trees.dat", 20);
+    loadFixtureData(*h.ws, "trees.dat", 20);
     h.ws->data.variableCount = 1;
     storeSavedCopies(h.ws->data);
     h.press(keys::enter);
     ASSERT_TRUE(h.run(runCreateNetwork));
     EXPECT_TRUE(h.wait(0).contains("A Neural Network has been constructed with 2 layers."));
     EXPECT_EQ(h.wait(0).text(column(39), row(9), 15), "   9999.0000000");
-    EXPECT_TRUE(h.ws->network.networkBuilt);
+    EXPECT_FALSE(isUsable(h.ws->network));
     EXPECT_EQ(h.ws->network.root, nullptr);
 }
 
@@ -239,7 +276,7 @@ TEST(CreateNetwork, NoUsableNodeIsSaidBelowTheResultLine) {
     for (const int variables : {1, 2}) {
         TempDir dir;
         Harness h;
-        loadFixtureData(h.ws->data, "trees.dat", 20);
+        loadFixtureData(*h.ws, "trees.dat", 20);
         h.ws->data.variableCount = static_cast<std::int16_t>(variables);
         storeSavedCopies(h.ws->data);
         h.ws->report.outputFile.reset(std::fopen(dir.file("out.lst").c_str(), "wb"));
@@ -265,7 +302,7 @@ TEST(CreateNetwork, NoUsableNodeIsSaidBelowTheResultLine) {
 TEST(CreateNetwork, ListingFileMatchesTheGoldenCopy) {
     TempDir dir;
     Harness h;
-    loadFixtureData(h.ws->data, "stackls.dat", 15);  // the second layer has candidates, and is dropped
+    loadFixtureData(*h.ws, "stackls.dat", 15);  // the second layer has candidates, and is dropped
     h.ws->report.outputFile.reset(std::fopen(dir.file("out.lst").c_str(), "wb"));
     h.ws->report.echoToPrinter = true;
     h.press(keys::enter);
@@ -282,7 +319,7 @@ TEST(CreateNetwork, ListingFileMatchesTheGoldenCopy) {
 // nor the network: each is reported once, switched off, and the build goes on.
 TEST(CreateNetwork, ListingsThatFailAreSwitchedOffAndTheBuildGoesOn) {
     Harness h;
-    loadFixtureData(h.ws->data, "stackls.dat", 15);
+    loadFixtureData(*h.ws, "stackls.dat", 15);
     h.ws->report.outputFileName = "/dev/full";
     h.ws->report.outputFile.reset(std::fopen("/dev/full", "wb"));
     h.ws->report.echoToPrinter = true;
@@ -295,9 +332,9 @@ TEST(CreateNetwork, ListingsThatFailAreSwitchedOffAndTheBuildGoesOn) {
     EXPECT_TRUE(h.wait(2).contains("A Neural Network has been constructed with 1 layers."));
     EXPECT_FALSE(h.ws->report.echoToPrinter);
     EXPECT_FALSE(h.ws->report.echoToFile());
-    EXPECT_TRUE(h.ws->network.networkBuilt);
+    EXPECT_TRUE(isUsable(h.ws->network));
     EXPECT_NE(h.ws->network.root, nullptr);
-    EXPECT_TRUE(h.ws->data.dataLoaded);
+    EXPECT_TRUE(h.ws->dataLoaded);
 }
 
 TEST(CreateNetwork, AKeyDuringPrintingAsksWhetherToStop) {
@@ -308,7 +345,7 @@ TEST(CreateNetwork, AKeyDuringPrintingAsksWhetherToStop) {
     // A two-character key is one answer, and not a yes.
     for (const Answer& answer : {Answer{keys::ch('y'), 'Y'}, Answer{keys::ch('n'), 'N'}, Answer{keys::f(1), '\0'}}) {
         Harness h;
-        loadFixtureData(h.ws->data, "trees.dat", 20);
+        loadFixtureData(*h.ws, "trees.dat", 20);
         h.ws->report.echoToPrinter = true;
         h.typeAhead(keys::f(2));
         h.press(answer.key).press(keys::enter);
@@ -328,7 +365,7 @@ TEST(CreateNetwork, AKeyDuringPrintingAsksWhetherToStop) {
 
 TEST(CreateNetwork, KeysAreNotReadWhileNothingIsPrinted) {
     Harness h;
-    loadFixtureData(h.ws->data, "trees.dat", 20);
+    loadFixtureData(*h.ws, "trees.dat", 20);
     h.typeAhead(keys::ch('x'));
     ASSERT_TRUE(h.run(runCreateNetwork));  // the waiting key answers "Press any key"
     EXPECT_TRUE(h.waits().empty());

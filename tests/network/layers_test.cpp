@@ -33,7 +33,7 @@ std::unique_ptr<DataSet> nearQuadraticDataSet(int variables, int observations, i
     return makeDataSet(rows, trainingCount);
 }
 
-uint64_t bits(double value) { return std::bit_cast<uint64_t>(value); }
+using test::bits;
 
 // A table checked as one: a failure names its first wrong slot, once.
 template <typename Table, typename Good>
@@ -58,7 +58,8 @@ void expectColumnsAreEvaluations(const DataSet& data, const CandidatePool& pool,
     for (int c = 1; c <= inputCount; ++c) {
         NodeEvaluator evaluator(*pool.layerInputs[c]);
         for (int r = 1; r <= data.observationCount; ++r) {
-            ASSERT_EQ(bits(data.x[r][c]), bits(evaluator.evaluate(savedRow(data, r)))) << "column " << c << ", row " << r;
+            ASSERT_EQ(bits(pool.carriedColumns[r][c]), bits(evaluator.evaluate(savedRow(data, r))))
+                << "column " << c << ", row " << r;
         }
     }
 }
@@ -82,7 +83,7 @@ TEST(AddCandidate, MakesThePairsInOrderAndLinksTheirNodes) {
     ASSERT_EQ(pool.candidateCount, 6);
     for (std::size_t i = 1; i <= pairs.size(); ++i) {
         const NetworkNode& node = *pool.candidateNodes[i];
-        EXPECT_EQ(node.kind, 0);
+        EXPECT_EQ(node.kind, NodeKind::twoVariables);
         EXPECT_EQ(node.level, 1);
         EXPECT_EQ(node.leftVariable, std::get<0>(pairs[i - 1]));
         EXPECT_EQ(node.rightVariable, std::get<1>(pairs[i - 1]));
@@ -96,7 +97,7 @@ TEST(AddCandidate, MakesThePairsInOrderAndLinksTheirNodes) {
     EXPECT_EQ(made, pairs);
     for (std::size_t i = 1; i <= pairs.size(); ++i) {
         const NetworkNode& node = *pool.candidateNodes[i];
-        EXPECT_EQ(node.kind, 1);
+        EXPECT_EQ(node.kind, NodeKind::twoNodes);
         EXPECT_EQ(node.level, 2);
         EXPECT_EQ(node.left, pool.layerInputs[std::get<0>(pairs[i - 1])]);
         EXPECT_EQ(node.right, pool.layerInputs[std::get<1>(pairs[i - 1])]);
@@ -104,9 +105,9 @@ TEST(AddCandidate, MakesThePairsInOrderAndLinksTheirNodes) {
     expectColumnsAreEvaluations(*data, pool, buildNextLayerInputs(*data, pool));
 }
 
-// An abandoned read leaves part of another file in x but not in saved.x: the
-// fit takes x, the outputs are the nodes evaluated on the X values as read.
-TEST(AddCandidate, AfterAnAbandonedReadFitsXAndEvaluatesTheDataAsRead) {
+// Where x and the X values as read (saved.x) differ, the fit takes x and the
+// outputs are the nodes evaluated on the values as read.
+TEST(AddCandidate, FitsXAndEvaluatesTheDataAsRead) {
     auto data = nearQuadraticDataSet(3, 12, 8, 4);
     for (int r = 1; r <= 5; ++r) {
         for (int v = 1; v <= 3; ++v) data->x[r][v] = 10.0 * r - v;
@@ -194,16 +195,19 @@ TEST(LayerSelection, ChoosesTheBestAndCarriesTheSurvivors) {
         EXPECT_EQ(best.minimum, test.minimum);
         EXPECT_EQ(best.best, test.best ? nodes[test.best] : nullptr);
 
-        data->x[150][24] = 5;  // cleared with the rest
+        pool.carriedColumns = ObservationTable(data->observationCount, static_cast<int>(test.variables));
+        pool.carriedColumns[1][1] = 5;  // an earlier layer's, overwritten with the rest
+        const DataSet before = *data;
         const std::int16_t inputs = buildNextLayerInputs(*data, pool);
         ASSERT_EQ(inputs, static_cast<std::int16_t>(test.carried.size()));
-        ObservationTable expected(maxObservations, maxVariables);
+        ObservationTable expected(data->observationCount, static_cast<int>(test.variables));
         for (int r = 1; r <= data->observationCount; ++r) {
             for (int c = 1; c <= inputs; ++c) {
                 expected[r][c] = 100.0 * test.carried[static_cast<std::size_t>(c - 1)] + r;
             }
         }
-        for (int r = 0; r <= maxObservations && !HasFailure(); ++r) EXPECT_EQ(data->x[r], expected[r]) << "row " << r;
+        EXPECT_EQ(pool.carriedColumns, expected);
+        EXPECT_EQ(data->x, before.x);  // the data set is only read
         for (std::size_t k = 0; k < test.carried.size(); ++k) {
             EXPECT_EQ(pool.layerInputs[k + 1], nodes[test.carried[k]]);
         }
@@ -323,9 +327,8 @@ TEST(LayerBuilding, ALayerWithNothingBelowOneEndsTheInputs) {
 TEST(ClearCandidatePool, DropsAnUnfinishedConstructionAndLeavesTheNetwork) {
     auto data = nearQuadraticDataSet(4, 12, 8, 6);
     CandidatePool pool;
-    Network network;
     makeLayerCandidates(*data, pool, 4, true, 1, nullptr);
-    installNetwork(network, pool, selectLayerBest(pool).best);
+    const Network network = takeNetwork(pool, selectLayerBest(pool).best);
     ASSERT_NE(network.root, nullptr);
 
     // Stopped inside its second layer.
@@ -348,7 +351,7 @@ std::size_t reachableCount(std::vector<const NetworkNode*> pending) {
         const NetworkNode* node = pending.back();
         pending.pop_back();
         if (!node || !seen.insert(node).second) continue;
-        if (node->kind == 1) pending.insert(pending.end(), {node->left, node->right});
+        if (node->kind == NodeKind::twoNodes) pending.insert(pending.end(), {node->left, node->right});
     }
     return seen.size();
 }
@@ -367,7 +370,7 @@ public:
         // The best node is carried first, so its outputs are the first column.
         ASSERT_EQ(pool_.layerInputs[1], state.bestNode) << layer;
         OutputColumn& outputs = bestOutputs.emplace_back();
-        for (int r = 1; r <= data_.observationCount; ++r) outputs[r] = data_.x[r][1];
+        for (int r = 1; r <= data_.observationCount; ++r) outputs[r] = pool_.carriedColumns[r][1];
 
         std::vector<const NetworkNode*> keep{state.bestNode, state.previousBestNode};
         keep.insert(keep.end(), pool_.layerInputs.begin() + 1, pool_.layerInputs.begin() + 1 + state.inputCount);
@@ -378,7 +381,8 @@ public:
         for (int c = 1; c <= state.inputCount; ++c) {
             NodeEvaluator evaluator(*pool_.layerInputs[c]);
             for (int r = 1; r <= data_.observationCount; ++r)
-                ASSERT_EQ(bits(data_.x[r][c]), bits(evaluator.evaluate(savedRow(data_, r)))) << layer << "," << c;
+                ASSERT_EQ(bits(pool_.carriedColumns[r][c]), bits(evaluator.evaluate(savedRow(data_, r))))
+                    << layer << "," << c;
         }
     }
 
@@ -392,17 +396,16 @@ private:
 TEST(LayerBuilding, ManyLayersKeepOnlyWhatTheResultCanNeed) {
     auto data = nearQuadraticDataSet(6, 40, 28, 3);
     CandidatePool pool;
-    Network network;
     StoppingRule options;
     options.maxLayers = 40;
     options.percentImprovement = -1e9;  // a growing error does not end the build
     ReclamationCheck check(*data, pool);
-    const ConstructionOutcome outcome = buildNetwork(*data, options, pool, network, check);
+    const ConstructionResult outcome = buildNetwork({*data, options}, pool, check);
     if (HasFatalFailure()) return;
 
     ASSERT_EQ(check.bestOutputs.size(), 40u);
     ASSERT_GE(outcome.layerCount, 39);
-    EXPECT_EQ(network.root, outcome.root);
+    const Network& network = outcome.network;
     EXPECT_EQ(network.root->level, outcome.layerCount);
     NodeEvaluator evaluator(*network.root);
     EXPECT_EQ(network.nodes.liveCount(), evaluator.nodeCount());

@@ -1,6 +1,9 @@
 // Small data sets and a reference evaluation for the network tests.
 #pragma once
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <vector>
@@ -27,14 +30,13 @@ inline std::unique_ptr<DataSet> makeDataSet(const std::vector<Observation>& rows
         for (std::size_t v = 1; v < rows[r].size(); ++v) data->x[r + 1][v] = rows[r][v];
     }
     storeSavedCopies(*data);
-    data->dataLoaded = true;
     return data;
 }
 
 // The evaluation as defined, node by node along every path.
 inline double recursiveEvaluate(const NetworkNode& node, std::span<const double> row) {
     double n2, n3;
-    if (node.kind == 0) {
+    if (node.kind == NodeKind::twoVariables) {
         n2 = row[static_cast<std::size_t>(node.leftVariable)];
         n3 = row[static_cast<std::size_t>(node.rightVariable)];
     } else {
@@ -44,11 +46,17 @@ inline double recursiveEvaluate(const NetworkNode& node, std::span<const double>
     return node.b * n2 + node.a + node.c * n3 + node.d * n2 * n2 + node.e * n3 * n3 + node.f * n2 * n3;
 }
 
+// Smooth columns that no two variables share, for the hostile-data cases.
+inline double wave(int r, int v) { return std::sin(1.3 * r + 0.7 * v) + 0.1 * v; }
+
+// A double's bits, for results that must agree to the last bit.
+inline std::uint64_t bits(double value) { return std::bit_cast<std::uint64_t>(value); }
+
 inline NetworkNode variableNode(int left, int right, std::array<double, 6> coefficients) {
     NetworkNode node;
     auto [a, b, c, d, e, f] = coefficients;
     node.a = a, node.b = b, node.c = c, node.d = d, node.e = e, node.f = f;
-    node.kind = 0;
+    node.kind = NodeKind::twoVariables;
     node.leftVariable = static_cast<std::int16_t>(left);
     node.rightVariable = static_cast<std::int16_t>(right);
     node.level = 1;
@@ -57,7 +65,7 @@ inline NetworkNode variableNode(int left, int right, std::array<double, 6> coeff
 
 inline NetworkNode joinNode(const NetworkNode* left, const NetworkNode* right, std::array<double, 6> coefficients) {
     NetworkNode node = variableNode(0, 0, coefficients);
-    node.kind = 1;
+    node.kind = NodeKind::twoNodes;
     node.left = left;
     node.right = right;
     node.level = static_cast<std::int16_t>(left->level + 1);

@@ -74,7 +74,7 @@ TEST(NodePool, ReleasesInStepsAndReusesStorage) {
 TEST(NodePool, RefusesNodesTheEvaluatorCannotFollow) {
     NodePool pool;
     const NetworkNode* a = pool.create(variableNode(1, 24, {}));
-    auto withKind = [](NetworkNode node, std::uint8_t kind) { return node.kind = kind, node; };
+    auto withKind = [](NetworkNode node, NodeKind kind) { return node.kind = kind, node; };
     auto withoutInput = [](NetworkNode node, const NetworkNode* NetworkNode::*input) {
         return node.*input = nullptr, node;
     };
@@ -86,7 +86,7 @@ TEST(NodePool, RefusesNodesTheEvaluatorCannotFollow) {
         {"negative variable", variableNode(-3, 2, {})},
         {"no left input", withoutInput(joinNode(a, a, {}), &NetworkNode::left)},
         {"no right input", withoutInput(joinNode(a, a, {}), &NetworkNode::right)},
-        {"unknown kind", withKind(variableNode(1, 2, {}), 2)},
+        {"unknown kind", withKind(variableNode(1, 2, {}), static_cast<NodeKind>(2))},
     };
     for (const auto& c : cases) EXPECT_THROW(pool.create(c.node), std::invalid_argument) << c.name;
     EXPECT_EQ(pool.liveCount(), 1u);

@@ -219,5 +219,26 @@ TEST(Text, IsClippedAtTheViewportPixelByPixel) {
     }
 }
 
+TEST(Text, IsRecordedAtItsScreenPlaceLessWhatFillsHideOfIt) {
+    Framebuffer picture = blankFramebuffer({80, 40, 15});
+    Canvas canvas(picture);
+    setViewport(canvas, 10, 5, 79, 39, false);
+    setTextJustification(canvas, HorizontalJustification::centre, VerticalJustification::top);
+    setColour(canvas, 14);
+    drawText(canvas, 20, 2, "ABC");  // 24 wide: from x 8 in the viewport, 18 on the screen
+    setColour(canvas, 3);
+    drawText(canvas, 0, 20, "D");  // left of the viewport, which does not clip
+    EXPECT_EQ(picture.texts, (std::vector<PictureText>{{18, 7, 14, "ABC"}, {6, 25, 3, "D"}}));
+
+    fillBar(canvas, 8, 3, 30, 9);  // one row short of the texts' top
+    EXPECT_EQ(picture.texts[0].text, "ABC");
+    fillBar(canvas, 8, 2, 22, 9);  // A in full, B but its last column
+    EXPECT_EQ(picture.texts[0], (PictureText{26, 7, 14, "BC"}));
+    fillBar(canvas, 24, 2, 40, 9);  // C at the end
+    EXPECT_EQ(picture.texts[0], (PictureText{26, 7, 14, "B"}));
+    clearViewport(canvas);
+    EXPECT_EQ(picture.texts, (std::vector<PictureText>{{6, 25, 3, "D"}}));
+}
+
 }  // namespace
 }  // namespace morvale::test

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "platform/line_printer.h"
 #include "platform/pc.h"
@@ -101,6 +104,48 @@ TEST(LinePrinter, AFailedWriteIsReported) {
     EXPECT_TRUE(later.write("kept\r\n"));
     later.finish();
     EXPECT_EQ(dir.read("not-yet/printer.txt"), "kept\r\n");
+}
+
+// Files may grow to fileLimit bytes while it lives, as on a disk that fills.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t fileLimit) : signal_(std::signal(SIGXFSZ, SIG_IGN)) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit limited = saved_;
+        limited.rlim_cur = fileLimit;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, signal_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*signal_)(int);
+};
+
+// A job cut short by a full disk, which neither the spooler nor the fallback
+// file takes, leaves no spool file behind, and the failed append leaves the
+// fallback file as it was.
+TEST(LinePrinter, WhatAFailedWriteMadeIsRemoved) {
+    TempDir dir;
+    dir.write("fallback.txt", "old\n");
+    const std::string oldTemp = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
+    setenv("TMPDIR", dir.path().c_str(), 1);
+    {
+        LinePrinter printer({makeSpooler(dir, Spooler::refuses), dir.file("fallback.txt")});
+        const FileSizeLimit full(8);
+        EXPECT_FALSE(printer.write("0123456789abcdef\r\n"));
+        printer.finish();
+    }
+    oldTemp.empty() ? unsetenv("TMPDIR") : setenv("TMPDIR", oldTemp.c_str(), 1);
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        EXPECT_EQ(entry.path().filename().string().find("morvale-print-"), std::string::npos) << entry.path();
+    }
+    EXPECT_EQ(dir.read("fallback.txt"), "old\n");
 }
 
 TEST(LinePrinter, FindsTheSpoolerOnThePath) {

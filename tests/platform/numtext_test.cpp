@@ -3,6 +3,9 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/numtext.h"
 
@@ -44,6 +47,14 @@ TEST(IntToText, RightAlignsAndWidens) {
     EXPECT_EQ(intToText(-42, 5), "  -42");
     EXPECT_EQ(intToText(123456, 3), "123456");
     EXPECT_EQ(intToText(0, 1), "0");
+}
+
+TEST(ByteCountText, BytesWhileTheyFitThenWholeUnits) {
+    const std::vector<std::pair<long long, std::string>> cases{
+        {0, "      0"},         {9'999'999, "9999999"},     {10'000'000, "  9765K"},
+        {1'048'575'999, "   999M"}, {21'992'521'728, " 20973M"}, {10'485'759'999'999, "  9765G"},
+        {std::numeric_limits<long long>::max(), "  8191P"}};
+    for (const auto& [bytes, text] : cases) EXPECT_EQ(byteCountText(bytes, 7), text) << bytes;
 }
 
 TEST(RealToText, FixedPointRoundedAndAligned) {

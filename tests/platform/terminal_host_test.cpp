@@ -266,7 +266,7 @@ TEST(TerminalHost, AStopRestoresTheTerminalAndContinuingSetsItUpAgain) {
 // Shows a picture until a key, then the text screen again until another.
 int pictureThenText(Pc& pc) {
     writeText(pc.console, "before");
-    pc.framebuffer = {64, 48, 15, std::vector<std::uint8_t>(64 * 48, 4)};
+    pc.framebuffer = {64, 48, 15, std::vector<std::uint8_t>(64 * 48, 4), {}};
     pc.graphicsShown = true;
     const std::uint8_t key = readKey(pc);
     pc.graphicsShown = false;

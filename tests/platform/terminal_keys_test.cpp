@@ -109,6 +109,17 @@ INSTANTIATE_TEST_SUITE_P(ParametersOutOfRange, Decodes, ::testing::Values(
     Case{"\x1b[1;0Az", {'z'}}, Case{"\x1b[1;99999999999Az", {'z'}}, Case{"\x1bO99999999999Pz", {'z'}},
     Case{"\x1bO17Pz", {'z'}}), caseName);
 
+// A sequence or string longer than its limit is thrown away up to its end,
+// whether its bytes come in one read or one by one.
+INSTANTIATE_TEST_SUITE_P(OverlongSequences, Decodes, ::testing::Values(
+    Case{"\x1b[" + std::string(62, '1') + "Az", {'z'}}, Case{"\x1b[" + std::string(200, ';') + "~z", {'z'}},
+    Case{"\x1b[" + std::string(61, '0') + "1Az", {'z'}}, Case{"\x1b[" + std::string(70, '1') + "\x1b[A", {0, 72}},
+    Case{"\x1bO" + std::string(62, '1') + "Pz", {'z'}}, Case{"\x1bO" + std::string(100, '0') + "2Pz", {'z'}},
+    Case{"\x1b]" + std::string(4094, 'x') + "\az", {'z'}}, Case{"\x1b]" + std::string(9000, 'x') + "\x1b\\z", {'z'}},
+    Case{"\x1b]" + std::string(4093, 'x') + "\x1b\\z", {'z'}},
+    Case{"\x1bP" + std::string(5000, 'x') + "\x1b[Bz", {0, 80, 'z'}}),
+    [](const ::testing::TestParamInfo<Case>& info) { return "Case" + std::to_string(info.index); });
+
 TEST(KeyDecoder, ALoneEscWaitsForTheDelayButASplitSequenceDoesNot) {
     KeyDecoder decoder;
     Keys keys;

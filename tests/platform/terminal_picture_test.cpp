@@ -6,7 +6,10 @@
 
 #include "platform/palette.h"
 #include "platform/terminal/picture_mode.h"
+#include "platform/graphics_adapter.h"
+#include "platform/picture_scaling.h"
 #include "platform/terminal/picture_screen.h"
+#include "support/picture.h"
 
 namespace morvale {
 namespace {
@@ -46,6 +49,17 @@ TEST(PictureReplies, PickedOutOfWhateverArrives) {
         EXPECT_EQ(replies.multiplexer, c.multiplexer) << c.what;
         EXPECT_EQ(replies.cell, c.cell) << c.what;
     }
+}
+
+TEST(PictureReplies, TheLargestSixelImage) {
+    const std::pair<std::string, ImageLimit> cases[] = {
+        {"\x1b[?2;0;1000;1000S" + deviceAttributesWithSixel, {1000, 1000}},
+        {"\x1b[?2;0;4096;2048S", {4096, 2048}},
+        {"\x1b[?2;3;0S" + deviceAttributesWithSixel, {}},  // refused
+        {"\x1b[?1;0;256S", {}},                            // the colour registers
+        {deviceAttributesWithSixel, {}},
+    };
+    for (const auto& [bytes, limit] : cases) EXPECT_EQ(readTerminalReplies(bytes).sixelLimit, limit) << bytes.substr(1);
 }
 
 TEST(PictureMode, PixelsOnlyWhereTheTerminalSaidSo) {
@@ -108,12 +122,17 @@ TEST(PicturePlace, LargestBoxOfTheScreensShapeCentred) {
         {"kitty with square cells", {PictureMode::kitty, ColourDepth::trueColour, {100, 40}, {12, 12}},
          {24, 0, 52, 39}},
         {"one cell", symbolsTarget(1, 1), {0, 0, 1, 1}},
+        {"sixel at 1:1", {PictureMode::sixel, ColourDepth::trueColour, {100, 40}, {8, 16}}, {10, 4, 80, 30}},
+        {"sixel at twice the size", {PictureMode::sixel, ColourDepth::trueColour, {200, 70}, {8, 16}},
+         {20, 4, 160, 60}},
+        {"no larger than the terminal shows", {PictureMode::sixel, ColourDepth::trueColour, {200, 70}, {8, 16}, {1000, 1000}},
+         {60, 19, 80, 30}},
     };
-    for (const Case& c : cases) EXPECT_EQ(placePicture(c.target), c.place) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(placePicture(c.target, blankFramebuffer(standardGraphicsMode)), c.place) << c.what;
 }
 
 Framebuffer filledPicture(int width, int height, std::uint8_t colour) {
-    return {width, height, 15, std::vector<std::uint8_t>(static_cast<std::size_t>(width * height), colour)};
+    return {width, height, 15, std::vector<std::uint8_t>(static_cast<std::size_t>(width * height), colour), {}};
 }
 
 void paint(Framebuffer& picture, int x, int y, std::uint8_t colour) {
@@ -227,7 +246,7 @@ struct HalfCells {
 Framebuffer bandedPicture(int columns, int rows) {
     const int width = columns * 8;
     const int height = rows * 16;
-    Framebuffer picture{width, height, 15, std::vector<std::uint8_t>(static_cast<std::size_t>(width * height))};
+    Framebuffer picture{width, height, 15, std::vector<std::uint8_t>(static_cast<std::size_t>(width * height)), {}};
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const bool upper = y % 16 < 8;
@@ -268,6 +287,17 @@ TEST(PictureText, SymbolsInThePcColours) {
     }
 }
 
+TEST(PictureText, WithEightColoursABrightHalfIsTheForeground) {
+    Framebuffer picture = bandedPicture(1, 1);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 8; ++x) paint(picture, x, y, y < 8 ? 7 : 15);  // light grey over white
+    }
+    const std::string text = pictureText(picture, symbolsTarget(1, 1, ColourDepth::eight));
+    EXPECT_TRUE(text.find("\x1b[0;1;37;47m\u2584") != std::string::npos ||
+                text.find("\x1b[0;1;37;47m\u2580") != std::string::npos)
+        << "white in bold over light grey: " << text;
+}
+
 TEST(PictureText, EachRowOfSymbolsIsPlacedOnItsOwn) {
     const HalfCells shown(pictureText(bandedPicture(4, 2), symbolsTarget(4, 2)));
     ASSERT_EQ(shown.cells.size(), 8u);
@@ -277,14 +307,37 @@ TEST(PictureText, EachRowOfSymbolsIsPlacedOnItsOwn) {
     }
 }
 
-TEST(PictureText, PixelsAsSixelOrKittyImages) {
-    const Framebuffer picture = twoCellPicture();
-    const std::string sixel = pictureText(picture, {PictureMode::sixel, ColourDepth::eight, {6, 2}, {8, 16}});
-    EXPECT_TRUE(sixel.starts_with("\x1b[1;2H\x1bP")) << "a device control string at the box";
-    EXPECT_TRUE(sixel.ends_with("\x1b\\"));
-    const std::string kitty = pictureText(picture, {PictureMode::kitty, ColourDepth::eight, {6, 2}, {8, 16}});
-    EXPECT_TRUE(kitty.starts_with("\x1b[1;2H\x1b_G")) << "a graphics command at the box";
-    EXPECT_TRUE(kitty.ends_with("\x1b\\"));
+TEST(PictureText, PixelsAsSixelOrKittyImagesAtTheBox) {
+    const Framebuffer picture = blankFramebuffer(standardGraphicsMode);
+    const PictureTarget sixel{PictureMode::sixel, ColourDepth::eight, {100, 40}, {8, 16}};
+    EXPECT_TRUE(pictureText(picture, sixel).starts_with("\x1b[5;11H\x1bP0;1;0q\"1;1;640;480"));
+    const PictureTarget kitty{PictureMode::kitty, ColourDepth::eight, {200, 70}, {8, 16}};
+    EXPECT_TRUE(pictureText(picture, kitty).starts_with("\x1b[5;21H\x1b_Ga=T,f=100"));
+}
+
+// A text on a blue bar over black: the symbols of 8 x 16 cells around it.
+Framebuffer titledPicture() {
+    Framebuffer picture = blankFramebuffer({64, 48, 15});
+    test::drawTextOnBar(picture, {8, 16, 40, 31, true}, 1, 16, 20, 14, "H i");
+    return picture;
+}
+
+TEST(PictureText, SymbolsCarryThePicturesTextsAsCharacters) {
+    const struct {
+        ColourDepth depth;
+        std::string textColours;
+    } cases[] = {
+        {ColourDepth::sixteen, "\x1b[0;93;44m"},
+        {ColourDepth::eight, "\x1b[0;1;33;44m"},
+        {ColourDepth::trueColour, "\x1b[0;38;2;255;255;85;48;2;0;0;170m"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = pictureText(titledPicture(), symbolsTarget(8, 3, c.depth));
+        const std::size_t row = text.find("\x1b[2;1H");  // the row nearest the text's middle
+        ASSERT_NE(row, std::string::npos);
+        const std::string line = text.substr(row, text.find("\x1b[3;1H") - row);
+        EXPECT_NE(line.find(c.textColours + "H i"), std::string::npos) << line;
+    }
 }
 
 const CursorSequences cursor{"<hide>", "<underline>", "<block>", "<restore>"};

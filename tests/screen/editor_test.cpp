@@ -27,8 +27,8 @@ Edit edit(Harness& h, std::string text, int width, int maxLength, EditMode mode,
     for (const Key& key : script) h.press(key);
     Edit result{std::move(text)};
     EXPECT_TRUE(h.run([&](Workspace& ws) {
-        openPopup(ws.screen, 10, 5, 70, 12, "", 14, 15);
-        setColors(ws.screen, 15, 1);
+        openPopup(ws.screen, {10, 5, 70, 12}, "", {14, 15});
+        setColors(ws.screen, {15, 1});
         result.code = editLine(ws.screen, result.text, width, maxLength, 3, 2, mode);
     })) << "the edit did not end";
     for (const Tone& tone : h.pc.toneLog) EXPECT_EQ(tone, editorBeep);

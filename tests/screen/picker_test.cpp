@@ -195,7 +195,7 @@ TEST(Picker, YearsOutsideThe1900s) {
     for (const auto& c : cases) {
         Harness h;
         h.run([&](Workspace& ws) {
-            openPopup(ws.screen, 3, 2, 45, 13, "", 14, 15);
+            openPopup(ws.screen, {3, 2, 45, 13}, "", {14, 15});
             drawFileLine(ws.screen, {localTime(c.year, 12, 31, 23, 59), 7, "OLD.DAT"}, 1);
         });
         EXPECT_EQ(h.screen().text(textColumn + 21, lineRow(1), 18), std::string("  ") + c.shown + "  23:59") << c.year;

@@ -53,7 +53,7 @@ struct PopupTest : ::testing::Test {
 
 TEST_F(PopupTest, OpensWithItsInteriorAsTheWindowAndCursorHome) {
     const std::uint8_t under = ch(12, 6);
-    openPopup(screen, 10, 5, 30, 9, " Box ", 14, 15);
+    openPopup(screen, {10, 5, 30, 9}, " Box ", {14, 15});
     EXPECT_EQ(console.windowMin, (ScreenPoint{10, 5}));
     EXPECT_EQ(console.windowMax, (ScreenPoint{28, 7}));
     EXPECT_EQ(console.cursorX, 1);
@@ -67,22 +67,22 @@ TEST_F(PopupTest, OpensWithItsInteriorAsTheWindowAndCursorHome) {
 }
 
 TEST_F(PopupTest, CoveredWindowTurnsSingleLineAndComesBackWhole) {
-    openPopup(screen, 10, 5, 52, 15, " Lower Title ", 14, 15);  // 43 wide: title from column 16
-    setColors(screen, 2, 0);
+    openPopup(screen, {10, 5, 52, 15}, " Lower Title ", {14, 15});  // 43 wide: title from column 16
+    setColors(screen, {2, 0});
     clearWindow(screen);
     writeAt(screen, 12, 4, "lower text");  // under the upper window
     const TextConsole withLower = console;
     EXPECT_EQ(text(25, 5, 13), " Lower Title ");
     EXPECT_EQ(attr(25, 5), 14);
 
-    openPopup(screen, 20, 8, 45, 13, " Upper ", 79, 79);
+    openPopup(screen, {20, 8, 45, 13}, " Upper ", {79, 79});
     expectFrame(10, 5, 52, 15, singleLineBox, 15);
     EXPECT_EQ(text(25, 5, 13), " Lower Title ");
     EXPECT_EQ(attr(25, 5), 15);  // the covered title in the frame attribute
     expectFrame(20, 8, 45, 13, doubleLineBox, 79);
     EXPECT_EQ(console.windowMin, (ScreenPoint{20, 8}));  // the upper window's interior
     EXPECT_EQ(console.textAttr, 0x02);
-    setColors(screen, 15, 4);
+    setColors(screen, {15, 4});
     clearWindow(screen);
     writeAt(screen, 1, 1, "upper text");
 
@@ -92,13 +92,13 @@ TEST_F(PopupTest, CoveredWindowTurnsSingleLineAndComesBackWhole) {
 
 TEST_F(PopupTest, OpenAndCloseLeaveEverythingAsBefore) {
     const TextConsole desktop = console;
-    openPopup(screen, 1, 1, 80, 25, "whole screen", 14, 15);
-    setColors(screen, 15, 1);
+    openPopup(screen, {1, 1, 80, 25}, "whole screen", {14, 15});
+    setColors(screen, {15, 1});
     clearWindow(screen);
     gotoXY(console, 7, 3);
     const TextConsole first = console;
     for (int depth = 0; depth < 3; ++depth) {
-        openPopup(screen, 20 + depth, 8 + depth, 60 - depth, 12 + depth, "", 7, 113);
+        openPopup(screen, {20 + depth, 8 + depth, 60 - depth, 12 + depth}, "", {7, 113});
         clearWindow(screen);
     }
     for (int depth = 0; depth < 3; ++depth) closePopup(screen);
@@ -130,7 +130,7 @@ TEST_F(PopupTest, TitlesAreCutAndCentred) {
         {10, 21, "odd", 14, 3},                 // (12 - 3) div 2 + 1 = 5
     };
     for (const auto& c : cases) {
-        openPopup(screen, c.x1, 3, c.x2, 8, c.title, 14, 15);
+        openPopup(screen, {c.x1, 3, c.x2, 8}, c.title, {14, 15});
         EXPECT_EQ(screen.topPopup->title, c.title.substr(0, 63));
         EXPECT_EQ(text(c.start, 3, static_cast<int>(c.shown)), c.title.substr(0, c.shown)) << c.title;
         EXPECT_EQ(attr(c.start, 3), 14);
@@ -143,7 +143,7 @@ TEST_F(PopupTest, TitlesAreCutAndCentred) {
 }
 
 TEST_F(PopupTest, EmptyTitleLeavesTheTopEdgeUnbroken) {
-    openPopup(screen, 10, 5, 30, 9, "", 14, 15);
+    openPopup(screen, {10, 5, 30, 9}, "", {14, 15});
     for (int c = 11; c <= 29; ++c) {
         EXPECT_EQ(ch(c, 5), 205);
         EXPECT_EQ(attr(c, 5), 15);
@@ -152,7 +152,7 @@ TEST_F(PopupTest, EmptyTitleLeavesTheTopEdgeUnbroken) {
 
 TEST_F(PopupTest, GrowWindowUndoesTheShrinkOfDrawFrame) {
     setWindow(console, 5, 5, 20, 10);
-    drawFrame(console, "", singleLineBox, 7, 7);
+    drawFrame(console, "", singleLineBox, {7, 7});
     EXPECT_EQ(console.windowMin, (ScreenPoint{5, 5}));
     EXPECT_EQ(console.windowMax, (ScreenPoint{18, 8}));
     growWindow(console);

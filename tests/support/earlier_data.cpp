@@ -2,7 +2,8 @@
 
 namespace morvale::test {
 
-void loadEarlierData(DataSet& data) {
+void loadEarlierData(Workspace& ws) {
+    DataSet& data = ws.data;
     data.x[1][1] = 42;
     data.y[1] = 41;
     data.x[30][5] = 43;
@@ -12,7 +13,7 @@ void loadEarlierData(DataSet& data) {
     data.trainingCount = 20;
     data.fileName = "/earlier.dat";
     storeSavedCopies(data);
-    data.dataLoaded = true;
+    ws.dataLoaded = true;
 }
 
 }  // namespace morvale::test

@@ -21,7 +21,7 @@ void buildExampleNetwork(Harness& h, std::string_view name, int trainingCount, i
     data.variableCount = result.variablesRead;
     data.trainingCount = static_cast<std::int16_t>(trainingCount);
     storeSavedCopies(data);
-    data.dataLoaded = true;
+    h.ws->dataLoaded = true;
     h.ws->stopping.maxLayers = static_cast<std::int16_t>(maxLayers);
     h.press(keys::enter);  // the key that closes the progress window
     if (!h.run(runCreateNetwork) || h.ws->network.root == nullptr) {

@@ -33,7 +33,11 @@ void loadFixtureData(DataSet& data, std::string_view fixture, int trainingCount)
     data.trainingCount = static_cast<std::int16_t>(trainingCount);
     data.fileName = std::string(fixture);
     storeSavedCopies(data);
-    data.dataLoaded = true;
+}
+
+void loadFixtureData(Workspace& ws, std::string_view fixture, int trainingCount) {
+    loadFixtureData(ws.data, fixture, trainingCount);
+    ws.dataLoaded = true;
 }
 
 }  // namespace morvale::test

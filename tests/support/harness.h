@@ -44,6 +44,16 @@ struct ScreenShot {
     bool contains(std::string_view text) const;
 };
 
+// A window whose frame's upper-left corner is (left, top): interior
+// position (x, y) is screen (left + x, top + y).
+struct WindowInterior {
+    int left, top;
+    constexpr int column(int x) const { return left + x; }
+    constexpr int row(int y) const { return top + y; }
+    std::string text(const ScreenShot& s, int x, int y, int length) const { return s.text(column(x), row(y), length); }
+    std::uint8_t attr(const ScreenShot& s, int x, int y) const { return s.attr(column(x), row(y)); }
+};
+
 class Harness {
 public:
     Harness();

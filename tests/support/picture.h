@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/canvas.h"
 #include "platform/font8x8.h"
 #include "platform/framebuffer.h"
 
@@ -48,6 +49,17 @@ inline void expectText(const Framebuffer& picture, int left, int top, std::strin
             }
         }
     }
+}
+
+// A bar filled in one colour, corners included, with a text drawn at (x, y)
+// from its upper left in another.
+inline void drawTextOnBar(Framebuffer& picture, Viewport bar, int barColour, int x, int y, int textColour,
+                          std::string_view text) {
+    Canvas canvas(picture);
+    setFillColour(canvas, barColour);
+    fillBar(canvas, bar.x1, bar.y1, bar.x2, bar.y2);
+    setColour(canvas, textColour);
+    drawText(canvas, x, y, text);
 }
 
 }  // namespace morvale::test

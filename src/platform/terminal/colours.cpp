@@ -37,15 +37,21 @@ IndexedColours indexedColours(std::uint8_t attr, ColourDepth depth) {
 }
 
 std::string colourSequence(std::uint8_t attr, ColourDepth depth) {
+    return colourPairSequence(attr & 15, (attr >> 4) & 7, depth);
+}
+
+std::string colourPairSequence(int foreground, int background, ColourDepth depth) {
     std::string out = "\x1b[0";
     if (depth == ColourDepth::trueColour) {
-        appendRgb(out, ";38", pcRgb(attr & 15));
-        appendRgb(out, ";48", pcRgb((attr >> 4) & 7));
+        appendRgb(out, ";38", pcRgb(foreground));
+        appendRgb(out, ";48", pcRgb(background));
     } else {
+        const auto attr = static_cast<std::uint8_t>(((background & 7) << 4) | (foreground & 15));
         const IndexedColours c = indexedColours(attr, depth);
+        const bool brightBackground = depth == ColourDepth::sixteen && background >= 8;
         if (c.bold) out += ";1";
         out += ';' + std::to_string(c.foreground < 8 ? 30 + c.foreground : 90 + c.foreground - 8);
-        out += ';' + std::to_string(40 + c.background);
+        out += ';' + std::to_string((brightBackground ? 100 : 40) + c.background);
     }
     out += 'm';
     return out;

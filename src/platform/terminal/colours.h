@@ -29,4 +29,9 @@ IndexedColours indexedColours(std::uint8_t attr, ColourDepth depth);
 // The SGR sequence that sets both colours of attr, from a reset.
 std::string colourSequence(std::uint8_t attr, ColourDepth depth);
 
+// The same for any two PC colours (0..15), as the graphics screen needs: with
+// sixteen colours a bright background is the terminal's bright colour; with
+// eight it is the dark one, as in attr.
+std::string colourPairSequence(int foreground, int background, ColourDepth depth);
+
 }  // namespace morvale

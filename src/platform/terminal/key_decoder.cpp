@@ -11,8 +11,7 @@ namespace morvale {
 namespace {
 
 constexpr char esc = '\x1b';
-constexpr std::size_t sequenceLimit = 64;   // longer CSI or SS3 runs are noise
-constexpr std::size_t controlStringLimit = 4096;
+constexpr std::size_t sequenceLimit = 64;  // longer CSI or SS3 runs are noise
 
 enum class Named : std::uint8_t {
     up, down, left, right, home, end, pageUp, pageDown, insert, del,
@@ -44,11 +43,16 @@ struct Step {
     std::size_t length = 0;  // bytes used; 0 while the key is incomplete
     std::array<std::uint8_t, 2> key{};
     std::size_t keyLength = 0;  // 0: the bytes are dropped
+    Discarding then = Discarding::nothing;  // what the bytes after them are
 };
 
 constexpr Step incomplete{};
 
 Step dropped(std::size_t length) { return Step{length, {}, 0}; }
+// The bytes dropped, and those after them up to the end of their sequence.
+// A limit is counted from the start of the sequence, never from where a read
+// happened to end, so that every split gives the same keys.
+Step droppedWithRest(std::size_t length, Discarding rest) { return Step{length, {}, 0, rest}; }
 Step character(std::size_t length, std::uint8_t ch) { return Step{length, {ch, 0}, 1}; }
 Step extended(std::size_t length, std::uint8_t scanCode) {
     return scanCode == 0 ? dropped(length) : Step{length, {0, scanCode}, 2};
@@ -143,6 +147,7 @@ Step csiKey(std::size_t length, std::string_view parameters, char final) {
     return key ? extended(length, modifiedScanCode(*key, p->modifier)) : dropped(length);
 }
 
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isParameterByte(char c) { return c >= 0x20 && c <= 0x3F; }
 bool isFinalByte(char c) { return c >= 0x40 && c <= 0x7E; }
 
@@ -155,8 +160,9 @@ Step parseCsi(std::string_view s) {
     }
     if (s[2] == 'M') return s.size() < 6 ? incomplete : dropped(6);  // a mouse report
     std::size_t i = 2;
-    while (i < s.size() && isParameterByte(s[i])) ++i;
-    if (i == s.size()) return s.size() < sequenceLimit ? incomplete : dropped(s.size());
+    while (i < s.size() && i < sequenceLimit && isParameterByte(s[i])) ++i;
+    if (i == sequenceLimit) return droppedWithRest(i, Discarding::controlSequence);
+    if (i == s.size()) return incomplete;
     if (!isFinalByte(s[i])) return dropped(i);  // broken off by another key
     return csiKey(i + 1, s.substr(2, i - 2), s[i]);
 }
@@ -171,8 +177,9 @@ std::optional<std::uint8_t> keypadCharacter(char final) {
 
 Step parseSs3(std::string_view s) {
     std::size_t i = 2;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
-    if (i == s.size()) return s.size() < sequenceLimit ? incomplete : dropped(s.size());
+    while (i < s.size() && i < sequenceLimit && isDigit(s[i])) ++i;
+    if (i == sequenceLimit) return droppedWithRest(i, Discarding::keypadSequence);
+    if (i == s.size()) return incomplete;
     if (!isFinalByte(s[i])) return dropped(i);
     int modifier = 1;
     if (i > 2 && std::from_chars(s.data() + 2, s.data() + i, modifier).ec != std::errc{}) return dropped(i + 1);
@@ -182,14 +189,24 @@ Step parseSs3(std::string_view s) {
 }
 
 // DCS, OSC, SOS, PM and APC: everything up to BEL or ESC backslash.
-Step parseControlString(std::string_view s) {
-    for (std::size_t i = 2; i < s.size(); ++i) {
-        if (s[i] == '\a') return dropped(i + 1);
+// Where the string in s ends from position start on: after BEL or ESC
+// backslash, or before an ESC that starts another key; nullopt while unknown.
+std::optional<std::size_t> controlStringEnd(std::string_view s, std::size_t start) {
+    for (std::size_t i = start; i < s.size(); ++i) {
+        if (s[i] == '\a') return i + 1;
         if (s[i] != esc) continue;
-        if (i + 1 == s.size()) return incomplete;
-        return dropped(s[i + 1] == '\\' ? i + 2 : i);
+        if (i + 1 == s.size()) return std::nullopt;
+        return s[i + 1] == '\\' ? i + 2 : i;
     }
-    return s.size() < controlStringLimit ? incomplete : dropped(s.size());
+    return std::nullopt;
+}
+
+Step parseControlString(std::string_view s) {
+    if (s.size() < 3) return incomplete;  // Esc and P or X alone are Alt+P or Alt+X
+    if (const auto end = controlStringEnd(s, 2)) return dropped(*end);
+    // Its text is never needed, so none of it is kept: what has come is
+    // dropped and the rest as it comes, however long, but for a last ESC.
+    return droppedWithRest(s.back() == esc ? s.size() - 1 : s.size(), Discarding::controlString);
 }
 
 bool startsControlString(char c) { return std::string_view("P]_^X").find(c) != std::string_view::npos; }
@@ -247,14 +264,47 @@ Step parseOne(std::string_view s) {
     return parseUtf8(s);
 }
 
+// The bytes at the front of s that still belong to an over-long sequence.
+struct DiscardedRest {
+    std::size_t length = 0;
+    bool ended = false;  // false: the sequence goes on after s
+};
+
+DiscardedRest discardedRest(Discarding what, std::string_view s) {
+    auto upToFinalByte = [s](bool (*isInside)(char)) {
+        std::size_t i = 0;
+        while (i < s.size() && isInside(s[i])) ++i;
+        if (i == s.size()) return DiscardedRest{i, false};
+        return DiscardedRest{isFinalByte(s[i]) ? i + 1 : i, true};  // another key breaks it off
+    };
+    switch (what) {
+    case Discarding::controlSequence: return upToFinalByte(isParameterByte);
+    case Discarding::keypadSequence: return upToFinalByte(isDigit);
+    case Discarding::controlString:
+        if (const auto end = controlStringEnd(s, 0)) return {*end, true};
+        // A last ESC stays: the byte after it tells whether it ends the string.
+        return {!s.empty() && s.back() == esc ? s.size() - 1 : s.size(), false};
+    case Discarding::nothing: break;
+    }
+    return {0, true};
+}
+
 void decodePending(KeyDecoder& decoder, std::vector<std::uint8_t>& keys) {
     const std::string_view bytes = decoder.pending;
     std::size_t position = 0;
     while (position < bytes.size()) {
+        if (decoder.discarding != Discarding::nothing) {
+            const DiscardedRest rest = discardedRest(decoder.discarding, bytes.substr(position));
+            position += rest.length;
+            if (!rest.ended) break;
+            decoder.discarding = Discarding::nothing;
+            continue;
+        }
         const Step step = parseOne(bytes.substr(position));
         if (step.length == 0) break;
         keys.insert(keys.end(), step.key.begin(), step.key.begin() + static_cast<std::ptrdiff_t>(step.keyLength));
         position += step.length;
+        decoder.discarding = step.then;
     }
     decoder.pending.erase(0, position);
 }
@@ -268,7 +318,7 @@ void decodeKeys(KeyDecoder& decoder, std::string_view input, std::vector<std::ui
 
 bool awaitingEscapeDelay(const KeyDecoder& decoder) {
     const std::string_view p = decoder.pending;
-    if (p.empty()) return false;
+    if (p.empty() || decoder.discarding != Discarding::nothing) return false;
     return p[0] != esc || p.size() <= 2;
 }
 

@@ -9,8 +9,13 @@
 
 namespace morvale {
 
+// A control sequence that ran past its limit, or a control string (whose
+// text is never kept), is thrown away up to its end as its bytes arrive.
+enum class Discarding : std::uint8_t { nothing, controlSequence, keypadSequence, controlString };
+
 struct KeyDecoder {
     std::string pending;  // the start of a key whose last bytes have not arrived
+    Discarding discarding = Discarding::nothing;
 };
 
 // Appends the keys that the bytes complete. Terminal replies (reports,

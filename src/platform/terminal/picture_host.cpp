@@ -26,7 +26,9 @@ std::string askTerminalOnce(PictureHost& host) {
 void presentPicture(PictureHost& host, const Framebuffer& picture, TerminalSize size, ColourDepth depth,
                     const CursorSequences& cursor) {
     host.facts.windowCell = windowCellPixels();  // the font may have been resized
-    const PictureTarget target{choosePictureMode(host.facts), depth, size, cellPixels(host.facts)};
+    const PictureMode mode = choosePictureMode(host.facts);
+    const ImageLimit limit = mode == PictureMode::sixel ? host.facts.replies.sixelLimit : ImageLimit{};
+    const PictureTarget target{mode, depth, size, cellPixels(host.facts), limit};
     const std::string update = pictureUpdate(host.shown, picture, target, cursor);
     if (!update.empty()) writeToTerminal(update);
 }

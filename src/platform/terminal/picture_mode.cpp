@@ -8,6 +8,7 @@ namespace morvale {
 const std::string_view pictureQueries =
     "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"  // kitty: a one-pixel image, only queried
     "\x1b[16t"                                    // cell size in pixels
+    "\x1b[?2;4;0S"                                // the largest sixel image
     "\x1b[>q"                                     // name and version
     "\x1b[c";                                     // device attributes
 
@@ -29,6 +30,11 @@ void readControlSequence(std::string_view parameters, char final, TerminalReplie
     if (final == 'c' && parameters.starts_with('?')) {
         replies.complete = true;
         for (const int attribute : numbers(parameters.substr(1))) replies.sixel = replies.sixel || attribute == 4;
+    } else if (final == 'S' && parameters.starts_with('?')) {
+        const std::vector<int> values = numbers(parameters.substr(1));
+        if (values.size() == 4 && values[0] == 2 && values[1] == 0 && values[2] > 0 && values[3] > 0) {
+            replies.sixelLimit = {values[2], values[3]};
+        }
     } else if (final == 't') {
         const std::vector<int> values = numbers(parameters);
         if (values.size() == 3 && values[0] == 6 && values[1] > 0 && values[2] > 0) {

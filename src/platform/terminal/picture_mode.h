@@ -18,8 +18,17 @@ struct CellPixels {
     bool operator==(const CellPixels&) const = default;
 };
 
-// The kitty graphics probe, the cell size report, the version and the device
-// attributes. Every terminal answers the last, so its answer ends the replies.
+// The largest image a terminal shows, in pixels.
+struct ImageLimit {
+    int width = 0;  // 0: no limit known
+    int height = 0;
+    bool known() const { return width > 0 && height > 0; }
+    bool operator==(const ImageLimit&) const = default;
+};
+
+// The kitty graphics probe, the cell size report, the largest sixel image,
+// the version and the device attributes. Every terminal answers the last, so
+// its answer ends the replies.
 extern const std::string_view pictureQueries;
 
 struct TerminalReplies {
@@ -28,6 +37,7 @@ struct TerminalReplies {
     bool kitty = false;        // the kitty probe was accepted
     bool multiplexer = false;  // the version names tmux or screen
     CellPixels cell;
+    ImageLimit sixelLimit;     // a sixel image beyond it is not shown at all
 };
 
 // Picks the replies out of whatever the terminal sent, keys included.

@@ -1,6 +1,7 @@
-// The graphics screen as the bytes that show it on a terminal, drawn by
-// libchafa in pixels or in Unicode block symbols, scaled to the terminal
-// and centred. Pure; the host writes the bytes.
+// The graphics screen as the bytes that show it on a terminal, scaled to the
+// terminal and centred: a sixel or kitty image, or Unicode block symbols
+// chosen by libchafa with the picture's texts written over them as
+// characters. Pure; the host writes the bytes.
 #pragma once
 
 #include <string>
@@ -18,6 +19,7 @@ struct PictureTarget {
     ColourDepth depth = ColourDepth::eight;  // of the symbols' colours
     TerminalSize size{};                     // in cells
     CellPixels cell;                         // unknown: cells twice as tall as wide
+    ImageLimit limit{};                      // of the images
     bool operator==(const PictureTarget&) const = default;
 };
 
@@ -27,15 +29,10 @@ struct PicturePlace {
     bool operator==(const PicturePlace&) const = default;
 };
 
-// The largest box of the screen's 4:3 shape, whatever the mode's pixels. Pixels
-// leave the bottom row free, so that the cursor below the image never scrolls.
-PicturePlace placePicture(const PictureTarget& target);
-
-// The picture at another size. Each pixel takes, of the colours it covers,
-// the one used least in the whole picture, the background (the most used)
-// only where it covers nothing else: thin lines, and the curves over a grid,
-// survive the shrinking that block symbols need.
-Framebuffer shrinkKeepingLines(const Framebuffer& picture, int width, int height);
+// Symbols take the largest box of the screen's 4:3 shape; an image takes the
+// cells its shownPictureSize covers. Images leave the bottom row free, so
+// that the cursor below them never scrolls.
+PicturePlace placePicture(const PictureTarget& target, const Framebuffer& picture);
 
 // The picture alone, from the reset colours back to them.
 std::string pictureText(const Framebuffer& picture, const PictureTarget& target);

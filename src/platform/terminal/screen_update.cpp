@@ -9,11 +9,6 @@ namespace morvale {
 
 namespace {
 
-constexpr const char* clearAll = "\x1b[0m\x1b[H\x1b[2J";
-
-void moveTo(std::string& out, int column, int row) {
-    out += "\x1b[" + std::to_string(row + 1) + ';' + std::to_string(column + 1) + 'H';
-}
 
 const std::string& shapeSequence(CursorShape shape, const CursorSequences& cursor) {
     switch (shape) {
@@ -34,7 +29,7 @@ void drawCells(std::string& out, ShownScreen& shown, const TextConsole& console,
             const Cell& cell = cellAt(console, column, row);
             Cell& old = shown.cells[static_cast<std::size_t>(row * screenColumns + column)];
             if (!all && cell == old) continue;
-            if (column != nextColumn) moveTo(out, column, row);
+            if (column != nextColumn) appendCursorMove(out, column, row);
             if (cell.attr != lastAttr) {
                 out += colourSequence(cell.attr, depth);
                 lastAttr = cell.attr;
@@ -47,6 +42,10 @@ void drawCells(std::string& out, ShownScreen& shown, const TextConsole& console,
 }
 
 }  // namespace
+
+void appendCursorMove(std::string& out, int column, int row) {
+    out += "\x1b[" + std::to_string(row + 1) + ';' + std::to_string(column + 1) + 'H';
+}
 
 std::string screenUpdate(ShownScreen& shown, const TextConsole& console, ColourDepth depth,
                          const CursorSequences& cursor) {
@@ -69,7 +68,7 @@ std::string screenUpdate(ShownScreen& shown, const TextConsole& console, ColourD
     const int row = std::clamp(console.windowMin.row + console.cursorY - 1, 0, screenRows - 1);
     const CursorShape shape = console.cursorShape;
     if (shape != CursorShape::hidden && (cellsChanged || column != shown.cursorColumn || row != shown.cursorRow)) {
-        moveTo(out, column, row);
+        appendCursorMove(out, column, row);
         shown.cursorColumn = column;
         shown.cursorRow = row;
     }
@@ -106,7 +105,7 @@ std::string sizeNoticeScreen(int width, int height, const CursorSequences& curso
     std::string out = cursor.hidden + clearAll;
     int row = 0;
     for (const std::string& line : sizeNoticeLines(width, height)) {
-        moveTo(out, 0, row++);
+        appendCursorMove(out, 0, row++);
         out += line;
     }
     return out;

@@ -27,6 +27,13 @@ struct CursorSequences {
     std::string hidden, underline, block, restore;
 };
 
+// The cursor to a cell, both counted from 0.
+void appendCursorMove(std::string& out, int column, int row);
+
+// Default colours, the cursor home and the whole terminal cleared: where a
+// full redraw of the text screen or of a picture starts.
+constexpr const char* clearAll = "\x1b[0m\x1b[H\x1b[2J";
+
 // The 80 x 25 screen sits at the top left; everything right of and below it
 // is cleared at a full redraw.
 std::string screenUpdate(ShownScreen& shown, const TextConsole& console, ColourDepth depth,

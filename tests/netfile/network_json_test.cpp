@@ -5,7 +5,7 @@
 #include <limits>
 #include <sstream>
 
-#include "export/json_network.h"
+#include "netfile/network_json.h"
 #include "network/evaluator.h"
 #include "support/example_network.h"
 #include "support/test_name.h"
@@ -19,9 +19,11 @@ std::string written(const NetworkNode& root, const NetworkCounts& counts) {
     return out.str();
 }
 
+// The network of a text the test means to be valid.
 StoredNetwork read(const std::string& text) {
-    std::istringstream in(text);
-    return readNetworkJson(in);
+    NetworkReading reading = parseNetworkJson(text);
+    EXPECT_EQ(reading.reason, "");
+    return std::move(reading.network);
 }
 
 TEST(JsonNetwork, RoundTripKeepsEveryNodeAndEveryBit) {
@@ -94,12 +96,10 @@ TEST_P(JsonNetworkRefuses, WithTheReasonAndThePlace) {
     const auto at = text.find(c.change);
     ASSERT_NE(at, std::string::npos) << c.change;
     text.replace(at, std::string_view(c.change).size(), c.replacement);
-    try {
-        read(text);
-        FAIL() << "accepted: " << c.replacement;
-    } catch (const JsonNetworkError& error) {
-        EXPECT_EQ(std::string(error.what()), c.message);
-    }
+    const NetworkReading reading = parseNetworkJson(text);
+    EXPECT_EQ(reading.reason, c.message);
+    EXPECT_EQ(reading.network.root, nullptr);
+    EXPECT_EQ(reading.network.nodes.liveCount(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -162,7 +162,7 @@ TEST_P(JsonNetworkCounts, ReadBackAsWritten) {
     const CountsCase& c = GetParam();
     const NetworkNode wide{.a = 1, .b = 2, .leftVariable = c.left, .rightVariable = c.right};
     const NetworkNode first{.c = 3, .leftVariable = 1, .rightVariable = 2};
-    const NetworkNode root{.d = 4, .kind = 1, .left = &wide, .right = &first, .level = 2};
+    const NetworkNode root{.d = 4, .kind = NodeKind::twoNodes, .left = &wide, .right = &first, .level = 2};
     const std::string text = written(root, c.counts);
     const StoredNetwork stored = read(text);
     EXPECT_EQ(stored.counts, c.counts);
@@ -181,10 +181,12 @@ INSTANTIATE_TEST_SUITE_P(
     NamedBySentence{});
 
 TEST(JsonNetwork, RefusesAnEmptyNodeListAndAnEmptyText) {
-    EXPECT_THROW(read(R"({"format": "morvale network", "version": 1, "variableCount": 2, "observationCount": 9,
-                         "trainingCount": 6, "nodes": []})"),
-                 JsonNetworkError);
-    EXPECT_THROW(read(""), JsonNetworkError);
+    EXPECT_EQ(parseNetworkJson(R"({"format": "morvale network", "version": 1, "variableCount": 2, "observationCount": 9,
+                         "trainingCount": 6, "nodes": []})")
+                  .reason,
+              "nodes: must be a list of at least one node");
+    EXPECT_EQ(parseNetworkJson("").reason,
+              "line 1, column 1: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal");
 }
 
 }  // namespace

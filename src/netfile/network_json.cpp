@@ -1,4 +1,4 @@
-#include "export/json_network.h"
+#include "netfile/network_json.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,11 +20,12 @@ using nlohmann::json;
 constexpr const char* formatName = "morvale network";
 constexpr int formatVersion = 1;
 
-std::string number(double value) { return json(value).dump(); }
+// The first fault found, with its place; caught where the reading starts.
+struct JsonFault {
+    std::string reason;
+};
 
-[[noreturn]] void fail(const std::string& where, const std::string& reason) {
-    throw JsonNetworkError(where + ": " + reason);
-}
+[[noreturn]] void fail(const std::string& where, const std::string& reason) { throw JsonFault{where + ": " + reason}; }
 
 const json& member(const json& object, const std::string& where, const char* key) {
     const auto found = object.find(key);
@@ -90,7 +91,7 @@ NetworkNode readNode(const json& entry, const std::string& where, const std::vec
         allowOnly(entry, where, {"level", "coefficients", "variables"});
         const auto [left, right] = integerPair(member(entry, where, "variables"), where + ".variables", 1, counts.variableCount);
         if (left >= right) fail(where + ".variables", "the first X variable must come before the second");
-        node.kind = 0;
+        node.kind = NodeKind::twoVariables;
         node.leftVariable = static_cast<std::int32_t>(left);
         node.rightVariable = static_cast<std::int32_t>(right);
         return node;
@@ -100,23 +101,13 @@ NetworkNode readNode(const json& entry, const std::string& where, const std::vec
     const auto [left, right] = integerPair(member(entry, where, "inputs"), where + ".inputs", 0,
                                            static_cast<std::int64_t>(earlier.size()) - 1);
     if (left == right) fail(where + ".inputs", "must name two different nodes");
-    node.kind = 1;
+    node.kind = NodeKind::twoNodes;
     node.left = earlier[static_cast<std::size_t>(left)];
     node.right = earlier[static_cast<std::size_t>(right)];
     if (node.left->level != node.level - 1 || node.right->level != node.level - 1) {
         fail(where + ".inputs", "must name two nodes of level " + std::to_string(node.level - 1));
     }
     return node;
-}
-
-std::string text(const std::string& value) { return json(value).dump(); }
-
-// The names members, after the counts; nothing without names.
-void writeNames(std::ostream& out, const ColumnNames& names) {
-    if (names.empty()) return;
-    out << ",\n  \"outputName\": " << text(names.y) << ",\n  \"variableNames\": [";
-    for (std::size_t i = 0; i < names.x.size(); ++i) out << (i == 0 ? "" : ", ") << text(names.x[i]);
-    out << "]";
 }
 
 std::string nameText(const json& value, const std::string& where) {
@@ -143,59 +134,16 @@ ColumnNames readNames(const json& document, std::int32_t variableCount) {
     return names;
 }
 
-}  // namespace
-
-void writeNetworkJson(std::ostream& out, const NetworkNode& root, const NetworkCounts& counts, const ColumnNames& names) {
-    std::vector<const NetworkNode*> order = evaluationOrder(root);
-    std::stable_sort(order.begin(), order.end(),
-                     [](const NetworkNode* a, const NetworkNode* b) { return a->level < b->level; });
-    std::unordered_map<const NetworkNode*, std::size_t> index;
-    out << "{\n  \"format\": \"" << formatName << "\",\n  \"version\": " << formatVersion
-        << ",\n  \"variableCount\": " << counts.variableCount << ",\n  \"observationCount\": " << counts.observationCount
-        << ",\n  \"trainingCount\": " << counts.trainingCount;
-    writeNames(out, names);
-    out << ",\n  \"nodes\": [";
-    for (const NetworkNode* node : order) {
-        out << (index.empty() ? "\n" : ",\n") << "    {\"level\": " << node->level;
-        if (node->kind == 0) {
-            out << ", \"variables\": [" << node->leftVariable << ", " << node->rightVariable << "]";
-        } else {
-            out << ", \"inputs\": [" << index.at(node->left) << ", " << index.at(node->right) << "]";
-        }
-        out << ", \"coefficients\": [" << number(node->a) << ", " << number(node->b) << ", " << number(node->c) << ", "
-            << number(node->d) << ", " << number(node->e) << ", " << number(node->f) << "]}";
-        index.emplace(node, index.size());
-    }
-    out << "\n  ]\n}\n";
-}
-
-void writePolynomialJson(std::ostream& out, const Polynomial& polynomial, std::int32_t variableCount,
-                         const ColumnNames& names) {
-    out << "{\n  \"format\": \"morvale polynomial\",\n  \"version\": " << formatVersion
-        << ",\n  \"variableCount\": " << variableCount;
-    writeNames(out, names);
-    out << ",\n  \"terms\": [";
-    for (std::size_t i = 0; i < polynomial.size(); ++i) {
-        out << (i == 0 ? "\n" : ",\n") << "    {\"coefficient\": " << number(polynomial[i].coefficient) << ", \"powers\": {";
-        for (std::size_t j = 0; j < polynomial[i].monomial.size(); ++j) {
-            const auto& [variable, power] = polynomial[i].monomial[j];
-            out << (j == 0 ? "" : ", ") << "\"X" << variable << "\": " << power;
-        }
-        out << "}}";
-    }
-    out << "\n  ]\n}\n";
-}
-
-StoredNetwork readNetworkJson(std::istream& in) {
+StoredNetwork readDocument(std::string_view text) {
     json document;
     try {
-        document = json::parse(in);
+        document = json::parse(text.begin(), text.end());
     } catch (const json::exception& error) {
         // Its text reads "[json.exception.parse_error.101] parse error at line 3, column 7: ...".
-        std::string text = error.what();
-        text.erase(0, text.find(']') + 2);
-        if (text.starts_with("parse error at ")) text.erase(0, 15);
-        throw JsonNetworkError(text);
+        std::string reason = error.what();
+        reason.erase(0, reason.find(']') + 2);
+        if (reason.starts_with("parse error at ")) reason.erase(0, 15);
+        throw JsonFault{reason};
     }
     if (!document.is_object()) fail("the document", "must be an object");
     allowOnly(document, "the document",
@@ -221,6 +169,51 @@ StoredNetwork readNetworkJson(std::istream& in) {
         fail("nodes", std::to_string(nodes.size() - reachable) + " node(s) are not inputs of the last node, the output");
     }
     return stored;
+}
+
+}  // namespace
+
+std::string jsonNumber(double value) { return json(value).dump(); }
+
+void writeJsonNames(std::ostream& out, const ColumnNames& names) {
+    if (names.empty()) return;
+    const auto text = [](const std::string& value) { return json(value).dump(); };
+    out << ",\n  \"outputName\": " << text(names.y) << ",\n  \"variableNames\": [";
+    for (std::size_t i = 0; i < names.x.size(); ++i) out << (i == 0 ? "" : ", ") << text(names.x[i]);
+    out << "]";
+}
+
+void writeNetworkJson(std::ostream& out, const NetworkNode& root, const NetworkCounts& counts,
+                      const ColumnNames& names) {
+    std::vector<const NetworkNode*> order = evaluationOrder(root);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const NetworkNode* a, const NetworkNode* b) { return a->level < b->level; });
+    std::unordered_map<const NetworkNode*, std::size_t> index;
+    out << "{\n  \"format\": \"" << formatName << "\",\n  \"version\": " << formatVersion
+        << ",\n  \"variableCount\": " << counts.variableCount << ",\n  \"observationCount\": " << counts.observationCount
+        << ",\n  \"trainingCount\": " << counts.trainingCount;
+    writeJsonNames(out, names);
+    out << ",\n  \"nodes\": [";
+    for (const NetworkNode* node : order) {
+        out << (index.empty() ? "\n" : ",\n") << "    {\"level\": " << node->level;
+        if (node->kind == NodeKind::twoVariables) {
+            out << ", \"variables\": [" << node->leftVariable << ", " << node->rightVariable << "]";
+        } else {
+            out << ", \"inputs\": [" << index.at(node->left) << ", " << index.at(node->right) << "]";
+        }
+        out << ", \"coefficients\": [" << jsonNumber(node->a) << ", " << jsonNumber(node->b) << ", " << jsonNumber(node->c) << ", "
+            << jsonNumber(node->d) << ", " << jsonNumber(node->e) << ", " << jsonNumber(node->f) << "]}";
+        index.emplace(node, index.size());
+    }
+    out << "\n  ]\n}\n";
+}
+
+NetworkReading parseNetworkJson(std::string_view text) {
+    try {
+        return {readDocument(text), ""};
+    } catch (const JsonFault& fault) {
+        return failedReading(fault.reason);
+    }
 }
 
 }  // namespace morvale

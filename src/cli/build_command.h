@@ -1,0 +1,33 @@
+// morvale build: reads a data file, builds a network and saves it.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "cli/command_line.h"
+#include "cli/data_input.h"
+#include "cli/model_options.h"
+#include "netfile/network_store.h"
+
+namespace morvale {
+
+struct BuildArguments {
+    std::string data;
+    std::string network;
+    std::optional<NetworkForm> format;  // where the name does not say
+    DataArguments selection;
+    std::optional<std::string> training, stopPercent, minError, maxLayers;
+    std::string listing;
+    int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    std::int16_t keep = 0;
+    bool quiet = false;
+    bool time = false;
+    ModelArguments model;
+};
+
+void runBuild(const BuildArguments& arguments, CommandStreams& streams);
+
+}  // namespace morvale

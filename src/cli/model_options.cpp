@@ -1,0 +1,89 @@
+#include "cli/model_options.h"
+
+#include <algorithm>
+
+#include "cli/command_error.h"
+#include "cli/files.h"
+#include "dataset/lags.h"
+#include "dataset/splits.h"
+
+namespace morvale {
+
+namespace {
+
+// Two thirds of the observations train, the rest check: the dialog offers no size of its own.
+std::string defaultTrainingSize(const DataSet& data) {
+    return std::to_string(std::max(minimumTrainingCount, data.observationCount * 2 / 3));
+}
+
+// A series becomes rows of its past values, in place, and its names those of the past values.
+void lagRows(DataSet& data, const ModelArguments& model) {
+    if (model.lags == 0) return;
+    const Lags lags{model.lags, {}};
+    const int inputCount = data.variableCount;
+    try {
+        data.table() = laggedTable(data, lags);
+    } catch (const std::invalid_argument& error) {
+        throw CommandError{"--lags", error.what(), usageStatus};
+    }
+    if (!data.names.empty()) data.names.x = laggedNames(data.names.x, inputCount, lags);
+}
+
+std::unique_ptr<DataSet> loadLagged(const std::string& path, const ModelArguments& model,
+                                    const DataArguments& options, CommandStreams& streams) {
+    auto data = loadData(path, options, {}, streams);
+    lagRows(*data, model);
+    return data;
+}
+
+}  // namespace
+
+void arrangeRows(DataSet& data, const ModelArguments& model, const std::optional<std::string>& training,
+                 const DataArguments& options, CommandStreams& streams) {
+    const int splits = (model.every > 0) + !model.check.empty();
+    if (splits > 1) throw CommandError{"--every", "--every and --check both choose the checking rows", usageStatus};
+    if (splits > 0 && training) {
+        throw CommandError{"--training", "--every and --check choose the training rows themselves", usageStatus};
+    }
+    lagRows(data, model);
+    if (!model.check.empty()) {
+        const auto checking = loadLagged(model.check, model, options, streams);
+        if (checking->variableCount != data.variableCount) {
+            throw CommandError{inputName(model.check), "has " + std::to_string(checking->variableCount) +
+                                                           " X variables, the data " +
+                                                           std::to_string(data.variableCount)};
+        }
+        appendCheckingRows(data, *checking);
+    } else if (model.every > 0) {
+        checkEveryRow(data, model.every);
+    } else {
+        applyTrainingSize(data, training.value_or(defaultTrainingSize(data)));
+        if (model.shuffle) shuffleRows(data, model.seed);
+    }
+    if (!trainingSizes(data.observationCount).contains(data.trainingCount)) {
+        throw CommandError{"--every", "leaves " + std::to_string(data.trainingCount) + " of " +
+                                          std::to_string(data.observationCount) +
+                                          " rows to train: at least 6 must, and one must check",
+                           usageStatus};
+    }
+}
+
+std::unique_ptr<DataSet> testRows(const ModelArguments& model, const DataArguments& options,
+                                  CommandStreams& streams) {
+    if (model.test.empty()) return nullptr;
+    return loadLagged(model.test, model, options, streams);
+}
+
+void applyModelChoices(CandidatePool& pool, const ModelArguments& model) {
+    pool.selection = {model.node, model.criterion, model.folds, model.seed};
+    pool.carryAll = model.carryAll;
+    pool.fitSettings.blockRows = model.blockRows;
+}
+
+FitSummary summarize(const DataTable& data, const DataTable* test, const NetworkNode& root) {
+    FitSummary summary = summarizeFit(data, root);
+    if (test) summary.test = measureFit(*test, root, {1, test->observationCount});
+    return summary;
+}
+
+}  // namespace morvale

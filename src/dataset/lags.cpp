@@ -1,0 +1,54 @@
+#include "dataset/lags.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace morvale {
+
+int Lags::of(int inputNumber) const {
+    return input.empty() ? y : input.at(static_cast<std::size_t>(inputNumber - 1));
+}
+
+int Lags::deepest() const {
+    return input.empty() ? y : std::max(y, *std::max_element(input.begin(), input.end()));
+}
+
+DataTable laggedTable(const DataTable& series, const Lags& lags) {
+    const int inputs = series.variableCount;
+    if (!lags.input.empty() && lags.input.size() != static_cast<std::size_t>(inputs)) {
+        throw std::invalid_argument("lags given for another number of inputs");
+    }
+    int columns = lags.y;
+    for (int j = 1; j <= inputs; ++j) columns += lags.of(j);
+    const int first = lags.deepest() + 1;
+    if (columns < 1) throw std::invalid_argument("no past values to use");
+    if (first > series.observationCount) throw std::invalid_argument("the series is shorter than its lags");
+    DataTable table(series.observationCount - first + 1, columns);
+    table.observationCount = series.observationCount - first + 1;
+    table.variableCount = columns;
+    for (int t = first; t <= series.observationCount; ++t) {
+        const int r = t - first + 1;
+        table.y[r] = series.y[t];
+        int c = 0;
+        for (int k = 1; k <= lags.y; ++k) table.x[r][++c] = series.y[t - k];
+        for (int j = 1; j <= inputs; ++j) {
+            for (int k = 1; k <= lags.of(j); ++k) table.x[r][++c] = series.x[t - k][j];
+        }
+    }
+    return table;
+}
+
+std::vector<std::string> laggedNames(std::span<const std::string> inputNames, int inputCount, const Lags& lags) {
+    std::vector<std::string> names;
+    const auto past = [&](const std::string& name, int count) {
+        for (int k = 1; k <= count; ++k) names.push_back(name + "[t-" + std::to_string(k) + "]");
+    };
+    past("y", lags.y);
+    for (int j = 1; j <= inputCount; ++j) {
+        const auto i = static_cast<std::size_t>(j - 1);
+        past(i < inputNames.size() && !inputNames[i].empty() ? inputNames[i] : "X" + std::to_string(j), lags.of(j));
+    }
+    return names;
+}
+
+}  // namespace morvale

@@ -1,0 +1,60 @@
+// Choices the command line and the Python module offer beyond the menus:
+// the terms a node has, and the score its layer selects it by. The menus
+// build quadratic nodes scored on the checking rows, through the candidate
+// kernels; every other choice fits one candidate at a time here.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "network/fitting.h"
+#include "network/layer_columns.h"
+#include "network/node.h"
+
+namespace morvale {
+
+// The terms of A + B*u + C*w + D*u*u + E*w*w + F*u*w a node keeps.
+enum class NodeForm : std::uint8_t {
+    quadratic,  // all six
+    linear,     // A + B*u + C*w
+    bilinear,   // A + B*u + C*w + F*u*w
+};
+
+// Term 1..6 in the order A..F.
+bool hasTerm(NodeForm form, int term);
+
+enum class Criterion : std::uint8_t {
+    checking,   // the squared error on the checking rows of a fit on the training rows
+    symmetric,  // that, plus the error on the training rows of a fit on the checking rows
+    press,      // leave-one-out over all rows, from one fit on all of them
+    kfold,      // k-fold cross-validation over all rows
+};
+
+struct Selection {
+    NodeForm form = NodeForm::quadratic;
+    Criterion criterion = Criterion::checking;
+    int folds = 5;           // kfold: the number of folds
+    std::uint64_t seed = 1;  // kfold: the rows' shuffle
+};
+
+// Whether a build with these choices is the one the menus make.
+inline bool isDefaultSelection(const Selection& s) {
+    return s.form == NodeForm::quadratic && s.criterion == Criterion::checking;
+}
+
+// kfold: the fold 0..folds-1 of each row 1..rows ([0] unused), rows shuffled by
+// seed and dealt out in turn, so folds differ in size by one at most.
+std::vector<int> foldsOf(int rows, int folds, std::uint64_t seed);
+
+struct ScoredFit {
+    BasisVector coefficients;  // terms the form lacks are 0
+    double score;              // squared error relative to the squared Y it is measured on; unusableError when undefined
+};
+
+// The candidate on columns p and q of tables.fitTable. Checking and
+// symmetric fit the node on the training rows, press and kfold on all rows
+// (foldOf from foldsOf for kfold, unused otherwise).
+ScoredFit fitAndScore(const Selection& selection, const LayerTables& tables, int p, int q,
+                      const std::vector<int>& foldOf);
+
+}  // namespace morvale
