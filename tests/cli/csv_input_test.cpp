@@ -87,6 +87,18 @@ TEST(CsvInput, NamesReachEveryOutput) {
     }
 }
 
+// The modelling options read their files as the data is read, and a series' past values are named.
+TEST(CsvInput, LagsNameThePastValuesAndTestRowsAreReadByName) {
+    TempDir dir;
+    const std::string net = dir.file("net.json");
+    const CliResult r = runCli({"build", example("trees.csv"), "--y", "Volume", "--lags", "1", "--test",
+                                example("trees.csv"), "-o", net});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(contains(dir.read(net), "\"variableNames\": [\"y[t-1]\", \"Girth[t-1]\", \"Height[t-1]\"]"))
+        << dir.read(net);
+    EXPECT_TRUE(contains(r.out, "\ntest ")) << r.out;
+}
+
 TEST(CsvInput, PredictMatchesColumnsByNameAndRefusesAFileLackingOne) {
     TempDir dir;
     const std::string net = dir.file("net.json");
