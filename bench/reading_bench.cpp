@@ -19,8 +19,8 @@
 namespace morvale {
 namespace {
 
-constexpr int rows = 20000;
-constexpr int columns = 101;  // the Y and 100 X, as in the largest builds
+constexpr int fileRows = 20000;
+constexpr int fileColumns = 101;  // the Y and 100 X, as in the largest builds
 constexpr double shortDecimals = 1000;
 
 enum class Values { shortDecimal, fullPrecision };
@@ -30,18 +30,18 @@ std::string dataText(char between, const char* lineEnd, Values values, bool quot
     std::uniform_real_distribution<double> value(-100.0, 100.0);
     std::string text;
     if (header) {
-        for (int c = 1; c <= columns; ++c) text += "v" + std::to_string(c) + (c == columns ? lineEnd : std::string(1, between));
+        for (int c = 1; c <= fileColumns; ++c) text += "v" + std::to_string(c) + (c == fileColumns ? lineEnd : std::string(1, between));
     }
     char number[32];
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 1; c <= columns; ++c) {
+    for (int r = 0; r < fileRows; ++r) {
+        for (int c = 1; c <= fileColumns; ++c) {
             double v = value(random);
             if (values == Values::shortDecimal) v = std::round(v * shortDecimals) / shortDecimals;
             const auto end = std::to_chars(number, number + sizeof number, v).ptr;
             if (quoted) text += '"';
             text.append(number, end);
             if (quoted) text += '"';
-            text += c == columns ? std::string(lineEnd) : std::string(1, between);
+            text += c == fileColumns ? std::string(lineEnd) : std::string(1, between);
         }
     }
     return text;

@@ -11,8 +11,8 @@ namespace {
 
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 constexpr char quote = '"';
-constexpr char carriageReturn = '\r';
-constexpr char lineFeed = '\n';
+constexpr char carriageReturnChar = '\r';
+constexpr char lineFeedChar = '\n';
 
 std::string lineText(int line) { return "line " + std::to_string(line); }
 
@@ -40,7 +40,7 @@ public:
     std::string_view field() {
         if (p_ != end_ && *p_ == quote) return quotedField();
         const char* start = p_;
-        while (p_ != end_ && *p_ != delimiter_ && *p_ != carriageReturn && *p_ != lineFeed) {
+        while (p_ != end_ && *p_ != delimiter_ && *p_ != carriageReturnChar && *p_ != lineFeedChar) {
             if (*p_ == quote) throw CsvError(lineText(line_) + ": a quote inside a field that does not start with one");
             ++p_;
         }
@@ -76,22 +76,22 @@ public:
 
 private:
     bool endsField(const char* p) const {
-        return p == end_ || *p == delimiter_ || *p == carriageReturn || *p == lineFeed;
+        return p == end_ || *p == delimiter_ || *p == carriageReturnChar || *p == lineFeedChar;
     }
 
     void skipLineEnd() {
-        if (p_ != end_ && *p_ == carriageReturn) ++p_;
-        if (p_ != end_ && *p_ == lineFeed) ++p_;
+        if (p_ != end_ && *p_ == carriageReturnChar) ++p_;
+        if (p_ != end_ && *p_ == lineFeedChar) ++p_;
         ++line_;
     }
 
     void skipEmptyLines() {
-        while (p_ != end_ && (*p_ == carriageReturn || *p_ == lineFeed)) skipLineEnd();
+        while (p_ != end_ && (*p_ == carriageReturnChar || *p_ == lineFeedChar)) skipLineEnd();
     }
 
     void countLines(const char* first, const char* last) {
         for (const char* c = first; c != last; ++c) {
-            if (*c == lineFeed || (*c == carriageReturn && (c + 1 == last || c[1] != lineFeed))) ++line_;
+            if (*c == lineFeedChar || (*c == carriageReturnChar && (c + 1 == last || c[1] != lineFeedChar))) ++line_;
         }
     }
 
@@ -147,7 +147,7 @@ std::string fieldCountProblem(int line, int fields, const CsvHeader& header) {
 int lineCount(std::string_view text) {
     int lines = 1;
     for (const char* p = text.data(); lines < INT_MAX; ++p, ++lines) {
-        p = static_cast<const char*>(std::memchr(p, lineFeed, static_cast<std::size_t>(text.data() + text.size() - p)));
+        p = static_cast<const char*>(std::memchr(p, lineFeedChar, static_cast<std::size_t>(text.data() + text.size() - p)));
         if (p == nullptr) break;
     }
     return lines;

@@ -95,15 +95,15 @@ TEST(CsvSplit, RefusesBrokenQuotesNamingTheLine) {
     }
 }
 
-struct Read {
+struct CsvReading {
     CsvReadResult result;
     DataSet data{0, 0};
     ColumnNames names;
 };
 
-Read readCsv(const std::string& text, const std::string& y, const std::string& x, bool dropIncomplete = false,
+CsvReading readCsv(const std::string& text, const std::string& y, const std::string& x, bool dropIncomplete = false,
              CsvFormat format = {}) {
-    Read read;
+    CsvReading read;
     const CsvHeader header = readCsvHeader(text, format);
     CsvRequest request;
     request.columns.y = chooseColumn(y, header.names, header.columnCount);
@@ -115,7 +115,7 @@ Read readCsv(const std::string& text, const std::string& y, const std::string& x
 }
 
 TEST(CsvRead, TakesTheColumnsByNameInTheOrderAsked) {
-    const Read r = readCsv("id,h,\"g\"\r\nA,1.5,\"-2\"\r\n\"B\",\" 3 \",4e2\r\n", "g", "h");
+    const CsvReading r = readCsv("id,h,\"g\"\r\nA,1.5,\"-2\"\r\n\"B\",\" 3 \",4e2\r\n", "g", "h");
     EXPECT_EQ(r.names, (ColumnNames{"g", {"h"}}));
     ASSERT_EQ(r.data.observationCount, 2);
     EXPECT_EQ(r.data.variableCount, 1);
@@ -126,13 +126,13 @@ TEST(CsvRead, TakesTheColumnsByNameInTheOrderAsked) {
 }
 
 TEST(CsvRead, AllXAreEveryColumnButTheY) {
-    const Read r = readCsv("a,b,c\n1,2,3\n", "b", "all");
+    const CsvReading r = readCsv("a,b,c\n1,2,3\n", "b", "all");
     EXPECT_EQ(r.names, (ColumnNames{"b", {"a", "c"}}));
     EXPECT_EQ(r.data.x[1][2], 3.0);
 }
 
 TEST(CsvRead, WithoutAHeaderColumnsArePositionsAndHaveNoNames) {
-    const Read r = readCsv("1;2;3\n4;5;6\n", "3", "1:2", false, {';', false});
+    const CsvReading r = readCsv("1;2;3\n4;5;6\n", "3", "1:2", false, {';', false});
     EXPECT_TRUE(r.names.empty());
     EXPECT_EQ(r.data.observationCount, 2);
     EXPECT_EQ(r.data.y[2], 6.0);
@@ -178,7 +178,7 @@ TEST(CsvRead, MissingAndBadCellsNameTheLineTheColumnAndTheText) {
 }
 
 TEST(CsvRead, DropIncompleteSkipsAndCountsTheRecords) {
-    const Read r = readCsv("y,x\n1,2\n,3\n4\n5,NA\n6,7\n", "y", "x", true);
+    const CsvReading r = readCsv("y,x\n1,2\n,3\n4\n5,NA\n6,7\n", "y", "x", true);
     EXPECT_EQ(r.result.dropped, 3);
     ASSERT_EQ(r.data.observationCount, 2);
     EXPECT_EQ(r.data.y[2], 6.0);
@@ -247,7 +247,7 @@ TEST(CsvRead, NumbersAreReadWithAPointWhateverTheLocale) {
     for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8", "de_DE"}) {
         if (std::setlocale(LC_ALL, name) != nullptr) break;
     }
-    const Read r = readCsv("y;x\n1.5;1e3\n-2.25;1234.5\n", "y", "x", false, {';', true});
+    const CsvReading r = readCsv("y;x\n1.5;1e3\n-2.25;1234.5\n", "y", "x", false, {';', true});
     std::setlocale(LC_ALL, cLocale.c_str());
     std::locale::global(before);
     EXPECT_EQ(r.data.y[1], 1.5);
