@@ -12,4 +12,13 @@ std::string resultToText(double value, int width, int decimals) {
     return realToText(value, width, decimals);
 }
 
+// On a printer a carriage return only goes back to the start of the line.
+std::string plainText(std::string_view printerText) {
+    std::string text;
+    for (const char c : printerText) {
+        if (c != '\r' && !(c == '\n' && text.empty())) text += c;
+    }
+    return text;
+}
+
 }  // namespace morvale

@@ -11,6 +11,7 @@
 #include "cli/data_input.h"
 #include "cli/model_options.h"
 #include "netfile/network_store.h"
+#include "network/layer_columns.h"
 
 namespace morvale {
 

@@ -23,6 +23,7 @@
 #include "cli/functions_command.h"
 #include "cli/picture_commands.h"
 #include "cli/predict_command.h"
+#include "cli/summary_command.h"
 
 namespace morvale {
 
@@ -161,7 +162,8 @@ void addModelOptions(CLI::App& command, ModelArguments& model) {
         ->type_name("N")
         ->group(group);
     command.add_option("--block-rows", model.blockRows,
-                       "Rows of a block of the sums, 1 or more (65536); the network depends on it beyond one block")
+                       "Rows whose sums are made as one block, 1 to 2147483647 (65536); the network depends on it "
+                       "and never on the threads or machines")
         ->check(CLI::Range(1, std::numeric_limits<int>::max()))
         ->type_name("N")
         ->group(group);
@@ -216,6 +218,16 @@ void addCompareCommand(CLI::App& app, CommandStreams& streams) {
     addOutputOption(*command, arguments->output);
 }
 
+void addSummaryCommand(CLI::App& app, CommandStreams& streams) {
+    auto [command, arguments] = addCommand(
+        app, "summary", "RMSE, MAE, R^2 and the relative error on the training and checking rows", streams,
+        runSummary);
+    addNetworkDataArguments(*command, arguments->input);
+    command->add_option("--format", arguments->format, "Form of the output (text by default)")
+        ->transform(namedValues<SummaryFormat>({{"text", SummaryFormat::text}, {"json", SummaryFormat::json}}));
+    addOutputOption(*command, arguments->output);
+}
+
 void addPredictCommand(CLI::App& app, CommandStreams& streams) {
     auto [command, arguments] =
         addCommand(app, "predict", "Compute the network's output for each row of X values", streams, runPredict);
@@ -223,6 +235,12 @@ void addPredictCommand(CLI::App& app, CommandStreams& streams) {
     command->add_option("DATA", arguments->data, "Data file, - for standard input (the default)");
     addDataOptions(*command, arguments->selection);
     command->add_flag("--x-only", arguments->xOnly, "The lines hold X values only, no Y");
+    command->add_option("--horizon", arguments->horizon,
+                        "DATA is a series of Y, the network built on it with --lags: forecast H steps past its end, "
+                        "each from the values before it")
+        ->check(CLI::Range(1, 1000000))
+        ->type_name("H")
+        ->excludes("--x-only");
     addTableFormatOption(*command, arguments->format);
     addOutputOption(*command, arguments->output);
 }
@@ -273,6 +291,7 @@ int runCommandLine(int argc, const char* const argv[], CommandStreams streams) {
     app.fallthrough(false);
     addBuildCommand(app, streams);
     addCompareCommand(app, streams);
+    addSummaryCommand(app, streams);
     addPredictCommand(app, streams);
     addFunctionsCommand(app, streams);
     addExportCommand(app, streams);

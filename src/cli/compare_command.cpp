@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "analysis/comparison_rows.h"
+#include "analysis/result_text.h"
 #include "cli/command_error.h"
 #include "cli/files.h"
 #include "dataset/rules.h"

@@ -1,5 +1,6 @@
 #include "cli/functions_command.h"
 
+#include "analysis/result_text.h"
 #include "analysis/transfer_listing.h"
 #include "cli/command_error.h"
 #include "cli/files.h"

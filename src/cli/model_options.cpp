@@ -11,9 +11,9 @@ namespace morvale {
 
 namespace {
 
-// Two thirds of the observations train, the rest check: the dialog offers no size of its own.
+// The dialog offers no size of its own.
 std::string defaultTrainingSize(const DataSet& data) {
-    return std::to_string(std::max(minimumTrainingCount, data.observationCount * 2 / 3));
+    return std::to_string(defaultTrainingCount(data.observationCount));
 }
 
 // A series becomes rows of its past values, in place, and its names those of the past values.

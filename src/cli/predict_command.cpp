@@ -7,11 +7,42 @@
 #include "cli/command_error.h"
 #include "cli/files.h"
 #include "cli/network_data.h"
+#include "dataset/lags.h"
 #include "network/evaluator.h"
 
 namespace morvale {
 
+void runForecast(const PredictArguments& arguments, CommandStreams& streams) {
+    refuseOutputOverInput({arguments.output}, {arguments.network, arguments.data});
+    const StoredNetwork stored = loadNetwork(arguments.network, streams.in);
+    const int lags = stored.counts.variableCount;
+    const auto data = loadData(arguments.data, arguments.selection, {}, streams);
+    if (data->variableCount != 0) {
+        throw CommandError{inputName(arguments.data), "holds " + std::to_string(data->variableCount) +
+                                                          " values beside Y: a forecast runs on a series of Y alone"};
+    }
+    if (data->observationCount < lags) {
+        throw CommandError{inputName(arguments.data), "has " + std::to_string(data->observationCount) +
+                                                          " values; the network needs the last " +
+                                                          std::to_string(lags)};
+    }
+    NodeEvaluator evaluator(*stored.root);
+    const std::span<const double> series(data->y.data() + 1, static_cast<std::size_t>(data->observationCount));
+    const std::vector<double> values =
+        forecast(series, lags, arguments.horizon, [&](std::span<const double> row) { return evaluator.evaluate(row); });
+    std::string text = arguments.format == TableFormat::csv ? csvRecord({"step", "forecast"}) : "";
+    std::vector<int> nonFinite;
+    for (std::size_t h = 0; h < values.size(); ++h) {
+        if (!std::isfinite(values[h])) nonFinite.push_back(static_cast<int>(h) + 1);
+        const std::string computed = computedField(values[h], arguments.format);
+        text += arguments.format == TableFormat::csv ? csvRecord({std::to_string(h + 1), computed}) : computed + "\n";
+    }
+    writeOutputFile(arguments.output, text, streams.out);
+    streams.err << nonFiniteWarning(nonFinite);
+}
+
 void runPredict(const PredictArguments& arguments, CommandStreams& streams) {
+    if (arguments.horizon > 0) return runForecast(arguments, streams);
     refuseOutputOverInput({arguments.output}, {arguments.network, arguments.data});
     const StoredNetwork stored = loadNetwork(arguments.network, streams.in);
     const std::int32_t variables = stored.counts.variableCount;

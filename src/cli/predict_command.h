@@ -14,10 +14,15 @@ struct PredictArguments {
     std::string data = "-";
     DataArguments selection;
     bool xOnly = false;
+    int horizon = 0;  // the data is a series of Y: forecast this many steps past its end
     TableFormat format = TableFormat::text;
     std::string output = "-";
 };
 
 void runPredict(const PredictArguments& arguments, CommandStreams& streams);
+
+// --horizon: each step's value computed from the lags before it, the network's
+// X variables being the series' last values (built with --lags).
+void runForecast(const PredictArguments& arguments, CommandStreams& streams);
 
 }  // namespace morvale

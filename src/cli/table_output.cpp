@@ -30,15 +30,6 @@ std::string csvRecord(const std::vector<std::string>& fields) {
     return record + "\r\n";
 }
 
-// On a printer a carriage return only goes back to the start of the line.
-std::string plainText(std::string_view printerText) {
-    std::string text;
-    for (const char c : printerText) {
-        if (c != '\r' && !(c == '\n' && text.empty())) text += c;
-    }
-    return text;
-}
-
 std::string nonFiniteWarning(const std::vector<int>& observations) {
     if (observations.empty()) return "";
     std::string named;

@@ -21,7 +21,6 @@ std::string computedField(double value, TableFormat format);
 std::string csvRecord(const std::vector<std::string>& fields);
 
 // Text made for the printer as ordinary lines: line feeds only, no empty lines first.
-std::string plainText(std::string_view printerText);
 
 // The warning for observations whose computed output is not finite; empty for none.
 std::string nonFiniteWarning(const std::vector<int>& observations);

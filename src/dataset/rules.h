@@ -43,6 +43,12 @@ struct TrainingSizes {
 };
 constexpr TrainingSizes trainingSizes(int observationCount) { return {minimumTrainingCount, observationCount - 1}; }
 
+// The size when none is given: two thirds of the observations train, the rest check.
+constexpr int defaultTrainingCount(int observationCount) {
+    const int twoThirds = observationCount * 2 / 3;
+    return twoThirds > minimumTrainingCount ? twoThirds : minimumTrainingCount;
+}
+
 // A training-set size typed as text becomes the data set's, in both tables.
 Refusal setTrainingSize(DataSet& data, std::string_view text);
 

@@ -1,5 +1,10 @@
 // Every candidate of a layer at once: the fast path of makeLayerCandidates,
-// equal bit for bit to fitting the pairs one by one.
+// equal bit for bit to fitting the pairs one by one. A layer is a map over
+// blocks of rows and two reductions: the training sums of each block,
+// combined in block order, solved for every pair's coefficients; then the
+// checking sums of each block under them, combined, which give the fits. The
+// steps work on blocks wherever their rows are; fitLayerCandidates runs them
+// on the blocks of tables at hand.
 #pragma once
 
 #include <memory>
@@ -7,6 +12,7 @@
 
 #include "dataset/data_set.h"
 #include "network/candidate_kernels.h"
+#include "network/layer_sums.h"
 #include "network/worker_pool.h"
 
 namespace morvale {
@@ -36,8 +42,25 @@ int threadsForLayer(std::size_t pairs, int rows, int available);
 LayerTables layerTables(const DataTable& data, const ObservationTable& fitted, const ObservationTable& outputs,
                         int inputCount, int blockRows = defaultBlockRows);
 
+// Rows first..last of tables as tables of their own, rows from 1, with those
+// of them that are training rows of tables as their training rows.
+LayerTables blockOfTables(const LayerTables& tables, int first, int last);
+
+// The steps. A block is tables whose rows all lie in one block of rows: they
+// are summed as one part, from zero, in row order.
+// The sums over the block's training rows.
+TrainingSums blockTrainingSums(const LayerTables& block, const FitSettings& settings = {});
+// Every pair's coefficients from the training sums of all blocks, of
+// trainingCount rows in all.
+LayerSolution solveLayer(const TrainingSums& total, int trainingCount, const FitSettings& settings = {});
+// The sums over the block's rows of the pairs' outputs under solution.
+CheckingSums blockCheckingSums(const LayerTables& block, const LayerSolution& solution,
+                               const FitSettings& settings = {});
+// The fits of pairs 1..P into fits[1..P] (resized as needed, slot 0 unused).
+void storeLayerFits(const LayerSolution& solution, const CheckingSums& total, std::vector<CandidateFit>& fits);
+
 // Fits all pairs of columns 1..inputCount in pair order into fits[1..count]
-// (resized as needed, slot 0 unused), summing in the tables' blocks.
+// (resized as needed, slot 0 unused): the steps on the tables' blocks.
 void fitLayerCandidates(const LayerTables& tables, std::vector<CandidateFit>& fits, const FitSettings& settings = {});
 
 }  // namespace morvale

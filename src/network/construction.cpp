@@ -9,23 +9,51 @@ namespace morvale {
 
 namespace {
 
-void buildLayer(const ConstructionData& data, CandidatePool& pool, ConstructionState& state,
+void buildLayer(LayerRows& rows, int variableCount, CandidatePool& pool, ConstructionState& state,
                 ConstructionObserver& observer) {
     state.runningMinimum = startingRunningMinimum;
     ++state.layerCount;
-    makeLayerCandidates(data, pool, state.inputCount, state.firstLayer, state.layerCount,
-                        [&](int p, int q, const CandidateMade& made) {
-                            if (made.error < state.runningMinimum) state.runningMinimum = made.error;
-                            observer.candidateMade(state, p, q, made);
-                        });
+    rows.makeCandidates(pool, state, [&](int p, int q, const CandidateMade& made) {
+        if (made.error < state.runningMinimum) state.runningMinimum = made.error;
+        observer.candidateMade(state, p, q, made);
+    });
     completeLayer(state, selectLayerBest(pool));
-    state.inputCount = buildNextLayerInputs(data, pool);
+    const CarriedChoice carried = chooseCarried(pool, variableCount);
+    rows.carry(pool, carried.layer);
+    state.inputCount = takeCarriedAsInputs(pool, carried.numbers);
     state.firstLayer = false;
     releaseUnusedNodes(pool, state.inputCount, state.bestNode, state.previousBestNode);
     observer.layerCompleted(state);
 }
 
+// The rows of tables at hand.
+class TableRows final : public LayerRows {
+public:
+    explicit TableRows(const ConstructionData& data) : data_(data) {}
+    void makeCandidates(CandidatePool& pool, const ConstructionState& state,
+                        const CandidateObserver& afterEach) override {
+        makeLayerCandidates(data_, pool, state.inputCount, state.firstLayer, state.layerCount, afterEach);
+    }
+    void carry(CandidatePool& pool, const CarriedLayer& layer) override { carryIntoPool(data_, pool, layer); }
+
+private:
+    const ConstructionData& data_;
+};
+
 }  // namespace
+
+ConstructionResult construct(LayerRows& rows, int variableCount, const StoppingRule& stopping,
+                             NetworkDestination destination, CandidatePool& pool, ConstructionObserver& observer) {
+    clearCandidatePool(pool);
+    ConstructionState state;
+    state.inputCount = variableCount;
+    while (continueBuilding(state, stopping)) buildLayer(rows, variableCount, pool, state, observer);
+    const bool limited = endedByLayerLimit(state, stopping);
+    const NetworkNode* root = chooseRoot(state);
+    Network network = takeNetwork(pool, root);
+    if (root && destination == NetworkDestination::networkFile) network = roundedToFileReals(*root);
+    return {std::move(network), state.layerCount, limited};
+}
 
 ConstructionResult buildNetwork(const ConstructionInput& input, CandidatePool& pool, ConstructionObserver& observer) {
     const DataTable& data = input.data.data;
@@ -34,15 +62,8 @@ ConstructionResult buildNetwork(const ConstructionInput& input, CandidatePool& p
     if (data.x.rowCount() != valuesAsRead.rowCount() || data.x.columnCount() != valuesAsRead.columnCount()) {
         throw std::invalid_argument("x and the X values as read are tables of different shapes");
     }
-    clearCandidatePool(pool);
-    ConstructionState state;
-    state.inputCount = data.variableCount;
-    while (continueBuilding(state, input.stopping)) buildLayer(input.data, pool, state, observer);
-    const bool limited = endedByLayerLimit(state, input.stopping);
-    const NetworkNode* root = chooseRoot(state);
-    Network network = takeNetwork(pool, root);
-    if (root && input.destination == NetworkDestination::networkFile) network = roundedToFileReals(*root);
-    return {std::move(network), state.layerCount, limited};
+    TableRows rows(input.data);
+    return construct(rows, data.variableCount, input.stopping, input.destination, pool, observer);
 }
 
 bool continueBuilding(const ConstructionState& state, const StoppingRule& options) {

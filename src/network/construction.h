@@ -55,6 +55,22 @@ struct ConstructionResult {
 // or values as read of another shape than x, are a std::invalid_argument.
 ConstructionResult buildNetwork(const ConstructionInput& input, CandidatePool& pool, ConstructionObserver& observer);
 
+// Where a construction's rows are: what makes a layer's candidates in the
+// pool and what computes the next layer's columns from the nodes it carries.
+// The rest of a construction is the same wherever they are.
+class LayerRows {
+public:
+    virtual ~LayerRows() = default;
+    virtual void makeCandidates(CandidatePool& pool, const ConstructionState& state,
+                                const CandidateObserver& afterEach) = 0;
+    virtual void carry(CandidatePool& pool, const CarriedLayer& layer) = 0;
+};
+
+// The construction on rows of variableCount X variables: empties pool, builds
+// layers until the stopping rule ends it, chooses the root.
+ConstructionResult construct(LayerRows& rows, int variableCount, const StoppingRule& stopping,
+                             NetworkDestination destination, CandidatePool& pool, ConstructionObserver& observer);
+
 // The stopping rule: whether another layer is built.
 bool continueBuilding(const ConstructionState& state, const StoppingRule& options);
 

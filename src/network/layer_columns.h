@@ -75,8 +75,7 @@ struct LayerColumns {
     // and zeros after the last column, so that a batch loads its lanes' sums at once.
     const double* columnSums = nullptr;
     std::size_t columnSumsWidth = 0;
-    double sumY = 0;                         // y * 1.0 over the training rows
-    double checkingSquaredY = 0;             // y * y over the checking rows
+    double sumY = 0;  // y * 1.0 over the training rows
 
     const double* columnSum(ColumnSum kind) const {
         return columnSums + static_cast<std::size_t>(kind) * columnSumsWidth;

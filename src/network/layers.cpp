@@ -6,68 +6,11 @@
 #include <vector>
 
 #include "network/candidate_kernels.h"
+#include "network/carried_layer.h"
 
 namespace morvale {
 
 namespace {
-
-struct CarriedCandidate {
-    int number;
-    CandidateRecord record;
-};
-
-// The carried nodes four to a group, for the kernels; the nodes of one layer
-// are all of one kind.
-std::vector<CarriedGroup> carriedGroups(const std::vector<NetworkNode>& nodes,
-                                        const std::vector<CarriedCandidate>& carried) {
-    std::vector<CarriedGroup> groups((nodes.size() + CarriedGroup::lanesAtMost - 1) / CarriedGroup::lanesAtMost);
-    for (std::size_t k = 0; k < nodes.size(); ++k) {
-        CarriedGroup& group = groups[k / CarriedGroup::lanesAtMost];
-        const std::size_t lane = k % CarriedGroup::lanesAtMost;
-        const NetworkNode& node = nodes[k];
-        if (node.kind != nodes.front().kind) throw std::invalid_argument("carried nodes of two layers");
-        const double coefficients[6] = {node.a, node.b, node.c, node.d, node.e, node.f};
-        for (std::size_t i = 0; i < 6; ++i) group.coefficients[i][lane] = coefficients[i];
-        group.left[lane] = static_cast<std::size_t>(carried[k].record.p);
-        group.right[lane] = static_cast<std::size_t>(carried[k].record.q);
-    }
-    return groups;
-}
-
-// The outputs of the carried candidates become carriedColumns 1.., which are
-// 0 elsewhere. They are computed as addCandidate computed them (a first-layer
-// node from the values as read): one by one on the reference path, by the
-// kernel otherwise. A row's new values depend on that row alone, so later
-// layers overwrite the carried columns row by row.
-void fillNextLayerColumns(const ConstructionData& data, CandidatePool& pool,
-                          const std::vector<CarriedCandidate>& carried, int carriedAtMost) {
-    std::vector<NetworkNode> nodes;
-    for (const CarriedCandidate& candidate : carried) nodes.push_back(*pool.candidateNodes[candidate.number]);
-    const std::vector<CarriedGroup> groups = carriedGroups(nodes, carried);
-    ObservationTable& columns = pool.carriedColumns;
-    const int rows = data.data.observationCount;
-    const bool firstLayer = !nodes.empty() && nodes.front().kind == NodeKind::twoVariables;
-    if (columns.rowCount() != rows || columns.columnCount() != carriedAtMost) {
-        columns = ObservationTable(rows, carriedAtMost);  // once a construction, as its first layer ends
-    }
-    const ObservationTable& inputs = firstLayer ? data.valuesAsRead : columns;
-    const CandidateKernel& kernel = candidateKernel(pool.fitSettings.path);
-    std::vector<double> next(groups.size() * CarriedGroup::lanesAtMost);
-    for (int r = 1; r <= rows; ++r) {
-        if (pool.fitSettings.onePairAtATime) {
-            const NumberedSpan<const double> in = inputs[r];
-            for (std::size_t k = 0; k < nodes.size(); ++k) {
-                next[k] = nodePolynomial(nodes[k], in[carried[k].record.p], in[carried[k].record.q]);
-            }
-        } else {
-            kernel.carriedOutputs(groups.data(), groups.size(), inputs.cells() + static_cast<std::size_t>(r) * inputs.stride(),
-                                  next.data());
-        }
-        const NumberedSpan<double> row = columns[r];
-        std::ranges::fill(row, 0.0);
-        std::copy_n(next.begin(), nodes.size(), row.begin() + 1);
-    }
-}
 
 // Room in the candidate tables for numbers 1..count.
 void reserveCandidates(CandidatePool& pool, std::size_t count) {
@@ -202,7 +145,13 @@ void makeLayerCandidates(const ConstructionData& data, CandidatePool& pool, int 
         return;
     }
     fitLayerCandidates(layerTables(data, pool, inputCount, firstLayer), pool.fits, pool.fitSettings);
-    if (inputCount >= 2) reserveCandidates(pool, pairNumber(inputCount, inputCount - 1, inputCount));
+    storeLayerCandidates(pool, inputCount, firstLayer, layer, afterEach);
+}
+
+void storeLayerCandidates(CandidatePool& pool, int inputCount, bool firstLayer, std::int16_t layer,
+                          const CandidateObserver& afterEach) {
+    pool.candidateCount = 0;
+    reserveCandidates(pool, pairCount(inputCount));
     for (int p = 1; p < inputCount; ++p) {
         for (int q = p + 1; q <= inputCount; ++q) {
             const int number = ++pool.candidateCount;
@@ -237,17 +186,19 @@ int findBestRemaining(const CandidatePool& pool, int count) {
     return choice;
 }
 
-int buildNextLayerInputs(const ConstructionData& data, CandidatePool& pool) {
+CarriedChoice chooseCarried(const CandidatePool& pool, int variableCount) {
     const int count = pool.candidateCount;
-    std::vector<CarriedCandidate> carried;
+    CarriedChoice choice;
     auto consider = [&](int i) {
-        const double error = pool.candidateRecords[i]->error;
-        if (error < carryLimit || (pool.carryAll && error < noRemainingError)) {
-            carried.push_back({i, *pool.candidateRecords[i]});
+        const CandidateRecord& record = *pool.candidateRecords[i];
+        if (record.error < carryLimit || (pool.carryAll && record.error < noRemainingError)) {
+            const NetworkNode& node = *pool.candidateNodes[i];
+            choice.numbers.push_back(i);
+            choice.layer.nodes.push_back({record.p, record.q, node.a, node.b, node.c, node.d, node.e, node.f});
         }
     };
-    const int variables = data.data.variableCount;
-    const int carriedAtMost = pool.keepAtMost > 0 ? std::min(pool.keepAtMost, variables) : variables;
+    const int carriedAtMost = pool.keepAtMost > 0 ? std::min(pool.keepAtMost, variableCount) : variableCount;
+    choice.layer.width = carriedAtMost;
     if (count > carriedAtMost) {
         // The picks of findBestRemaining, repeated carriedAtMost times, in
         // one sort: by error, ties by number, errors from 99999 never.
@@ -266,14 +217,28 @@ int buildNextLayerInputs(const ConstructionData& data, CandidatePool& pool) {
     } else {
         for (int i = 1; i <= count; ++i) consider(i);
     }
-    fillNextLayerColumns(data, pool, carried, carriedAtMost);
+    choice.layer.firstLayer = !choice.numbers.empty() && pool.candidateNodes[choice.numbers.front()]->kind == NodeKind::twoVariables;
+    return choice;
+}
+
+int takeCarriedAsInputs(CandidatePool& pool, const std::vector<int>& carried) {
     if (pool.layerInputs.size() <= carried.size()) pool.layerInputs.resize(carried.size() + 1);
     for (std::size_t k = 0; k < carried.size(); ++k) {
-        pool.layerInputs[k + 1] = pool.candidateNodes[carried[k].number];
-        pool.candidateNodes[carried[k].number] = nullptr;
+        pool.layerInputs[k + 1] = pool.candidateNodes[carried[k]];
+        pool.candidateNodes[carried[k]] = nullptr;
     }
-    for (int i = 1; i <= count; ++i) pool.candidateRecords[i].reset();
+    for (int i = 1; i <= pool.candidateCount; ++i) pool.candidateRecords[i].reset();
     return static_cast<int>(carried.size());
+}
+
+void carryIntoPool(const ConstructionData& data, CandidatePool& pool, const CarriedLayer& layer) {
+    carryColumns(layer, data.valuesAsRead, data.data.observationCount, pool.carriedColumns, pool.fitSettings);
+}
+
+int buildNextLayerInputs(const ConstructionData& data, CandidatePool& pool) {
+    const CarriedChoice choice = chooseCarried(pool, data.data.variableCount);
+    carryIntoPool(data, pool, choice.layer);
+    return takeCarriedAsInputs(pool, choice.numbers);
 }
 
 void releaseUnusedNodes(CandidatePool& pool, int inputCount, const NetworkNode* bestNode,

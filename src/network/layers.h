@@ -13,6 +13,7 @@
 
 #include "dataset/data_set.h"
 #include "network/candidate_fits.h"
+#include "network/carried_layer.h"
 #include "network/criteria.h"
 #include "network/fitting.h"
 #include "network/network.h"
@@ -104,9 +105,30 @@ LayerBest selectLayerBest(const CandidatePool& pool);
 // buildNextLayerInputs picks in this order, all picks in one sort.
 int findBestRemaining(const CandidatePool& pool, int count);
 
-// Fills layerInputs and carriedColumns with the survivors of the layer,
-// empties the record table and returns the next layer's number of input
-// columns. keepAtMost, when below the number of X variables, stands for it.
+// The candidates pool.fits holds for the layer's pairs become its candidates,
+// in pair order, as makeLayerCandidates makes them.
+void storeLayerCandidates(CandidatePool& pool, int inputCount, bool firstLayer, std::int16_t layer,
+                          const CandidateObserver& afterEach);
+
+// The survivors of the layer: their candidate numbers, and themselves as the
+// holders of rows compute the next layer's columns from them. keepAtMost,
+// when below the number of X variables, stands for it.
+struct CarriedChoice {
+    std::vector<int> numbers;
+    CarriedLayer layer;
+};
+CarriedChoice chooseCarried(const CandidatePool& pool, int variableCount);
+
+// The carried candidates become layerInputs, the record table is emptied;
+// returns the next layer's number of input columns.
+int takeCarriedAsInputs(CandidatePool& pool, const std::vector<int>& carried);
+
+// The carried columns of data's rows in the pool.
+void carryIntoPool(const ConstructionData& data, CandidatePool& pool, const CarriedLayer& layer);
+
+// All three: fills layerInputs and carriedColumns with the survivors of the
+// layer, empties the record table and returns the next layer's number of
+// input columns.
 int buildNextLayerInputs(const ConstructionData& data, CandidatePool& pool);
 
 // Releases the nodes that can no longer be part of the result: all but those

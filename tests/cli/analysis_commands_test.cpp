@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "analysis/result_text.h"
 #include "cli/cli_run.h"
 #include "cli/table_output.h"
 #include "menus/commands.h"

@@ -42,6 +42,17 @@ TEST(CommandLineAtAnySize, BuildsComparesAndPredictsBeyondTheMenusTables) {
     ASSERT_EQ(alone.status, 0) << alone.err;
     EXPECT_EQ(dir.read("alone.json"), network);
 
+    // Blocks of 64 rows, ending inside the training and the checking rows:
+    // another network, the same on any number of threads.
+    const CliResult blocked = runCli({"build", dir.file("wide.dat"), "-o", dir.file("blocked.json"), "--max-layers",
+                                      "2", "--threads", "3", "--block-rows", "64", "-q"});
+    ASSERT_EQ(blocked.status, 0) << blocked.err;
+    const CliResult blockedAlone = runCli({"build", dir.file("wide.dat"), "-o", dir.file("blocked1.json"),
+                                           "--max-layers", "2", "--threads", "1", "--block-rows", "64", "-q"});
+    ASSERT_EQ(blockedAlone.status, 0) << blockedAlone.err;
+    EXPECT_EQ(dir.read("blocked1.json"), dir.read("blocked.json"));
+    EXPECT_NE(dir.read("blocked.json"), network);
+
     const CliResult compared = runCli({"compare", dir.file("net.json"), dir.file("wide.dat"), "--format", "csv"});
     ASSERT_EQ(compared.status, 0) << compared.err;
     EXPECT_EQ(lineCount(compared.out), 301);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "cli/command_error.h"
 #include "cli/command_line.h"
 #include "cli/network_output.h"
+#include "cli/table_output.h"
 #include "netfile/network_store.h"
 #include "network/level_lists.h"
 #include "platform/real6.h"
@@ -94,6 +96,13 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{{"--max-layers", "100000"}, 2,
                 "morvale: --max-layers: Value must be between 1 and 32767, or none!\n" + hint},
         Refusal{{"--max-layers", "many"}, 2, "morvale: --max-layers: \"many\" is not a whole number\n" + hint},
+        Refusal{{"--every", "3", "--training", "10"}, 2,
+                "morvale: --training: --every and --check choose the training rows themselves\n" + hint},
+        Refusal{{"--lags", "30"}, 2, "morvale: --lags: the series is shorter than its lags\n" + hint},
+        Refusal{{"--criterion", "kfold", "--folds", "40"}, 2,
+                "morvale: --folds: must be 2 to the number of observations, 21\n" + hint},
+        Refusal{{"--node", "cubic"}, 2,
+                "morvale: --node: \"cubic\" is not one of quadratic, linear, bilinear\n" + hint},
         Refusal{{"--columns", "1:2"}, 2,
                 "morvale: --columns: 1:2 holds the Y position 1 (--y): the X positions must leave it out\n" + hint},
         Refusal{{"--rows", "-99:3"}, 2, "morvale: --rows: Bad range entered, try again.\n" + hint},
@@ -106,6 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{{"--y", "0"}, 2, "morvale: --y: Value 0 not in range 1 to 2147483647\n" + hint},
         Refusal{{"--threads", "0"}, 2, "morvale: --threads: Value 0 not in range 1 to 1024\n" + hint},
         Refusal{{"--keep", "0"}, 2, "morvale: --keep: Value 0 not in range 1 to 32767\n" + hint},
+        Refusal{{"--block-rows", "0"}, 2, "morvale: --block-rows: Value 0 not in range 1 to 2147483647\n" + hint},
         Refusal{{"--rows", "1:151"}, 1,
                 "morvale: " + fixture("stackls.dat") + ": fewer observations were found than were specified: only 21\n"},
         Refusal{{"--columns", "2:25"}, 1,
@@ -400,6 +410,63 @@ TEST(BuildCommand, NoNetworkFileToATerminal) {
                   "--format json\n" + hint);
         EXPECT_EQ(out.str().starts_with("{\n"), json);
     }
+}
+
+// A series of y[t] = 0.6 y[t-1] - 0.3 y[t-2] + 1 + noise, one value a line.
+std::string autoregression(int count, unsigned seed) {
+    std::mt19937 random(seed);
+    std::normal_distribution<double> noise(0.0, 0.1);
+    std::string text;
+    double y1 = 0, y2 = 0;
+    for (int t = 0; t < count; ++t) {
+        const double y = 0.6 * y1 - 0.3 * y2 + 1 + noise(random);
+        text += exactNumber(y) + "\n";
+        y2 = y1, y1 = y;
+    }
+    return text;
+}
+
+// Past values as the X variables, a file of test rows measured apart, and
+// the layer limit said when it alone ended the build.
+TEST(BuildCommand, ASeriesWithLagsATestFileAndTheLayerLimit) {
+    TempDir dir;
+    dir.write("test.dat", autoregression(50, 2));
+    const CliResult r = runCli({"build", "-", "-o", dir.file("net.json"), "--lags", "2", "--node", "linear",
+                                "--max-layers", "1", "--test", dir.file("test.dat")},
+                               autoregression(300, 1));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("The error was still falling when the layer limit ended the build (--max-layers).\n"),
+              std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\ntest           48 "), std::string::npos) << r.out;  // 50 values, 2 lags
+    const NetworkReading read = loadNetwork(dir.file("net.json"));
+    ASSERT_TRUE(read.ok()) << read.reason;
+    const NetworkNode& root = *read.network.root;
+    EXPECT_EQ(read.network.counts.variableCount, 2);
+    EXPECT_NEAR(root.b, 0.6, 0.1);
+    EXPECT_NEAR(root.c, -0.3, 0.1);
+
+    // Two steps past the test series' end, the second from the first.
+    std::vector<double> series;
+    std::istringstream values(autoregression(50, 2));
+    for (double value = 0; values >> value;) series.push_back(value);
+    const double first = nodePolynomial(root, series[49], series[48]);
+    const double second = nodePolynomial(root, first, series[49]);
+    const CliResult forecast = runCli({"predict", dir.file("net.json"), dir.file("test.dat"), "--horizon", "2"});
+    ASSERT_EQ(forecast.status, 0) << forecast.err;
+    EXPECT_EQ(forecast.out, exactNumber(first) + "\n" + exactNumber(second) + "\n");
+}
+
+// summary measures a network on a data file as build does after it builds.
+TEST(SummaryCommand, TheFitOfTheBuildAsTextAndJson) {
+    TempDir dir;
+    ASSERT_EQ(runCli({"build", fixture("stackls.dat"), "-o", dir.file("net.json"), "--training", "15", "-q"}).status, 0);
+    const CliResult text = runCli({"summary", dir.file("net.json"), fixture("stackls.dat")});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(text.out, stacklsSummary.substr(stacklsSummary.find("set ")));
+    const CliResult json = runCli({"summary", dir.file("net.json"), fixture("stackls.dat"), "--format", "json"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_NE(json.out.find("\"checking\": {\n    \"rows\": 6,"), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"relative_error\": 0.12403"), std::string::npos) << json.out;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/result_text.h"
 #include "cli/cli_run.h"
 #include "cli/table_output.h"
 #include "support/temp_dir.h"

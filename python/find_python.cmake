@@ -1,0 +1,20 @@
+# The Python module is built when an interpreter with its headers and pybind11
+# are found. The Debian packages it needs (numpy, scikit-learn, pandas, pytest)
+# belong to the system's interpreter, which a python3 earlier on PATH (pyenv, a
+# virtual environment) need not see; -DPython3_EXECUTABLE picks another.
+if(NOT DEFINED Python3_EXECUTABLE)
+  find_program(MORVALE_SYSTEM_PYTHON3 python3 NO_SYSTEM_ENVIRONMENT_PATH NO_CMAKE_ENVIRONMENT_PATH)
+  if(MORVALE_SYSTEM_PYTHON3)
+    set(Python3_EXECUTABLE ${MORVALE_SYSTEM_PYTHON3})
+  endif()
+endif()
+find_package(Python3 COMPONENTS Interpreter Development.Module)
+if(Python3_FOUND)
+  find_package(pybind11 CONFIG QUIET)
+endif()
+if(Python3_FOUND AND pybind11_FOUND)
+  set(MORVALE_PYTHON_FOUND ON)
+else()
+  set(MORVALE_PYTHON_FOUND OFF)
+endif()
+option(MORVALE_PYTHON_MODULE "Build the Python module (import morvale)" ${MORVALE_PYTHON_FOUND})

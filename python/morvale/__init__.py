@@ -1,0 +1,12 @@
+"""Networks of two-input quadratic nodes, fitted by least squares.
+
+The engine of the ``morvale`` program from Python: :class:`Regressor`, a
+scikit-learn estimator, builds a :class:`Network` exactly as ``morvale build``
+does; the network predicts, lists its transfer functions, exports itself as
+code or JSON, draws its pictures and is saved as a ``.nwk`` or JSON file.
+"""
+
+from ._core import Network
+from ._regressor import Regressor
+
+__all__ = ["Network", "Regressor"]

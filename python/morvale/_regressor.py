@@ -1,0 +1,157 @@
+"""The scikit-learn estimator around the compiled construction."""
+
+import numpy as np
+from sklearn.base import BaseEstimator, RegressorMixin
+from sklearn.utils import check_consistent_length, column_or_1d
+from sklearn.utils.validation import check_array, check_is_fitted
+
+from . import _core
+
+# A network needs a training set of at least 6 rows and one row to check it,
+# and pairs of X variables to fit.
+_LEAST_TRAINING = 6
+_LEAST_VARIABLES = 2
+
+
+def _matrix(X, least_rows):
+    # NaN and inf are left to the core, whose message names the row and column.
+    return check_array(X, dtype=np.float64, order="C", force_all_finite=False,
+                       ensure_min_samples=least_rows, ensure_min_features=_LEAST_VARIABLES)
+
+
+def _outputs(y, X):
+    y = column_or_1d(y, warn=True).astype(np.float64, copy=False)
+    check_consistent_length(X, y)
+    return np.ascontiguousarray(y)
+
+
+class Regressor(RegressorMixin, BaseEstimator):
+    """A network of two-input quadratic nodes as a scikit-learn regressor.
+
+    Every pair of inputs is fitted by least squares on the training rows and
+    scored by its relative squared error on the checking rows; the best nodes
+    feed the next layer, and layers are added until the error stops improving.
+    The network equals the one ``morvale build`` writes for the same data and
+    options.
+
+    Parameters
+    ----------
+    training : int or None
+        Observations in the training set: the first ``training`` rows of X fit,
+        the rest check (6 to one less than all; two thirds when None). Not
+        used when ``fit`` is given ``validation``.
+    max_layers : int or None
+        Most layers built (``--max-layers``, 1 to 32767); None builds until
+        the rest of the stopping rule stops.
+    stop_percent : float
+        Improvement in per cent a layer must bring for another to be built
+        (``--stop-percent``, 0 to 50).
+    min_error : float
+        Error below which no further layer is built (``--min-error``, 0 to 0.005).
+    keep : int or None
+        Most nodes carried into the next layer (``--keep``); as many as there
+        are X variables when None.
+    threads : int or None
+        Threads that fit a layer's candidates (``--threads``); every core when
+        None. The network is the same whatever the number.
+    node : {"quadratic", "linear", "bilinear"}
+        The terms of a node (``--node``): all six, A + B*u + C*w, or that
+        plus F*u*w.
+    criterion : {"checking", "symmetric", "press", "kfold"}
+        What selects a layer's nodes (``--criterion``): the error on the
+        checking rows, that plus the error on the training rows of a fit on
+        the checking rows, leave-one-out over all rows, or k-fold
+        cross-validation over all rows (``folds``, ``seed``).
+    folds, seed : int
+        The folds of ``kfold`` and the seed of their shuffle and of ``shuffle``.
+    carry_all : bool
+        Carry the ``keep`` best nodes even when their error is 1 or more.
+    block_rows : int
+        Rows whose sums are made as one block (``--block-rows``); the network
+        depends on it beyond one block, never on the threads.
+    shuffle : bool
+        Shuffle the rows (by ``seed``) before the first ``training`` train.
+    every : int or None
+        Every ``every``-th row checks and the others train, in place of
+        ``training``.
+    algorithm : {"layers", "subsets"}
+        ``subsets`` fits the best linear model over subsets of the X variables
+        of at most ``subset_size`` variables, as a network of its output.
+
+    Attributes
+    ----------
+    network_ : Network
+        The network built.
+    layer_errors_ : list of float
+        The smallest error of each layer built, first layer first.
+    n_features_in_ : int
+        Columns of X seen by ``fit``.
+    feature_names_in_ : ndarray of str
+        Column names of X, when ``fit`` was given a DataFrame with string names.
+    """
+
+    def __init__(self, training=None, max_layers=6, stop_percent=0.0, min_error=0.0, keep=None, threads=None,
+                 node="quadratic", criterion="checking", folds=5, seed=1, carry_all=False, block_rows=65536,
+                 shuffle=False, every=None, algorithm="layers", subset_size=20):
+        self.training = training
+        self.max_layers = max_layers
+        self.stop_percent = stop_percent
+        self.min_error = min_error
+        self.keep = keep
+        self.threads = threads
+        self.node = node
+        self.criterion = criterion
+        self.folds = folds
+        self.seed = seed
+        self.carry_all = carry_all
+        self.block_rows = block_rows
+        self.shuffle = shuffle
+        self.every = every
+        self.algorithm = algorithm
+        self.subset_size = subset_size
+
+    def fit(self, X, y, validation=None, callback=None):
+        """Builds the network on X (observations x X variables) and y.
+
+        validation : (X_val, y_val) or None
+            Rows to check the candidates on; then all of X trains. Without it
+            the split is the ``training`` parameter's.
+        callback : callable or None
+            ``callback(layer, error)`` after each layer, with the layer's
+            smallest error. An exception it raises ends the fit.
+
+        The GIL is released while the network is built; Ctrl+C ends a long
+        fit with KeyboardInterrupt.
+        """
+        self._check_feature_names(X, reset=True)
+        training = self.training
+        if validation is None:
+            X = _matrix(X, _LEAST_TRAINING + 1)
+            y = _outputs(y, X)
+        else:
+            if training is not None:
+                raise ValueError("training and validation both give the training set: give one of them")
+            X_val, y_val = validation
+            X = _matrix(X, _LEAST_TRAINING)
+            y = _outputs(y, X)
+            X_val = _matrix(X_val, 1)
+            y_val = _outputs(y_val, X_val)
+            if X_val.shape[1] != X.shape[1]:
+                raise ValueError(f"X has {X.shape[1]} columns, the validation X {X_val.shape[1]}")
+            training = X.shape[0]
+            X = np.concatenate([X, X_val])
+            y = np.concatenate([y, y_val])
+        self._check_n_features(X, reset=True)
+        self.network_, self.layer_errors_ = _core._build(
+            X, y, training=training, stop_percent=float(self.stop_percent), min_error=float(self.min_error),
+            max_layers=self.max_layers, keep=self.keep, threads=self.threads, callback=callback, node=self.node,
+            criterion=self.criterion, folds=self.folds, seed=self.seed, carry_all=bool(self.carry_all),
+            block_rows=self.block_rows, shuffle=bool(self.shuffle), every=self.every or 0, algorithm=self.algorithm,
+            subset_size=self.subset_size)
+        return self
+
+    def predict(self, X):
+        """The network's output for each row of X, as ``morvale predict`` computes it."""
+        check_is_fitted(self)
+        X = self._validate_data(X, reset=False, dtype=np.float64, order="C", force_all_finite=False)
+        return self.network_.predict(X)

@@ -1,0 +1,37 @@
+// numpy arrays at the module's edge: checked, and copied into the program's
+// tables (rows and columns numbered from 1) in one pass.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+#include <pybind11/numpy.h>
+
+#include "dataset/data_set.h"
+#include "network/worker_pool.h"
+
+namespace morvale::python {
+
+namespace py = pybind11;
+
+// Any array-like converts to these: a C-contiguous float64 array is taken as
+// it is, others (float32, integers, Fortran order, DataFrames) are converted.
+using Matrix = py::array_t<double, py::array::c_style | py::array::forcecast>;
+using Vector = py::array_t<double, py::array::c_style | py::array::forcecast>;
+
+struct MatrixShape {
+    std::size_t rows, columns;
+};
+
+// ValueError unless x is 2-D with at least minimumColumns columns.
+MatrixShape matrixShape(const Matrix& x, std::size_t minimumColumns);
+
+// ValueError naming the first NaN or infinity by row and column (counted from 0).
+void checkFinite(const Matrix& x);
+
+// The observations of x and y (one value per row of x), checked as above,
+// as a data set; its training count is 0. The copy is shared among the
+// workers when there are any; the GIL is released meanwhile.
+std::unique_ptr<DataSet> dataFromArrays(const Matrix& x, const Vector& y, WorkerPool* workers = nullptr);
+
+}  // namespace morvale::python

@@ -1,0 +1,185 @@
+#include "build.h"
+
+#include <chrono>
+#include <charconv>
+#include <limits>
+#include <thread>
+
+#include "dataset/rules.h"
+#include "dataset/splits.h"
+#include "network/subset_search.h"
+#include "network/construction.h"
+#include "network/stopping_rule.h"
+
+namespace morvale::python {
+
+namespace {
+
+// How often the candidates of a layer look for Ctrl+C: often enough to feel
+// at once, seldom enough that taking the GIL costs nothing.
+constexpr auto signalInterval = std::chrono::milliseconds(50);
+
+// Sees the construction on the building thread, which holds no GIL.
+class NotebookObserver final : public ConstructionObserver {
+public:
+    explicit NotebookObserver(py::object callback) : callback_(std::move(callback)) {}
+
+    void candidateMade(const ConstructionState&, int, int, const CandidateMade&) override {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastCheck_ < signalInterval) return;
+        lastCheck_ = now;
+        py::gil_scoped_acquire gil;
+        checkSignals();
+    }
+
+    void layerCompleted(const ConstructionState& state) override {
+        layerErrors.push_back(state.currentMinimum);
+        py::gil_scoped_acquire gil;
+        if (!callback_.is_none()) callback_(state.layerCount, state.currentMinimum);
+        checkSignals();
+    }
+
+    std::vector<double> layerErrors;
+
+private:
+    // KeyboardInterrupt, or whatever a signal handler raised, leaves the build by exception.
+    static void checkSignals() {
+        if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+    }
+
+    py::object callback_;
+    std::chrono::steady_clock::time_point lastCheck_ = std::chrono::steady_clock::now();
+};
+
+// The setters take values as typed; a double in its shortest form reads back as itself.
+std::string numberText(double value) {
+    char text[32];
+    const auto end = std::to_chars(std::begin(text), std::end(text), value).ptr;
+    return {text, end};
+}
+
+void checkTaken(const Refusal& refusal, const char* parameter) {
+    if (refusal) throw py::value_error(std::string(parameter) + ": " + *refusal);
+}
+
+// The bounds of --threads and --keep.
+constexpr int mostThreads = 1024;
+constexpr int mostKept = std::numeric_limits<std::int16_t>::max();
+
+int checkedCount(std::optional<int> value, const char* parameter, int fallback, int most) {
+    if (!value) return fallback;
+    if (*value < 1 || *value > most) {
+        throw py::value_error(std::string(parameter) + " must be between 1 and " + std::to_string(most) + ", not " +
+                              std::to_string(*value));
+    }
+    return *value;
+}
+
+StoppingRule stoppingRule(const BuildChoices& choices) {
+    StoppingRule rule;
+    checkTaken(setPercentImprovement(rule, numberText(choices.stopPercent)), "stop_percent");
+    checkTaken(setMinimumError(rule, numberText(choices.minError)), "min_error");
+    if (!choices.maxLayers) {
+        rule.maxLayers = unlimitedLayers;
+    } else {
+        checkTaken(setMaxLayers(rule, std::to_string(*choices.maxLayers)), "max_layers");
+    }
+    return rule;
+}
+
+int defaultThreads() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
+
+// One of the names a choice takes, as the command line spells them.
+template <typename Value>
+Value named(const std::string& text, const char* parameter, std::initializer_list<std::pair<const char*, Value>> names) {
+    std::string list;
+    for (const auto& [name, value] : names) {
+        if (text == name) return value;
+        list += (list.empty() ? "" : ", ") + std::string(name);
+    }
+    throw py::value_error(std::string(parameter) + ": \"" + text + "\" is not one of " + list);
+}
+
+Selection selection(const BuildChoices& choices) {
+    return {named<NodeForm>(choices.node, "node",
+                            {{"quadratic", NodeForm::quadratic}, {"linear", NodeForm::linear}, {"bilinear", NodeForm::bilinear}}),
+            named<Criterion>(choices.criterion, "criterion",
+                             {{"checking", Criterion::checking}, {"symmetric", Criterion::symmetric},
+                              {"press", Criterion::press}, {"kfold", Criterion::kfold}}),
+            choices.folds, choices.seed};
+}
+
+// The best linear model over subsets of the X variables, as a network of its output.
+std::unique_ptr<StoredNetwork> searchLinearModels(const DataTable& data, int largestSubset) {
+    const SubsetSearch search = searchSubsets(data, largestSubset);
+    if (search.best.variables.empty()) return nullptr;
+    auto stored = std::make_unique<StoredNetwork>();
+    stored->root = linearNetwork(search.best, data.variableCount, stored->nodes);
+    stored->counts = {data.variableCount, data.observationCount, data.trainingCount};
+    return stored;
+}
+
+// The one call of the construction driver.
+std::unique_ptr<StoredNetwork> construct(DataSet& data, const StoppingRule& rule, CandidatePool& pool,
+                                         ConstructionObserver& observer) {
+    // A network kept in memory, or saved as JSON, keeps every bit of its doubles.
+    ConstructionResult built = buildNetwork({data.table(), rule, NetworkDestination::json}, pool, observer);
+    if (!isUsable(built.network)) return nullptr;
+    const NetworkCounts counts{data.variableCount, data.observationCount, data.trainingCount};
+    return std::make_unique<StoredNetwork>(StoredNetwork{counts, std::move(built.network.nodes), built.network.root, {}});
+}
+
+}  // namespace
+
+BuiltNetwork buildFromArrays(const Matrix& x, const Vector& y, const BuildChoices& choices) {
+    matrixShape(x, 2);
+    const StoppingRule rule = stoppingRule(choices);
+    const bool subsets = named<bool>(choices.algorithm, "algorithm", {{"layers", false}, {"subsets", true}});
+    if (choices.blockRows < 1) throw py::value_error("block_rows must be 1 or more");
+    if (choices.folds < 2) throw py::value_error("folds must be 2 or more");
+    CandidatePool pool;
+    pool.selection = selection(choices);
+    pool.carryAll = choices.carryAll;
+    pool.fitSettings.blockRows = choices.blockRows;
+    const int threads = checkedCount(choices.threads, "threads", defaultThreads(), mostThreads);
+    if (threads > 1) pool.fitSettings.workers = std::make_shared<WorkerPool>(threads);
+    pool.keepAtMost = checkedCount(choices.keep, "keep", 0, mostKept);
+    const auto data = dataFromArrays(x, y, pool.fitSettings.workers.get());
+    if (data->observationCount < minimumObservations) {
+        throw py::value_error("a network needs at least " + std::to_string(minimumObservations) +
+                              " observations, not " + std::to_string(data->observationCount));
+    }
+    if (choices.every > 0) {
+        if (choices.every < 2) throw py::value_error("every must be 2 or more");
+        checkEveryRow(*data, choices.every);
+        if (!trainingSizes(data->observationCount).contains(data->trainingCount)) {
+            throw py::value_error("every leaves " + std::to_string(data->trainingCount) + " rows to train");
+        }
+    } else {
+        const int training = choices.training.value_or(defaultTrainingCount(data->observationCount));
+        checkTaken(setTrainingSize(*data, std::to_string(training)), "training");
+        if (choices.shuffle) shuffleRows(*data, choices.seed);
+    }
+    if (pool.selection.criterion == Criterion::kfold && choices.folds > data->observationCount) {
+        throw py::value_error("folds must be at most the number of observations");
+    }
+
+    NotebookObserver observer(choices.callback);
+    BuiltNetwork built;
+    {
+        py::gil_scoped_release released;
+        try {
+            built.network = subsets ? searchLinearModels(*data, choices.subsetSize) : construct(*data, rule, pool, observer);
+        } catch (const std::invalid_argument& error) {
+            throw py::value_error(error.what());  // the subset search's refusals
+        }
+    }
+    if (!built.network) {
+        throw py::value_error("no network: no layer had a usable candidate (where every Y of the checking rows is 0, "
+                              "no error can be measured)");
+    }
+    built.layerErrors = std::move(observer.layerErrors);
+    return built;
+}
+
+}  // namespace morvale::python

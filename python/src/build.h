@@ -1,0 +1,49 @@
+// Building a network from arrays, as `morvale build` builds one from a file.
+#pragma once
+
+#include <memory>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <pybind11/pybind11.h>
+
+#include "arrays.h"
+#include "netfile/stored_network.h"
+#include "network/layer_columns.h"
+
+namespace morvale::python {
+
+// The options of `morvale build`; none stands for its default.
+struct BuildChoices {
+    std::optional<int> training;  // observations in the training set; two thirds when none
+    double stopPercent = 0.0;
+    double minError = 0.0;
+    std::optional<int> maxLayers = 6;  // none: until the rest of the rule stops
+    std::optional<int> keep;     // as many as there are X variables when none
+    std::optional<int> threads;  // every core when none
+    py::object callback;         // callback(layer, error) after each layer, or None
+    // The choices beyond the menus, as `morvale build` names them.
+    std::string node = "quadratic";
+    std::string criterion = "checking";
+    int folds = 5;
+    std::uint64_t seed = 1;
+    bool carryAll = false;
+    int blockRows = defaultBlockRows;
+    bool shuffle = false;
+    int every = 0;
+    std::string algorithm = "layers";
+    int subsetSize = 20;
+};
+
+struct BuiltNetwork {
+    std::unique_ptr<StoredNetwork> network;
+    std::vector<double> layerErrors;  // the best error of each layer built
+};
+
+// Called with the GIL held; releases it while the network is built. A signal
+// (Ctrl+C) or an exception of the callback ends the build with that error.
+BuiltNetwork buildFromArrays(const Matrix& x, const Vector& y, const BuildChoices& choices);
+
+}  // namespace morvale::python

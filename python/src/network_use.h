@@ -1,0 +1,28 @@
+// What a network computes and shows: its outputs for rows of X and the two
+// pictures of the command line.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "arrays.h"
+#include "netfile/stored_network.h"
+
+namespace morvale::python {
+
+// The output for each row of x, as `morvale predict` computes it; ValueError
+// when x has another number of columns than the network X variables, or a
+// value that is not finite. Releases the GIL while it computes.
+py::array_t<double> predictRows(const StoredNetwork& network, const Matrix& x);
+
+// The PNG bytes of `morvale chart` (actual and computed Y) for the rows of x
+// and y, the training set training rows long or as the network was built.
+std::vector<std::uint8_t> chartPng(const StoredNetwork& network, const Matrix& x, const Vector& y,
+                                   std::optional<int> training);
+
+// The PNG bytes of `morvale draw`: the network's structure.
+std::vector<std::uint8_t> drawingPng(const StoredNetwork& network);
+
+}  // namespace morvale::python

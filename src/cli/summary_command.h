@@ -1,0 +1,27 @@
+// morvale summary: how well a network fits a data file, set by set.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "analysis/fit_summary.h"
+#include "cli/command_line.h"
+#include "cli/network_data.h"
+
+namespace morvale {
+
+enum class SummaryFormat : std::uint8_t { text, json };
+
+struct SummaryArguments {
+    NetworkDataArguments input;
+    SummaryFormat format = SummaryFormat::text;
+    std::string output = "-";
+};
+
+void runSummary(const SummaryArguments& arguments, CommandStreams& streams);
+
+// The summary as a JSON object of the sets with rows: {"training": {"rows": ..., "rmse": ...}, ...};
+// a measure that is not defined is null.
+std::string fitSummaryJson(const FitSummary& summary);
+
+}  // namespace morvale

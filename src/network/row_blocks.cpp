@@ -1,0 +1,61 @@
+#include "network/row_blocks.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+namespace morvale {
+
+void BlockLayout::check() const {
+    if (blockRows < 1 || trainingCount < 0 || trainingCount > observationCount) {
+        throw std::invalid_argument("blocks of rows need a positive size and training rows among the observations");
+    }
+}
+
+int BlockLayout::blockCount() const { return (observationCount + blockRows - 1) / blockRows; }
+
+int BlockLayout::trainingBlockCount() const { return (trainingCount + blockRows - 1) / blockRows; }
+
+BlockLayout::Rows BlockLayout::rowsOf(int block) const {
+    if (block < 1 || block > blockCount()) throw std::invalid_argument("a block beyond the observations");
+    const int first = (block - 1) * blockRows + 1;
+    const int count = std::min(blockRows, observationCount - first + 1);
+    return {first, count, std::clamp(trainingCount - (first - 1), 0, count)};
+}
+
+HeldBlock::HeldBlock(const BlockLayout& layout, int block, DataTable rows)
+    : number_(block), blockRows_(layout.blockRows), rows_(std::move(rows)) {
+    layout.check();
+    const BlockLayout::Rows span = layout.rowsOf(block);
+    if (rows_.x.rowCount() < span.count || rows_.y.size() <= static_cast<std::size_t>(span.count) ||
+        rows_.variableCount < 0 || rows_.variableCount > rows_.x.columnCount()) {
+        throw std::invalid_argument("a block's table smaller than its rows");
+    }
+    rows_.observationCount = span.count;
+    rows_.trainingCount = span.training;
+}
+
+LayerTables HeldBlock::tables(const LayerShape& shape) const {
+    const ObservationTable& inputs = shape.firstLayer ? rows_.x : carried_;
+    const int available = shape.firstLayer ? rows_.variableCount : carried_.columnCount();
+    const bool rowsCarried = shape.firstLayer || carried_.rowCount() >= rows_.observationCount;
+    if (shape.inputCount < 0 || shape.inputCount > available || !rowsCarried) {
+        throw std::invalid_argument("a layer on columns its block does not hold");
+    }
+    return layerTables(rows_, inputs, inputs, shape.inputCount, blockRows_);
+}
+
+TrainingSums HeldBlock::trainingSums(const LayerShape& shape, const FitSettings& settings) const {
+    return blockTrainingSums(tables(shape), settings);
+}
+
+CheckingSums HeldBlock::checkingSums(const LayerShape& shape, const LayerSolution& solution,
+                                     const FitSettings& settings) const {
+    return blockCheckingSums(tables(shape), solution, settings);
+}
+
+void HeldBlock::carry(const CarriedLayer& layer, const FitSettings& settings) {
+    carryColumns(layer, rows_.x, rows_.observationCount, carried_, settings);
+}
+
+}  // namespace morvale

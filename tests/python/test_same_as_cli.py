@@ -1,0 +1,82 @@
+"""A network fitted from Python is the one `morvale build` writes, byte for
+byte, and every output of it is the command line's."""
+
+import numpy as np
+import pytest
+
+import morvale
+from conftest import EXAMPLES, example, noisy_data, write_data
+
+# Each case: a data file and the same options as Regressor parameters and as
+# command-line options.
+CASES = [
+    ("trees.dat", {}, []),
+    ("stackls.dat", {"training": 15, "max_layers": 3}, ["--training", 15, "--max-layers", 3]),
+    ("airqual.dat", {"stop_percent": 2.5, "keep": 2, "threads": 3},
+     ["--stop-percent", 2.5, "--keep", 2, "--threads", 3]),
+    ("longley.dat", {"min_error": 0.0001, "threads": 1}, ["--min-error", 0.0001, "--threads", 1]),
+    # The choices beyond the menus.
+    ("longley.dat", {"node": "linear", "criterion": "press", "max_layers": None},
+     ["--node", "linear", "--criterion", "press", "--max-layers", "none"]),
+    ("swiss.dat", {"node": "bilinear", "criterion": "kfold", "folds": 4, "seed": 3, "shuffle": True, "carry_all": True},
+     ["--node", "bilinear", "--criterion", "kfold", "--folds", 4, "--seed", 3, "--shuffle", "--carry-all"]),
+    ("mtcars.dat", {"criterion": "symmetric", "every": 3, "block_rows": 7},
+     ["--criterion", "symmetric", "--every", 3, "--block-rows", 7]),
+    ("swiss.dat", {"algorithm": "subsets", "subset_size": 4}, ["--algorithm", "subsets", "--subset-size", 4]),
+]
+
+
+@pytest.fixture(params=CASES, ids=[f"{case[0]}-{'-'.join(map(str, case[2])) or 'defaults'}" for case in CASES])
+def fitted(request, cli, tmp_path):
+    """The example fitted both ways: (data file, X, y, Python's regressor, the CLI's files)."""
+    name, parameters, options = request.param
+    X, y = example(name)
+    regressor = morvale.Regressor(**parameters).fit(X, y)
+    data = EXAMPLES / name
+    cli_files = {suffix: tmp_path / f"cli.{suffix}" for suffix in ("nwk", "json")}
+    for path in cli_files.values():
+        cli("build", data, "-o", path, "-q", *options)
+    return data, X, y, regressor, cli_files
+
+
+def test_saved_files_are_the_commands(fitted, tmp_path):
+    _, _, _, regressor, cli_files = fitted
+    for suffix, cli_file in cli_files.items():
+        ours = tmp_path / f"python.{suffix}"
+        regressor.network_.save(ours)
+        assert ours.read_bytes() == cli_file.read_bytes(), suffix
+
+
+def test_predict_is_the_commands_to_the_bit(fitted, cli):
+    data, X, _, regressor, cli_files = fitted
+    for cli_file in cli_files.values():
+        expected = np.array([float(line) for line in cli("predict", cli_file, data).split()])
+        assert morvale.Network.load(cli_file).predict(X).tobytes() == expected.tobytes()
+    json_outputs = np.array([float(line) for line in cli("predict", cli_files["json"], data).split()])
+    assert regressor.predict(X).tobytes() == json_outputs.tobytes()
+
+
+def test_listing_code_and_pictures_are_the_commands(fitted, cli, tmp_path):
+    data, X, y, _, cli_files = fitted
+    network = morvale.Network.load(cli_files["nwk"])
+    assert network.transfer_functions().encode() == cli("functions", cli_files["nwk"])
+    exports = {"c": network.to_c, "python": network.to_python, "formula": network.to_formula,
+               "json": network.to_json}
+    for form, export in exports.items():
+        assert export().encode() == cli("export", cli_files["nwk"], "--to", form), form
+    assert network.chart(X, y) == cli("chart", cli_files["nwk"], data, "-o", "-")
+    assert network.chart(X, y, training=10) == cli("chart", cli_files["nwk"], data, "-o", "-", "--training", 10)
+    assert network.draw() == cli("draw", cli_files["nwk"], "-o", "-")
+    network.draw(tmp_path / "drawing.png")
+    assert (tmp_path / "drawing.png").read_bytes() == network.draw()
+
+
+def test_large_data_set_saved_as_json_as_the_command(cli, tmp_path):
+    X, y = noisy_data(400, 30)
+    data = write_data(tmp_path / "wide.dat", X, y)
+    cli("build", data, "-o", tmp_path / "cli.json", "-q", "--max-layers", 2)
+    network = morvale.Regressor(max_layers=2).fit(X, y).network_
+    assert network.to_json().encode() == (tmp_path / "cli.json").read_bytes()
+    with pytest.raises(ValueError, match="save it as NAME.json"):
+        network.save(tmp_path / "wide.nwk")
+    assert not (tmp_path / "wide.nwk").exists()
