@@ -126,7 +126,7 @@ std::unique_ptr<StoredNetwork> construct(DataSet& data, const StoppingRule& rule
     ConstructionResult built = buildNetwork({data.table(), rule, NetworkDestination::json}, pool, observer);
     if (!isUsable(built.network)) return nullptr;
     const NetworkCounts counts{data.variableCount, data.observationCount, data.trainingCount};
-    return std::make_unique<StoredNetwork>(StoredNetwork{counts, std::move(built.network.nodes), built.network.root});
+    return std::make_unique<StoredNetwork>(StoredNetwork{counts, std::move(built.network.nodes), built.network.root, {}});
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "cli/data_input.h"
 #include "cli/files.h"
 #include "cli/network_output.h"
+#include "export/input_names.h"
 #include "network/construction.h"
 #include "network/construction_listing.h"
 #include "network/file_reals.h"
@@ -85,16 +86,15 @@ void runBuild(const BuildArguments& arguments, CommandStreams& streams) {
         throw CommandError{"--listing", "standard output already takes the network (-o -)", usageStatus};
     }
     refuseOutputOverInput({arguments.network, arguments.listing}, {arguments.data});
-    const DataSelection selection = dataSelection(arguments.selection);
-    const auto data = loadData(arguments.data, selection, {YValues::required, arguments.selection.strict}, streams);
+    const auto data = loadData(arguments.data, arguments.selection, {}, streams);
     if (data->observationCount < minimumObservations) {
         throw CommandError{inputName(arguments.data),
                            "has " + std::to_string(data->observationCount) + " observations; a build needs at least " +
                                std::to_string(minimumObservations) + " (" + std::to_string(minimumTrainingCount) +
                                " to train and one to check)"};
     }
-    arrangeRows(*data, arguments.model, arguments.training, selection, streams);
-    const auto test = testRows(arguments.model, selection, streams);
+    arrangeRows(*data, arguments.model, arguments.training, arguments.selection, streams);
+    const auto test = testRows(arguments.model, arguments.selection, streams);
     StoppingRule options;
     applyOption(arguments.stopPercent, "--stop-percent",
                 [&](std::string_view text) { return setPercentImprovement(options, text); });
@@ -123,10 +123,13 @@ void runBuild(const BuildArguments& arguments, CommandStreams& streams) {
             ? searchLinearModels(*data, arguments.model.subsetSize, destination, told, arguments.quiet)
             : buildLayers(arguments, *data, {data->table(), options, destination}, report);
     report.finished(built.layerCount);
-    if (!arguments.listing.empty()) writeOutputFile(arguments.listing, report.listing(), streams.out);
+    if (!arguments.listing.empty()) {
+        writeOutputFile(arguments.listing, variableLegend(data->names) + report.listing(), streams.out);
+    }
     if (!isUsable(built.network)) throw CommandError{arguments.data, noNetworkReason(*data)};
-    writeNetworkOutput(arguments.network, form, *built.network.root, counts, streams.out);
+    writeNetworkOutput(arguments.network, form, *built.network.root, counts, data->names, streams);
     report.saved(built.layerCount, built.endedByLayerLimit);
+    if (!arguments.quiet && !data->names.empty()) told.out << inputsUsedText(*built.network.root, data->names) << "\n";
     if (!arguments.quiet) told.out << fitSummaryText(summarize(*data, test.get(), *built.network.root));
 }
 

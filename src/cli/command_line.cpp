@@ -82,14 +82,25 @@ void addNetworkArgument(CLI::App& command, std::string& network) {
 }
 
 void addDataOptions(CLI::App& command, DataArguments& arguments) {
-    command.add_option("--rows", arguments.rows, "Lines taken as observations: all (the default) or FIRST:LAST")
+    command.add_option("--rows", arguments.rows,
+                       "Lines taken as observations (in CSV, records after the header): all (the default) or FIRST:LAST")
         ->type_name("A:B");
     command.add_option("--columns", arguments.columns,
                        "Positions of the X values in a line: all (the default, all but the Y) or FIRST:LAST")
         ->type_name("A:B");
-    command.add_option("--y", arguments.yColumn, "Position of the Y value in a line (1, the default)")
-        ->check(CLI::Range(1, std::numeric_limits<int>::max()))
-        ->type_name("N");
+    command.add_option("--y", arguments.y, "Position of the Y value in a line (1, the default); in CSV, or its column's name")
+        ->type_name("COLUMN");
+    command.add_option("--x", arguments.x,
+                       "CSV: the X columns, by name or position, separated by commas; ranges FIRST:LAST of either")
+        ->type_name("LIST");
+    command.add_option("--delimiter", arguments.delimiter,
+                       "Read the file as CSV with this delimiter: comma, semicolon, tab (by default CSV for a .csv name, "
+                       "TSV for .tsv)")
+        ->check(CLI::IsMember({"comma", "semicolon", "tab"}))
+        ->type_name("D");
+    command.add_flag("--no-header", arguments.noHeader, "CSV: the first record is data, not the columns' names");
+    command.add_flag("--drop-incomplete", arguments.dropIncomplete,
+                     "CSV: skip a record with a chosen cell empty or not a number, and say how many were skipped");
     command.add_flag("--strict", arguments.strict,
                      "Refuse lines read otherwise than they look: joined, short or long (else warnings)");
 }

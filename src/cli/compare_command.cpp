@@ -9,6 +9,7 @@
 #include "cli/command_error.h"
 #include "cli/files.h"
 #include "dataset/rules.h"
+#include "export/input_names.h"
 
 namespace morvale {
 
@@ -37,9 +38,12 @@ PositionRange observationRange(const std::string& set, const DataSet& data, cons
     return *range;
 }
 
-std::string comparisonText(const std::vector<ComparisonRow>& rows, TableFormat format) {
+std::string comparisonText(const std::vector<ComparisonRow>& rows, TableFormat format, const StoredNetwork& network) {
+    const ColumnNames& names = network.names;
     if (format == TableFormat::csv) {
-        std::string text = csvRecord({"observation", "actual", "computed", "error", "percent_error"});
+        const std::string actual = names.empty() ? "actual" : names.y;
+        const std::string computed = names.empty() ? "computed" : "computed " + names.y;
+        std::string text = csvRecord({"observation", actual, computed, "error", "percent_error"});
         for (const ComparisonRow& row : rows) {
             // No percentage of an actual value of 0.
             const double percentError = row.actual == 0 ? std::numeric_limits<double>::quiet_NaN() : row.percentError;
@@ -49,7 +53,8 @@ std::string comparisonText(const std::vector<ComparisonRow>& rows, TableFormat f
         }
         return text;
     }
-    std::string text = comparisonEchoHeader();
+    std::string text = names.empty() ? "" : inputsUsedText(*network.root, names) + "\n\n";
+    text += comparisonEchoHeader();
     for (const ComparisonRow& row : rows) text += comparisonEchoRow(row);
     return plainText(text);
 }
@@ -61,7 +66,7 @@ void runCompare(const CompareArguments& arguments, CommandStreams& streams) {
     const NetworkAndData loaded = loadNetworkAndData(arguments.input, streams);
     const auto [first, last] = observationRange(arguments.set, *loaded.data, arguments.input.data);
     const std::vector<ComparisonRow> rows = compareObservations(*loaded.data, *loaded.network.root, first, last);
-    writeOutputFile(arguments.output, comparisonText(rows, arguments.format), streams.out);
+    writeOutputFile(arguments.output, comparisonText(rows, arguments.format, loaded.network), streams.out);
     std::vector<int> nonFinite;
     for (const ComparisonRow& row : rows) {
         if (!std::isfinite(row.computed)) nonFinite.push_back(row.observation);

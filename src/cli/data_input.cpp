@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/command_error.h"
+#include "cli/csv_input.h"
 #include "cli/files.h"
 #include "dataset/rules.h"
 
@@ -67,13 +68,37 @@ void applyRange(const std::string& option, const std::string& text,
     last = range->last;
 }
 
-}  // namespace
+// The Y position of the program's format, which has no names.
+int yPosition(const DataArguments& arguments) {
+    const std::string text = arguments.y.value_or("1");
+    int position = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), position);
+    if (end != text.data() + text.size() || error == std::errc::invalid_argument) {
+        throw CommandError{"--y", "\"" + text + "\" is no position: columns are named in CSV and TSV files only",
+                           usageStatus};
+    }
+    if (error != std::errc{} || position < 1) {
+        throw CommandError{"--y", "Value " + text + " not in range 1 to " + std::to_string(std::numeric_limits<int>::max()),
+                           usageStatus};
+    }
+    return position;
+}
 
-DataSelection dataSelection(const DataArguments& arguments) {
+// The selection, checked as the dialog checks it; CommandError otherwise.
+DataSelection dataSelection(const DataArguments& arguments, const DataNeeds& needs, const std::string& path) {
+    const char* csvOnly = arguments.x                ? "--x"
+                          : arguments.noHeader       ? "--no-header"
+                          : arguments.dropIncomplete ? "--drop-incomplete"
+                                                     : nullptr;
+    if (csvOnly != nullptr) {
+        throw CommandError{csvOnly, "is for CSV and TSV files; " + path +
+                                        " is read in the program's format (name it .csv or .tsv, or give --delimiter)",
+                           usageStatus};
+    }
     DataSelection selection;
     applyRange("--rows", arguments.rows, refuseRowRange, selection.firstRow, selection.lastRow);
     applyRange("--columns", arguments.columns, refuseColumnRange, selection.firstColumn, selection.lastColumn);
-    selection.yColumn = arguments.yColumn;
+    selection.yColumn = yPosition(arguments);
     // The reader would skip the Y inside the range and then miss an X value, which reads as a short line.
     if (selection.firstColumn != noRangeChosen && selection.firstColumn <= selection.yColumn &&
         selection.yColumn <= selection.lastColumn) {
@@ -82,8 +107,37 @@ DataSelection dataSelection(const DataArguments& arguments) {
                                " (--y): the X positions must leave it out",
                            usageStatus};
     }
+    if (needs.yValues == YValues::absent) {
+        // Every value of a line is an X; the Y column lies beyond them, where nothing is read.
+        selection.firstColumn = 1;
+        selection.lastColumn = needs.xOnlyVariables;
+        selection.yColumn = needs.xOnlyVariables + 1;
+    }
     return selection;
 }
+
+std::unique_ptr<DataSet> loadProgramFormat(const std::string& path, const DataArguments& arguments,
+                                           const DataNeeds& needs, CommandStreams& streams) {
+    const DataSelection selection = dataSelection(arguments, needs, path);
+    auto data = std::make_unique<DataSet>(0, 0);
+    DataReadResult result;
+    readInput(path, streams.in,
+              [&](std::istream& text) { result = readObservations(text, selection, noReadLimits, *data); });
+    const std::string subject = inputName(path);
+    if (result.status != ReadStatus::ok) throw CommandError{subject, statusText(result)};
+    if (needs.yValues == YValues::required && result.yMissingLine != 0) {
+        throw CommandError{subject, "line " + std::to_string(result.yMissingLine) +
+                                        ": no Y value was found in column " + std::to_string(result.yMissingColumn)};
+    }
+    const std::vector<std::string> notes = lineNoteTexts(result);
+    if (arguments.strict && !notes.empty()) throw CommandError{subject, notes.front()};
+    for (const std::string& note : notes) streams.err << "morvale: warning: " << subject << ": " << note << "\n";
+    data->observationCount = result.rowsRead;
+    data->variableCount = result.variablesRead;
+    return data;
+}
+
+}  // namespace
 
 void requireWholeNumber(const std::string& option, const std::string& text) {
     long value = 0;
@@ -98,23 +152,10 @@ void applyTrainingSize(DataSet& data, const std::string& text) {
     if (const Refusal refusal = setTrainingSize(data, text)) throw CommandError{"--training", *refusal, usageStatus};
 }
 
-std::unique_ptr<DataSet> loadData(const std::string& path, const DataSelection& selection, const ReadChecks& checks,
+std::unique_ptr<DataSet> loadData(const std::string& path, const DataArguments& arguments, const DataNeeds& needs,
                                   CommandStreams& streams) {
-    auto data = std::make_unique<DataSet>(0, 0);
-    DataReadResult result;
-    readInput(path, streams.in,
-              [&](std::istream& text) { result = readObservations(text, selection, noReadLimits, *data); });
-    const std::string subject = inputName(path);
-    if (result.status != ReadStatus::ok) throw CommandError{subject, statusText(result)};
-    if (checks.yValues == YValues::required && result.yMissingLine != 0) {
-        throw CommandError{subject, "line " + std::to_string(result.yMissingLine) +
-                                        ": no Y value was found in column " + std::to_string(result.yMissingColumn)};
-    }
-    const std::vector<std::string> notes = lineNoteTexts(result);
-    if (checks.strict && !notes.empty()) throw CommandError{subject, notes.front()};
-    for (const std::string& note : notes) streams.err << "morvale: warning: " << subject << ": " << note << "\n";
-    data->observationCount = result.rowsRead;
-    data->variableCount = result.variablesRead;
+    std::unique_ptr<DataSet> data = isCsvInput(path, arguments) ? loadCsv(path, arguments, needs, streams)
+                                                                : loadProgramFormat(path, arguments, needs, streams);
     data->fileName = path;
     return data;
 }

@@ -1,10 +1,11 @@
-// A data file named on the command line, read by the program's reader under
-// the selection of the Read Options dialog.
+// A data file named on the command line: the program's own format, read by
+// its reader under the selection of the Read Options dialog, or CSV and TSV
+// with columns chosen by name or position.
 #pragma once
 
 #include <cstdint>
-#include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "cli/command_line.h"
@@ -16,12 +17,13 @@ namespace morvale {
 struct DataArguments {
     std::string rows = "all";     // or A:B
     std::string columns = "all";  // or A:B
-    int yColumn = 1;
-    bool strict = false;
+    std::optional<std::string> y;  // a position; in CSV a column's name too (position 1 when none)
+    std::optional<std::string> x;  // CSV: names, positions and ranges
+    std::optional<std::string> delimiter;  // makes any file CSV
+    bool noHeader = false;
+    bool dropIncomplete = false;
+    bool strict = false;  // lines of the program's format read otherwise than they look are errors
 };
-
-// The selection, checked as the dialog checks it; CommandError otherwise.
-DataSelection dataSelection(const DataArguments& arguments);
 
 // CommandError naming option when text is not a whole number.
 void requireWholeNumber(const std::string& option, const std::string& text);
@@ -33,16 +35,25 @@ void applyTrainingSize(DataSet& data, const std::string& text);
 // ends before it is an error, as a script must not go on with Y = 0.
 enum class YValues : std::uint8_t { required, absent };
 
-struct ReadChecks {
+// What the command asks of the file beyond the options.
+struct DataNeeds {
     YValues yValues = YValues::required;
-    bool strict = false;  // lines read otherwise than they look are errors, not warnings
+    // With YValues::absent, a line of the program's format holds this many
+    // X values, fewer than the most positions.
+    std::int32_t xOnlyVariables = 0;
+    // The names of the network the data is for: a CSV file with a header
+    // gives its X columns, and its Y unless --y says otherwise, by these names.
+    const ColumnNames* network = nullptr;
+    // Read by the network's names, the Y is left out: only its X are needed.
+    bool yUnused = false;
 };
 
-// The observations of path with their counts (the training count 0); a file
-// that does not match the selection is a CommandError naming it. Lines the
-// format reads otherwise than they look (joined, filled with zeros, cut) are
-// warnings on standard error.
-std::unique_ptr<DataSet> loadData(const std::string& path, const DataSelection& selection, const ReadChecks& checks,
+// The observations of path with their counts (the training count 0) and
+// the names of their columns; a file that does not match the options is a
+// CommandError naming it. A CSV record skipped by --drop-incomplete is
+// counted on standard error; lines of the program's format read otherwise
+// than they look (joined, filled with zeros, cut) are warnings there.
+std::unique_ptr<DataSet> loadData(const std::string& path, const DataArguments& arguments, const DataNeeds& needs,
                                   CommandStreams& streams);
 
 }  // namespace morvale

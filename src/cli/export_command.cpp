@@ -26,10 +26,10 @@ std::string exportedText(const ExportArguments& arguments, const StoredNetwork& 
     std::ostringstream text;
     if (!arguments.expand) {
         if (arguments.to == ExportTo::json) {
-            writeNetworkJson(text, *stored.root, stored.counts);
+            writeNetworkJson(text, *stored.root, stored.counts, stored.names);
             return text.str();
         }
-        return networkAsCode(*stored.root, variables, codeForm(arguments.to));
+        return networkAsCode(*stored.root, variables, codeForm(arguments.to), stored.names);
     }
     const std::optional<Polynomial> polynomial = expandNetwork(*stored.root);
     if (!polynomial) {
@@ -38,10 +38,10 @@ std::string exportedText(const ExportArguments& arguments, const StoredNetwork& 
                                                   std::to_string(maxTermProducts) + " products of terms"};
     }
     if (arguments.to == ExportTo::json) {
-        writePolynomialJson(text, *polynomial, variables);
+        writePolynomialJson(text, *polynomial, variables, stored.names);
         return text.str();
     }
-    return polynomialAsCode(*polynomial, variables, codeForm(arguments.to));
+    return polynomialAsCode(*polynomial, variables, codeForm(arguments.to), stored.names);
 }
 
 }  // namespace

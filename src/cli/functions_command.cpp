@@ -24,7 +24,7 @@ void runFunctions(const FunctionsArguments& arguments, CommandStreams& streams) 
     } else {
         writeNodeListing(*stored.root, append);
     }
-    writeOutputFile(arguments.output, plainText(listing), streams.out);
+    writeOutputFile(arguments.output, variableLegend(stored.names) + plainText(listing), streams.out);
 }
 
 }  // namespace morvale

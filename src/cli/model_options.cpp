@@ -16,19 +16,22 @@ std::string defaultTrainingSize(const DataSet& data) {
     return std::to_string(defaultTrainingCount(data.observationCount));
 }
 
-// A series becomes rows of its past values, in place.
-void lagRows(DataTable& data, const ModelArguments& model) {
+// A series becomes rows of its past values, in place, and its names those of the past values.
+void lagRows(DataSet& data, const ModelArguments& model) {
     if (model.lags == 0) return;
+    const Lags lags{model.lags, {}};
+    const int inputCount = data.variableCount;
     try {
-        data = laggedTable(data, {model.lags, {}});
+        data.table() = laggedTable(data, lags);
     } catch (const std::invalid_argument& error) {
         throw CommandError{"--lags", error.what(), usageStatus};
     }
+    if (!data.names.empty()) data.names.x = laggedNames(data.names.x, inputCount, lags);
 }
 
 std::unique_ptr<DataSet> loadLagged(const std::string& path, const ModelArguments& model,
-                                    const DataSelection& selection, CommandStreams& streams) {
-    auto data = loadData(path, selection, {YValues::required, false}, streams);
+                                    const DataArguments& options, CommandStreams& streams) {
+    auto data = loadData(path, options, {}, streams);
     lagRows(*data, model);
     return data;
 }
@@ -36,7 +39,7 @@ std::unique_ptr<DataSet> loadLagged(const std::string& path, const ModelArgument
 }  // namespace
 
 void arrangeRows(DataSet& data, const ModelArguments& model, const std::optional<std::string>& training,
-                 const DataSelection& selection, CommandStreams& streams) {
+                 const DataArguments& options, CommandStreams& streams) {
     const int splits = (model.every > 0) + !model.check.empty();
     if (splits > 1) throw CommandError{"--every", "--every and --check both choose the checking rows", usageStatus};
     if (splits > 0 && training) {
@@ -44,7 +47,7 @@ void arrangeRows(DataSet& data, const ModelArguments& model, const std::optional
     }
     lagRows(data, model);
     if (!model.check.empty()) {
-        const auto checking = loadLagged(model.check, model, selection, streams);
+        const auto checking = loadLagged(model.check, model, options, streams);
         if (checking->variableCount != data.variableCount) {
             throw CommandError{inputName(model.check), "has " + std::to_string(checking->variableCount) +
                                                            " X variables, the data " +
@@ -65,10 +68,10 @@ void arrangeRows(DataSet& data, const ModelArguments& model, const std::optional
     }
 }
 
-std::unique_ptr<DataSet> testRows(const ModelArguments& model, const DataSelection& selection,
+std::unique_ptr<DataSet> testRows(const ModelArguments& model, const DataArguments& options,
                                   CommandStreams& streams) {
     if (model.test.empty()) return nullptr;
-    return loadLagged(model.test, model, selection, streams);
+    return loadLagged(model.test, model, options, streams);
 }
 
 void applyModelChoices(CandidatePool& pool, const ModelArguments& model) {

@@ -36,12 +36,13 @@ struct ModelArguments {
 // The data set's rows as the choices order them: a series made rows of past
 // values, a checking file appended, then shuffled or every k-th row moved to
 // the end. training is --training when given; the training count is set.
+// The files of --check and --test are read with the data's options.
 // CommandError for choices that contradict each other.
 void arrangeRows(DataSet& data, const ModelArguments& model, const std::optional<std::string>& training,
-                 const DataSelection& selection, CommandStreams& streams);
+                 const DataArguments& options, CommandStreams& streams);
 
 // The rows of --test, arranged as the data set's (lagged the same way); none without --test.
-std::unique_ptr<DataSet> testRows(const ModelArguments& model, const DataSelection& selection,
+std::unique_ptr<DataSet> testRows(const ModelArguments& model, const DataArguments& options,
                                   CommandStreams& streams);
 
 // The form, criterion, carrying and block size set in pool.

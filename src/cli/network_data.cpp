@@ -17,9 +17,9 @@ void checkVariableCount(const DataSet& data, const std::string& dataPath, const 
 }
 
 NetworkAndData loadNetworkAndData(const NetworkDataArguments& arguments, CommandStreams& streams) {
-    NetworkAndData loaded{loadNetwork(arguments.network, streams.in),
-                          loadData(arguments.data, dataSelection(arguments.selection),
-                                   {YValues::required, arguments.selection.strict}, streams)};
+    NetworkAndData loaded{loadNetwork(arguments.network, streams.in), nullptr};
+    const DataNeeds needs{YValues::required, 0, &loaded.network.names};
+    loaded.data = loadData(arguments.data, arguments.selection, needs, streams);
     DataSet& data = *loaded.data;
     checkVariableCount(data, arguments.data, loaded.network, arguments.network);
     data.trainingCount = std::min(loaded.network.counts.trainingCount, data.observationCount);

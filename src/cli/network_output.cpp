@@ -1,5 +1,7 @@
 #include "cli/network_output.h"
 
+#include <ostream>
+
 #include "cli/command_error.h"
 #include "cli/files.h"
 
@@ -35,10 +37,14 @@ void checkNetworkOutput(const std::string& path, NetworkForm form, const Network
 }
 
 void writeNetworkOutput(const std::string& path, NetworkForm form, const NetworkNode& root,
-                        const NetworkCounts& counts, std::ostream& out) {
-    const NetworkBytes encoded = encodeNetwork(form, root, counts);
+                        const NetworkCounts& counts, const ColumnNames& names, CommandStreams& streams) {
+    const NetworkBytes encoded = encodeNetwork(form, root, counts, names);
     if (!encoded.reason.empty()) throw CommandError{path, "cannot be written as a network file: " + encoded.reason};
-    writeOutputFile(path, {reinterpret_cast<const char*>(encoded.bytes.data()), encoded.bytes.size()}, out);
+    writeOutputFile(path, {reinterpret_cast<const char*>(encoded.bytes.data()), encoded.bytes.size()}, streams.out);
+    if (form == NetworkForm::binary && !names.empty()) {
+        streams.err << "morvale: " << (path == "-" ? "standard output" : path)
+                    << ": a network file keeps no column names; save as NAME.json to keep them\n";
+    }
 }
 
 }  // namespace morvale

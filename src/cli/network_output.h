@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/command_line.h"
 #include "netfile/network_store.h"
 
 namespace morvale {
@@ -19,8 +20,10 @@ NetworkForm chooseNetworkForm(const std::string& path, std::optional<NetworkForm
 // before a build, which may take long, rather than after it.
 void checkNetworkOutput(const std::string& path, NetworkForm form, const NetworkCounts& counts, bool outIsTerminal);
 
-// "-" is standard output; a file is written whole or not at all.
+// "-" is standard output; a file is written whole or not at all. A network
+// file holds no names: saved in one, they are lost, as a line on standard
+// error says.
 void writeNetworkOutput(const std::string& path, NetworkForm form, const NetworkNode& root,
-                        const NetworkCounts& counts, std::ostream& out);
+                        const NetworkCounts& counts, const ColumnNames& names, CommandStreams& streams);
 
 }  // namespace morvale

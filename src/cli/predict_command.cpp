@@ -16,8 +16,7 @@ void runForecast(const PredictArguments& arguments, CommandStreams& streams) {
     refuseOutputOverInput({arguments.output}, {arguments.network, arguments.data});
     const StoredNetwork stored = loadNetwork(arguments.network, streams.in);
     const int lags = stored.counts.variableCount;
-    const auto data = loadData(arguments.data, dataSelection(arguments.selection),
-                               {YValues::required, arguments.selection.strict}, streams);
+    const auto data = loadData(arguments.data, arguments.selection, {}, streams);
     if (data->variableCount != 0) {
         throw CommandError{inputName(arguments.data), "holds " + std::to_string(data->variableCount) +
                                                           " values beside Y: a forecast runs on a series of Y alone"};
@@ -47,24 +46,18 @@ void runPredict(const PredictArguments& arguments, CommandStreams& streams) {
     refuseOutputOverInput({arguments.output}, {arguments.network, arguments.data});
     const StoredNetwork stored = loadNetwork(arguments.network, streams.in);
     const std::int32_t variables = stored.counts.variableCount;
-    DataSelection selection = dataSelection(arguments.selection);
-    if (arguments.xOnly) {
-        // Every value of a line is an X; the Y column lies beyond them, where nothing is read.
-        constexpr int lastColumn = std::numeric_limits<int>::max();
-        if (variables >= lastColumn) {
-            throw CommandError{arguments.network, "has " + std::to_string(variables) +
-                                                      " X variables, more than a data line can give (" +
-                                                      std::to_string(lastColumn - 1) + ")"};
-        }
-        selection.firstColumn = 1;
-        selection.lastColumn = variables;
-        selection.yColumn = variables + 1;
+    constexpr int lastColumn = std::numeric_limits<int>::max();
+    if (arguments.xOnly && variables >= lastColumn) {
+        throw CommandError{arguments.network, "has " + std::to_string(variables) +
+                                                  " X variables, more than a data line can give (" +
+                                                  std::to_string(lastColumn - 1) + ")"};
     }
-    const YValues yValues = arguments.xOnly ? YValues::absent : YValues::required;
-    const auto data = loadData(arguments.data, selection, {yValues, arguments.selection.strict}, streams);
+    const DataNeeds needs{arguments.xOnly ? YValues::absent : YValues::required, variables, &stored.names, true};
+    const auto data = loadData(arguments.data, arguments.selection, needs, streams);
     checkVariableCount(*data, arguments.data, stored, arguments.network);
     NodeEvaluator evaluator(*stored.root);
-    std::string text = arguments.format == TableFormat::csv ? csvRecord({"observation", "computed"}) : "";
+    const std::string computedName = stored.names.empty() ? "computed" : "computed " + stored.names.y;
+    std::string text = arguments.format == TableFormat::csv ? csvRecord({"observation", computedName}) : "";
     std::vector<int> nonFinite;
     for (int i = 1; i <= data->observationCount; ++i) {
         const double value = evaluator.evaluate(data->x[static_cast<std::size_t>(i)]);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dataset/column_names.h"
 #include "platform/numbered_array.h"
 
 namespace morvale {
@@ -48,6 +49,8 @@ public:
     // Rows and columns are each added at an amortised constant cost per cell.
     void grow(int rows, int columns);
     void fill(double value);  // the size kept
+    // Room for rows rows without moving the values when they are grown to.
+    void reserveRows(int rows);
 
     bool operator==(const ObservationTable& other) const;
 
@@ -74,6 +77,7 @@ struct DataTable {
 
 struct DataSet : DataTable {
     std::string fileName;
+    ColumnNames names;  // of the file's Y and X columns; empty when it has none
     DataTable saved;  // the last accepted data set
 
     DataSet() = default;

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "export/input_names.h"
 #include "export/number_text.h"
 #include "network/evaluator.h"
 
@@ -36,10 +37,32 @@ std::string sumText(const std::vector<Term>& terms, const std::string& between) 
     return text.empty() ? "0.0" : text;
 }
 
-std::string variableText(std::int32_t variable, CodeForm form) {
-    if (form == CodeForm::formula) return "X" + std::to_string(variable);
-    return "x[" + std::to_string(variable - 1) + "]";
-}
+// How the code refers to the X variables.
+struct Inputs {
+    CodeForm form;
+    std::int32_t count;
+    const ColumnNames& names;
+    std::vector<std::string> identifiers;  // empty without names, and in C
+
+    Inputs(CodeForm form, std::int32_t count, const ColumnNames& names)
+        : form(form), count(count), names(names),
+          identifiers(form == CodeForm::c ? std::vector<std::string>{}
+                                          : inputIdentifiers(names, form == CodeForm::python ? NameRules::python
+                                                                                              : NameRules::spreadsheet)) {}
+
+    std::string operator()(std::int32_t variable) const {
+        if (!identifiers.empty()) return identifiers[static_cast<std::size_t>(variable - 1)];
+        if (form == CodeForm::formula) return "X" + std::to_string(variable);
+        return "x[" + std::to_string(variable - 1) + "]";
+    }
+
+    std::string parameters() const {
+        if (identifiers.empty()) return form == CodeForm::c ? "const double x[]" : "x";
+        std::string text;
+        for (const std::string& identifier : identifiers) text += (text.empty() ? "" : ", ") + identifier;
+        return text;
+    }
+};
 
 std::string nodeName(std::size_t number) { return "node_" + std::to_string(number); }
 
@@ -54,21 +77,38 @@ std::string nodeText(const NetworkNode& node, const std::string& n2, const std::
                    " ");
 }
 
-std::string inputsText(std::int32_t variableCount, CodeForm form) {
-    const std::string last = std::to_string(variableCount);
-    if (form == CodeForm::formula) return "X1..X" + last;
-    return "X1..X" + last + " in x[0]..x[" + std::to_string(variableCount - 1) + "]";
+std::string inputsText(const Inputs& inputs) {
+    const std::string last = std::to_string(inputs.count);
+    if (!inputs.identifiers.empty()) {
+        std::string text = "X1..X" + last + " as the parameters";
+        for (std::size_t i = 0; i < inputs.identifiers.size(); ++i) {
+            const std::string& name = inputs.names.x[i];
+            text += (i == 0 ? " " : ", ") + inputs.identifiers[i] + (inputs.identifiers[i] == name ? "" : " (" + name + ")");
+        }
+        return text;
+    }
+    return "X1..X" + last + " in x[0]..x[" + std::to_string(inputs.count - 1) + "]";
+}
+
+// The names of the elements of x[], a line each.
+std::string elementsText(const Inputs& inputs) {
+    std::string text;
+    for (std::size_t i = 0; i < inputs.names.x.size(); ++i) {
+        text += "\n     x[" + std::to_string(i) + "] " + inputs.names.x[i];
+    }
+    return text;
 }
 
 // Whether the code sums as the network does (node by node) or as its multiplied-out polynomial.
 enum class Summation : std::uint8_t { byNode, expanded };
 
-std::string header(const std::string& what, std::int32_t variableCount, CodeForm form, Summation summation) {
-    const std::string about = "MORVALE " + what + "; inputs " + inputsText(variableCount, form) + ".";
-    switch (form) {
+std::string header(const std::string& what, const Inputs& inputs, Summation summation) {
+    const std::string output = inputs.names.empty() ? "" : " of " + inputs.names.y;
+    const std::string about = "MORVALE " + what + output + "; inputs " + inputsText(inputs) + ".";
+    switch (inputs.form) {
     case CodeForm::c:
         // The expanded sums are grouped otherwise, so their roundings differ in the last bits.
-        return "/* " + about +
+        return "/* " + about + elementsText(inputs) +
                (summation == Summation::byNode
                     ? "\n   Compiled with -ffp-contract=off it computes what the program computes, to the bit. */\n\n"
                     : "\n   It computes what the program computes up to rounding: the sums of the polynomial"
@@ -81,10 +121,11 @@ std::string header(const std::string& what, std::int32_t variableCount, CodeForm
     return "";
 }
 
-std::string monomialText(const Monomial& monomial, CodeForm form) {
+std::string monomialText(const Monomial& monomial, const Inputs& inputs) {
+    const CodeForm form = inputs.form;
     std::string text;
     for (const auto& [variable, power] : monomial) {
-        const std::string name = variableText(variable, form);
+        const std::string name = inputs(variable);
         if (power == 1) {
             text += "*" + name;
         } else if (form == CodeForm::c) {
@@ -113,47 +154,53 @@ bool needsPower(const Polynomial& polynomial) {
 
 }  // namespace
 
-std::string networkAsCode(const NetworkNode& root, std::int32_t variableCount, CodeForm form) {
+std::string networkAsCode(const NetworkNode& root, std::int32_t variableCount, CodeForm form, const ColumnNames& names) {
+    const Inputs inputs(form, variableCount, names);
     const std::vector<const NetworkNode*> order = evaluationOrder(root);
-    std::unordered_map<const NetworkNode*, std::string> names;
+    std::unordered_map<const NetworkNode*, std::string> nodeNames;
     std::string body;
     for (const NetworkNode* node : order) {
-        const std::string n2 = node->kind == NodeKind::twoVariables ? variableText(node->leftVariable, form) : names.at(node->left);
-        const std::string n3 = node->kind == NodeKind::twoVariables ? variableText(node->rightVariable, form) : names.at(node->right);
-        const std::string name = nodeName(names.size() + 1);
+        const std::string n2 = node->kind == NodeKind::twoVariables ? inputs(node->leftVariable) : nodeNames.at(node->left);
+        const std::string n3 = node->kind == NodeKind::twoVariables ? inputs(node->rightVariable) : nodeNames.at(node->right);
+        const std::string name = nodeName(nodeNames.size() + 1);
         const std::string value = nodeText(*node, n2, n3);
         switch (form) {
         case CodeForm::c: body += "    const double " + name + " = " + value + ";\n"; break;
         case CodeForm::python: body += "    " + name + " = " + value + "\n"; break;
         case CodeForm::formula: body += name + ", " + value + ", "; break;
         }
-        names.emplace(node, name);
+        nodeNames.emplace(node, name);
     }
-    const std::string result = names.at(&root);
+    const std::string result = nodeNames.at(&root);
     const std::string what = "network of " + std::to_string(root.level) + " layer(s), " +
                              std::to_string(order.size()) + " node(s)";
-    const std::string top = header(what, variableCount, form, Summation::byNode);
+    const std::string top = header(what, inputs, Summation::byNode);
     switch (form) {
     case CodeForm::c:
-        return top + "double morvale_predict(const double x[])\n{\n" + body + "    return " + result + ";\n}\n";
-    case CodeForm::python: return top + "def morvale_predict(x):\n" + body + "    return " + result + "\n";
+        return top + "double morvale_predict(" + inputs.parameters() + ")\n{\n" + body + "    return " + result +
+               ";\n}\n";
+    case CodeForm::python:
+        return top + "def morvale_predict(" + inputs.parameters() + "):\n" + body + "    return " + result + "\n";
     case CodeForm::formula:
         break;
     }
     return "=LET(" + body + result + ")\n";
 }
 
-std::string polynomialAsCode(const Polynomial& polynomial, std::int32_t variableCount, CodeForm form) {
+std::string polynomialAsCode(const Polynomial& polynomial, std::int32_t variableCount, CodeForm form,
+                             const ColumnNames& names) {
+    const Inputs inputs(form, variableCount, names);
     std::vector<Term> terms;
-    for (const PolynomialTerm& term : polynomial) terms.push_back({term.coefficient, monomialText(term.monomial, form)});
+    for (const PolynomialTerm& term : polynomial) terms.push_back({term.coefficient, monomialText(term.monomial, inputs)});
     const std::string what = "network multiplied out, " + std::to_string(polynomial.size()) + " term(s)";
-    const std::string top = header(what, variableCount, form, Summation::expanded);
+    const std::string top = header(what, inputs, Summation::expanded);
     switch (form) {
     case CodeForm::c:
-        return top + (needsPower(polynomial) ? powerFunction : "") +
-               "double morvale_predict(const double x[])\n{\n    return " + sumText(terms, "\n        ") + ";\n}\n";
+        return top + (needsPower(polynomial) ? powerFunction : "") + "double morvale_predict(" + inputs.parameters() +
+               ")\n{\n    return " + sumText(terms, "\n        ") + ";\n}\n";
     case CodeForm::python:
-        return top + "def morvale_predict(x):\n    return (" + sumText(terms, "\n            ") + ")\n";
+        return top + "def morvale_predict(" + inputs.parameters() + "):\n    return (" + sumText(terms, "\n            ") +
+               ")\n";
     case CodeForm::formula:
         break;
     }

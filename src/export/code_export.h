@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "dataset/column_names.h"
 #include "export/polynomial.h"
 #include "network/node.h"
 
@@ -13,10 +14,15 @@ namespace morvale {
 
 enum class CodeForm { c, python, formula };
 
-// The network's code; variableCount is the number of X variables it was built on.
-std::string networkAsCode(const NetworkNode& root, std::int32_t variableCount, CodeForm form);
+// The network's code; variableCount is the number of X variables it was built
+// on. With names, the Python function takes the X variables as parameters
+// named after them, the formula refers to cells of those names, and the C
+// function's comment lists them in the order of x[].
+std::string networkAsCode(const NetworkNode& root, std::int32_t variableCount, CodeForm form,
+                          const ColumnNames& names = {});
 
 // The expanded polynomial as code of the same shape.
-std::string polynomialAsCode(const Polynomial& polynomial, std::int32_t variableCount, CodeForm form);
+std::string polynomialAsCode(const Polynomial& polynomial, std::int32_t variableCount, CodeForm form,
+                             const ColumnNames& names = {});
 
 }  // namespace morvale

@@ -6,9 +6,11 @@
 
 namespace morvale {
 
-void writePolynomialJson(std::ostream& out, const Polynomial& polynomial, std::int32_t variableCount) {
-    out << "{\n  \"format\": \"morvale polynomial\",\n  \"version\": 1,\n  \"variableCount\": " << variableCount
-        << ",\n  \"terms\": [";
+void writePolynomialJson(std::ostream& out, const Polynomial& polynomial, std::int32_t variableCount,
+                         const ColumnNames& names) {
+    out << "{\n  \"format\": \"morvale polynomial\",\n  \"version\": 1,\n  \"variableCount\": " << variableCount;
+    writeJsonNames(out, names);
+    out << ",\n  \"terms\": [";
     for (std::size_t i = 0; i < polynomial.size(); ++i) {
         out << (i == 0 ? "\n" : ",\n") << "    {\"coefficient\": " << jsonNumber(polynomial[i].coefficient)
             << ", \"powers\": {";

@@ -110,6 +110,30 @@ NetworkNode readNode(const json& entry, const std::string& where, const std::vec
     return node;
 }
 
+std::string nameText(const json& value, const std::string& where) {
+    if (!value.is_string() || value.get<std::string>().empty()) fail(where, "must be a name, a string of one character or more");
+    return value.get<std::string>();
+}
+
+ColumnNames readNames(const json& document, std::int32_t variableCount) {
+    const bool hasOutput = document.contains("outputName");
+    if (hasOutput != document.contains("variableNames")) fail("the document", "\"outputName\" and \"variableNames\" come together");
+    if (!hasOutput) return {};
+    ColumnNames names;
+    names.y = nameText(document["outputName"], "outputName");
+    const json& list = document["variableNames"];
+    if (!list.is_array() || list.size() != static_cast<std::size_t>(variableCount)) {
+        fail("variableNames", "must be a list of variableCount names");
+    }
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        names.x.push_back(nameText(list[i], "variableNames[" + std::to_string(i) + "]"));
+        if (std::find(names.x.begin(), names.x.end() - 1, names.x.back()) != names.x.end() - 1) {
+            fail("variableNames[" + std::to_string(i) + "]", "names an X variable named before");
+        }
+    }
+    return names;
+}
+
 StoredNetwork readDocument(std::string_view text) {
     json document;
     try {
@@ -122,13 +146,16 @@ StoredNetwork readDocument(std::string_view text) {
         throw JsonFault{reason};
     }
     if (!document.is_object()) fail("the document", "must be an object");
-    allowOnly(document, "the document", {"format", "version", "variableCount", "observationCount", "trainingCount", "nodes"});
+    allowOnly(document, "the document",
+              {"format", "version", "variableCount", "observationCount", "trainingCount", "outputName", "variableNames",
+               "nodes"});
     if (member(document, "format", "format") != formatName) fail("format", std::string("must be \"") + formatName + "\"");
     if (member(document, "version", "version") != formatVersion) {
         fail("version", "must be " + std::to_string(formatVersion));
     }
     StoredNetwork stored;
     stored.counts = readCounts(document);
+    stored.names = readNames(document, stored.counts.variableCount);
     const json& entries = member(document, "nodes", "nodes");
     if (!entries.is_array() || entries.empty()) fail("nodes", "must be a list of at least one node");
     std::vector<const NetworkNode*> nodes;
@@ -148,14 +175,25 @@ StoredNetwork readDocument(std::string_view text) {
 
 std::string jsonNumber(double value) { return json(value).dump(); }
 
-void writeNetworkJson(std::ostream& out, const NetworkNode& root, const NetworkCounts& counts) {
+void writeJsonNames(std::ostream& out, const ColumnNames& names) {
+    if (names.empty()) return;
+    const auto text = [](const std::string& value) { return json(value).dump(); };
+    out << ",\n  \"outputName\": " << text(names.y) << ",\n  \"variableNames\": [";
+    for (std::size_t i = 0; i < names.x.size(); ++i) out << (i == 0 ? "" : ", ") << text(names.x[i]);
+    out << "]";
+}
+
+void writeNetworkJson(std::ostream& out, const NetworkNode& root, const NetworkCounts& counts,
+                      const ColumnNames& names) {
     std::vector<const NetworkNode*> order = evaluationOrder(root);
     std::stable_sort(order.begin(), order.end(),
                      [](const NetworkNode* a, const NetworkNode* b) { return a->level < b->level; });
     std::unordered_map<const NetworkNode*, std::size_t> index;
     out << "{\n  \"format\": \"" << formatName << "\",\n  \"version\": " << formatVersion
         << ",\n  \"variableCount\": " << counts.variableCount << ",\n  \"observationCount\": " << counts.observationCount
-        << ",\n  \"trainingCount\": " << counts.trainingCount << ",\n  \"nodes\": [";
+        << ",\n  \"trainingCount\": " << counts.trainingCount;
+    writeJsonNames(out, names);
+    out << ",\n  \"nodes\": [";
     for (const NetworkNode* node : order) {
         out << (index.empty() ? "\n" : ",\n") << "    {\"level\": " << node->level;
         if (node->kind == NodeKind::twoVariables) {

@@ -11,7 +11,9 @@
 
 namespace morvale {
 
-void writeNetworkJson(std::ostream& out, const NetworkNode& root, const NetworkCounts& counts);
+// With names, the document holds "outputName" and "variableNames" too.
+void writeNetworkJson(std::ostream& out, const NetworkNode& root, const NetworkCounts& counts,
+                      const ColumnNames& names = {});
 
 // Checks every rule of the format over the whole text (UTF-8, a byte-order
 // mark allowed); the first rule broken is the reason, with its place.
@@ -20,5 +22,8 @@ NetworkReading parseNetworkJson(std::string_view text);
 // A number as the JSON forms write it: the shortest decimal that reads back
 // as the same double.
 std::string jsonNumber(double value);
+
+// The members "outputName" and "variableNames", each after a comma; nothing without names.
+void writeJsonNames(std::ostream& out, const ColumnNames& names);
 
 }  // namespace morvale

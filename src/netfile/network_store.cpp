@@ -95,10 +95,11 @@ NetworkReading loadNetwork(const std::string& path) {
     return readNetwork(file);
 }
 
-NetworkBytes encodeNetwork(NetworkForm form, const NetworkNode& root, const NetworkCounts& counts) {
+NetworkBytes encodeNetwork(NetworkForm form, const NetworkNode& root, const NetworkCounts& counts,
+                           const ColumnNames& names) {
     if (form == NetworkForm::binary) return serializeNetwork(root, counts);
     std::ostringstream text;
-    writeNetworkJson(text, root, counts);
+    writeNetworkJson(text, root, counts, names);
     const std::string json = text.str();
     return {{json.begin(), json.end()}, ""};
 }

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "dataset/column_names.h"
 #include "netfile/format.h"
 #include "network/node_pool.h"
 
@@ -12,6 +13,7 @@ struct StoredNetwork {
     NetworkCounts counts;
     NodePool nodes;  // owns root and every node below it
     const NetworkNode* root = nullptr;
+    ColumnNames names;  // of the data it was built on; empty when that had none
 };
 
 // A network read, or the reason there is none. The reason names the place

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "export/code_export.h"
+#include "export/input_names.h"
 #include "export/foreign_code.h"
 #include "network/evaluator.h"
 #include "network/network_support.h"
@@ -134,6 +135,54 @@ TEST(CodeExport, NamesEveryVariableNumber) {
         {polynomialAsCode(expanded, 40000, CodeForm::formula), "X40000^2"},
     };
     for (const auto& c : cases) EXPECT_NE(c.text.find(c.name), std::string::npos) << c.text;
+}
+
+}  // namespace
+}  // namespace morvale::test
+
+namespace morvale::test {
+namespace {
+
+// Column names as analysts write them, none of them a valid name as it stands.
+const ColumnNames awkwardNames{"stack loss", {"Air.Flow", "class", "node_1", "Air Flow"}};
+
+TEST(InputNames, BecomeValidDistinctNamesOfEachLanguage) {
+    EXPECT_EQ(inputIdentifiers(awkwardNames, NameRules::python),
+              (std::vector<std::string>{"Air_Flow", "class_", "node_1_", "Air_Flow_2"}));
+    EXPECT_EQ(inputIdentifiers({"y", {"A1", "2nd", "Temp", "r", "été"}}, NameRules::spreadsheet),
+              (std::vector<std::string>{"A1_", "_2nd", "Temp", "r_", "__t__"}));
+    EXPECT_TRUE(inputIdentifiers({}, NameRules::python).empty());
+}
+
+// Called by keyword, the named parameters give what the network computes.
+TEST(PythonExport, NamedParametersGiveTheBits) {
+    if (!havePython()) GTEST_SKIP() << "python3 is not installed";
+    const ExportedNetwork network;
+    const std::string code = networkAsCode(*network.root, 4, CodeForm::python, awkwardNames);
+    EXPECT_NE(code.find("def morvale_predict(Air_Flow, class_, node_1_, Air_Flow_2):"), std::string::npos) << code;
+    EXPECT_NE(code.find("Air_Flow (Air.Flow), class_ (class), node_1_ (node_1), Air_Flow_2 (Air Flow)"), std::string::npos);
+    const std::string byKeyword = code +
+                                  "\n_named = morvale_predict\n\n\ndef morvale_predict(x):\n"
+                                  "    return _named(Air_Flow_2=x[3], node_1_=x[2], class_=x[1], Air_Flow=x[0])\n";
+    const std::vector<InputRow> rows = randomRows(50, 4);
+    std::vector<std::vector<double>> inputs;
+    for (const InputRow& row : rows) inputs.emplace_back(row.begin() + 1, row.begin() + 5);
+    const std::vector<std::string> results = runPython(byKeyword, inputs);
+    ASSERT_EQ(results.size(), rows.size()) << (results.empty() ? "" : results.back());
+    NodeEvaluator evaluator(*network.root);
+    for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(results[i], doubleBytes(evaluator.evaluate(rows[i])));
+}
+
+TEST(CodeExport, NamesInEachForm) {
+    const ExportedNetwork network;
+    const std::string c = networkAsCode(*network.root, 4, CodeForm::c, awkwardNames);
+    EXPECT_NE(c.find("of stack loss; inputs X1..X4 in x[0]..x[3].\n     x[0] Air.Flow\n     x[1] class\n"), std::string::npos) << c;
+    EXPECT_NE(c.find("double morvale_predict(const double x[])"), std::string::npos);
+    const std::string formula = networkAsCode(*network.root, 4, CodeForm::formula, awkwardNames);
+    EXPECT_NE(formula.find("*Air.Flow*Air.Flow"), std::string::npos) << formula;
+    EXPECT_EQ(formula.find("X1"), std::string::npos);
+    // Without names, the code is as it always was.
+    EXPECT_EQ(networkAsCode(*network.root, 4, CodeForm::python, {}), networkAsCode(*network.root, 4, CodeForm::python));
 }
 
 }  // namespace

@@ -69,6 +69,19 @@ TEST(JsonNetwork, ReadsTheDocumentedForm) {
     EXPECT_TRUE(std::signbit(stored.root->left->a));
 }
 
+TEST(JsonNetwork, NamesAreWrittenAfterTheCountsAndReadBack) {
+    const StoredNetwork unnamed = read(valid);
+    const ColumnNames names{"stack \"loss\"", {"Air.Flow", "Water Temp", "Acid"}};
+    std::ostringstream out;
+    writeNetworkJson(out, *unnamed.root, unnamed.counts, names);
+    EXPECT_NE(out.str().find("\"trainingCount\": 15,\n  \"outputName\": \"stack \\\"loss\\\"\",\n"
+                             "  \"variableNames\": [\"Air.Flow\", \"Water Temp\", \"Acid\"],\n  \"nodes\""),
+              std::string::npos)
+        << out.str();
+    EXPECT_EQ(read(out.str()).names, names);
+    EXPECT_TRUE(unnamed.names.empty());
+}
+
 struct BadDocument {
     const char* change;       // text replaced in the valid document ...
     const char* replacement;  // ... by this
@@ -125,7 +138,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "    {\"level\": 1, \"variables\": [1, 3], \"coefficients\": [1, 2, 3, 4, 5, 6]}",
                     "nodes: 3 node(s) are not inputs of the last node, the output"},
         BadDocument{"{\"level\": 1, \"variables\": [1, 2]", "{\"variables\": [1, 2]", "nodes[0]: \"level\" is missing"},
-        BadDocument{"\"nodes\": [", "\"nodes\": [], \"old\": [", "the document: unknown member \"old\""}),
+        BadDocument{"\"nodes\": [", "\"nodes\": [], \"old\": [", "the document: unknown member \"old\""},
+        BadDocument{"\"trainingCount\": 15,", "\"trainingCount\": 15, \"outputName\": \"y\",",
+                    "the document: \"outputName\" and \"variableNames\" come together"},
+        BadDocument{"\"trainingCount\": 15,", "\"trainingCount\": 15, \"outputName\": \"y\", \"variableNames\": [\"a\", \"b\"],",
+                    "variableNames: must be a list of variableCount names"},
+        BadDocument{"\"trainingCount\": 15,", "\"trainingCount\": 15, \"outputName\": \"y\", \"variableNames\": [\"a\", \"b\", \"a\"],",
+                    "variableNames[2]: names an X variable named before"},
+        BadDocument{"\"trainingCount\": 15,", "\"trainingCount\": 15, \"outputName\": \"\", \"variableNames\": [\"a\", \"b\", \"c\"],",
+                    "outputName: must be a name, a string of one character or more"}),
     [](const testing::TestParamInfo<BadDocument>& info) { return "case" + std::to_string(info.index); });
 
 struct CountsCase {

@@ -1,0 +1,52 @@
+// Any text as a CSV or TSV file, with the options the command line can
+// give; the first bytes choose the delimiter, the header, the columns and
+// the rows.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "dataset/column_names.h"
+#include "dataset/csv_reader.h"
+
+using namespace morvale;
+
+namespace {
+
+constexpr char delimiters[] = {',', ';', '\t'};
+constexpr std::size_t optionBytes = 4;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < optionBytes) return 0;
+    const std::uint8_t flags = data[0];
+    const CsvFormat format{delimiters[flags % 3], (flags & 4) == 0};
+    const std::string_view text(reinterpret_cast<const char*>(data) + optionBytes, size - optionBytes);
+    try {
+        const CsvHeader header = readCsvHeader(text, format);
+        CsvRequest request;
+        request.dropIncomplete = (flags & 8) != 0;
+        request.columns.y = (flags & 16) != 0 ? 0 : chooseColumn(std::to_string(1 + data[1] % 8), header.names,
+                                                                 header.columnCount);
+        // Every other column, or a range of positions from the option bytes.
+        const std::string list = (flags & 32) != 0 ? std::to_string(1 + data[2] % 8) + ":" +
+                                                         std::to_string(1 + data[2] % 8 + data[3] % 8)
+                                                   : "all";
+        request.columns.x = chooseColumns(list, header.names, header.columnCount, request.columns.y);
+        if ((flags & 64) != 0) {
+            request.firstRow = 1 + data[3] % 16;
+            request.lastRow = request.firstRow + data[2] % 64;
+        }
+        const ColumnNames names = namesOf(request.columns, header.names);
+        DataSet table(0, 0);
+        readCsvObservations(text, format, header, request, table);
+        if (table.variableCount != static_cast<int>(request.columns.x.size())) std::abort();
+        if (table.observationCount > table.x.rowCount() || table.variableCount > table.x.columnCount()) std::abort();
+        if (!names.empty() && names.x.size() != request.columns.x.size()) std::abort();
+        splitCsv(text, format.delimiter);
+    } catch (const CsvError&) {
+    } catch (const ColumnChoiceError&) {
+    }
+    return 0;
+}

@@ -1,0 +1,79 @@
+#include "export/input_names.h"
+
+#include <algorithm>
+#include <array>
+#include <regex>
+#include <string_view>
+#include <unordered_set>
+
+#include "network/evaluator.h"
+
+namespace morvale {
+
+namespace {
+
+constexpr std::array<std::string_view, 35> pythonKeywords = {
+    "False",  "None",     "True",  "and",    "as",       "assert", "async",  "await",  "break",
+    "class",  "continue", "def",   "del",    "elif",     "else",   "except", "finally", "for",
+    "from",   "global",   "if",    "import", "in",       "is",     "lambda", "nonlocal", "not",
+    "or",     "pass",     "raise", "return", "try",      "while",  "with",   "yield"};
+
+bool isNameCharacter(char c, NameRules rules) {
+    const bool alphanumeric = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    return alphanumeric || (rules == NameRules::spreadsheet && c == '.');
+}
+
+// A name a spreadsheet would take for a cell: A1, XFD1048576, R, C, R1C1.
+bool looksLikeCell(const std::string& name) {
+    static const std::regex cell("[A-Za-z]{1,3}[0-9]+|[RrCc]|[Rr][0-9]*[Cc][0-9]*|TRUE|FALSE",
+                                 std::regex::optimize);
+    return std::regex_match(name, cell);
+}
+
+bool isReserved(const std::string& name, NameRules rules) {
+    // Nodes are node_1, node_2 ...; the function is morvale_predict.
+    if (name.starts_with("node_") || name == "morvale_predict") return true;
+    if (rules == NameRules::spreadsheet) return looksLikeCell(name);
+    return std::find(pythonKeywords.begin(), pythonKeywords.end(), name) != pythonKeywords.end();
+}
+
+std::string identifierFor(const std::string& name, NameRules rules) {
+    std::string identifier;
+    for (const char c : name) identifier += isNameCharacter(c, rules) ? c : '_';
+    if (identifier.empty() || (identifier.front() >= '0' && identifier.front() <= '9') || identifier.front() == '.') {
+        identifier.insert(0, "_");
+    }
+    if (isReserved(identifier, rules)) identifier += '_';
+    return identifier;
+}
+
+}  // namespace
+
+std::string inputsUsedText(const NetworkNode& root, const ColumnNames& names) {
+    std::vector<std::int32_t> used;
+    for (const NetworkNode* node : evaluationOrder(root)) {
+        if (node->kind != NodeKind::twoVariables) continue;
+        used.push_back(node->leftVariable);
+        used.push_back(node->rightVariable);
+    }
+    std::ranges::sort(used);
+    used.erase(std::unique(used.begin(), used.end()), used.end());
+    std::string text = "Output " + names.y + " from";
+    for (std::size_t i = 0; i < used.size(); ++i) text += (i == 0 ? " " : ", ") + variableName(names, used[i]);
+    return text;
+}
+
+std::vector<std::string> inputIdentifiers(const ColumnNames& names, NameRules rules) {
+    std::vector<std::string> identifiers;
+    std::unordered_set<std::string> taken;
+    for (const std::string& name : names.x) {
+        const std::string base = identifierFor(name, rules);
+        std::string identifier = base;
+        for (int n = 2; taken.contains(identifier); ++n) identifier = base + "_" + std::to_string(n);
+        taken.insert(identifier);
+        identifiers.push_back(identifier);
+    }
+    return identifiers;
+}
+
+}  // namespace morvale
