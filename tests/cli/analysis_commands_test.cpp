@@ -90,8 +90,7 @@ TEST_F(AnalysisCommands, CompareChoosesTheSetsOfTheRangeMenu) {
 
 TEST_F(AnalysisCommands, CompareRefusesRangesOutsideTheData) {
     build("stackls.dat", 15, 6);
-    const std::string hint = "Try 'morvale --help' for more information.\n";
-    const std::string outside = "morvale: --set: the range must lie within the observations 1..21\n" + hint;
+    const std::string outside = "morvale: --set: the range must lie within the observations 1..21\n" + usageHint;
     const struct {
         std::vector<std::string> extra;
         std::string err;
@@ -99,8 +98,8 @@ TEST_F(AnalysisCommands, CompareRefusesRangesOutsideTheData) {
         {{"--set", "0:5"}, outside},
         {{"--set", "5:3"}, outside},
         {{"--set", "1:22"}, outside},
-        {{"--set", "some"}, "morvale: --set: \"some\" is not all, training, checking or FIRST:LAST\n" + hint},
-        {{"--training", "21"}, "morvale: --training: Value must be between 6 and 20!\n" + hint},
+        {{"--set", "some"}, "morvale: --set: \"some\" is not all, training, checking or FIRST:LAST\n" + usageHint},
+        {{"--training", "21"}, "morvale: --training: Value must be between 6 and 20!\n" + usageHint},
     };
     for (const auto& c : cases) {
         std::vector<std::string> arguments{"compare", net, data};

@@ -81,41 +81,40 @@ TEST_P(BuildRefuses, WithAMessageAndNoOutputFile) {
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
-const std::string hint = "Try 'morvale --help' for more information.\n";
 
 INSTANTIATE_TEST_SUITE_P(
     SetOptionsBoundsAndReadOptions, BuildRefuses,
     testing::Values(
-        Refusal{{"--training", "5"}, 2, "morvale: --training: Value must be between 6 and 20!\n" + hint},
-        Refusal{{"--training", "21"}, 2, "morvale: --training: Value must be between 6 and 20!\n" + hint},
-        Refusal{{"--training", "x"}, 2, "morvale: --training: \"x\" is not a whole number\n" + hint},
-        Refusal{{"--min-error", "0.0051"}, 2, "morvale: --min-error: Value must be between 0.0 and 0.005!\n" + hint},
-        Refusal{{"--min-error", "-0.001"}, 2, "morvale: --min-error: Value must be between 0.0 and 0.005!\n" + hint},
-        Refusal{{"--stop-percent", "50.01"}, 2, "morvale: --stop-percent: Value must be between 0.0 and 50.00!\n" + hint},
-        Refusal{{"--max-layers", "0"}, 2, "morvale: --max-layers: Value must be between 1 and 32767, or none!\n" + hint},
+        Refusal{{"--training", "5"}, 2, "morvale: --training: Value must be between 6 and 20!\n" + usageHint},
+        Refusal{{"--training", "21"}, 2, "morvale: --training: Value must be between 6 and 20!\n" + usageHint},
+        Refusal{{"--training", "x"}, 2, "morvale: --training: \"x\" is not a whole number\n" + usageHint},
+        Refusal{{"--min-error", "0.0051"}, 2, "morvale: --min-error: Value must be between 0.0 and 0.005!\n" + usageHint},
+        Refusal{{"--min-error", "-0.001"}, 2, "morvale: --min-error: Value must be between 0.0 and 0.005!\n" + usageHint},
+        Refusal{{"--stop-percent", "50.01"}, 2, "morvale: --stop-percent: Value must be between 0.0 and 50.00!\n" + usageHint},
+        Refusal{{"--max-layers", "0"}, 2, "morvale: --max-layers: Value must be between 1 and 32767, or none!\n" + usageHint},
         Refusal{{"--max-layers", "100000"}, 2,
-                "morvale: --max-layers: Value must be between 1 and 32767, or none!\n" + hint},
-        Refusal{{"--max-layers", "many"}, 2, "morvale: --max-layers: \"many\" is not a whole number\n" + hint},
+                "morvale: --max-layers: Value must be between 1 and 32767, or none!\n" + usageHint},
+        Refusal{{"--max-layers", "many"}, 2, "morvale: --max-layers: \"many\" is not a whole number\n" + usageHint},
         Refusal{{"--every", "3", "--training", "10"}, 2,
-                "morvale: --training: --every and --check choose the training rows themselves\n" + hint},
-        Refusal{{"--lags", "30"}, 2, "morvale: --lags: the series is shorter than its lags\n" + hint},
+                "morvale: --training: --every and --check choose the training rows themselves\n" + usageHint},
+        Refusal{{"--lags", "30"}, 2, "morvale: --lags: the series is shorter than its lags\n" + usageHint},
         Refusal{{"--criterion", "kfold", "--folds", "40"}, 2,
-                "morvale: --folds: must be 2 to the number of observations, 21\n" + hint},
+                "morvale: --folds: must be 2 to the number of observations, 21\n" + usageHint},
         Refusal{{"--node", "cubic"}, 2,
-                "morvale: --node: \"cubic\" is not one of quadratic, linear, bilinear\n" + hint},
+                "morvale: --node: \"cubic\" is not one of quadratic, linear, bilinear\n" + usageHint},
         Refusal{{"--columns", "1:2"}, 2,
-                "morvale: --columns: 1:2 holds the Y position 1 (--y): the X positions must leave it out\n" + hint},
-        Refusal{{"--rows", "-99:3"}, 2, "morvale: --rows: Bad range entered, try again.\n" + hint},
-        Refusal{{"--rows", "0:20"}, 2, "morvale: --rows: Bad range entered, try again.\n" + hint},
-        Refusal{{"--columns", "-099:0"}, 2, "morvale: --columns: Bad range entered, try again.\n" + hint},
-        Refusal{{"--rows", "10:15"}, 2, "morvale: --rows: Range entered contains less than 7 rows.\n" + hint},
-        Refusal{{"--rows", "5:1"}, 2, "morvale: --rows: Bad range entered, try again.\n" + hint},
-        Refusal{{"--rows", "5"}, 2, "morvale: --rows: \"5\" is not all or a range FIRST:LAST\n" + hint},
-        Refusal{{"--columns", "3:3"}, 2, "morvale: --columns: Range entered contains less than 2 columns.\n" + hint},
-        Refusal{{"--y", "0"}, 2, "morvale: --y: Value 0 not in range 1 to 2147483647\n" + hint},
-        Refusal{{"--threads", "0"}, 2, "morvale: --threads: Value 0 not in range 1 to 1024\n" + hint},
-        Refusal{{"--keep", "0"}, 2, "morvale: --keep: Value 0 not in range 1 to 32767\n" + hint},
-        Refusal{{"--block-rows", "0"}, 2, "morvale: --block-rows: Value 0 not in range 1 to 2147483647\n" + hint},
+                "morvale: --columns: 1:2 holds the Y position 1 (--y): the X positions must leave it out\n" + usageHint},
+        Refusal{{"--rows", "-99:3"}, 2, "morvale: --rows: Bad range entered, try again.\n" + usageHint},
+        Refusal{{"--rows", "0:20"}, 2, "morvale: --rows: Bad range entered, try again.\n" + usageHint},
+        Refusal{{"--columns", "-099:0"}, 2, "morvale: --columns: Bad range entered, try again.\n" + usageHint},
+        Refusal{{"--rows", "10:15"}, 2, "morvale: --rows: Range entered contains less than 7 rows.\n" + usageHint},
+        Refusal{{"--rows", "5:1"}, 2, "morvale: --rows: Bad range entered, try again.\n" + usageHint},
+        Refusal{{"--rows", "5"}, 2, "morvale: --rows: \"5\" is not all or a range FIRST:LAST\n" + usageHint},
+        Refusal{{"--columns", "3:3"}, 2, "morvale: --columns: Range entered contains less than 2 columns.\n" + usageHint},
+        Refusal{{"--y", "0"}, 2, "morvale: --y: Value 0 not in range 1 to 2147483647\n" + usageHint},
+        Refusal{{"--threads", "0"}, 2, "morvale: --threads: Value 0 not in range 1 to 1024\n" + usageHint},
+        Refusal{{"--keep", "0"}, 2, "morvale: --keep: Value 0 not in range 1 to 32767\n" + usageHint},
+        Refusal{{"--block-rows", "0"}, 2, "morvale: --block-rows: Value 0 not in range 1 to 2147483647\n" + usageHint},
         Refusal{{"--rows", "1:151"}, 1,
                 "morvale: " + fixture("stackls.dat") + ": fewer observations were found than were specified: only 21\n"},
         Refusal{{"--columns", "2:25"}, 1,
@@ -378,7 +377,7 @@ TEST_P(BuildOutputRefuses, BeforeTheBuild) {
     for (const std::string& argument : c.output) arguments.push_back(argument == "NET" ? dir.file("net") : argument);
     const CliResult r = runCli(arguments);
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, c.err + hint);
+    EXPECT_EQ(r.err, c.err + usageHint);
     EXPECT_EQ(r.out, "");
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
@@ -407,7 +406,7 @@ TEST(BuildCommand, NoNetworkFileToATerminal) {
         EXPECT_EQ(status, json ? 0 : 2) << err.str();
         EXPECT_EQ(err.str(), json ? "" :
                   "morvale: standard output: is a terminal: a network file is binary; redirect it, or choose "
-                  "--format json\n" + hint);
+                  "--format json\n" + usageHint);
         EXPECT_EQ(out.str().starts_with("{\n"), json);
     }
 }

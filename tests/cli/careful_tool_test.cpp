@@ -16,7 +16,6 @@
 namespace morvale::test {
 namespace {
 
-const std::string hint = "Try 'morvale --help' for more information.\n";
 
 // Two X variables; the output is X1 + X2, or with wide enough inputs not a number at all.
 std::string networkJson(const std::string& coefficients) {
@@ -143,7 +142,7 @@ TEST_F(CarefulTool, AnOutputThatIsAnInputIsRefusedBeforeAnythingIsWritten) {
     for (const auto& command : commands) {
         const CliResult r = runCli(command);
         EXPECT_EQ(r.status, 2) << command[0];
-        EXPECT_TRUE(r.err.ends_with(": is also an input file: name another file for the output\n" + hint)) << r.err;
+        EXPECT_TRUE(r.err.ends_with(": is also an input file: name another file for the output\n" + usageHint)) << r.err;
     }
     EXPECT_EQ(dir.read("same.dat"), data);
     EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"huge.json", "same.dat", "sum.json"}));
@@ -211,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"too few observations for any training set", {"build", "-", "-o", "DIR/net.json"}, sixRows, 1,
                     "standard input: has 6 observations; a build needs at least 7 (6 to train and one to check)\n"},
         MessageCase{"a training size that is no number", {"compare", "NET", "-", "--training", "abc"}, sixRows, 2,
-                    "morvale: --training: \"abc\" is not a whole number\n" + hint},
+                    "morvale: --training: \"abc\" is not a whole number\n" + usageHint},
         MessageCase{"a number beyond the network file", {"predict", "NET"}, "0 1e39 2\n", 1,
                     "standard input: line 1, value 2: the number is outside the range a network file holds "
                     "(magnitudes up to 1.7e38, exponents from -63 to 63)\n"},
@@ -226,12 +225,12 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"json that is a list", {"functions", "DIR/list.json"}, "", 1,
                     "list.json: not a valid JSON network: the document: must be an object\n"},
         MessageCase{"an empty data name", {"build", "", "-o", "DIR/net.json"}, "", 2,
-                    "morvale: an empty argument was given as a file name\n" + hint},
+                    "morvale: an empty argument was given as a file name\n" + usageHint},
         MessageCase{"an empty output name", {"predict", "NET", "-o", ""}, "0 1 2\n", 2,
-                    "morvale: an empty argument was given as a file name\n" + hint},
+                    "morvale: an empty argument was given as a file name\n" + usageHint},
         MessageCase{"version after a subcommand", {"build", "--version"}, "", 0, "", "morvale 1.0.0\n"},
         MessageCase{"version with more", {"--version", "extra"}, "", 2,
-                    "morvale: --version: takes no arguments: extra\n" + hint}),
+                    "morvale: --version: takes no arguments: extra\n" + usageHint}),
     NamedBySentence{});
 
 }  // namespace

@@ -17,4 +17,7 @@ CliResult runCli(const std::vector<std::string>& arguments, const std::string& i
 
 std::string fixture(const std::string& name);  // a path under tests/fixtures
 
+// What follows a usage error on standard error.
+inline const std::string usageHint = "Try 'morvale --help' for more information.\n";
+
 }  // namespace morvale::test

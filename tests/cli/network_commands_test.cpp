@@ -252,19 +252,18 @@ TEST(NetworkInput, BadNetworksAreNamedWithTheReason) {
 }
 
 TEST(CommandLine, UsageErrorsGiveStatusTwoAndAHint) {
-    const std::string hint = "Try 'morvale --help' for more information.\n";
     const struct {
         std::vector<std::string> arguments;
         std::string err;
     } cases[] = {
-        {{}, "morvale: A subcommand is required\n" + hint},
-        {{"frob", "x"}, "morvale: frob: no such command\n" + hint},
-        {{"build"}, "morvale: DATA is required\n" + hint},
-        {{"build", "x.dat"}, "morvale: --output is required\n" + hint},
-        {{"export", "n.json"}, "morvale: --to is required\n" + hint},
-        {{"export", "n.json", "--to", "java"}, "morvale: --to: \"java\" is not one of c, python, formula, json\n" + hint},
-        {{"predict", "n.json", "--format", "xml"}, "morvale: --format: \"xml\" is not one of text, csv\n" + hint},
-        {{"build", "x.dat", "-o", "n.json", "--frob"}, "morvale: The following argument was not expected: --frob\n" + hint},
+        {{}, "morvale: A subcommand is required\n" + usageHint},
+        {{"frob", "x"}, "morvale: frob: no such command\n" + usageHint},
+        {{"build"}, "morvale: DATA is required\n" + usageHint},
+        {{"build", "x.dat"}, "morvale: --output is required\n" + usageHint},
+        {{"export", "n.json"}, "morvale: --to is required\n" + usageHint},
+        {{"export", "n.json", "--to", "java"}, "morvale: --to: \"java\" is not one of c, python, formula, json\n" + usageHint},
+        {{"predict", "n.json", "--format", "xml"}, "morvale: --format: \"xml\" is not one of text, csv\n" + usageHint},
+        {{"build", "x.dat", "-o", "n.json", "--frob"}, "morvale: The following argument was not expected: --frob\n" + usageHint},
     };
     for (const auto& c : cases) {
         const CliResult r = runCli(c.arguments);

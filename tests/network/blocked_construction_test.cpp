@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "network/network_support.h"
 #include "network/blocked_construction.h"
 #include "network/evaluator.h"
 
@@ -92,8 +93,6 @@ BlockedRows spreadOver(std::vector<Worker>& workers, const DataTable& table) {
     return blocked;
 }
 
-std::uint64_t bits(double value) { return std::bit_cast<std::uint64_t>(value); }
-
 // Node by node in evaluation order: every coefficient's bits and every link.
 void expectSameNetwork(const Network& expected, const Network& actual) {
     ASSERT_NE(expected.root, nullptr);
@@ -106,7 +105,9 @@ void expectSameNetwork(const Network& expected, const Network& actual) {
         const NetworkNode &e = *expectedNodes[i], &a = *actualNodes[i];
         const double expectedCoefficients[] = {e.a, e.b, e.c, e.d, e.e, e.f};
         const double actualCoefficients[] = {a.a, a.b, a.c, a.d, a.e, a.f};
-        for (std::size_t k = 0; k < 6; ++k) EXPECT_EQ(bits(actualCoefficients[k]), bits(expectedCoefficients[k])) << i;
+        for (std::size_t k = 0; k < 6; ++k) {
+            EXPECT_EQ(test::bits(actualCoefficients[k]), test::bits(expectedCoefficients[k])) << i;
+        }
         EXPECT_EQ(a.kind, e.kind) << i;
         EXPECT_EQ(a.level, e.level) << i;
         if (e.kind == NodeKind::twoVariables) {
