@@ -31,7 +31,9 @@ void checkFinite(const Matrix& x);
 
 // The observations of x and y (one value per row of x), checked as above,
 // as a data set; its training count is 0. The copy is shared among the
-// workers when there are any; the GIL is released meanwhile.
-std::unique_ptr<DataSet> dataFromArrays(const Matrix& x, const Vector& y, WorkerPool* workers = nullptr);
+// workers when there are any; the GIL is released meanwhile. Errors count
+// rows from firstRow: where the arrays are a block of larger ones.
+std::unique_ptr<DataSet> dataFromArrays(const Matrix& x, const Vector& y, WorkerPool* workers = nullptr,
+                                        std::size_t firstRow = 0);
 
 }  // namespace morvale::python

@@ -73,6 +73,10 @@ int checkedCount(std::optional<int> value, const char* parameter, int fallback, 
     return *value;
 }
 
+int defaultThreads() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
+
+}  // namespace
+
 StoppingRule stoppingRule(const BuildChoices& choices) {
     StoppingRule rule;
     checkTaken(setPercentImprovement(rule, numberText(choices.stopPercent)), "stop_percent");
@@ -81,27 +85,34 @@ StoppingRule stoppingRule(const BuildChoices& choices) {
     return rule;
 }
 
-int defaultThreads() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
-
-// The one call of the construction driver.
-std::unique_ptr<StoredNetwork> construct(DataSet& data, const StoppingRule& rule, CandidatePool& pool,
-                                         ConstructionObserver& observer) {
-    // A network kept in memory, or saved as JSON, keeps every bit of its doubles.
-    ConstructionResult built = buildNetwork({data.table(), rule, NetworkDestination::json}, pool, observer);
-    if (!isUsable(built.network)) return nullptr;
-    const NetworkCounts counts{data.variableCount, data.observationCount, data.trainingCount};
-    return std::make_unique<StoredNetwork>(StoredNetwork{counts, std::move(built.network.nodes), built.network.root});
+void setUpPool(CandidatePool& pool, const BuildChoices& choices) {
+    const int threads = checkedCount(choices.threads, "threads", defaultThreads(), mostThreads);
+    if (threads > 1) pool.fitSettings.workers = std::make_shared<WorkerPool>(threads);
+    pool.keepAtMost = checkedCount(choices.keep, "keep", 0, mostKept);
 }
 
-}  // namespace
+BuiltNetwork runBuild(const BuildChoices& choices, const NetworkCounts& counts,
+                      const std::function<ConstructionResult(ConstructionObserver&)>& construction) {
+    NotebookObserver observer(choices.callback);
+    ConstructionResult result;
+    {
+        py::gil_scoped_release released;
+        result = construction(observer);
+    }
+    if (!isUsable(result.network)) {
+        throw py::value_error("no network: no layer had a usable candidate (where every Y of the checking rows is 0, "
+                              "no error can be measured)");
+    }
+    // A network kept in memory, or saved as JSON, keeps every bit of its doubles.
+    return {std::make_unique<StoredNetwork>(StoredNetwork{counts, std::move(result.network.nodes), result.network.root}),
+            std::move(observer.layerErrors)};
+}
 
 BuiltNetwork buildFromArrays(const Matrix& x, const Vector& y, const BuildChoices& choices) {
     matrixShape(x, 2);
     const StoppingRule rule = stoppingRule(choices);
     CandidatePool pool;
-    const int threads = checkedCount(choices.threads, "threads", defaultThreads(), mostThreads);
-    if (threads > 1) pool.fitSettings.workers = std::make_shared<WorkerPool>(threads);
-    pool.keepAtMost = checkedCount(choices.keep, "keep", 0, mostKept);
+    setUpPool(pool, choices);
     const auto data = dataFromArrays(x, y, pool.fitSettings.workers.get());
     if (data->observationCount < minimumObservations) {
         throw py::value_error("a network needs at least " + std::to_string(minimumObservations) +
@@ -109,19 +120,10 @@ BuiltNetwork buildFromArrays(const Matrix& x, const Vector& y, const BuildChoice
     }
     const int training = choices.training.value_or(defaultTrainingCount(data->observationCount));
     checkTaken(setTrainingSize(*data, std::to_string(training)), "training");
-
-    NotebookObserver observer(choices.callback);
-    BuiltNetwork built;
-    {
-        py::gil_scoped_release released;
-        built.network = construct(*data, rule, pool, observer);
-    }
-    if (!built.network) {
-        throw py::value_error("no network: no layer had a usable candidate (where every Y of the checking rows is 0, "
-                              "no error can be measured)");
-    }
-    built.layerErrors = std::move(observer.layerErrors);
-    return built;
+    const NetworkCounts counts{data->variableCount, data->observationCount, data->trainingCount};
+    return runBuild(choices, counts, [&](ConstructionObserver& observer) {
+        return buildNetwork({data->table(), rule, NetworkDestination::json}, pool, observer);
+    });
 }
 
 }  // namespace morvale::python
