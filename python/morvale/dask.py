@@ -10,7 +10,11 @@ alone: it is the one ``morvale build --block-rows`` builds, on any number of
 workers.
 """
 
+import dask
+import dask.array as da
+import dask.dataframe as dd
 import numpy as np
+from distributed import default_client
 
 from ._core import _HeldBlock, _fit_blocked
 
@@ -100,9 +104,6 @@ def _check_workers(client):
 
 
 def _as_blocks(X, y, block_rows):
-    import dask.array as da
-    import dask.dataframe as dd
-
     def as_array(values, name):
         if isinstance(values, (dd.DataFrame, dd.Series)):
             values = values.to_dask_array(lengths=True)
@@ -133,8 +134,6 @@ def fit(X, y, training=None, block_rows=DEFAULT_BLOCK_ROWS, max_layers=6, stop_p
     receives the bytes moved in each layer. Returns a :class:`morvale.Network`
     equal to the one ``morvale build --block-rows block_rows`` builds.
     """
-    from distributed import default_client
-
     if not isinstance(block_rows, (int, np.integer)) or block_rows < 1:
         raise ValueError(f"block_rows must be a positive whole number, not {block_rows!r}")
     client = client or default_client()
@@ -144,12 +143,11 @@ def fit(X, y, training=None, block_rows=DEFAULT_BLOCK_ROWS, max_layers=6, stop_p
     if training is None:
         training = max(MINIMUM_TRAINING, observations * 2 // 3)
     layout = (observations, training, int(block_rows))
-    x_chunks, y_chunks = X.to_delayed().ravel(), y.to_delayed().ravel()
-    import dask
-
-    held = [dask.delayed(_hold, pure=False)(xc, yc, k + 1, layout) for k, (xc, yc) in enumerate(zip(x_chunks, y_chunks))]
+    chunks = zip(X.to_delayed().ravel(), y.to_delayed().ravel())
+    hold = dask.delayed(_hold, pure=False)
+    held = [hold(x_chunk, y_chunk, k + 1, layout) for k, (x_chunk, y_chunk) in enumerate(chunks)]
     blocks = client.compute(held)
-    training_blocks = -(-training // block_rows) if observations >= training >= 0 else 0
+    training_blocks = -(-training // block_rows)  # training rows out of bounds are the driver's to refuse
     exchange = _Exchange(client, blocks, training_blocks)
     try:
         network, _ = _fit_blocked(observations, training, int(block_rows), variables, exchange.training_sums,

@@ -18,7 +18,9 @@ namespace {
 
 using Array = py::array_t<double>;
 
-Array asArray(const std::vector<double>& values) { return Array(static_cast<py::ssize_t>(values.size()), values.data()); }
+Array asArray(const std::vector<double>& values) {
+    return Array(static_cast<py::ssize_t>(values.size()), values.data());
+}
 
 std::span<const double> valuesOf(const Vector& array) {
     if (array.ndim() != 1) throw py::value_error("sums and layers travel as 1-D float64 arrays");
@@ -106,6 +108,16 @@ BuiltNetwork fitBlocked(int observations, int training, int blockRows, int varia
     });
 }
 
+template <class Sums>
+void bindCombine(py::module_& m, const char* name) {
+    m.def(
+        name,
+        [](const Vector& left, const Vector& right, int inputCount) {
+            return asArray(combine(Sums::of(inputCount, copied(left)), Sums::of(inputCount, copied(right))).values);
+        },
+        py::arg("left"), py::arg("right"), py::arg("input_count"), "left + right, left the earlier blocks.");
+}
+
 }  // namespace
 
 void bindBlocks(py::module_& m) {
@@ -146,20 +158,8 @@ void bindBlocks(py::module_& m) {
                 block.carry(carried);
             },
             py::arg("layer"), "Computes the next layer's columns from the nodes the layer carries.");
-    m.def(
-        "_combine_training",
-        [](const Vector& left, const Vector& right, int inputCount) {
-            return asArray(combine(TrainingSums::of(inputCount, copied(left)),
-                                   TrainingSums::of(inputCount, copied(right))).values);
-        },
-        py::arg("left"), py::arg("right"), py::arg("input_count"), "left + right, left the earlier blocks.");
-    m.def(
-        "_combine_checking",
-        [](const Vector& left, const Vector& right, int inputCount) {
-            return asArray(combine(CheckingSums::of(inputCount, copied(left)),
-                                   CheckingSums::of(inputCount, copied(right))).values);
-        },
-        py::arg("left"), py::arg("right"), py::arg("input_count"), "left + right, left the earlier blocks.");
+    bindCombine<TrainingSums>(m, "_combine_training");
+    bindCombine<CheckingSums>(m, "_combine_checking");
     m.def(
         "_fit_blocked",
         [](int observations, int training, int blockRows, int variables, py::object trainingSums,

@@ -127,3 +127,15 @@ def test_workers_without_the_module_are_named(data, tmp_path):
         finally:
             worker.terminate()
             worker.wait(timeout=30)
+
+
+def test_sums_combine_in_block_order_and_refuse_another_layer(data):
+    X, y = data
+    layout = (ROWS, TRAINING, BLOCK_ROWS)
+    first, second = (morvale.dask.HeldBlock(X[k * 64:(k + 1) * 64], y[k * 64:(k + 1) * 64], k + 1, layout)._core
+                     for k in range(2))
+    training = [block.training_sums(COLUMNS, True) for block in (first, second)]
+    combined = morvale._core._combine_training(*training, COLUMNS)
+    assert combined[0] == training[0][0] + training[1][0]  # the sum of y over the training rows
+    with pytest.raises(ValueError):
+        morvale._core._combine_checking(training[0], training[1], COLUMNS)
