@@ -14,12 +14,11 @@ import dask
 import dask.array as da
 import dask.dataframe as dd
 import numpy as np
-from distributed import default_client
+from distributed import default_client, wait
 
-from ._core import _HeldBlock, _fit_blocked
+from ._core import _HeldBlock, _default_training, _fit_blocked
 
 DEFAULT_BLOCK_ROWS = 65536
-MINIMUM_TRAINING = 6
 
 
 class HeldBlock:
@@ -88,11 +87,7 @@ class _Exchange:
     def carry(self, layer):
         self._count(layer.nbytes * len(self.blocks))
         self.blocks = self.client.map(_carry, self.blocks, [layer] * len(self.blocks), pure=False)
-        self.client.gather(self.client.map(_done, self.blocks, pure=False))
-
-
-def _done(held):
-    return None
+        wait(self.blocks)
 
 
 def _check_workers(client):
@@ -141,7 +136,7 @@ def fit(X, y, training=None, block_rows=DEFAULT_BLOCK_ROWS, max_layers=6, stop_p
     X, y = _as_blocks(X, y, int(block_rows))
     observations, variables = X.shape
     if training is None:
-        training = max(MINIMUM_TRAINING, observations * 2 // 3)
+        training = _default_training(observations)
     layout = (observations, training, int(block_rows))
     chunks = zip(X.to_delayed().ravel(), y.to_delayed().ravel())
     hold = dask.delayed(_hold, pure=False)

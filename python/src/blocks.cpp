@@ -160,6 +160,8 @@ void bindBlocks(py::module_& m) {
             py::arg("layer"), "Computes the next layer's columns from the nodes the layer carries.");
     bindCombine<TrainingSums>(m, "_combine_training");
     bindCombine<CheckingSums>(m, "_combine_checking");
+    m.def("_default_training", &defaultTrainingCount, py::arg("observations"),
+          "The training count `morvale build` takes by default: two thirds, at least 6.");
     m.def(
         "_fit_blocked",
         [](int observations, int training, int blockRows, int variables, py::object trainingSums,
