@@ -139,3 +139,19 @@ def test_sums_combine_in_block_order_and_refuse_another_layer(data):
     assert combined[0] == training[0][0] + training[1][0]  # the sum of y over the training rows
     with pytest.raises(ValueError):
         morvale._core._combine_checking(training[0], training[1], COLUMNS)
+
+
+def unaligned(values):
+    """values in a buffer one byte off the alignment of a double, as a pickle's buffers can be."""
+    raw = np.frombuffer(b"\0" + values.tobytes(), dtype=np.uint8, offset=1)
+    return raw.view(np.float64).reshape(values.shape)
+
+
+def test_unaligned_chunks_are_taken(data):
+    X, y = data
+    layout = (ROWS, TRAINING, BLOCK_ROWS)
+    rows = slice(0, BLOCK_ROWS)
+    assert not unaligned(X[rows]).flags.aligned
+    aligned = morvale.dask.HeldBlock(X[rows], y[rows], 1, layout)._core.training_sums(COLUMNS, True)
+    shifted = morvale.dask.HeldBlock(unaligned(X[rows]), unaligned(y[rows]), 1, layout)._core
+    assert shifted.training_sums(COLUMNS, True).tobytes() == aligned.tobytes()
