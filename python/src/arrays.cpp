@@ -65,7 +65,7 @@ void checkFinite(const Matrix& x) {
     }
 }
 
-std::unique_ptr<DataSet> dataFromArrays(const Matrix& x, const Vector& y, WorkerPool* workers) {
+std::unique_ptr<DataSet> dataFromArrays(const Matrix& x, const Vector& y, WorkerPool* workers, std::size_t firstRow) {
     // Named variables, as clang 14 captures no structured binding.
     const MatrixShape shape = matrixShape(x, 0);
     const std::size_t rows = shape.rows, columns = shape.columns;
@@ -75,7 +75,7 @@ std::unique_ptr<DataSet> dataFromArrays(const Matrix& x, const Vector& y, Worker
     }
     const double* outputs = y.data();
     for (std::size_t r = 0; r < rows; ++r) {
-        if (!std::isfinite(outputs[r])) notFinite("y", outputs[r], r, std::nullopt);
+        if (!std::isfinite(outputs[r])) notFinite("y", outputs[r], firstRow + r, std::nullopt);
     }
     const double* values = x.data();
     const std::size_t tasks = (rows + rowsPerTask - 1) / rowsPerTask;
@@ -103,7 +103,7 @@ std::unique_ptr<DataSet> dataFromArrays(const Matrix& x, const Vector& y, Worker
         });
     }
     if (const auto bad = std::ranges::min_element(firstBad); bad != firstBad.end() && *bad != allFinite) {
-        notFinite("X", values[*bad], *bad / columns, *bad % columns);
+        notFinite("X", values[*bad], firstRow + *bad / columns, *bad % columns);
     }
     for (std::size_t r = 1; r <= rows; ++r) data->y[r] = outputs[r - 1];
     data->observationCount = static_cast<int>(rows);

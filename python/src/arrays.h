@@ -14,10 +14,13 @@ namespace morvale::python {
 
 namespace py = pybind11;
 
-// Any array-like converts to these: a C-contiguous float64 array is taken as
-// it is, others (float32, integers, Fortran order, DataFrames) are converted.
-using Matrix = py::array_t<double, py::array::c_style | py::array::forcecast>;
-using Vector = py::array_t<double, py::array::c_style | py::array::forcecast>;
+// Any array-like converts to these: a C-contiguous, aligned float64 array is
+// taken as it is, others (float32, integers, Fortran order, DataFrames, the
+// unaligned buffers a pickle can give) are converted.
+constexpr int takenAsItIs =
+    py::array::c_style | py::array::forcecast | py::detail::npy_api::constants::NPY_ARRAY_ALIGNED_;
+using Matrix = py::array_t<double, takenAsItIs>;
+using Vector = py::array_t<double, takenAsItIs>;
 
 struct MatrixShape {
     std::size_t rows, columns;
@@ -31,7 +34,9 @@ void checkFinite(const Matrix& x);
 
 // The observations of x and y (one value per row of x), checked as above,
 // as a data set; its training count is 0. The copy is shared among the
-// workers when there are any; the GIL is released meanwhile.
-std::unique_ptr<DataSet> dataFromArrays(const Matrix& x, const Vector& y, WorkerPool* workers = nullptr);
+// workers when there are any; the GIL is released meanwhile. Errors count
+// rows from firstRow: where the arrays are a block of larger ones.
+std::unique_ptr<DataSet> dataFromArrays(const Matrix& x, const Vector& y, WorkerPool* workers = nullptr,
+                                        std::size_t firstRow = 0);
 
 }  // namespace morvale::python

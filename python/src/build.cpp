@@ -75,6 +75,8 @@ int checkedCount(std::optional<int> value, const char* parameter, int fallback, 
     return *value;
 }
 
+}  // namespace
+
 StoppingRule stoppingRule(const BuildChoices& choices) {
     StoppingRule rule;
     checkTaken(setPercentImprovement(rule, numberText(choices.stopPercent)), "stop_percent");
@@ -88,6 +90,8 @@ StoppingRule stoppingRule(const BuildChoices& choices) {
 }
 
 int defaultThreads() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
+
+namespace {
 
 // One of the names a choice takes, as the command line spells them.
 template <typename Value>
@@ -110,40 +114,51 @@ Selection selection(const BuildChoices& choices) {
 }
 
 // The best linear model over subsets of the X variables, as a network of its output.
-std::unique_ptr<StoredNetwork> searchLinearModels(const DataTable& data, int largestSubset) {
+ConstructionResult searchLinearModels(const DataTable& data, int largestSubset) {
     const SubsetSearch search = searchSubsets(data, largestSubset);
-    if (search.best.variables.empty()) return nullptr;
-    auto stored = std::make_unique<StoredNetwork>();
-    stored->root = linearNetwork(search.best, data.variableCount, stored->nodes);
-    stored->counts = {data.variableCount, data.observationCount, data.trainingCount};
-    return stored;
-}
-
-// The one call of the construction driver.
-std::unique_ptr<StoredNetwork> construct(DataSet& data, const StoppingRule& rule, CandidatePool& pool,
-                                         ConstructionObserver& observer) {
-    // A network kept in memory, or saved as JSON, keeps every bit of its doubles.
-    ConstructionResult built = buildNetwork({data.table(), rule, NetworkDestination::json}, pool, observer);
-    if (!isUsable(built.network)) return nullptr;
-    const NetworkCounts counts{data.variableCount, data.observationCount, data.trainingCount};
-    return std::make_unique<StoredNetwork>(StoredNetwork{counts, std::move(built.network.nodes), built.network.root, {}});
+    ConstructionResult result{Network{}, 0};
+    if (search.best.variables.empty()) return result;
+    result.network.root = linearNetwork(search.best, data.variableCount, result.network.nodes);
+    result.layerCount = result.network.root->level;
+    return result;
 }
 
 }  // namespace
+
+void setUpPool(CandidatePool& pool, const BuildChoices& choices) {
+    const int threads = checkedCount(choices.threads, "threads", defaultThreads(), mostThreads);
+    if (threads > 1) pool.fitSettings.workers = std::make_shared<WorkerPool>(threads);
+    pool.keepAtMost = checkedCount(choices.keep, "keep", 0, mostKept);
+    if (choices.blockRows < 1) throw py::value_error("block_rows must be 1 or more");
+    if (choices.folds < 2) throw py::value_error("folds must be 2 or more");
+    pool.selection = selection(choices);
+    pool.carryAll = choices.carryAll;
+    pool.fitSettings.blockRows = choices.blockRows;
+}
+
+BuiltNetwork runBuild(const BuildChoices& choices, const NetworkCounts& counts,
+                      const std::function<ConstructionResult(ConstructionObserver&)>& construction) {
+    NotebookObserver observer(choices.callback);
+    ConstructionResult result;
+    {
+        py::gil_scoped_release released;
+        result = construction(observer);
+    }
+    if (!isUsable(result.network)) {
+        throw py::value_error("no network: no layer had a usable candidate (where every Y of the checking rows is 0, "
+                              "no error can be measured)");
+    }
+    // A network kept in memory, or saved as JSON, keeps every bit of its doubles.
+    return {std::make_unique<StoredNetwork>(StoredNetwork{counts, std::move(result.network.nodes), result.network.root, {}}),
+            std::move(observer.layerErrors)};
+}
 
 BuiltNetwork buildFromArrays(const Matrix& x, const Vector& y, const BuildChoices& choices) {
     matrixShape(x, 2);
     const StoppingRule rule = stoppingRule(choices);
     const bool subsets = named<bool>(choices.algorithm, "algorithm", {{"layers", false}, {"subsets", true}});
-    if (choices.blockRows < 1) throw py::value_error("block_rows must be 1 or more");
-    if (choices.folds < 2) throw py::value_error("folds must be 2 or more");
     CandidatePool pool;
-    pool.selection = selection(choices);
-    pool.carryAll = choices.carryAll;
-    pool.fitSettings.blockRows = choices.blockRows;
-    const int threads = checkedCount(choices.threads, "threads", defaultThreads(), mostThreads);
-    if (threads > 1) pool.fitSettings.workers = std::make_shared<WorkerPool>(threads);
-    pool.keepAtMost = checkedCount(choices.keep, "keep", 0, mostKept);
+    setUpPool(pool, choices);
     const auto data = dataFromArrays(x, y, pool.fitSettings.workers.get());
     if (data->observationCount < minimumObservations) {
         throw py::value_error("a network needs at least " + std::to_string(minimumObservations) +
@@ -163,23 +178,11 @@ BuiltNetwork buildFromArrays(const Matrix& x, const Vector& y, const BuildChoice
     if (pool.selection.criterion == Criterion::kfold && choices.folds > data->observationCount) {
         throw py::value_error("folds must be at most the number of observations");
     }
-
-    NotebookObserver observer(choices.callback);
-    BuiltNetwork built;
-    {
-        py::gil_scoped_release released;
-        try {
-            built.network = subsets ? searchLinearModels(*data, choices.subsetSize) : construct(*data, rule, pool, observer);
-        } catch (const std::invalid_argument& error) {
-            throw py::value_error(error.what());  // the subset search's refusals
-        }
-    }
-    if (!built.network) {
-        throw py::value_error("no network: no layer had a usable candidate (where every Y of the checking rows is 0, "
-                              "no error can be measured)");
-    }
-    built.layerErrors = std::move(observer.layerErrors);
-    return built;
+    const NetworkCounts counts{data->variableCount, data->observationCount, data->trainingCount};
+    return runBuild(choices, counts, [&](ConstructionObserver& observer) {
+        if (subsets) return searchLinearModels(*data, choices.subsetSize);
+        return buildNetwork({data->table(), rule, NetworkDestination::json}, pool, observer);
+    });
 }
 
 }  // namespace morvale::python

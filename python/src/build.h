@@ -1,6 +1,7 @@
 // Building a network from arrays, as `morvale build` builds one from a file.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <cstdint>
 #include <optional>
@@ -11,7 +12,9 @@
 
 #include "arrays.h"
 #include "netfile/stored_network.h"
+#include "network/construction.h"
 #include "network/layer_columns.h"
+#include "network/stopping_rule.h"
 
 namespace morvale::python {
 
@@ -41,6 +44,17 @@ struct BuiltNetwork {
     std::unique_ptr<StoredNetwork> network;
     std::vector<double> layerErrors;  // the best error of each layer built
 };
+
+// ValueError for a stop_percent, min_error or max_layers the command line refuses.
+StoppingRule stoppingRule(const BuildChoices& choices);
+
+// The pool's threads and the nodes it carries (ValueError for counts out of bounds).
+void setUpPool(CandidatePool& pool, const BuildChoices& choices);
+
+// Runs construction without the GIL, the choices' callback after each layer,
+// and keeps its network as one of counts (ValueError when there is none).
+BuiltNetwork runBuild(const BuildChoices& choices, const NetworkCounts& counts,
+                      const std::function<ConstructionResult(ConstructionObserver&)>& construction);
 
 // Called with the GIL held; releases it while the network is built. A signal
 // (Ctrl+C) or an exception of the callback ends the build with that error.

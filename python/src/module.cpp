@@ -9,6 +9,7 @@
 
 #include "analysis/result_text.h"
 #include "analysis/transfer_listing.h"
+#include "blocks.h"
 #include "build.h"
 #include "export/code_export.h"
 #include "network_files.h"
@@ -148,4 +149,5 @@ PYBIND11_MODULE(_core, m) {
     m.doc() = "The compiled core of morvale: Network and the construction behind Regressor.";
     morvale::python::bindNetwork(m);
     morvale::python::bindBuild(m);
+    morvale::python::bindBlocks(m);
 }
