@@ -9,8 +9,9 @@
 
 namespace morvale {
 
-inline std::unique_ptr<DataSet> generatedDataSet(int rows, int columns, int training) {
-    auto data = std::make_unique<DataSet>(rows, columns);
+// One table, as the command line reads it: no saved copy.
+inline std::unique_ptr<DataTable> generatedDataSet(int rows, int columns, int training) {
+    auto data = std::make_unique<DataTable>(rows, columns);
     std::mt19937 random(100);
     std::uniform_real_distribution<double> value(-3.0, 3.0);
     std::normal_distribution<double> noise(0.0, 0.5);
@@ -22,7 +23,6 @@ inline std::unique_ptr<DataSet> generatedDataSet(int rows, int columns, int trai
     data->observationCount = rows;
     data->variableCount = columns;
     data->trainingCount = training;
-    storeSavedCopies(*data);
     return data;
 }
 

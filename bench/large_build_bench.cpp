@@ -19,22 +19,7 @@ namespace {
 
 constexpr int rows = 100000, columns = 100, training = 66667;
 
-// One table, as the command line reads it: no saved copy.
-std::unique_ptr<DataTable> largeDataSet() {
-    auto data = std::make_unique<DataTable>(rows, columns);
-    std::mt19937 random(100);
-    std::uniform_real_distribution<double> value(-3.0, 3.0);
-    std::normal_distribution<double> noise(0.0, 0.5);
-    for (int r = 1; r <= rows; ++r) {
-        for (int v = 1; v <= columns; ++v) data->x[r][v] = value(random);
-        const auto x = data->x[r];
-        data->y[r] = 1 + x[1] * x[2] + 0.5 * x[3] * x[3] - x[4] + 0.3 * x[5] * x[6] + noise(random);
-    }
-    data->observationCount = rows;
-    data->variableCount = columns;
-    data->trainingCount = training;
-    return data;
-}
+std::unique_ptr<DataTable> largeDataSet() { return generatedDataSet(rows, columns, training); }
 
 // The largest resident set since the last reset, in bytes.
 double peakResidentBytes() {

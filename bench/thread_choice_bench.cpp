@@ -30,15 +30,15 @@ std::unique_ptr<DataSet> dataFile(const std::string& path) {
     return data;
 }
 
-void buildWithThreads(benchmark::State& state, const DataSet& source, int threads) {
-    auto data = std::make_unique<DataSet>(source);
+void buildWithThreads(benchmark::State& state, const DataTable& source, int threads) {
+    auto data = std::make_unique<DataTable>(source);
     const StoppingRule options;
     CandidatePool pool;
     if (threads > 1) pool.fitSettings.workers = std::make_shared<WorkerPool>(threads);
     int layers = 0;
     for (auto _ : state) {
         ConstructionObserver unobserved;
-        layers = buildNetwork({data->table(), options}, pool, unobserved).layerCount;
+        layers = buildNetwork({*data, options}, pool, unobserved).layerCount;
     }
     state.counters["layers"] = layers;
     state.counters["first_layer_threads"] = threadsForLayer(
@@ -50,7 +50,7 @@ const int registered = [] {
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     struct Source {
         std::string name;
-        std::shared_ptr<DataSet> data;
+        std::shared_ptr<const DataTable> data;
     };
     std::vector<Source> sources;
     for (const char* example : {"airqual", "longley", "mtcars", "stackls", "swiss", "trees"}) {
