@@ -72,9 +72,11 @@ void addPictureOption(CLI::App& command, std::string& output) {
         ->required();
 }
 
-void addTableFormatOption(CLI::App& command, TableFormat& format) {
+void addTableFormatOption(CLI::App& command, TableFormat& format, bool offersJson = false) {
+    std::vector<std::pair<std::string, TableFormat>> forms{{"text", TableFormat::text}, {"csv", TableFormat::csv}};
+    if (offersJson) forms.emplace_back("json", TableFormat::json);
     command.add_option("--format", format, "Form of the output (text by default)")
-        ->transform(namedValues<TableFormat>({{"text", TableFormat::text}, {"csv", TableFormat::csv}}));
+        ->transform(namedValues<TableFormat>(forms));
 }
 
 void addNetworkArgument(CLI::App& command, std::string& network) {
@@ -214,7 +216,7 @@ void addCompareCommand(CLI::App& app, CommandStreams& streams) {
     addNetworkDataArguments(*command, arguments->input);
     command->add_option("--set", arguments->set, "Observations: all (the default), training, checking or FIRST:LAST")
         ->type_name("SET");
-    addTableFormatOption(*command, arguments->format);
+    addTableFormatOption(*command, arguments->format, true);
     addOutputOption(*command, arguments->output);
 }
 

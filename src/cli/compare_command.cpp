@@ -4,10 +4,14 @@
 #include <limits>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "analysis/comparison_rows.h"
+#include "analysis/fit_summary.h"
 #include "analysis/result_text.h"
 #include "cli/command_error.h"
 #include "cli/files.h"
+#include "cli/summary_command.h"
 #include "dataset/rules.h"
 #include "export/input_names.h"
 
@@ -38,25 +42,48 @@ PositionRange observationRange(const std::string& set, const DataSet& data, cons
     return *range;
 }
 
-std::string comparisonText(const std::vector<ComparisonRow>& rows, TableFormat format, const StoredNetwork& network) {
-    const ColumnNames& names = network.names;
-    if (format == TableFormat::csv) {
-        const std::string actual = names.empty() ? "actual" : names.y;
-        const std::string computed = names.empty() ? "computed" : "computed " + names.y;
-        std::string text = csvRecord({"observation", actual, computed, "error", "percent_error"});
-        for (const ComparisonRow& row : rows) {
-            // No percentage of an actual value of 0.
-            const double percentError = row.actual == 0 ? std::numeric_limits<double>::quiet_NaN() : row.percentError;
-            text += csvRecord({std::to_string(row.observation), exactNumber(row.actual),
-                               computedField(row.computed, format), computedField(row.error, format),
-                               computedField(percentError, format)});
-        }
-        return text;
+// No percentage of an actual value of 0.
+double percentErrorOf(const ComparisonRow& row) {
+    return row.actual == 0 ? std::numeric_limits<double>::quiet_NaN() : row.percentError;
+}
+
+std::string comparisonCsv(const std::vector<ComparisonRow>& rows, const ColumnNames& names) {
+    const std::string actual = names.empty() ? "actual" : names.y;
+    const std::string computed = names.empty() ? "computed" : "computed " + names.y;
+    std::string text = csvRecord({"observation", actual, computed, "error", "percent_error"});
+    for (const ComparisonRow& row : rows) {
+        text += csvRecord({std::to_string(row.observation), exactNumber(row.actual),
+                           computedField(row.computed, TableFormat::csv), computedField(row.error, TableFormat::csv),
+                           computedField(percentErrorOf(row), TableFormat::csv)});
     }
-    std::string text = names.empty() ? "" : inputsUsedText(*network.root, names) + "\n\n";
+    return text;
+}
+
+// The rows, then the fit: {"rows": [{"observation": 1, "actual": ...}, ...], "summary": {...}}.
+std::string comparisonJson(const std::vector<ComparisonRow>& rows, const FitSummary& summary) {
+    const auto finite = [](double value) {
+        return std::isfinite(value) ? nlohmann::ordered_json(value) : nlohmann::ordered_json();
+    };
+    nlohmann::ordered_json document;
+    nlohmann::ordered_json& listed = document["rows"] = nlohmann::ordered_json::array();
+    for (const ComparisonRow& row : rows) {
+        listed.push_back({{"observation", row.observation},
+                          {"actual", row.actual},
+                          {"computed", finite(row.computed)},
+                          {"error", finite(row.error)},
+                          {"percent_error", finite(percentErrorOf(row))}});
+    }
+    document["summary"] = fitSummaryJson(summary);
+    return document.dump(2) + "\n";
+}
+
+// The rows as Output Comparison echoes them, then the fit set by set.
+std::string comparisonText(const std::vector<ComparisonRow>& rows, const FitSummary& summary,
+                           const StoredNetwork& network) {
+    std::string text = network.names.empty() ? "" : inputsUsedText(*network.root, network.names) + "\n\n";
     text += comparisonEchoHeader();
     for (const ComparisonRow& row : rows) text += comparisonEchoRow(row);
-    return plainText(text);
+    return plainText(text) + "\n" + fitSummaryText(summary);
 }
 
 }  // namespace
@@ -66,7 +93,11 @@ void runCompare(const CompareArguments& arguments, CommandStreams& streams) {
     const NetworkAndData loaded = loadNetworkAndData(arguments.input, streams);
     const auto [first, last] = observationRange(arguments.set, *loaded.data, arguments.input.data);
     const std::vector<ComparisonRow> rows = compareObservations(*loaded.data, *loaded.network.root, first, last);
-    writeOutputFile(arguments.output, comparisonText(rows, arguments.format, loaded.network), streams.out);
+    const FitSummary summary = summarizeFit(*loaded.data, *loaded.network.root);
+    const std::string text = arguments.format == TableFormat::csv    ? comparisonCsv(rows, loaded.network.names)
+                             : arguments.format == TableFormat::json ? comparisonJson(rows, summary)
+                                                                     : comparisonText(rows, summary, loaded.network);
+    writeOutputFile(arguments.output, text, streams.out);
     std::vector<int> nonFinite;
     for (const ComparisonRow& row : rows) {
         if (!std::isfinite(row.computed)) nonFinite.push_back(row.observation);

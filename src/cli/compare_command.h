@@ -1,4 +1,5 @@
-// morvale compare: actual against computed outputs, row by row.
+// morvale compare: actual against computed outputs, row by row, and the fit
+// of the network on the training and checking rows.
 #pragma once
 
 #include <string>

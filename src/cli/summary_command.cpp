@@ -8,7 +8,7 @@
 
 namespace morvale {
 
-std::string fitSummaryJson(const FitSummary& summary) {
+nlohmann::ordered_json fitSummaryJson(const FitSummary& summary) {
     nlohmann::ordered_json document = nlohmann::ordered_json::object();
     const auto measure = [](double value) {
         return std::isnan(value) ? nlohmann::ordered_json() : nlohmann::ordered_json(value);
@@ -23,7 +23,7 @@ std::string fitSummaryJson(const FitSummary& summary) {
         set["r_squared"] = measure(m.rSquared);
         set["relative_error"] = measure(m.relativeError);
     }
-    return document.dump(2) + "\n";
+    return document;
 }
 
 void runSummary(const SummaryArguments& arguments, CommandStreams& streams) {
@@ -31,7 +31,7 @@ void runSummary(const SummaryArguments& arguments, CommandStreams& streams) {
     const NetworkAndData loaded = loadNetworkAndData(arguments.input, streams);
     const FitSummary summary = summarizeFit(*loaded.data, *loaded.network.root);
     writeOutputFile(arguments.output,
-                    arguments.format == SummaryFormat::json ? fitSummaryJson(summary) : fitSummaryText(summary),
+                    arguments.format == SummaryFormat::json ? fitSummaryJson(summary).dump(2) + "\n" : fitSummaryText(summary),
                     streams.out);
 }
 

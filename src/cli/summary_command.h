@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "analysis/fit_summary.h"
 #include "cli/command_line.h"
 #include "cli/network_data.h"
@@ -22,6 +24,6 @@ void runSummary(const SummaryArguments& arguments, CommandStreams& streams);
 
 // The summary as a JSON object of the sets with rows: {"training": {"rows": ..., "rmse": ...}, ...};
 // a measure that is not defined is null.
-std::string fitSummaryJson(const FitSummary& summary);
+nlohmann::ordered_json fitSummaryJson(const FitSummary& summary);
 
 }  // namespace morvale

@@ -9,7 +9,7 @@
 
 namespace morvale {
 
-enum class TableFormat { text, csv };
+enum class TableFormat { text, csv, json };
 
 std::string exactNumber(double value);
 
@@ -19,8 +19,6 @@ std::string computedField(double value, TableFormat format);
 
 // One CSV record of plain fields (numbers and names without commas or quotes).
 std::string csvRecord(const std::vector<std::string>& fields);
-
-// Text made for the printer as ordinary lines: line feeds only, no empty lines first.
 
 // The warning for observations whose computed output is not finite; empty for none.
 std::string nonFiniteWarning(const std::vector<int>& observations);

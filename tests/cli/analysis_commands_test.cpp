@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include "analysis/result_text.h"
 #include "cli/cli_run.h"
@@ -40,8 +43,33 @@ TEST_F(AnalysisCommands, CompareGivesTheRowsOutputComparisonEchoes) {
     ASSERT_TRUE(h.run(runOutputComparison));
     const CliResult r = runCli({"compare", net, data, "--set", "1:14"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, plainText(h.printed));
+    // The rows as echoed, then the fit that `summary` gives.
+    const CliResult summary = runCli({"summary", net, data});
+    EXPECT_EQ(r.out, plainText(h.printed) + "\n" + summary.out);
     EXPECT_TRUE(r.out.starts_with("Obs. #")) << r.out;
+}
+
+TEST_F(AnalysisCommands, CompareInJsonHoldsTheRowsAndTheSummary) {
+    build("stackls.dat", 15, 6);
+    const CliResult csv = runCli({"compare", net, data, "--format", "csv", "--set", "training"});
+    const CliResult json = runCli({"compare", net, data, "--format", "json", "--set", "training"});
+    const CliResult summary = runCli({"summary", net, data, "--format", "json"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    const auto document = nlohmann::json::parse(json.out);
+    ASSERT_EQ(document["rows"].size(), 15u);
+    EXPECT_EQ(document["summary"], nlohmann::json::parse(summary.out));
+    // The same numbers as the CSV, to the last bit: the first row's fields.
+    std::istringstream lines(csv.out);
+    std::string header, first;
+    std::getline(lines, header);
+    std::getline(lines, first);
+    const auto& row = document["rows"][0];
+    std::string fields;
+    for (const char* key : {"observation", "actual", "computed", "error", "percent_error"}) {
+        fields += (fields.empty() ? "" : ",") + (row[key].is_number_integer() ? std::to_string(row[key].get<int>())
+                                                                               : exactNumber(row[key].get<double>()));
+    }
+    EXPECT_EQ(fields + "\r", first);
 }
 
 TEST_F(AnalysisCommands, FunctionsGivesTheTransferFunctionListing) {
