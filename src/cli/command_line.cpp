@@ -155,6 +155,12 @@ void addModelOptions(CLI::App& command, ModelArguments& model) {
         ->check(CLI::Range(1, 1000))
         ->type_name("K")
         ->group(group);
+    command.add_option("--lag", model.columnLags,
+                       "A column's own number of past values, 0 to 1000, over --lags: y (or the Y's name), or an X "
+                       "by its name or as X1, X2 ...; may be given again")
+        ->type_name("COLUMN=K")
+        ->allow_extra_args(false)
+        ->group(group);
     command.add_option("--algorithm", model.algorithm,
                        "layers (the default) or subsets: the best linear model over subsets of the X variables")
         ->transform(namedValues<Algorithm>({{"layers", Algorithm::layers}, {"subsets", Algorithm::subsets}}))

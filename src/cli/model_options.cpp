@@ -1,6 +1,7 @@
 #include "cli/model_options.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "cli/command_error.h"
 #include "cli/files.h"
@@ -16,15 +17,40 @@ std::string defaultTrainingSize(const DataSet& data) {
     return std::to_string(defaultTrainingCount(data.observationCount));
 }
 
+constexpr int mostLags = 1000;
+
+// --lag COLUMN=K, the column's name to the last "=".
+ColumnLag columnLag(const std::string& text) {
+    const std::size_t equals = text.rfind('=');
+    int count = -1;
+    if (equals != std::string::npos) {
+        const char* last = text.data() + text.size();
+        const auto [end, error] = std::from_chars(text.data() + equals + 1, last, count);
+        if (error != std::errc{} || end != last) count = -1;
+    }
+    if (equals == std::string::npos || equals == 0 || count < 0 || count > mostLags) {
+        throw CommandError{"--lag", "\"" + text + "\" is not COLUMN=K with K from 0 to " + std::to_string(mostLags),
+                           usageStatus};
+    }
+    return {text.substr(0, equals), count};
+}
+
 // A series becomes rows of its past values, in place, and its names those of the past values.
 void lagRows(DataSet& data, const ModelArguments& model) {
-    if (model.lags == 0) return;
-    const Lags lags{model.lags, {}};
+    if (model.lags == 0 && model.columnLags.empty()) return;
+    std::vector<ColumnLag> columnLags;
+    for (const std::string& text : model.columnLags) columnLags.push_back(columnLag(text));
     const int inputCount = data.variableCount;
+    Lags lags;
+    try {
+        lags = lagsOf(model.lags, columnLags, data.names, inputCount);
+    } catch (const std::invalid_argument& error) {
+        throw CommandError{"--lag", error.what(), usageStatus};
+    }
     try {
         data.table() = laggedTable(data, lags);
     } catch (const std::invalid_argument& error) {
-        throw CommandError{"--lags", error.what(), usageStatus};
+        throw CommandError{model.columnLags.empty() ? "--lags" : "--lag", error.what(), usageStatus};
     }
     if (!data.names.empty()) data.names.x = laggedNames(data.names.x, inputCount, lags);
 }

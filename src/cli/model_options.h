@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "analysis/fit_summary.h"
 #include "cli/command_line.h"
@@ -28,6 +29,7 @@ struct ModelArguments {
     std::string check;      // a file of the checking rows
     std::string test;       // a file of rows kept apart, measured only
     int lags = 0;           // the rows are a series: past values become the X variables
+    std::vector<std::string> columnLags;  // COLUMN=K: a column's own number of past values
     Algorithm algorithm = Algorithm::layers;
     int subsetSize = 20;    // subsets: the most variables of a model
     int blockRows = defaultBlockRows;

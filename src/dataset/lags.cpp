@@ -13,6 +13,31 @@ int Lags::deepest() const {
     return input.empty() ? y : std::max(y, *std::max_element(input.begin(), input.end()));
 }
 
+Lags lagsOf(int everyColumn, std::span<const ColumnLag> columnLags, const ColumnNames& names, int inputCount) {
+    Lags lags{everyColumn, {}};
+    if (columnLags.empty()) return lags;
+    lags.input.assign(static_cast<std::size_t>(inputCount), everyColumn);
+    constexpr int yColumn = 0;
+    std::vector<bool> listed(static_cast<std::size_t>(inputCount) + 1, false);
+    const auto columnOf = [&](const std::string& column) {
+        if (column == "y" || (!names.y.empty() && column == names.y)) return yColumn;
+        for (int j = 1; j <= inputCount; ++j) {
+            if (column == variableName(names, j) || column == "X" + std::to_string(j)) return j;
+        }
+        std::string known = "y";
+        for (int j = 1; j <= inputCount; ++j) known += ", " + variableName(names, j);
+        throw std::invalid_argument("\"" + column + "\" is none of the columns: " + known);
+    };
+    for (const ColumnLag& lag : columnLags) {
+        if (lag.count < 0) throw std::invalid_argument("\"" + lag.column + "\" has a negative number of past values");
+        const int column = columnOf(lag.column);
+        if (listed[static_cast<std::size_t>(column)]) throw std::invalid_argument("\"" + lag.column + "\" is given twice");
+        listed[static_cast<std::size_t>(column)] = true;
+        (column == yColumn ? lags.y : lags.input[static_cast<std::size_t>(column - 1)]) = lag.count;
+    }
+    return lags;
+}
+
 DataTable laggedTable(const DataTable& series, const Lags& lags) {
     const int inputs = series.variableCount;
     if (!lags.input.empty() && lags.input.size() != static_cast<std::size_t>(inputs)) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dataset/column_names.h"
 #include "dataset/data_set.h"
 
 namespace morvale {
@@ -17,6 +18,18 @@ struct Lags {
     int of(int inputNumber) const;
     int deepest() const;
 };
+
+// A column's own number of past values: "y" or the Y's name, or an X
+// variable by its name or as X1, X2 ...
+struct ColumnLag {
+    std::string column;
+    int count = 0;
+};
+
+// everyColumn past values of Y and of each of inputCount inputs, but for the
+// columns listed. std::invalid_argument for a column that is none of the
+// data's, or one listed twice.
+Lags lagsOf(int everyColumn, std::span<const ColumnLag> columnLags, const ColumnNames& names, int inputCount);
 
 // The observations for t = deepest + 1 .. rows of series (training count 0).
 DataTable laggedTable(const DataTable& series, const Lags& lags);

@@ -99,6 +99,35 @@ TEST(CsvInput, LagsNameThePastValuesAndTestRowsAreReadByName) {
     EXPECT_TRUE(contains(r.out, "\ntest ")) << r.out;
 }
 
+TEST(CsvInput, EachColumnCanHaveItsOwnLags) {
+    TempDir dir;
+    const std::string net = dir.file("net.json");
+    const CliResult r = runCli({"build", example("trees.csv"), "--y", "Volume", "--lags", "1", "--lag", "Volume=2",
+                                "--lag", "X2=0", "--lag", "Girth=3", "-o", net, "-q"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(contains(dir.read(net), "\"variableNames\": [\"y[t-1]\", \"y[t-2]\", \"Girth[t-1]\", \"Girth[t-2]\", "
+                                        "\"Girth[t-3]\"]"))
+        << dir.read(net);
+    const std::string none = "morvale: --lag: \"Weight\" is none of the columns: y, Girth, Height\n";
+    const struct {
+        std::vector<std::string> lag;
+        std::string err;
+    } refused[] = {
+        {{"--lag", "Weight=1"}, none},
+        {{"--lag", "Girth"}, "morvale: --lag: \"Girth\" is not COLUMN=K with K from 0 to 1000\n"},
+        {{"--lag", "Girth=-1"}, "morvale: --lag: \"Girth=-1\" is not COLUMN=K with K from 0 to 1000\n"},
+        {{"--lag", "y=1", "--lag", "Volume=2"}, "morvale: --lag: \"Volume\" is given twice\n"},
+        {{"--lag", "y=0"}, "morvale: --lag: no past values to use\n"},
+    };
+    for (const auto& c : refused) {
+        std::vector<std::string> arguments{"build", example("trees.csv"), "--y", "Volume", "-o", net};
+        arguments.insert(arguments.end(), c.lag.begin(), c.lag.end());
+        const CliResult refusal = runCli(arguments);
+        EXPECT_EQ(refusal.status, 2) << c.lag.back();
+        EXPECT_TRUE(refusal.err.starts_with(c.err)) << refusal.err;
+    }
+}
+
 TEST(CsvInput, PredictMatchesColumnsByNameAndRefusesAFileLackingOne) {
     TempDir dir;
     const std::string net = dir.file("net.json");
