@@ -3,10 +3,12 @@
 The engine of the ``morvale`` program from Python: :class:`Regressor`, a
 scikit-learn estimator, builds a :class:`Network` exactly as ``morvale build``
 does; the network predicts, lists its transfer functions, exports itself as
-code or JSON, draws its pictures and is saved as a ``.nwk`` or JSON file.
+code or JSON, draws its pictures and is saved as a ``.nwk`` or JSON file; :func:`lagged`
+makes a time series rows of its past values, which the network forecasts.
 """
 
 from ._core import Network
 from ._regressor import Regressor
+from ._series import lagged
 
-__all__ = ["Network", "Regressor"]
+__all__ = ["Network", "Regressor", "lagged"]

@@ -84,6 +84,11 @@ class Regressor(RegressorMixin, BaseEstimator):
         The network built.
     layer_errors_ : list of float
         The smallest error of each layer built, first layer first.
+    fit_summary_ : dict
+        RMSE, MAE, R^2 and the relative error on the training and checking
+        rows (and the ``test`` rows of ``fit``), as ``morvale summary
+        --format json`` gives them: ``{"training": {"rows": ..., "rmse": ...,
+        "mae": ..., "r_squared": ..., "relative_error": ...}, ...}``.
     n_features_in_ : int
         Columns of X seen by ``fit``.
     feature_names_in_ : ndarray of str
@@ -110,12 +115,14 @@ class Regressor(RegressorMixin, BaseEstimator):
         self.algorithm = algorithm
         self.subset_size = subset_size
 
-    def fit(self, X, y, validation=None, callback=None):
+    def fit(self, X, y, validation=None, test=None, callback=None):
         """Builds the network on X (observations x X variables) and y.
 
         validation : (X_val, y_val) or None
             Rows to check the candidates on; then all of X trains. Without it
             the split is the ``training`` parameter's.
+        test : (X_test, y_test) or None
+            Rows kept apart from the build, only measured: ``fit_summary_["test"]``.
         callback : callable or None
             ``callback(layer, error)`` after each layer, with the layer's
             smallest error. An exception it raises ends the fit.
@@ -142,12 +149,16 @@ class Regressor(RegressorMixin, BaseEstimator):
             X = np.concatenate([X, X_val])
             y = np.concatenate([y, y_val])
         self._check_n_features(X, reset=True)
-        self.network_, self.layer_errors_ = _core._build(
+        self.network_, self.layer_errors_, self.fit_summary_ = _core._build(
             X, y, training=training, stop_percent=float(self.stop_percent), min_error=float(self.min_error),
             max_layers=self.max_layers, keep=self.keep, threads=self.threads, callback=callback, node=self.node,
             criterion=self.criterion, folds=self.folds, seed=self.seed, carry_all=bool(self.carry_all),
             block_rows=self.block_rows, shuffle=bool(self.shuffle), every=self.every or 0, algorithm=self.algorithm,
             subset_size=self.subset_size)
+        if test is not None:
+            X_test, y_test = test
+            X_test = self._validate_data(X_test, reset=False, dtype=np.float64, order="C", force_all_finite=False)
+            self.fit_summary_["test"] = self.network_.measure(X_test, _outputs(y_test, X_test))
         return self
 
     def predict(self, X):

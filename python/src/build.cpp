@@ -150,7 +150,7 @@ BuiltNetwork runBuild(const BuildChoices& choices, const NetworkCounts& counts,
     }
     // A network kept in memory, or saved as JSON, keeps every bit of its doubles.
     return {std::make_unique<StoredNetwork>(StoredNetwork{counts, std::move(result.network.nodes), result.network.root, {}}),
-            std::move(observer.layerErrors)};
+            std::move(observer.layerErrors), {}};
 }
 
 BuiltNetwork buildFromArrays(const Matrix& x, const Vector& y, const BuildChoices& choices) {
@@ -179,10 +179,12 @@ BuiltNetwork buildFromArrays(const Matrix& x, const Vector& y, const BuildChoice
         throw py::value_error("folds must be at most the number of observations");
     }
     const NetworkCounts counts{data->variableCount, data->observationCount, data->trainingCount};
-    return runBuild(choices, counts, [&](ConstructionObserver& observer) {
+    BuiltNetwork built = runBuild(choices, counts, [&](ConstructionObserver& observer) {
         if (subsets) return searchLinearModels(*data, choices.subsetSize);
         return buildNetwork({data->table(), rule, NetworkDestination::json}, pool, observer);
     });
+    built.fit = summarizeFit(*data, *built.network->root);
+    return built;
 }
 
 }  // namespace morvale::python

@@ -10,6 +10,7 @@
 
 #include <pybind11/pybind11.h>
 
+#include "analysis/fit_summary.h"
 #include "arrays.h"
 #include "netfile/stored_network.h"
 #include "network/construction.h"
@@ -43,6 +44,7 @@ struct BuildChoices {
 struct BuiltNetwork {
     std::unique_ptr<StoredNetwork> network;
     std::vector<double> layerErrors;  // the best error of each layer built
+    FitSummary fit;                   // on the training and checking rows as the build split them
 };
 
 // ValueError for a stop_percent, min_error or max_layers the command line refuses.

@@ -1,5 +1,6 @@
 // morvale._core: the network and its construction, bound for Python. The
 // estimator around them is Python (morvale/_regressor.py).
+#include <cmath>
 #include <optional>
 #include <span>
 #include <string>
@@ -15,6 +16,7 @@
 #include "network_files.h"
 #include "network_use.h"
 #include "platform/atomic_file.h"
+#include "series.h"
 
 namespace morvale::python {
 
@@ -47,6 +49,27 @@ std::string transferFunctions(const StoredNetwork& network, bool perPath) {
     return plainText(listing);
 }
 
+// The measures of a set as `morvale summary --format json` names them; None where undefined.
+py::dict measuresDict(const FitMeasures& m) {
+    const auto measure = [](double value) { return std::isnan(value) ? py::object(py::none()) : py::float_(value); };
+    py::dict measures;
+    measures["rows"] = m.count;
+    measures["rmse"] = measure(m.rmse);
+    measures["mae"] = measure(m.mae);
+    measures["r_squared"] = measure(m.rSquared);
+    measures["relative_error"] = measure(m.relativeError);
+    return measures;
+}
+
+py::dict summaryDict(const FitSummary& summary) {
+    py::dict sets;
+    for (const auto& [name, m] : {std::pair{"training", summary.training}, std::pair{"checking", summary.checking},
+                                  std::pair{"test", summary.test}}) {
+        if (m.count > 0) sets[name] = measuresDict(m);
+    }
+    return sets;
+}
+
 std::string code(const StoredNetwork& network, CodeForm form) {
     return networkAsCode(*network.root, network.counts.variableCount, form);
 }
@@ -67,6 +90,23 @@ command line for the same network.)")
         .def("predict", &predictRows, py::arg("X"),
              "The network's output for each row of X (observations x X variables), as a 1-D float64 array;\n"
              "equal to the bit to `morvale predict`. ValueError for another number of columns, NaN or inf.")
+        .def(
+            "summary",
+            [](const StoredNetwork& n, const Matrix& x, const Vector& y, std::optional<int> training) {
+                return summaryDict(summarizeRows(n, x, y, training));
+            },
+            py::arg("X"), py::arg("y"), py::arg("training") = py::none(),
+            "RMSE, MAE, R^2 and the relative error on the training and checking rows of X and y, as\n"
+            "`morvale summary` gives them: {\"training\": {\"rows\": ..., \"rmse\": ...}, \"checking\": ...}.\n"
+            "The training set is training rows long, or as when the network was built.")
+        .def(
+            "measure", [](const StoredNetwork& n, const Matrix& x, const Vector& y) { return measuresDict(measureRows(n, x, y)); },
+            py::arg("X"), py::arg("y"),
+            "The same measures on every row of X and y, as for rows kept apart from the build.")
+        .def("forecast", &forecastSeries, py::arg("history"), py::arg("horizon"),
+             "The next horizon values of a series of Y alone, each from the ones before, as\n"
+             "`morvale predict --horizon` forecasts them; the network was built on the series' past\n"
+             "values (morvale.lagged).")
         .def("transfer_functions", &transferFunctions, py::arg("per_path") = false,
              "The polynomial of every node, the text of `morvale functions`: each node once, or with\n"
              "per_path=True under every path to it with the path's node numbers, as the menus list them.")
@@ -130,7 +170,7 @@ void bindBuild(py::module_& m) {
                 {training, stopPercent, minError, maxLayers, keep, threads, std::move(callback),
                  std::move(node), std::move(criterion), folds, seed, carryAll, blockRows, shuffle, every,
                  std::move(algorithm), subsetSize});
-            return py::make_tuple(std::move(built.network), built.layerErrors);
+            return py::make_tuple(std::move(built.network), built.layerErrors, summaryDict(built.fit));
         },
         py::arg("X"), py::arg("y"), py::kw_only(), py::arg("training") = py::none(), py::arg("stop_percent") = 0.0,
         py::arg("min_error") = 0.0, py::arg("max_layers") = 6, py::arg("keep") = py::none(),
@@ -138,7 +178,9 @@ void bindBuild(py::module_& m) {
         py::arg("criterion") = "checking", py::arg("folds") = 5, py::arg("seed") = 1, py::arg("carry_all") = false,
         py::arg("block_rows") = defaultBlockRows, py::arg("shuffle") = false, py::arg("every") = 0,
         py::arg("algorithm") = "layers", py::arg("subset_size") = 20,
-        "Builds a network as `morvale build` does; returns it with the best error of each layer.");
+        "Builds a network as `morvale build` does; returns it with the best error of each layer and its fit.");
+    m.def("_lagged", &laggedRows, py::arg("X"), py::arg("y"), py::arg("lags"), py::arg("column_lags"),
+          py::arg("names"), "The rows of a series as rows of past values, and the new columns' names.");
 }
 
 }  // namespace

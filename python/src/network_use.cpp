@@ -1,10 +1,13 @@
 #include "network_use.h"
 
 #include <algorithm>
+#include <cmath>
+#include <span>
 #include <string>
 
 #include "analysis/graph_network.h"
 #include "analysis/graph_output.h"
+#include "dataset/lags.h"
 #include "dataset/rules.h"
 #include "network/evaluator.h"
 #include "platform/graphics_adapter.h"
@@ -28,6 +31,21 @@ std::vector<std::uint8_t> pngBytes(const Framebuffer& picture) {
     }
 }
 
+// The rows of x and y, the training set training rows long or as the network was built.
+std::unique_ptr<DataSet> networkData(const StoredNetwork& network, const Matrix& x, const Vector& y,
+                                     std::optional<int> training) {
+    checkColumns(network, matrixShape(x, 0));
+    auto data = dataFromArrays(x, y);
+    data->trainingCount = std::min(network.counts.trainingCount, data->observationCount);
+    data->saved.trainingCount = data->trainingCount;
+    if (training) {
+        if (const Refusal refusal = setTrainingSize(*data, std::to_string(*training))) {
+            throw py::value_error("training: " + *refusal);
+        }
+    }
+    return data;
+}
+
 }  // namespace
 
 py::array_t<double> predictRows(const StoredNetwork& network, const Matrix& x) {
@@ -49,17 +67,37 @@ py::array_t<double> predictRows(const StoredNetwork& network, const Matrix& x) {
     return outputs;
 }
 
-std::vector<std::uint8_t> chartPng(const StoredNetwork& network, const Matrix& x, const Vector& y,
-                                   std::optional<int> training) {
+FitSummary summarizeRows(const StoredNetwork& network, const Matrix& x, const Vector& y, std::optional<int> training) {
+    return summarizeFit(*networkData(network, x, y, training), *network.root);
+}
+
+FitMeasures measureRows(const StoredNetwork& network, const Matrix& x, const Vector& y) {
     checkColumns(network, matrixShape(x, 0));
     const auto data = dataFromArrays(x, y);
-    data->trainingCount = std::min(network.counts.trainingCount, data->observationCount);
-    data->saved.trainingCount = data->trainingCount;
-    if (training) {
-        if (const Refusal refusal = setTrainingSize(*data, std::to_string(*training))) {
-            throw py::value_error("training: " + *refusal);
-        }
+    return measureFit(*data, *network.root, {1, data->observationCount});
+}
+
+py::array_t<double> forecastSeries(const StoredNetwork& network, const Vector& history, int horizon) {
+    const int lags = network.counts.variableCount;
+    if (history.ndim() != 1) throw py::value_error("the history must be a 1-D array of the series' values");
+    if (horizon < 1) throw py::value_error("horizon must be 1 or more");
+    const std::span<const double> series(history.data(), static_cast<std::size_t>(history.shape(0)));
+    if (series.size() < static_cast<std::size_t>(lags)) {
+        throw py::value_error("the history has " + std::to_string(series.size()) + " values; the network needs the last " +
+                              std::to_string(lags));
     }
+    if (!std::ranges::all_of(series, [](double v) { return std::isfinite(v); })) {
+        throw py::value_error("the history has a value that is not finite");
+    }
+    NodeEvaluator evaluator(*network.root);
+    const std::vector<double> values =
+        forecast(series, lags, horizon, [&](std::span<const double> row) { return evaluator.evaluate(row); });
+    return py::array_t<double>(static_cast<py::ssize_t>(values.size()), values.data());
+}
+
+std::vector<std::uint8_t> chartPng(const StoredNetwork& network, const Matrix& x, const Vector& y,
+                                   std::optional<int> training) {
+    const auto data = networkData(network, x, y, training);
     Framebuffer picture = blankFramebuffer(standardGraphicsMode);
     const ChartProblem problem = drawOutputChart(picture, *data, *network.root);
     if (problem != ChartProblem::none) throw py::value_error(std::string(chartProblemText(problem)));

@@ -1,5 +1,5 @@
-// What a network computes and shows: its outputs for rows of X and the two
-// pictures of the command line.
+// What a network computes and shows: its outputs for rows of X, its fit,
+// forecasts of a series and the two pictures of the command line.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "analysis/fit_summary.h"
 #include "arrays.h"
 #include "netfile/stored_network.h"
 
@@ -21,6 +22,17 @@ py::array_t<double> predictRows(const StoredNetwork& network, const Matrix& x);
 // and y, the training set training rows long or as the network was built.
 std::vector<std::uint8_t> chartPng(const StoredNetwork& network, const Matrix& x, const Vector& y,
                                    std::optional<int> training);
+
+// The fit on the rows of x and y, as `morvale summary` measures it: the
+// training set training rows long or as the network was built.
+FitSummary summarizeRows(const StoredNetwork& network, const Matrix& x, const Vector& y, std::optional<int> training);
+
+// The fit on every row of x and y, rows kept apart from the build.
+FitMeasures measureRows(const StoredNetwork& network, const Matrix& x, const Vector& y);
+
+// The next horizon values of the series history, as `morvale predict
+// --horizon` forecasts them from a network built on it with lags.
+py::array_t<double> forecastSeries(const StoredNetwork& network, const Vector& history, int horizon);
 
 // The PNG bytes of `morvale draw`: the network's structure.
 std::vector<std::uint8_t> drawingPng(const StoredNetwork& network);
