@@ -114,13 +114,14 @@ void runBuild(const BuildArguments& arguments, CommandStreams& streams) {
 
     // With the network on standard output, what the build tells goes to standard error.
     CommandStreams told{streams.in, networkToOut ? streams.err : streams.out, streams.err, streams.errIsTerminal};
-    BuildReport report(told, {!arguments.listing.empty(), !arguments.quiet, arguments.time});
+    const bool textSummary = !arguments.quiet && arguments.summaryFormat == SummaryFormat::text;
+    BuildReport report(told, {!arguments.listing.empty(), textSummary, arguments.time});
     report.started();
     const NetworkDestination destination =
         form == NetworkForm::json ? NetworkDestination::json : NetworkDestination::networkFile;
     const ConstructionResult built =
         arguments.model.algorithm == Algorithm::subsets
-            ? searchLinearModels(*data, arguments.model.subsetSize, destination, told, arguments.quiet)
+            ? searchLinearModels(*data, arguments.model.subsetSize, destination, told, !textSummary)
             : buildLayers(arguments, *data, {data->table(), options, destination}, report);
     report.finished(built.layerCount);
     if (!arguments.listing.empty()) {
@@ -129,8 +130,14 @@ void runBuild(const BuildArguments& arguments, CommandStreams& streams) {
     if (!isUsable(built.network)) throw CommandError{arguments.data, noNetworkReason(*data)};
     writeNetworkOutput(arguments.network, form, *built.network.root, counts, data->names, streams);
     report.saved(built.layerCount, built.endedByLayerLimit);
-    if (!arguments.quiet && !data->names.empty()) told.out << inputsUsedText(*built.network.root, data->names) << "\n";
-    if (!arguments.quiet) told.out << fitSummaryText(summarize(*data, test.get(), *built.network.root));
+    if (arguments.quiet) return;
+    const FitSummary fit = summarize(*data, test.get(), *built.network.root);
+    if (!textSummary) {
+        told.out << report.summaryJson(built.layerCount, built.endedByLayerLimit, fit);
+        return;
+    }
+    if (!data->names.empty()) told.out << inputsUsedText(*built.network.root, data->names) << "\n";
+    told.out << fitSummaryText(fit);
 }
 
 }  // namespace morvale

@@ -10,6 +10,7 @@
 #include "cli/command_line.h"
 #include "cli/data_input.h"
 #include "cli/model_options.h"
+#include "cli/summary_command.h"
 #include "netfile/network_store.h"
 #include "network/layer_columns.h"
 
@@ -25,6 +26,7 @@ struct BuildArguments {
     int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     std::int16_t keep = 0;
     bool quiet = false;
+    SummaryFormat summaryFormat = SummaryFormat::text;
     bool time = false;
     ModelArguments model;
 };

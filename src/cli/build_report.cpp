@@ -2,6 +2,9 @@
 
 #include <ostream>
 
+#include <nlohmann/json.hpp>
+
+#include "cli/summary_command.h"
 #include "network/construction_listing.h"
 #include "network/scores.h"
 #include "platform/numtext.h"
@@ -40,6 +43,7 @@ void BuildReport::layerCompleted(const ConstructionState& state) {
     layerSeconds_.push_back(seconds(now - layerStart_));
     layerStart_ = now;
     if (choice_.listing) listing_ += layerText(state);
+    layers_.push_back({state.layerCount, state.currentMinimum, state.inputCount});
     if (choice_.summary) {
         clearProgress();
         streams_.out << "Layer " << state.layerCount << ": ";
@@ -74,6 +78,22 @@ void BuildReport::saved(int layerCount, bool endedByLayerLimit) {
     if (endedByLayerLimit) {
         streams_.out << "The error was still falling when the layer limit ended the build (--max-layers).\n";
     }
+}
+
+std::string BuildReport::summaryJson(int layerCount, bool endedByLayerLimit, const FitSummary& fit) const {
+    nlohmann::ordered_json document;
+    document["layers_kept"] = layerCount;
+    document["layers_built"] = layers_.size();
+    document["ended_by_layer_limit"] = endedByLayerLimit;
+    nlohmann::ordered_json& layers = document["layers"] = nlohmann::ordered_json::array();
+    for (const LayerOutcome& layer : layers_) {
+        layers.push_back({{"layer", layer.layer},
+                          {"minimum_error", layer.minimumError >= noBestError ? nlohmann::ordered_json()
+                                                                             : nlohmann::ordered_json(layer.minimumError)},
+                          {"nodes_carried", layer.nodesCarried}});
+    }
+    document["fit"] = fitSummaryJson(fit);
+    return document.dump(2) + "\n";
 }
 
 void BuildReport::showProgress(const ConstructionState& state, const CandidateMade& made) {

@@ -1,12 +1,14 @@
 // What `morvale build` tells while it builds: the listing for --listing, a
-// line per layer on standard output, the times for --time, and a progress
-// line on a terminal when the build takes long.
+// line per layer on standard output (or each layer's outcome kept for a
+// summary in JSON), the times for --time, and a progress line on a terminal
+// when the build takes long.
 #pragma once
 
 #include <chrono>
 #include <string>
 #include <vector>
 
+#include "analysis/fit_summary.h"
 #include "cli/command_line.h"
 #include "network/construction.h"
 
@@ -16,6 +18,13 @@ struct BuildReportChoice {
     bool listing;
     bool summary;
     bool times;
+};
+
+// What a layer came to: its smallest error (noBestError: no usable candidate) and the nodes it carried.
+struct LayerOutcome {
+    int layer;
+    double minimumError;
+    int nodesCarried;
 };
 
 class BuildReport final : public ConstructionObserver {
@@ -30,7 +39,12 @@ public:
     // built, and whether only the layer limit stopped a falling error.
     void saved(int layerCount, bool endedByLayerLimit);
 
+    // The summary of a build as JSON: {"layers_kept", "layers_built",
+    // "ended_by_layer_limit", "layers": [{"layer", "minimum_error", "nodes_carried"}], "fit"}.
+    std::string summaryJson(int layerCount, bool endedByLayerLimit, const FitSummary& fit) const;
+
     const std::string& listing() const { return listing_; }
+    const std::vector<LayerOutcome>& layers() const { return layers_; }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -42,6 +56,7 @@ private:
     std::string listing_;
     Clock::time_point start_, layerStart_, lastProgress_;
     std::vector<double> layerSeconds_;
+    std::vector<LayerOutcome> layers_;
     bool progressShown_ = false;
 };
 

@@ -79,6 +79,10 @@ void addTableFormatOption(CLI::App& command, TableFormat& format, bool offersJso
         ->transform(namedValues<TableFormat>(forms));
 }
 
+CLI::Validator summaryFormats() {
+    return namedValues<SummaryFormat>({{"text", SummaryFormat::text}, {"json", SummaryFormat::json}});
+}
+
 void addNetworkArgument(CLI::App& command, std::string& network) {
     command.add_option("NET", network, "Network file (.nwk or JSON)")->required();
 }
@@ -212,6 +216,9 @@ void addBuildCommand(CLI::App& app, CommandStreams& streams) {
         ->type_name("N");
     command->add_flag("-q,--quiet", arguments->quiet,
                       "No summary of the layers and the fit (on standard output, or standard error with -o -)");
+    command->add_option("--summary-format", arguments->summaryFormat,
+                        "Form of the summary: text (by default), or json: one object of the layers and the fit")
+        ->transform(summaryFormats());
     command->add_flag("--time", arguments->time, "The build time and the time per layer on standard error");
     addModelOptions(*command, arguments->model);
 }
@@ -232,7 +239,7 @@ void addSummaryCommand(CLI::App& app, CommandStreams& streams) {
         runSummary);
     addNetworkDataArguments(*command, arguments->input);
     command->add_option("--format", arguments->format, "Form of the output (text by default)")
-        ->transform(namedValues<SummaryFormat>({{"text", SummaryFormat::text}, {"json", SummaryFormat::json}}));
+        ->transform(summaryFormats());
     addOutputOption(*command, arguments->output);
 }
 

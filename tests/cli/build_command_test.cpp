@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "cli/cli_run.h"
 #include "cli/command_error.h"
 #include "cli/command_line.h"
@@ -14,6 +16,7 @@
 #include "cli/table_output.h"
 #include "netfile/network_store.h"
 #include "network/level_lists.h"
+#include "platform/numtext.h"
 #include "platform/real6.h"
 #include "support/temp_dir.h"
 #include "support/test_name.h"
@@ -466,6 +469,28 @@ TEST(SummaryCommand, TheFitOfTheBuildAsTextAndJson) {
     ASSERT_EQ(json.status, 0) << json.err;
     EXPECT_NE(json.out.find("\"checking\": {\n    \"rows\": 6,"), std::string::npos) << json.out;
     EXPECT_NE(json.out.find("\"relative_error\": 0.12403"), std::string::npos) << json.out;
+}
+
+// The summary build prints, as one JSON object: each layer's line, and the fit that summary measures.
+TEST(BuildCommand, SummaryInJsonHoldsTheLayersAndTheFit) {
+    TempDir dir;
+    const std::vector<std::string> build{"build", fixture("stackls.dat"), "-o", dir.file("net.json"), "--training", "15"};
+    const CliResult text = runCli(build);
+    std::vector<std::string> asJson = build;
+    asJson.insert(asJson.end(), {"--summary-format", "json"});
+    const CliResult json = runCli(asJson);
+    ASSERT_EQ(json.status, 0) << json.err;
+    const auto document = nlohmann::json::parse(json.out);
+    const CliResult summary = runCli({"summary", dir.file("net.json"), fixture("stackls.dat"), "--format", "json"});
+    EXPECT_EQ(document["fit"], nlohmann::json::parse(summary.out));
+    ASSERT_EQ(document["layers"].size(), document["layers_built"].get<std::size_t>());
+    for (const auto& layer : document["layers"]) {
+        const std::string line = "Layer " + std::to_string(layer["layer"].get<int>()) + ": minimum error " +
+                                 realToText(layer["minimum_error"].get<double>(), 0, 7);
+        EXPECT_NE(text.out.find(line), std::string::npos) << line << "\n" << text.out;
+    }
+    EXPECT_NE(text.out.find("The network has " + std::to_string(document["layers_kept"].get<int>()) + " layer"),
+              std::string::npos);
 }
 
 }  // namespace
