@@ -50,22 +50,19 @@ std::string transferFunctions(const StoredNetwork& network, bool perPath) {
 }
 
 // The measures of a set as `morvale summary --format json` names them; None where undefined.
-py::dict measuresDict(const FitMeasures& m) {
-    const auto measure = [](double value) { return std::isnan(value) ? py::object(py::none()) : py::float_(value); };
-    py::dict measures;
-    measures["rows"] = m.count;
-    measures["rmse"] = measure(m.rmse);
-    measures["mae"] = measure(m.mae);
-    measures["r_squared"] = measure(m.rSquared);
-    measures["relative_error"] = measure(m.relativeError);
-    return measures;
+py::dict measuresDict(const FitMeasures& measures) {
+    py::dict dict;
+    dict["rows"] = measures.count;
+    for (const auto& [name, value] : namedMeasures(measures)) {
+        dict[name] = std::isnan(value) ? py::object(py::none()) : py::float_(value);
+    }
+    return dict;
 }
 
 py::dict summaryDict(const FitSummary& summary) {
     py::dict sets;
-    for (const auto& [name, m] : {std::pair{"training", summary.training}, std::pair{"checking", summary.checking},
-                                  std::pair{"test", summary.test}}) {
-        if (m.count > 0) sets[name] = measuresDict(m);
+    for (const auto& [name, measures] : namedSets(summary)) {
+        if (measures.count > 0) sets[name] = measuresDict(measures);
     }
     return sets;
 }

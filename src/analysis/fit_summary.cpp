@@ -40,6 +40,14 @@ FitSummary summarizeFit(const DataTable& data, const NetworkNode& root) {
     return summary;
 }
 
+std::array<NamedMeasure, 4> namedMeasures(const FitMeasures& m) {
+    return {{{"rmse", m.rmse}, {"mae", m.mae}, {"r_squared", m.rSquared}, {"relative_error", m.relativeError}}};
+}
+
+std::array<NamedSet, 3> namedSets(const FitSummary& summary) {
+    return {{{"training", summary.training}, {"checking", summary.checking}, {"test", summary.test}}};
+}
+
 namespace {
 
 // Seven significant digits, or n/a for a measure that is not defined.

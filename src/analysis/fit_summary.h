@@ -2,6 +2,7 @@
 // compares models by, beside the relative error the construction selects by.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "dataset/data_set.h"
@@ -27,6 +28,20 @@ struct FitSummary {
 };
 
 FitSummary summarizeFit(const DataTable& data, const NetworkNode& root);
+
+// The measures and the sets under the names the JSON forms and the Python
+// module give them: "rmse", "mae", "r_squared", "relative_error"; "training", "checking", "test".
+struct NamedMeasure {
+    const char* name;
+    double value;
+};
+std::array<NamedMeasure, 4> namedMeasures(const FitMeasures& measures);
+
+struct NamedSet {
+    const char* name;
+    const FitMeasures& measures;
+};
+std::array<NamedSet, 3> namedSets(const FitSummary& summary);
 
 // A table of the measures, a line for each set that has rows, LF ends:
 //   set         rows        RMSE         MAE         R^2  relative error

@@ -10,18 +10,13 @@ namespace morvale {
 
 nlohmann::ordered_json fitSummaryJson(const FitSummary& summary) {
     nlohmann::ordered_json document = nlohmann::ordered_json::object();
-    const auto measure = [](double value) {
-        return std::isnan(value) ? nlohmann::ordered_json() : nlohmann::ordered_json(value);
-    };
-    for (const auto& [name, m] : {std::pair{"training", summary.training}, std::pair{"checking", summary.checking},
-                                  std::pair{"test", summary.test}}) {
-        if (m.count == 0) continue;
+    for (const auto& [name, measures] : namedSets(summary)) {
+        if (measures.count == 0) continue;
         nlohmann::ordered_json& set = document[name];
-        set["rows"] = m.count;
-        set["rmse"] = measure(m.rmse);
-        set["mae"] = measure(m.mae);
-        set["r_squared"] = measure(m.rSquared);
-        set["relative_error"] = measure(m.relativeError);
+        set["rows"] = measures.count;
+        for (const auto& [measure, value] : namedMeasures(measures)) {
+            set[measure] = std::isnan(value) ? nlohmann::ordered_json() : nlohmann::ordered_json(value);
+        }
     }
     return document;
 }
