@@ -4,14 +4,6 @@
 
 namespace morvale {
 
-namespace {
-
-// A variable whose column, less its part along the subset's other columns,
-// keeps less than this share of its spread makes the subset singular.
-constexpr double collinearShare = 1e-10;
-
-}  // namespace
-
 GrowingFactor::GrowingFactor(const FitSums& sums, int largestSubset)
     : sums_(sums), largest_(largestSubset), factor_(static_cast<std::size_t>(largestSubset * largestSubset)),
       forward_(static_cast<std::size_t>(largestSubset)) {}

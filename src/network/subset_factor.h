@@ -1,6 +1,5 @@
-// The Cholesky factor of a subset's normal equations, grown by one variable
-// as the subset search goes one deeper: a model costs a row of k*k
-// operations, not a factorization.
+// The Cholesky factor of a subset's normal equations, made a variable at a
+// time, for the coefficients of the models the subset search returns.
 #pragma once
 
 #include <vector>
@@ -8,6 +7,10 @@
 #include "network/subset_sums.h"
 
 namespace morvale {
+
+// A variable whose column, less its part along the subset's other columns,
+// keeps less than this share of its spread makes the subset singular.
+constexpr double collinearShare = 1e-10;
 
 class GrowingFactor {
 public:
@@ -21,11 +24,8 @@ public:
     // The coefficients, in the standard units, of the subset's first size variables.
     void solve(int size, double* beta) const;
 
-    double l(int i, int j) const { return factor_[static_cast<std::size_t>(i * largest_ + j)]; }
-    // L^-1 of the right-hand side, whose squares are the sum of squares the model explains.
-    double forward(int k) const { return forward_[static_cast<std::size_t>(k)]; }
-
 private:
+    double l(int i, int j) const { return factor_[static_cast<std::size_t>(i * largest_ + j)]; }
     double& l(int i, int j) { return factor_[static_cast<std::size_t>(i * largest_ + j)]; }
 
     const FitSums& sums_;

@@ -7,23 +7,19 @@
 
 #include "network/fitting.h"
 #include "network/subset_factor.h"
-#include "network/subset_leverage.h"
+#include "network/subset_sweeps.h"
 
 namespace morvale {
 
 namespace {
 
 // Depth-first over the subsets in ascending order of their variables: a
-// child adds one variable above the last, which adds one row to each factor
-// of its parent.
+// child adds one variable above the last, scored from its parent's swept sums.
 class Search {
 public:
     Search(const DataTable& data, const SubsetSums& sums, int largestSubset)
-        : sums_(sums), variables_(data.variableCount), largest_(largestSubset), chosen_(static_cast<std::size_t>(largestSubset)),
-          beta_(static_cast<std::size_t>(largestSubset)), best_(static_cast<std::size_t>(largestSubset)) {
-        for (const FitSums& fit : sums.fits) factors_.emplace_back(fit, largestSubset);
-        if (sums.scoredParts.empty()) leverage_.emplace(data, sums.units, sums.fits.front(), largestSubset);
-    }
+        : sums_(sums), swept_(data, sums, largestSubset), variables_(data.variableCount), largest_(largestSubset),
+          chosen_(static_cast<std::size_t>(largestSubset)), best_(static_cast<std::size_t>(largestSubset)) {}
 
     void run() { extend(0, 0); }
 
@@ -37,49 +33,20 @@ public:
 
 private:
     void extend(int depth, int from) {
-        if (depth == largest_) return;
         for (int j = from; j < variables_; ++j) {
-            if (!add(depth, j)) continue;  // singular with everything that contains it
+            if (!swept_.usable(depth, j)) continue;  // singular with everything that contains it
             chosen_[static_cast<std::size_t>(depth)] = j;
-            score(depth + 1);
-            extend(depth + 1, j + 1);
-        }
-    }
-
-    bool add(int k, int j) {
-        for (GrowingFactor& factor : factors_) {
-            if (!factor.add(k, j, chosen_.data())) return false;
-        }
-        if (leverage_) leverage_->add(k, j, factors_.front());
-        return true;
-    }
-
-    // e'e - 2 b'g + b'Qb of each scored part, in the standard units; Q is
-    // symmetric, so each pair of variables is taken once.
-    double squaredError(int size) {
-        if (leverage_) return leverage_->squaredError(size);
-        double sum = 0;
-        for (std::size_t s = 0; s < factors_.size(); ++s) {
-            factors_[s].solve(size, beta_.data());
-            const ScoreSums& scored = sums_.scores[s];
-            double squares = scored.yy;
-            for (int i = 0; i < size; ++i) {
-                const int vi = chosen_[static_cast<std::size_t>(i)];
-                const double bi = beta_[static_cast<std::size_t>(i)];
-                double below = 0;
-                for (int m = 0; m < i; ++m) {
-                    below += scored.at(vi, chosen_[static_cast<std::size_t>(m)]) * beta_[static_cast<std::size_t>(m)];
-                }
-                squares += bi * (2 * below + scored.at(vi, vi) * bi - 2 * scored.withY[static_cast<std::size_t>(vi)]);
+            score(depth + 1, swept_.squaredError(depth, j));
+            if (depth + 1 < largest_ && j + 1 < variables_) {
+                swept_.sweep(depth, j);
+                extend(depth + 1, j + 1);
             }
-            sum += std::max(squares, 0.0);
         }
-        return sum;
     }
 
-    void score(int size) {
+    void score(int size, double squaredError) {
         ++fitted_;
-        const double error = squaredError(size) / sums_.squaredOutput;
+        const double error = squaredError / sums_.squaredOutput;
         if (!std::isfinite(error)) return;  // a row of leverage 1 leaves no leave-one-out residual
         Found& best = best_[static_cast<std::size_t>(size - 1)];
         if (best.found && !(error < best.error)) return;
@@ -89,11 +56,9 @@ private:
     }
 
     const SubsetSums& sums_;
+    SweptSums swept_;
     int variables_, largest_;
-    std::vector<GrowingFactor> factors_;
-    std::optional<LeverageRows> leverage_;
     std::vector<int> chosen_;
-    std::vector<double> beta_;
     std::vector<Found> best_;
     std::uint64_t fitted_ = 0;
 };
