@@ -58,7 +58,8 @@ class Regressor(RegressorMixin, BaseEstimator):
         The terms of a node (``--node``): all six, A + B*u + C*w, or that
         plus F*u*w.
     criterion : {"checking", "symmetric", "press", "kfold"}
-        What selects a layer's nodes (``--criterion``): the error on the
+        What selects a layer's nodes, or the model of ``subsets``
+        (``--criterion``): the error on the
         checking rows, that plus the error on the training rows of a fit on
         the checking rows, leave-one-out over all rows, or k-fold
         cross-validation over all rows (``folds``, ``seed``).
@@ -76,7 +77,8 @@ class Regressor(RegressorMixin, BaseEstimator):
         ``training``.
     algorithm : {"layers", "subsets"}
         ``subsets`` fits the best linear model over subsets of the X variables
-        of at most ``subset_size`` variables, as a network of its output.
+        of at most ``subset_size`` variables by ``criterion``, as a network
+        of its output; ``node`` and the layers' other choices do not apply.
 
     Attributes
     ----------

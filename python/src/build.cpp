@@ -113,9 +113,10 @@ Selection selection(const BuildChoices& choices) {
             choices.folds, choices.seed};
 }
 
-// The best linear model over subsets of the X variables, as a network of its output.
-ConstructionResult searchLinearModels(const DataTable& data, int largestSubset) {
-    const SubsetSearch search = searchSubsets(data, largestSubset);
+// The best linear model over subsets of the X variables by the selection's
+// criterion, as a network of its output.
+ConstructionResult searchLinearModels(const DataTable& data, int largestSubset, const Selection& selection) {
+    const SubsetSearch search = searchSubsets(data, largestSubset, selection);
     ConstructionResult result{Network{}, 0};
     if (search.best.variables.empty()) return result;
     result.network.root = linearNetwork(search.best, data.variableCount, result.network.nodes);
@@ -180,7 +181,7 @@ BuiltNetwork buildFromArrays(const Matrix& x, const Vector& y, const BuildChoice
     }
     const NetworkCounts counts{data->variableCount, data->observationCount, data->trainingCount};
     BuiltNetwork built = runBuild(choices, counts, [&](ConstructionObserver& observer) {
-        if (subsets) return searchLinearModels(*data, choices.subsetSize);
+        if (subsets) return searchLinearModels(*data, choices.subsetSize, pool.selection);
         return buildNetwork({data->table(), rule, NetworkDestination::json}, pool, observer);
     });
     built.fit = summarizeFit(*data, *built.network->root);

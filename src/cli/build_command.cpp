@@ -36,35 +36,31 @@ std::string noNetworkReason(const DataSet& data) {
     return reason;
 }
 
-ConstructionResult buildLayers(const BuildArguments& arguments, const DataSet& data, const ConstructionInput& input,
-                               BuildReport& report) {
+ConstructionResult buildLayers(const BuildArguments& arguments, const ConstructionInput& input, BuildReport& report) {
     CandidatePool pool;
     if (arguments.threads > 1) pool.fitSettings.workers = std::make_shared<WorkerPool>(arguments.threads);
     pool.keepAtMost = arguments.keep;
     applyModelChoices(pool, arguments.model);
-    if (arguments.model.criterion == Criterion::kfold &&
-        (arguments.model.folds < 2 || arguments.model.folds > data.observationCount)) {
-        throw CommandError{"--folds", "must be 2 to the number of observations, " +
-                                          std::to_string(data.observationCount), usageStatus};
-    }
     return buildNetwork(input, pool, report);
 }
 
-// The best linear model over subsets of the X variables, as a network of
-// its output; a line for the best model of each size.
-ConstructionResult searchLinearModels(const DataSet& data, int largestSubset, NetworkDestination destination,
+// The best linear model over subsets of the X variables by the criterion, as
+// a network of its output; a line for the best model of each size. The node
+// form, like the other choices of the layers, does not apply.
+ConstructionResult searchLinearModels(const DataSet& data, const ModelArguments& model, NetworkDestination destination,
                                       CommandStreams& told, bool quiet) {
+    const Selection selection{model.node, model.criterion, model.folds, model.seed};
     SubsetSearch search;
     try {
-        search = searchSubsets(data, largestSubset);
+        search = searchSubsets(data, model.subsetSize, selection);
     } catch (const std::invalid_argument& error) {
         throw CommandError{"--algorithm subsets", error.what(), usageStatus};
     }
     if (!quiet) {
-        for (const LinearModel& model : search.bestOfSize) {
-            told.out << "Best of " << model.variables.size() << (model.variables.size() == 1 ? " variable:" : " variables:");
-            for (int v : model.variables) told.out << " X" << v;
-            told.out << ", checking error " << realToText(model.error, 0, 7) << "\n";
+        for (const LinearModel& best : search.bestOfSize) {
+            told.out << "Best of " << best.variables.size() << (best.variables.size() == 1 ? " variable:" : " variables:");
+            for (int v : best.variables) told.out << " X" << v;
+            told.out << ", " << criterionName(model.criterion) << " error " << realToText(best.error, 0, 7) << "\n";
         }
         told.out << search.modelsFitted << " models fitted\n";
     }
@@ -109,6 +105,11 @@ void runBuild(const BuildArguments& arguments, CommandStreams& streams) {
             return "Value must be between 1 and " + std::to_string(unlimitedLayers) + ", or none!";
         });
     }
+    if (arguments.model.criterion == Criterion::kfold &&
+        (arguments.model.folds < 2 || arguments.model.folds > data->observationCount)) {
+        throw CommandError{"--folds", "must be 2 to the number of observations, " +
+                                          std::to_string(data->observationCount), usageStatus};
+    }
     const NetworkCounts counts{data->variableCount, data->observationCount, data->trainingCount};
     checkNetworkOutput(arguments.network, form, counts, streams.outIsTerminal);
 
@@ -121,8 +122,8 @@ void runBuild(const BuildArguments& arguments, CommandStreams& streams) {
         form == NetworkForm::json ? NetworkDestination::json : NetworkDestination::networkFile;
     const ConstructionResult built =
         arguments.model.algorithm == Algorithm::subsets
-            ? searchLinearModels(*data, arguments.model.subsetSize, destination, told, !textSummary)
-            : buildLayers(arguments, *data, {data->table(), options, destination}, report);
+            ? searchLinearModels(*data, arguments.model, destination, told, !textSummary)
+            : buildLayers(arguments, {data->table(), options, destination}, report);
     report.finished(built.layerCount);
     if (!arguments.listing.empty()) {
         writeOutputFile(arguments.listing, variableLegend(data->names) + report.listing(), streams.out);

@@ -128,7 +128,8 @@ void addModelOptions(CLI::App& command, ModelArguments& model) {
             {{"quadratic", NodeForm::quadratic}, {"linear", NodeForm::linear}, {"bilinear", NodeForm::bilinear}}))
         ->group(group);
     command.add_option("--criterion", model.criterion,
-                       "What selects a layer's nodes: checking (the default), symmetric, press or kfold")
+                       "What selects a layer's nodes, or the model of subsets: checking (the default), symmetric, "
+                       "press or kfold")
         ->transform(namedValues<Criterion>({{"checking", Criterion::checking},
                                             {"symmetric", Criterion::symmetric},
                                             {"press", Criterion::press},

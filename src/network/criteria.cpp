@@ -116,6 +116,16 @@ bool hasTerm(NodeForm form, int term) {
     return true;
 }
 
+const char* criterionName(Criterion criterion) {
+    switch (criterion) {
+    case Criterion::symmetric: return "symmetric";
+    case Criterion::press: return "press";
+    case Criterion::kfold: return "kfold";
+    case Criterion::checking: break;
+    }
+    return "checking";
+}
+
 std::vector<int> foldsOf(int rows, int folds, std::uint64_t seed) {
     if (folds < 2 || folds > rows) throw std::invalid_argument("folds must be 2 to the number of rows");
     const std::vector<int> order = shuffledRows(rows, seed);

@@ -30,6 +30,9 @@ enum class Criterion : std::uint8_t {
     kfold,      // k-fold cross-validation over all rows
 };
 
+// As the command line spells it: "checking", "symmetric", "press" or "kfold".
+const char* criterionName(Criterion criterion);
+
 struct Selection {
     NodeForm form = NodeForm::quadratic;
     Criterion criterion = Criterion::checking;

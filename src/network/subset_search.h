@@ -1,7 +1,7 @@
 // The other classic model of the family: a linear model Y = c0 + c1*X1 + ...
-// over a subset of the X variables, fitted by least squares on the training
-// rows and scored, as the candidates of a layer are, by its relative squared
-// error on the checking rows. Every subset up to a given size is tried.
+// over a subset of the X variables, fitted by least squares and scored, as
+// the candidates of a layer are, by a selection criterion. Every subset up
+// to a given size is tried.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dataset/data_set.h"
+#include "network/criteria.h"
 #include "network/node_pool.h"
 
 namespace morvale {
@@ -17,7 +18,7 @@ struct LinearModel {
     std::vector<int> variables;        // X variable numbers, ascending
     double intercept = 0;
     std::vector<double> coefficients;  // one for each variable
-    double error = 0;                  // relative squared error on the checking rows
+    double error = 0;                  // the criterion, a squared error relative to the squared Y it is measured on
 };
 
 // Y for one row of X values, indexed by variable number.
@@ -35,15 +36,19 @@ constexpr std::uint64_t subsetSearchMostModels = (std::uint64_t{1} << 24) - 1;
 // How many subsets of at most largestSubset of variableCount variables there are.
 std::uint64_t subsetCount(int variableCount, int largestSubset);
 
-// Every subset of at most largestSubset variables. A subset whose training
-// columns are linearly dependent (a constant column among them) is skipped
-// with all that contain it. Errors are exact sums over the checking rows for
-// the models returned; the search ranks the others by the same error from
-// sums it keeps, which can differ in the last bits. Ties go to fewer
-// variables, then to the lower variable numbers. std::invalid_argument when
-// there are more subsets than subsetSearchMostModels, or no training or
-// checking rows.
-SubsetSearch searchSubsets(const DataTable& data, int largestSubset);
+// Every subset of at most largestSubset variables, scored by the selection's
+// criterion as a layer's candidates are (its node form does not apply): the
+// models of checking and symmetric are fitted on the training rows, those of
+// press and kfold on all rows. A subset whose columns are linearly dependent
+// on the rows of any of the criterion's fits (a constant column among them,
+// or more variables than a part has rows) is skipped with all that contain
+// it. Errors are exact sums over the rows for the models returned; the search
+// ranks the others by the same error from sums it keeps, which can differ in
+// the last bits. Ties go to fewer variables, then to the lower variable
+// numbers. std::invalid_argument when there are more subsets than
+// subsetSearchMostModels, folds outside 2..observations, no training or
+// checking rows for checking and symmetric, or every Y scored is 0.
+SubsetSearch searchSubsets(const DataTable& data, int largestSubset, const Selection& selection = {});
 
 // The model as a network of the same output, so that every command that
 // takes a network takes it: first-level nodes add pairs of its terms (the

@@ -16,8 +16,11 @@
 #include "cli/table_output.h"
 #include "netfile/network_store.h"
 #include "network/level_lists.h"
+#include "network/network_support.h"
+#include "network/subset_search.h"
 #include "platform/numtext.h"
 #include "platform/real6.h"
+#include "support/fixture_data.h"
 #include "support/temp_dir.h"
 #include "support/test_name.h"
 
@@ -102,6 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "morvale: --training: --every and --check choose the training rows themselves\n" + usageHint},
         Refusal{{"--lags", "30"}, 2, "morvale: --lags: the series is shorter than its lags\n" + usageHint},
         Refusal{{"--criterion", "kfold", "--folds", "40"}, 2,
+                "morvale: --folds: must be 2 to the number of observations, 21\n" + usageHint},
+        Refusal{{"--algorithm", "subsets", "--criterion", "kfold", "--folds", "40"}, 2,
                 "morvale: --folds: must be 2 to the number of observations, 21\n" + usageHint},
         Refusal{{"--node", "cubic"}, 2,
                 "morvale: --node: \"cubic\" is not one of quadratic, linear, bilinear\n" + usageHint},
@@ -456,6 +461,36 @@ TEST(BuildCommand, ASeriesWithLagsATestFileAndTheLayerLimit) {
     const CliResult forecast = runCli({"predict", dir.file("net.json"), dir.file("test.dat"), "--horizon", "2"});
     ASSERT_EQ(forecast.status, 0) << forecast.err;
     EXPECT_EQ(forecast.out, exactNumber(first) + "\n" + exactNumber(second) + "\n");
+}
+
+// The criterion, its folds and seed reach the subset search, and each line
+// names the criterion; the network saved computes the best model.
+TEST(BuildCommand, SubsetsScoredByEachCriterion) {
+    DataSet data;
+    loadFixtureData(data, "stackls.dat", 15);
+    for (const Criterion criterion : {Criterion::symmetric, Criterion::press, Criterion::kfold}) {
+        const std::string name = criterionName(criterion);
+        SCOPED_TRACE(name);
+        TempDir dir;
+        const CliResult r = runCli({"build", fixture("stackls.dat"), "-o", dir.file("net.json"), "--training", "15",
+                                    "--algorithm", "subsets", "--criterion", name, "--folds", "4", "--seed", "9"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const SubsetSearch search = searchSubsets(data, 20, {NodeForm::quadratic, criterion, 4, 9});
+        std::string expected;
+        for (const LinearModel& model : search.bestOfSize) {
+            expected += "Best of " + std::to_string(model.variables.size()) +
+                        (model.variables.size() == 1 ? " variable:" : " variables:");
+            for (int v : model.variables) expected += " X" + std::to_string(v);
+            expected += ", " + name + " error " + realToText(model.error, 0, 7) + "\n";
+        }
+        EXPECT_TRUE(r.out.starts_with(expected + "7 models fitted\n")) << r.out;
+        const NetworkReading read = loadNetwork(dir.file("net.json"));
+        ASSERT_TRUE(read.ok()) << read.reason;
+        for (int row = 1; row <= data.observationCount; ++row) {
+            EXPECT_NEAR(recursiveEvaluate(*read.network.root, data.x[row]), evaluateLinearModel(search.best, data.x[row]),
+                        1e-9 * std::abs(data.y[row]));
+        }
+    }
 }
 
 // summary measures a network on a data file as build does after it builds.

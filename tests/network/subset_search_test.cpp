@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <sstream>
@@ -14,38 +15,71 @@
 namespace morvale::test {
 namespace {
 
-std::string referenceSearch(const std::string& data, int training, int largest) {
-    const std::string command = std::string(MORVALE_PYTHON) + " " + MORVALE_SOURCE_DIR +
-                                "/tests/network/subset_reference.py " + data + " " + std::to_string(training) + " " +
-                                std::to_string(largest);
+constexpr const char* criterionNames[] = {"checking", "symmetric", "press", "kfold"};
+
+std::string referenceSearch(const std::string& data, int training, int largest, Criterion criterion,
+                            const std::vector<int>& foldOf) {
+    std::string command = std::string(MORVALE_PYTHON) + " " + MORVALE_SOURCE_DIR +
+                          "/tests/network/subset_reference.py " + data + " " + std::to_string(training) + " " +
+                          std::to_string(largest) + " " + criterionNames[static_cast<int>(criterion)];
+    for (std::size_t r = 1; r < foldOf.size(); ++r) command += " " + std::to_string(foldOf[r]);
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     std::string output;
-    char buffer[256];
+    char buffer[1024];
     while (pipe && fgets(buffer, sizeof buffer, pipe.get())) output += buffer;
     return output;
 }
 
-// The best subset of each size and its error, against numpy's least squares
-// on every subset; longley's columns are nearly collinear, which tests the
-// conditioning.
+struct ReferenceCase {
+    const char* example;
+    int training;
+    Criterion criterion;
+    int folds = 5;
+    std::uint64_t seed = 1;
+};
+
+// The best subset of each size, its error (to 7 significant digits, finer
+// than the 7 decimals build prints) and its coefficients, against numpy's
+// least squares on every subset. longley's columns are nearly collinear,
+// which tests the conditioning; with 11 of its 16 rows training, its 5
+// checking rows fit at most 4 variables, so symmetric finds no larger model.
 TEST(SubsetSearch, BestOfEachSizeAgreesWithAnIndependentReference) {
-    for (const auto& [example, training] : {std::pair{"longley.dat", 11}, std::pair{"swiss.dat", 31},
-                                            std::pair{"mtcars.dat", 21}}) {
-        SCOPED_TRACE(example);
+    for (const ReferenceCase& c : {ReferenceCase{"longley.dat", 11, Criterion::checking},
+                                   ReferenceCase{"swiss.dat", 31, Criterion::checking},
+                                   ReferenceCase{"mtcars.dat", 21, Criterion::checking},
+                                   ReferenceCase{"longley.dat", 11, Criterion::symmetric},
+                                   ReferenceCase{"mtcars.dat", 16, Criterion::symmetric},
+                                   ReferenceCase{"longley.dat", 11, Criterion::press},
+                                   ReferenceCase{"swiss.dat", 31, Criterion::press},
+                                   ReferenceCase{"swiss.dat", 31, Criterion::kfold, 5, 3},
+                                   ReferenceCase{"mtcars.dat", 21, Criterion::kfold, 4, 7},
+                                   ReferenceCase{"longley.dat", 11, Criterion::kfold, 3, 2}}) {
+        SCOPED_TRACE(std::string(c.example) + " " + criterionNames[static_cast<int>(c.criterion)]);
         DataSet data;
-        const std::string fixture = std::string("../../examples/") + example;
-        loadFixtureData(data, fixture, training);
-        const std::string path = fixturePath(fixture);
-        const SubsetSearch search = searchSubsets(data, 8);
-        std::istringstream reference(referenceSearch(path, training, 8));
+        const std::string fixture = std::string("../../examples/") + c.example;
+        loadFixtureData(data, fixture, c.training);
+        const Selection selection{NodeForm::quadratic, c.criterion, c.folds, c.seed};
+        const SubsetSearch search = searchSubsets(data, 8, selection);
+        const std::vector<int> foldOf =
+            c.criterion == Criterion::kfold ? foldsOf(data.observationCount, c.folds, c.seed) : std::vector<int>{};
+        std::istringstream reference(referenceSearch(fixturePath(fixture), c.training, 8, c.criterion, foldOf));
         for (const LinearModel& model : search.bestOfSize) {
             std::string line;
             ASSERT_TRUE(std::getline(reference, line));
+            const std::size_t bar = line.find(" | "), secondBar = line.rfind(" | ");
             std::string variables;
             for (int v : model.variables) variables += (variables.empty() ? "" : " ") + std::to_string(v);
-            const double expected = std::stod(line.substr(line.rfind(' ') + 1));
-            EXPECT_EQ(line.substr(0, line.rfind(' ')), variables);
-            EXPECT_NEAR(model.error, expected, expected * 1e-7);
+            EXPECT_EQ(line.substr(0, bar), variables);
+            const double error = std::stod(line.substr(bar + 3));
+            EXPECT_NEAR(model.error, error, error * 1e-7);
+            std::istringstream coefficients(line.substr(secondBar + 3));
+            double expected = 0;
+            coefficients >> expected;
+            EXPECT_NEAR(model.intercept, expected, std::abs(expected) * 1e-7);
+            for (const double coefficient : model.coefficients) {
+                coefficients >> expected;
+                EXPECT_NEAR(coefficient, expected, std::abs(expected) * 1e-7);
+            }
         }
         std::string extra;
         EXPECT_FALSE(std::getline(reference, extra)) << "a size the search found no model of: " << extra;
@@ -73,6 +107,10 @@ TEST(SubsetSearch, RecoversAnExactLinearModelAndSkipsConstantColumns) {
 TEST(SubsetSearch, RefusesWhatItCannotSearch) {
     const auto data = makeDataSet({{1, 1, 2}, {2, 2, 1}, {3, 3, 3}}, 3);
     EXPECT_THROW(searchSubsets(*data, 2), std::invalid_argument);  // no checking rows
+    EXPECT_THROW(searchSubsets(*data, 2, {NodeForm::quadratic, Criterion::symmetric}), std::invalid_argument);
+    EXPECT_THROW(searchSubsets(*data, 2, {NodeForm::quadratic, Criterion::kfold, 4, 1}), std::invalid_argument);
+    // Leave-one-out scores all rows; the model of both variables leaves none out.
+    EXPECT_EQ(searchSubsets(*data, 2, {NodeForm::quadratic, Criterion::press}).bestOfSize.size(), 1u);
     EXPECT_EQ(subsetCount(24, 24), subsetSearchMostModels);
     EXPECT_GT(subsetCount(25, 25), subsetSearchMostModels);
     EXPECT_EQ(subsetCount(100, 2), 100u + 4950u);

@@ -23,6 +23,10 @@ CASES = [
     ("mtcars.dat", {"criterion": "symmetric", "every": 3, "block_rows": 7},
      ["--criterion", "symmetric", "--every", 3, "--block-rows", 7]),
     ("swiss.dat", {"algorithm": "subsets", "subset_size": 4}, ["--algorithm", "subsets", "--subset-size", 4]),
+    ("mtcars.dat", {"algorithm": "subsets", "criterion": "kfold", "folds": 4, "seed": 5},
+     ["--algorithm", "subsets", "--criterion", "kfold", "--folds", 4, "--seed", 5]),
+    ("longley.dat", {"algorithm": "subsets", "criterion": "press", "shuffle": True, "seed": 2},
+     ["--algorithm", "subsets", "--criterion", "press", "--shuffle", "--seed", 2]),
 ]
 
 
