@@ -3,13 +3,14 @@
 #include <chrono>
 #include <charconv>
 #include <limits>
+#include <span>
 #include <thread>
 
 #include "dataset/rules.h"
 #include "dataset/splits.h"
-#include "network/subset_search.h"
 #include "network/construction.h"
 #include "network/stopping_rule.h"
+#include "network/subset_search.h"
 
 namespace morvale::python {
 
@@ -95,7 +96,7 @@ namespace {
 
 // One of the names a choice takes, as the command line spells them.
 template <typename Value>
-Value named(const std::string& text, const char* parameter, std::initializer_list<std::pair<const char*, Value>> names) {
+Value named(const std::string& text, const char* parameter, std::span<const NamedChoice<Value>> names) {
     std::string list;
     for (const auto& [name, value] : names) {
         if (text == name) return value;
@@ -105,12 +106,8 @@ Value named(const std::string& text, const char* parameter, std::initializer_lis
 }
 
 Selection selection(const BuildChoices& choices) {
-    return {named<NodeForm>(choices.node, "node",
-                            {{"quadratic", NodeForm::quadratic}, {"linear", NodeForm::linear}, {"bilinear", NodeForm::bilinear}}),
-            named<Criterion>(choices.criterion, "criterion",
-                             {{"checking", Criterion::checking}, {"symmetric", Criterion::symmetric},
-                              {"press", Criterion::press}, {"kfold", Criterion::kfold}}),
-            choices.folds, choices.seed};
+    return {named<NodeForm>(choices.node, "node", nodeFormNames),
+            named<Criterion>(choices.criterion, "criterion", criterionNames), choices.folds, choices.seed};
 }
 
 // The best linear model over subsets of the X variables by the selection's
@@ -131,7 +128,6 @@ void setUpPool(CandidatePool& pool, const BuildChoices& choices) {
     if (threads > 1) pool.fitSettings.workers = std::make_shared<WorkerPool>(threads);
     pool.keepAtMost = checkedCount(choices.keep, "keep", 0, mostKept);
     if (choices.blockRows < 1) throw py::value_error("block_rows must be 1 or more");
-    if (choices.folds < 2) throw py::value_error("folds must be 2 or more");
     pool.selection = selection(choices);
     pool.carryAll = choices.carryAll;
     pool.fitSettings.blockRows = choices.blockRows;
@@ -157,7 +153,8 @@ BuiltNetwork runBuild(const BuildChoices& choices, const NetworkCounts& counts,
 BuiltNetwork buildFromArrays(const Matrix& x, const Vector& y, const BuildChoices& choices) {
     matrixShape(x, 2);
     const StoppingRule rule = stoppingRule(choices);
-    const bool subsets = named<bool>(choices.algorithm, "algorithm", {{"layers", false}, {"subsets", true}});
+    constexpr std::array<NamedChoice<bool>, 2> algorithms{{{"layers", false}, {"subsets", true}}};
+    const bool subsets = named<bool>(choices.algorithm, "algorithm", algorithms);
     CandidatePool pool;
     setUpPool(pool, choices);
     const auto data = dataFromArrays(x, y, pool.fitSettings.workers.get());
@@ -176,9 +173,7 @@ BuiltNetwork buildFromArrays(const Matrix& x, const Vector& y, const BuildChoice
         checkTaken(setTrainingSize(*data, std::to_string(training)), "training");
         if (choices.shuffle) shuffleRows(*data, choices.seed);
     }
-    if (pool.selection.criterion == Criterion::kfold && choices.folds > data->observationCount) {
-        throw py::value_error("folds must be at most the number of observations");
-    }
+    checkTaken(foldsRefusal(pool.selection, data->observationCount), "folds");
     const NetworkCounts counts{data->variableCount, data->observationCount, data->trainingCount};
     BuiltNetwork built = runBuild(choices, counts, [&](ConstructionObserver& observer) {
         if (subsets) return searchLinearModels(*data, choices.subsetSize, pool.selection);

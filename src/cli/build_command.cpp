@@ -49,7 +49,7 @@ ConstructionResult buildLayers(const BuildArguments& arguments, const Constructi
 // form, like the other choices of the layers, does not apply.
 ConstructionResult searchLinearModels(const DataSet& data, const ModelArguments& model, NetworkDestination destination,
                                       CommandStreams& told, bool quiet) {
-    const Selection selection{model.node, model.criterion, model.folds, model.seed};
+    const Selection selection = selectionOf(model);
     SubsetSearch search;
     try {
         search = searchSubsets(data, model.subsetSize, selection);
@@ -105,10 +105,8 @@ void runBuild(const BuildArguments& arguments, CommandStreams& streams) {
             return "Value must be between 1 and " + std::to_string(unlimitedLayers) + ", or none!";
         });
     }
-    if (arguments.model.criterion == Criterion::kfold &&
-        (arguments.model.folds < 2 || arguments.model.folds > data->observationCount)) {
-        throw CommandError{"--folds", "must be 2 to the number of observations, " +
-                                          std::to_string(data->observationCount), usageStatus};
+    if (const Refusal refusal = foldsRefusal(selectionOf(arguments.model), data->observationCount)) {
+        throw CommandError{"--folds", *refusal, usageStatus};
     }
     const NetworkCounts counts{data->variableCount, data->observationCount, data->trainingCount};
     checkNetworkOutput(arguments.network, form, counts, streams.outIsTerminal);

@@ -34,9 +34,9 @@ constexpr const char* versionText = "morvale " MORVALE_VERSION;
 // An option that takes one of a few names: the value it names, and a refusal
 // that lists the names in the order given.
 template <typename Value>
-CLI::Validator namedValues(std::vector<std::pair<std::string, Value>> names) {
+CLI::Validator namedValues(std::vector<NamedChoice<Value>> names) {
     std::string list;
-    for (const auto& [name, value] : names) list += (list.empty() ? "" : ", ") + name;
+    for (const auto& [name, value] : names) list += (list.empty() ? "" : ", ") + std::string(name);
     return CLI::Validator(
         [names, list](std::string& text) -> std::string {
             for (const auto& [name, value] : names) {
@@ -48,6 +48,11 @@ CLI::Validator namedValues(std::vector<std::pair<std::string, Value>> names) {
             return "\"" + text + "\" is not one of " + list;
         },
         list);
+}
+
+template <typename Value, std::size_t count>
+CLI::Validator namedValues(const std::array<NamedChoice<Value>, count>& names) {
+    return namedValues<Value>({names.begin(), names.end()});
 }
 
 // A subcommand whose arguments live as long as the parser and whose action runs them.
@@ -73,8 +78,8 @@ void addPictureOption(CLI::App& command, std::string& output) {
 }
 
 void addTableFormatOption(CLI::App& command, TableFormat& format, bool offersJson = false) {
-    std::vector<std::pair<std::string, TableFormat>> forms{{"text", TableFormat::text}, {"csv", TableFormat::csv}};
-    if (offersJson) forms.emplace_back("json", TableFormat::json);
+    std::vector<NamedChoice<TableFormat>> forms{{"text", TableFormat::text}, {"csv", TableFormat::csv}};
+    if (offersJson) forms.push_back({"json", TableFormat::json});
     command.add_option("--format", format, "Form of the output (text by default)")
         ->transform(namedValues<TableFormat>(forms));
 }
@@ -124,16 +129,12 @@ void addNetworkDataArguments(CLI::App& command, NetworkDataArguments& arguments)
 void addModelOptions(CLI::App& command, ModelArguments& model) {
     const char* group = "Modelling choices beyond the menus";
     command.add_option("--node", model.node, "Terms of a node: quadratic (the default), linear or bilinear")
-        ->transform(namedValues<NodeForm>(
-            {{"quadratic", NodeForm::quadratic}, {"linear", NodeForm::linear}, {"bilinear", NodeForm::bilinear}}))
+        ->transform(namedValues(nodeFormNames))
         ->group(group);
     command.add_option("--criterion", model.criterion,
                        "What selects a layer's nodes, or the model of subsets: checking (the default), symmetric, "
                        "press or kfold")
-        ->transform(namedValues<Criterion>({{"checking", Criterion::checking},
-                                            {"symmetric", Criterion::symmetric},
-                                            {"press", Criterion::press},
-                                            {"kfold", Criterion::kfold}}))
+        ->transform(namedValues(criterionNames))
         ->group(group);
     command.add_option("--folds", model.folds, "kfold: the number of folds, 2 or more (5)")
         ->check(CLI::Range(2, std::numeric_limits<int>::max()))

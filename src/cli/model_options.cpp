@@ -100,8 +100,10 @@ std::unique_ptr<DataSet> testRows(const ModelArguments& model, const DataArgumen
     return loadLagged(model.test, model, options, streams);
 }
 
+Selection selectionOf(const ModelArguments& model) { return {model.node, model.criterion, model.folds, model.seed}; }
+
 void applyModelChoices(CandidatePool& pool, const ModelArguments& model) {
-    pool.selection = {model.node, model.criterion, model.folds, model.seed};
+    pool.selection = selectionOf(model);
     pool.carryAll = model.carryAll;
     pool.fitSettings.blockRows = model.blockRows;
 }

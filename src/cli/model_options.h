@@ -47,6 +47,8 @@ void arrangeRows(DataSet& data, const ModelArguments& model, const std::optional
 std::unique_ptr<DataSet> testRows(const ModelArguments& model, const DataArguments& options,
                                   CommandStreams& streams);
 
+Selection selectionOf(const ModelArguments& model);
+
 // The form, criterion, carrying and block size set in pool.
 void applyModelChoices(CandidatePool& pool, const ModelArguments& model);
 

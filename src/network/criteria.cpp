@@ -116,14 +116,18 @@ bool hasTerm(NodeForm form, int term) {
     return true;
 }
 
-const char* criterionName(Criterion criterion) {
-    switch (criterion) {
-    case Criterion::symmetric: return "symmetric";
-    case Criterion::press: return "press";
-    case Criterion::kfold: return "kfold";
-    case Criterion::checking: break;
+std::string_view criterionName(Criterion criterion) {
+    for (const auto& [name, value] : criterionNames) {
+        if (value == criterion) return name;
     }
-    return "checking";
+    return {};
+}
+
+Refusal foldsRefusal(const Selection& selection, int observations) {
+    if (selection.criterion != Criterion::kfold || (selection.folds >= 2 && selection.folds <= observations)) {
+        return std::nullopt;
+    }
+    return "must be 2 to the number of observations, " + std::to_string(observations);
 }
 
 std::vector<int> foldsOf(int rows, int folds, std::uint64_t seed) {

@@ -4,9 +4,12 @@
 // kernels; every other choice fits one candidate at a time here.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
+#include "dataset/rules.h"
 #include "network/fitting.h"
 #include "network/layer_columns.h"
 #include "network/node.h"
@@ -30,8 +33,21 @@ enum class Criterion : std::uint8_t {
     kfold,      // k-fold cross-validation over all rows
 };
 
-// As the command line spells it: "checking", "symmetric", "press" or "kfold".
-const char* criterionName(Criterion criterion);
+// A choice as the command line and the Python module spell it.
+template <typename Value>
+struct NamedChoice {
+    std::string_view name;
+    Value value;
+};
+
+inline constexpr std::array<NamedChoice<NodeForm>, 3> nodeFormNames{
+    {{"quadratic", NodeForm::quadratic}, {"linear", NodeForm::linear}, {"bilinear", NodeForm::bilinear}}};
+inline constexpr std::array<NamedChoice<Criterion>, 4> criterionNames{{{"checking", Criterion::checking},
+                                                                       {"symmetric", Criterion::symmetric},
+                                                                       {"press", Criterion::press},
+                                                                       {"kfold", Criterion::kfold}}};
+
+std::string_view criterionName(Criterion criterion);
 
 struct Selection {
     NodeForm form = NodeForm::quadratic;
@@ -44,6 +60,9 @@ struct Selection {
 inline bool isDefaultSelection(const Selection& s) {
     return s.form == NodeForm::quadratic && s.criterion == Criterion::checking;
 }
+
+// kfold with fewer than 2 folds, or more than the observations, is refused.
+Refusal foldsRefusal(const Selection& selection, int observations);
 
 // kfold: the fold 0..folds-1 of each row 1..rows ([0] unused), rows shuffled by
 // seed and dealt out in turn, so folds differ in size by one at most.

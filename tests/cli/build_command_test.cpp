@@ -469,7 +469,7 @@ TEST(BuildCommand, SubsetsScoredByEachCriterion) {
     DataSet data;
     loadFixtureData(data, "stackls.dat", 15);
     for (const Criterion criterion : {Criterion::symmetric, Criterion::press, Criterion::kfold}) {
-        const std::string name = criterionName(criterion);
+        const std::string name(criterionName(criterion));
         SCOPED_TRACE(name);
         TempDir dir;
         const CliResult r = runCli({"build", fixture("stackls.dat"), "-o", dir.file("net.json"), "--training", "15",

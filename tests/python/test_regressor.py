@@ -36,7 +36,7 @@ def test_parameters_and_clone():
     ({"node": "cubic"}, 'node: "cubic" is not one of quadratic, linear, bilinear'),
     ({"criterion": "aic"}, 'criterion: "aic" is not one of checking, symmetric, press, kfold'),
     ({"algorithm": "subsets", "subset_size": 30, "training": 10}, None),
-    ({"criterion": "kfold", "folds": 1}, "folds must be 2 or more"),
+    ({"criterion": "kfold", "folds": 1}, "folds: must be 2 to the number of observations, 111"),
     ({"max_layers": 0}, "max_layers: Value must be >= 1!"),
 ])
 def test_modelling_choices_are_checked(parameters, message):
