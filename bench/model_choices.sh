@@ -16,7 +16,8 @@ trap 'rm -rf "$dir"' EXIT
 checking() { awk '$1 == "checking" { print $6, $5 }'; }
 
 choices=("--node linear" "--node bilinear" "--criterion symmetric" "--carry-all" "--max-layers none"
-         "--node linear --max-layers none" "--node linear --carry-all --max-layers none" "--algorithm subsets")
+         "--node linear --max-layers none" "--node linear --carry-all --max-layers none" "--algorithm subsets"
+         "--algorithm subsets --criterion symmetric" "--node bilinear --criterion symmetric")
 printf '%-10s %-22s %-48s %-22s\n' "data" "default" "best choice" "least squares, all X"
 for data in "$top"/examples/*.dat "$top"/tests/fixtures/large/*.dat; do
     name=$(basename "$data" .dat)
