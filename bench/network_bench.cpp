@@ -39,7 +39,8 @@ void BM_FirstLayer(benchmark::State& state) {
     pool.fitSettings = pathSettings(state.range(0));
     Network network;
     for (auto _ : state) benchmark::DoNotOptimize(constructLayers(*data, pool, network, 1));
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(pairNumber(maxVariables, maxVariables - 1, maxVariables)));
+    state.SetItemsProcessed(state.iterations() *
+                            static_cast<std::int64_t>(pairNumber(maxVariables, maxVariables - 1, maxVariables)));
 }
 BENCHMARK(BM_FirstLayer)->ArgName("path")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
@@ -124,7 +125,8 @@ void BM_EvaluateFortyLayersManyRows(benchmark::State& state) {
     Network network;
     constructLayers(*data, pool, network, 40);
     std::vector<VariableRow> rows(100000);
-    for (std::size_t r = 0; r < rows.size(); ++r) std::ranges::copy(data->x[1 + static_cast<int>(r % maxObservations)], rows[r].begin());
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        std::ranges::copy(data->x[1 + static_cast<int>(r % maxObservations)], rows[r].begin());
     NodeEvaluator evaluator(*network.root);
     for (auto _ : state) {
         double sum = 0;

@@ -30,7 +30,8 @@ std::string dataText(char between, const char* lineEnd, Values values, bool quot
     std::uniform_real_distribution<double> value(-100.0, 100.0);
     std::string text;
     if (header) {
-        for (int c = 1; c <= fileColumns; ++c) text += "v" + std::to_string(c) + (c == fileColumns ? lineEnd : std::string(1, between));
+        for (int c = 1; c <= fileColumns; ++c)
+            text += "v" + std::to_string(c) + (c == fileColumns ? lineEnd : std::string(1, between));
     }
     char number[32];
     for (int r = 0; r < fileRows; ++r) {
@@ -47,7 +48,9 @@ std::string dataText(char between, const char* lineEnd, Values values, bool quot
     return text;
 }
 
-Values valuesOf(const benchmark::State& state) { return state.range(0) == 0 ? Values::shortDecimal : Values::fullPrecision; }
+Values valuesOf(const benchmark::State& state) {
+    return state.range(0) == 0 ? Values::shortDecimal : Values::fullPrecision;
+}
 
 void BM_ReadProgramFormat(benchmark::State& state) {
     const std::string text = dataText(' ', "\r\n", valuesOf(state), false, false);

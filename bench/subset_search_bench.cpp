@@ -17,8 +17,9 @@ Selection selectionOf(std::int64_t criterion) {
 }
 
 void perItem(benchmark::State& state, std::uint64_t items) {
-    state.counters["per_item"] = benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(items),
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_item"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(items),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // Every subset of the first range(0) of the 24 variables of the largest data set.

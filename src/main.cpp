@@ -10,7 +10,8 @@
 int main(int argc, char* argv[]) {
     if (argc > 1) {
         std::ios::sync_with_stdio(false);
-        return morvale::runCommandLine(argc, argv, {std::cin, std::cout, std::cerr, ::isatty(2) == 1, ::isatty(1) == 1});
+        return morvale::runCommandLine(argc, argv,
+                                       {std::cin, std::cout, std::cerr, ::isatty(2) == 1, ::isatty(1) == 1});
     }
     // Nothing reaches the printer file before the first printed line; the job
     // goes to the spooler once the terminal is back to the user.

@@ -146,8 +146,10 @@ BuiltNetwork runBuild(const BuildChoices& choices, const NetworkCounts& counts,
                               "no error can be measured)");
     }
     // A network kept in memory, or saved as JSON, keeps every bit of its doubles.
-    return {std::make_unique<StoredNetwork>(StoredNetwork{counts, std::move(result.network.nodes), result.network.root, {}}),
-            std::move(observer.layerErrors), {}};
+    return {std::make_unique<StoredNetwork>(
+                StoredNetwork{counts, std::move(result.network.nodes), result.network.root, {}}),
+            std::move(observer.layerErrors),
+            {}};
 }
 
 BuiltNetwork buildFromArrays(const Matrix& x, const Vector& y, const BuildChoices& choices) {

@@ -97,7 +97,8 @@ command line for the same network.)")
             "`morvale summary` gives them: {\"training\": {\"rows\": ..., \"rmse\": ...}, \"checking\": ...}.\n"
             "The training set is training rows long, or as when the network was built.")
         .def(
-            "measure", [](const StoredNetwork& n, const Matrix& x, const Vector& y) { return measuresDict(measureRows(n, x, y)); },
+            "measure",
+            [](const StoredNetwork& n, const Matrix& x, const Vector& y) { return measuresDict(measureRows(n, x, y)); },
             py::arg("X"), py::arg("y"),
             "The same measures on every row of X and y, as for rows kept apart from the build.")
         .def("forecast", &forecastSeries, py::arg("history"), py::arg("horizon"),
@@ -107,12 +108,15 @@ command line for the same network.)")
         .def("transfer_functions", &transferFunctions, py::arg("per_path") = false,
              "The polynomial of every node, the text of `morvale functions`: each node once, or with\n"
              "per_path=True under every path to it with the path's node numbers, as the menus list them.")
-        .def("to_c", [](const StoredNetwork& n) { return code(n, CodeForm::c); },
-             "The network as a C function, the text of `morvale export --to c`.")
-        .def("to_python", [](const StoredNetwork& n) { return code(n, CodeForm::python); },
-             "The network as a Python function, the text of `morvale export --to python`.")
-        .def("to_formula", [](const StoredNetwork& n) { return code(n, CodeForm::formula); },
-             "The network as one spreadsheet formula, the text of `morvale export --to formula`.")
+        .def(
+            "to_c", [](const StoredNetwork& n) { return code(n, CodeForm::c); },
+            "The network as a C function, the text of `morvale export --to c`.")
+        .def(
+            "to_python", [](const StoredNetwork& n) { return code(n, CodeForm::python); },
+            "The network as a Python function, the text of `morvale export --to python`.")
+        .def(
+            "to_formula", [](const StoredNetwork& n) { return code(n, CodeForm::formula); },
+            "The network as one spreadsheet formula, the text of `morvale export --to formula`.")
         .def("to_json", &networkJson, "The network in JSON (doc/network-json.md), as `morvale export --to json`.")
         .def(
             "chart",
@@ -136,14 +140,18 @@ command line for the same network.)")
             "The nodes as plain data, each after its inputs and the output last: dicts with level,\n"
             "coefficients [A..F] and, on level 1, variables [i, j] (X variables from 1), above it inputs\n"
             "[i, j] (positions in this list), as the JSON form has them.")
-        .def_property_readonly("variable_count", [](const StoredNetwork& n) { return n.counts.variableCount; },
-                               "X variables of the data the network was built on.")
-        .def_property_readonly("observation_count", [](const StoredNetwork& n) { return n.counts.observationCount; },
-                               "Observations of that data.")
-        .def_property_readonly("training_count", [](const StoredNetwork& n) { return n.counts.trainingCount; },
-                               "Observations of its training set.")
-        .def_property_readonly("layer_count", [](const StoredNetwork& n) { return n.root->level; },
-                               "Layers of the network: the level of its output node.")
+        .def_property_readonly(
+            "variable_count", [](const StoredNetwork& n) { return n.counts.variableCount; },
+            "X variables of the data the network was built on.")
+        .def_property_readonly(
+            "observation_count", [](const StoredNetwork& n) { return n.counts.observationCount; },
+            "Observations of that data.")
+        .def_property_readonly(
+            "training_count", [](const StoredNetwork& n) { return n.counts.trainingCount; },
+            "Observations of its training set.")
+        .def_property_readonly(
+            "layer_count", [](const StoredNetwork& n) { return n.root->level; },
+            "Layers of the network: the level of its output node.")
         .def("__repr__",
              [](const StoredNetwork& n) {
                  return "<morvale.Network: " + std::to_string(n.root->level) + " layer(s) on " +

@@ -83,8 +83,8 @@ py::array_t<double> forecastSeries(const StoredNetwork& network, const Vector& h
     if (horizon < 1) throw py::value_error("horizon must be 1 or more");
     const std::span<const double> series(history.data(), static_cast<std::size_t>(history.shape(0)));
     if (series.size() < static_cast<std::size_t>(lags)) {
-        throw py::value_error("the history has " + std::to_string(series.size()) + " values; the network needs the last " +
-                              std::to_string(lags));
+        throw py::value_error("the history has " + std::to_string(series.size()) +
+                              " values; the network needs the last " + std::to_string(lags));
     }
     if (!std::ranges::all_of(series, [](double v) { return std::isfinite(v); })) {
         throw py::value_error("the history has a value that is not finite");

@@ -63,7 +63,8 @@ std::string distinctNodeText(const NetworkNode& node, std::uint64_t number, cons
     std::string text = output ? rule + line("   This is the output node of the Network") : "";
     text += line("                  NODE " + n) + line("  Level = " + intToText(node.level)) + "\r\n" +
             line((output ? " Y" : "(NODE " + n + ")") + polynomial) + coefficientLines(node);
-    if (node.kind == NodeKind::twoNodes) text += line(l + " = NODE " + l.substr(1) + "      and       " + r + " = NODE " + r.substr(1));
+    if (node.kind == NodeKind::twoNodes)
+        text += line(l + " = NODE " + l.substr(1) + "      and       " + r + " = NODE " + r.substr(1));
     return text + rule;
 }
 
@@ -121,7 +122,8 @@ std::string nodeBlockText(const NetworkNode& node, const NodeNumber& number) {
 std::string nodeInputsText(const NetworkNode& node, const NodeNumber& number) {
     const std::string l = number.input(false).text();
     const std::string r = number.input(true).text();
-    if (node.kind == NodeKind::twoNodes) return line("n" + l + " = NODE " + l + "      and       n" + r + " = NODE " + r) + rule;
+    if (node.kind == NodeKind::twoNodes)
+        return line("n" + l + " = NODE " + l + "      and       n" + r + " = NODE " + r) + rule;
     return line("n" + l + " = The X variable  " + variableText(node.leftVariable)) +
            line("n" + r + " = The X variable  " + variableText(node.rightVariable)) + rule;
 }
@@ -144,10 +146,12 @@ std::uint64_t transferListingLines(const NetworkNode& root) {
     for (auto node = order.rbegin(); node != order.rend(); ++node) {  // each node before its inputs
         const std::uint64_t visits = paths[*node];
         const NodeNumber& number = *node == &root ? rootNumber : inputNumber;
-        const std::uint64_t nodeLines = lineCount(nodeBlockText(**node, number)) + lineCount(nodeInputsText(**node, number));
+        const std::uint64_t nodeLines =
+            lineCount(nodeBlockText(**node, number)) + lineCount(nodeInputsText(**node, number));
         lines = saturatingSum(lines, saturatingProduct(visits, nodeLines));
         if ((*node)->kind != NodeKind::twoNodes) continue;
-        for (const NetworkNode* input : {(*node)->left, (*node)->right}) paths[input] = saturatingSum(paths[input], visits);
+        for (const NetworkNode* input : {(*node)->left, (*node)->right})
+            paths[input] = saturatingSum(paths[input], visits);
     }
     return lines;
 }

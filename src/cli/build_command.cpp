@@ -58,7 +58,8 @@ ConstructionResult searchLinearModels(const DataSet& data, const ModelArguments&
     }
     if (!quiet) {
         for (const LinearModel& best : search.bestOfSize) {
-            told.out << "Best of " << best.variables.size() << (best.variables.size() == 1 ? " variable:" : " variables:");
+            told.out << "Best of " << best.variables.size()
+                     << (best.variables.size() == 1 ? " variable:" : " variables:");
             for (int v : best.variables) told.out << " X" << v;
             told.out << ", " << criterionName(model.criterion) << " error " << realToText(best.error, 0, 7) << "\n";
         }
@@ -94,7 +95,8 @@ void runBuild(const BuildArguments& arguments, CommandStreams& streams) {
     StoppingRule options;
     applyOption(arguments.stopPercent, "--stop-percent",
                 [&](std::string_view text) { return setPercentImprovement(options, text); });
-    applyOption(arguments.minError, "--min-error", [&](std::string_view text) { return setMinimumError(options, text); });
+    applyOption(arguments.minError, "--min-error",
+                [&](std::string_view text) { return setMinimumError(options, text); });
     // The dialog's refusal gives no upper bound, which a script needs.
     if (arguments.maxLayers == "none") {
         options.maxLayers = unlimitedLayers;

@@ -53,7 +53,8 @@ void BuildReport::layerCompleted(const ConstructionState& state) {
             streams_.out << "minimum error " << realToText(state.currentMinimum, 0, 7);
         }
         if (state.layerCount > 1) {
-            streams_.out << " (layer " << state.layerCount - 1 << ": " << realToText(state.previousMinimum, 0, 7) << ")";
+            streams_.out << " (layer " << state.layerCount - 1 << ": " << realToText(state.previousMinimum, 0, 7)
+                         << ")";
         }
         streams_.out << ", " << counted(state.inputCount, "node") << " carried into the next layer\n" << std::flush;
     }
@@ -87,10 +88,11 @@ std::string BuildReport::summaryJson(int layerCount, bool endedByLayerLimit, con
     document["ended_by_layer_limit"] = endedByLayerLimit;
     nlohmann::ordered_json& layers = document["layers"] = nlohmann::ordered_json::array();
     for (const LayerOutcome& layer : layers_) {
-        layers.push_back({{"layer", layer.layer},
-                          {"minimum_error", layer.minimumError >= noBestError ? nlohmann::ordered_json()
-                                                                             : nlohmann::ordered_json(layer.minimumError)},
-                          {"nodes_carried", layer.nodesCarried}});
+        layers.push_back(
+            {{"layer", layer.layer},
+             {"minimum_error", layer.minimumError >= noBestError ? nlohmann::ordered_json()
+                                                                 : nlohmann::ordered_json(layer.minimumError)},
+             {"nodes_carried", layer.nodesCarried}});
     }
     document["fit"] = fitSummaryJson(fit);
     return document.dump(2) + "\n";

@@ -94,19 +94,21 @@ void addNetworkArgument(CLI::App& command, std::string& network) {
 
 void addDataOptions(CLI::App& command, DataArguments& arguments) {
     command.add_option("--rows", arguments.rows,
-                       "Lines taken as observations (in CSV, records after the header): all (the default) or FIRST:LAST")
+                       "Lines taken as observations (in CSV, records after the header): all (the default) or "
+                       "FIRST:LAST")
         ->type_name("A:B");
     command.add_option("--columns", arguments.columns,
                        "Positions of the X values in a line: all (the default, all but the Y) or FIRST:LAST")
         ->type_name("A:B");
-    command.add_option("--y", arguments.y, "Position of the Y value in a line (1, the default); in CSV, or its column's name")
+    command.add_option("--y", arguments.y,
+                       "Position of the Y value in a line (1, the default); in CSV, or its column's name")
         ->type_name("COLUMN");
     command.add_option("--x", arguments.x,
                        "CSV: the X columns, by name or position, separated by commas; ranges FIRST:LAST of either")
         ->type_name("LIST");
     command.add_option("--delimiter", arguments.delimiter,
-                       "Read the file as CSV with this delimiter: comma, semicolon, tab (by default CSV for a .csv name, "
-                       "TSV for .tsv)")
+                       "Read the file as CSV with this delimiter: comma, semicolon, tab (by default CSV for a .csv "
+                       "name, TSV for .tsv)")
         ->check(CLI::IsMember({"comma", "semicolon", "tab"}))
         ->type_name("D");
     command.add_flag("--no-header", arguments.noHeader, "CSV: the first record is data, not the columns' names");
@@ -140,7 +142,9 @@ void addModelOptions(CLI::App& command, ModelArguments& model) {
         ->check(CLI::Range(2, std::numeric_limits<int>::max()))
         ->type_name("K")
         ->group(group);
-    command.add_option("--seed", model.seed, "The seed of --shuffle and of the folds (1)")->type_name("S")->group(group);
+    command.add_option("--seed", model.seed, "The seed of --shuffle and of the folds (1)")
+        ->type_name("S")
+        ->group(group);
     command.add_flag("--carry-all", model.carryAll,
                      "Carry the --keep best nodes into the next layer even when their error is 1 or more")
         ->group(group);

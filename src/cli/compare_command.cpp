@@ -34,7 +34,8 @@ PositionRange observationRange(const std::string& set, const DataSet& data, cons
         return range;
     }
     const std::optional<PositionRange> range = parsePositionRange(set);
-    if (!range) throw CommandError{"--set", "\"" + set + "\" is not all, training, checking or FIRST:LAST", usageStatus};
+    if (!range)
+        throw CommandError{"--set", "\"" + set + "\" is not all, training, checking or FIRST:LAST", usageStatus};
     const int n = data.observationCount;
     if (range->first < 1 || range->first > n || range->last < range->first || range->last > n) {
         throw CommandError{"--set", "the range must lie within the observations 1.." + std::to_string(n), usageStatus};

@@ -63,7 +63,8 @@ CsvRequest csvRequest(const DataArguments& arguments, const DataNeeds& needs, co
     request.dropIncomplete = arguments.dropIncomplete;
     if (arguments.rows != "all") {
         const std::optional<PositionRange> range = parsePositionRange(arguments.rows);
-        if (!range) throw CommandError{"--rows", "\"" + arguments.rows + "\" is not all or a range FIRST:LAST", usageStatus};
+        if (!range)
+            throw CommandError{"--rows", "\"" + arguments.rows + "\" is not all or a range FIRST:LAST", usageStatus};
         if (const auto refusal = refuseRowRange(*range, std::numeric_limits<int>::max())) {
             throw CommandError{"--rows", refusal->message, usageStatus};
         }

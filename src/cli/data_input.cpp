@@ -78,7 +78,8 @@ int yPosition(const DataArguments& arguments) {
                            usageStatus};
     }
     if (error != std::errc{} || position < 1) {
-        throw CommandError{"--y", "Value " + text + " not in range 1 to " + std::to_string(std::numeric_limits<int>::max()),
+        throw CommandError{"--y",
+                           "Value " + text + " not in range 1 to " + std::to_string(std::numeric_limits<int>::max()),
                            usageStatus};
     }
     return position;

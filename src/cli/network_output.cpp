@@ -32,7 +32,8 @@ void checkNetworkOutput(const std::string& path, NetworkForm form, const Network
     }
     if (path == "-" && outIsTerminal) {
         throw CommandError{"standard output",
-                           "is a terminal: a network file is binary; redirect it, or choose --format json", usageStatus};
+                           "is a terminal: a network file is binary; redirect it, or choose --format json",
+                           usageStatus};
     }
 }
 

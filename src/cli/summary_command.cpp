@@ -25,9 +25,10 @@ void runSummary(const SummaryArguments& arguments, CommandStreams& streams) {
     refuseOutputOverInput({arguments.output}, {arguments.input.network, arguments.input.data});
     const NetworkAndData loaded = loadNetworkAndData(arguments.input, streams);
     const FitSummary summary = summarizeFit(*loaded.data, *loaded.network.root);
-    writeOutputFile(arguments.output,
-                    arguments.format == SummaryFormat::json ? fitSummaryJson(summary).dump(2) + "\n" : fitSummaryText(summary),
-                    streams.out);
+    writeOutputFile(
+        arguments.output,
+        arguments.format == SummaryFormat::json ? fitSummaryJson(summary).dump(2) + "\n" : fitSummaryText(summary),
+        streams.out);
 }
 
 }  // namespace morvale

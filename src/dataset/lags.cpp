@@ -31,7 +31,8 @@ Lags lagsOf(int everyColumn, std::span<const ColumnLag> columnLags, const Column
     for (const ColumnLag& lag : columnLags) {
         if (lag.count < 0) throw std::invalid_argument("\"" + lag.column + "\" has a negative number of past values");
         const int column = columnOf(lag.column);
-        if (listed[static_cast<std::size_t>(column)]) throw std::invalid_argument("\"" + lag.column + "\" is given twice");
+        if (listed[static_cast<std::size_t>(column)])
+            throw std::invalid_argument("\"" + lag.column + "\" is given twice");
         listed[static_cast<std::size_t>(column)] = true;
         (column == yColumn ? lags.y : lags.input[static_cast<std::size_t>(column - 1)]) = lag.count;
     }

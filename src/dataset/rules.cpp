@@ -19,7 +19,8 @@ constexpr RangeRule columnRule{" columns.", 1, "Range entered contains less than
 
 std::optional<RangeRefusal> refuseRange(const RangeRule& rule, PositionRange range, int most) {
     const auto [first, last] = range;
-    if (last < first || last < firstPosition || first < firstPosition) return RangeRefusal{true, "Bad range entered, try again."};
+    if (last < first || last < firstPosition || first < firstPosition)
+        return RangeRefusal{true, "Bad range entered, try again."};
     if (last - first + 1 > most) {
         return RangeRefusal{false, "Range entered contains more than " + intToText(most) + std::string(rule.unit)};
     }

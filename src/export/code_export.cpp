@@ -45,10 +45,13 @@ struct Inputs {
     std::vector<std::string> identifiers;  // empty without names, and in C
 
     Inputs(CodeForm form, std::int32_t count, const ColumnNames& names)
-        : form(form), count(count), names(names),
-          identifiers(form == CodeForm::c ? std::vector<std::string>{}
-                                          : inputIdentifiers(names, form == CodeForm::python ? NameRules::python
-                                                                                              : NameRules::spreadsheet)) {}
+        : form(form),
+          count(count),
+          names(names),
+          identifiers(
+              form == CodeForm::c
+                  ? std::vector<std::string>{}
+                  : inputIdentifiers(names, form == CodeForm::python ? NameRules::python : NameRules::spreadsheet)) {}
 
     std::string operator()(std::int32_t variable) const {
         if (!identifiers.empty()) return identifiers[static_cast<std::size_t>(variable - 1)];
@@ -83,7 +86,8 @@ std::string inputsText(const Inputs& inputs) {
         std::string text = "X1..X" + last + " as the parameters";
         for (std::size_t i = 0; i < inputs.identifiers.size(); ++i) {
             const std::string& name = inputs.names.x[i];
-            text += (i == 0 ? " " : ", ") + inputs.identifiers[i] + (inputs.identifiers[i] == name ? "" : " (" + name + ")");
+            text += (i == 0 ? " " : ", ") + inputs.identifiers[i] +
+                    (inputs.identifiers[i] == name ? "" : " (" + name + ")");
         }
         return text;
     }
@@ -154,14 +158,17 @@ bool needsPower(const Polynomial& polynomial) {
 
 }  // namespace
 
-std::string networkAsCode(const NetworkNode& root, std::int32_t variableCount, CodeForm form, const ColumnNames& names) {
+std::string networkAsCode(const NetworkNode& root, std::int32_t variableCount, CodeForm form,
+                          const ColumnNames& names) {
     const Inputs inputs(form, variableCount, names);
     const std::vector<const NetworkNode*> order = evaluationOrder(root);
     std::unordered_map<const NetworkNode*, std::string> nodeNames;
     std::string body;
     for (const NetworkNode* node : order) {
-        const std::string n2 = node->kind == NodeKind::twoVariables ? inputs(node->leftVariable) : nodeNames.at(node->left);
-        const std::string n3 = node->kind == NodeKind::twoVariables ? inputs(node->rightVariable) : nodeNames.at(node->right);
+        const std::string n2 =
+            node->kind == NodeKind::twoVariables ? inputs(node->leftVariable) : nodeNames.at(node->left);
+        const std::string n3 =
+            node->kind == NodeKind::twoVariables ? inputs(node->rightVariable) : nodeNames.at(node->right);
         const std::string name = nodeName(nodeNames.size() + 1);
         const std::string value = nodeText(*node, n2, n3);
         switch (form) {
@@ -191,7 +198,8 @@ std::string polynomialAsCode(const Polynomial& polynomial, std::int32_t variable
                              const ColumnNames& names) {
     const Inputs inputs(form, variableCount, names);
     std::vector<Term> terms;
-    for (const PolynomialTerm& term : polynomial) terms.push_back({term.coefficient, monomialText(term.monomial, inputs)});
+    for (const PolynomialTerm& term : polynomial)
+        terms.push_back({term.coefficient, monomialText(term.monomial, inputs)});
     const std::string what = "network multiplied out, " + std::to_string(polynomial.size()) + " term(s)";
     const std::string top = header(what, inputs, Summation::expanded);
     switch (form) {
@@ -199,8 +207,8 @@ std::string polynomialAsCode(const Polynomial& polynomial, std::int32_t variable
         return top + (needsPower(polynomial) ? powerFunction : "") + "double morvale_predict(" + inputs.parameters() +
                ")\n{\n    return " + sumText(terms, "\n        ") + ";\n}\n";
     case CodeForm::python:
-        return top + "def morvale_predict(" + inputs.parameters() + "):\n    return (" + sumText(terms, "\n            ") +
-               ")\n";
+        return top + "def morvale_predict(" + inputs.parameters() + "):\n    return (" +
+               sumText(terms, "\n            ") + ")\n";
     case CodeForm::formula:
         break;
     }

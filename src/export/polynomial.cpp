@@ -96,8 +96,10 @@ std::optional<Polynomial> expandNetwork(const NetworkNode& root, std::size_t max
     std::unordered_map<const NetworkNode*, Terms> expanded;
     try {
         for (const NetworkNode* node : evaluationOrder(root)) {
-            const Terms p = node->kind == NodeKind::twoVariables ? Expansion::variable(node->leftVariable) : expanded.at(node->left);
-            const Terms q = node->kind == NodeKind::twoVariables ? Expansion::variable(node->rightVariable) : expanded.at(node->right);
+            const Terms p = node->kind == NodeKind::twoVariables ? Expansion::variable(node->leftVariable)
+                                                                 : expanded.at(node->left);
+            const Terms q = node->kind == NodeKind::twoVariables ? Expansion::variable(node->rightVariable)
+                                                                 : expanded.at(node->right);
             Terms sum;
             if (node->a != 0) sum.emplace(Monomial{}, node->a);
             expansion.addScaled(sum, p, node->b);

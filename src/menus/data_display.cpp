@@ -30,7 +30,9 @@ std::size_t index(int i) { return static_cast<std::size_t>(i); }
 
 ColumnWidths measureColumnWidths(const DataSet& data, int decimals) {
     ColumnWidths widths{};
-    auto width = [decimals](double value) { return static_cast<std::uint8_t>(realToText(value, 0, decimals).size() + 5); };
+    auto width = [decimals](double value) {
+        return static_cast<std::uint8_t>(realToText(value, 0, decimals).size() + 5);
+    };
     widths[0] = width(data.y[1]);
     for (int v = 1; v <= data.variableCount; ++v) widths[index(v)] = width(data.x[1][index(v)]);
     return widths;

@@ -24,7 +24,8 @@ DataReadResult readDataFile(Screen& screen, DataSet& data, std::istream& file, s
     const std::string shown = shownName(name).substr(0, 27);
     writeAt(screen, 21 - static_cast<int>(shown.size()) / 2, 1, shown);
     presentNow(screen.pc);
-    const DataReadResult result = readObservations(file, selection, ReadLimits{}, data, [&screen] { presentSoon(screen.pc); });
+    const DataReadResult result =
+        readObservations(file, selection, ReadLimits{}, data, [&screen] { presentSoon(screen.pc); });
     closePopup(screen);
     return result;
 }

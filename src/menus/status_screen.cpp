@@ -48,7 +48,8 @@ void runShowInformation(Workspace& ws) {
 
     const bool usable = isUsable(ws.network);
     setColors(screen, messageColours);
-    writeAt(screen, 3, 14, usable ? "  A Neural Network has been constructed." : "A Neural Network has not been constructed.");
+    writeAt(screen, 3, 14,
+            usable ? "  A Neural Network has been constructed." : "A Neural Network has not been constructed.");
     pressAnyKey(screen);
     closePopup(screen);
 }

@@ -44,12 +44,13 @@ void allowOnly(const json& object, const std::string& where, std::initializer_li
 
 std::int64_t integer(const json& value, const std::string& where, std::int64_t low, std::int64_t high) {
     if (!value.is_number_integer()) fail(where, "must be a whole number");
-    const std::int64_t n =
-        value.is_number_unsigned() && value.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int64_t>::max())
-            ? high + 1
-            : value.get<std::int64_t>();
+    const std::int64_t n = value.is_number_unsigned() &&
+                                   value.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int64_t>::max())
+                               ? high + 1
+                               : value.get<std::int64_t>();
     if (n < low || n > high) {
-        fail(where, "must be between " + std::to_string(low) + " and " + std::to_string(high) + ", not " + value.dump());
+        fail(where,
+             "must be between " + std::to_string(low) + " and " + std::to_string(high) + ", not " + value.dump());
     }
     return n;
 }
@@ -80,7 +81,8 @@ NetworkNode readNode(const json& entry, const std::string& where, const std::vec
     node.level = static_cast<std::int16_t>(
         integer(member(entry, where, "level"), where + ".level", 1, std::numeric_limits<std::int16_t>::max()));
     const json& coefficients = member(entry, where, "coefficients");
-    if (!coefficients.is_array() || coefficients.size() != 6) fail(where + ".coefficients", "must be a list of six numbers");
+    if (!coefficients.is_array() || coefficients.size() != 6)
+        fail(where + ".coefficients", "must be a list of six numbers");
     double* const fields[] = {&node.a, &node.b, &node.c, &node.d, &node.e, &node.f};
     for (std::size_t i = 0; i < 6; ++i) {
         if (!coefficients[i].is_number()) fail(where + ".coefficients[" + std::to_string(i) + "]", "must be a number");
@@ -89,7 +91,8 @@ NetworkNode readNode(const json& entry, const std::string& where, const std::vec
     }
     if (node.level == 1) {
         allowOnly(entry, where, {"level", "coefficients", "variables"});
-        const auto [left, right] = integerPair(member(entry, where, "variables"), where + ".variables", 1, counts.variableCount);
+        const auto [left, right] =
+            integerPair(member(entry, where, "variables"), where + ".variables", 1, counts.variableCount);
         if (left >= right) fail(where + ".variables", "the first X variable must come before the second");
         node.kind = NodeKind::twoVariables;
         node.leftVariable = static_cast<std::int32_t>(left);
@@ -111,13 +114,15 @@ NetworkNode readNode(const json& entry, const std::string& where, const std::vec
 }
 
 std::string nameText(const json& value, const std::string& where) {
-    if (!value.is_string() || value.get<std::string>().empty()) fail(where, "must be a name, a string of one character or more");
+    if (!value.is_string() || value.get<std::string>().empty())
+        fail(where, "must be a name, a string of one character or more");
     return value.get<std::string>();
 }
 
 ColumnNames readNames(const json& document, std::int32_t variableCount) {
     const bool hasOutput = document.contains("outputName");
-    if (hasOutput != document.contains("variableNames")) fail("the document", "\"outputName\" and \"variableNames\" come together");
+    if (hasOutput != document.contains("variableNames"))
+        fail("the document", "\"outputName\" and \"variableNames\" come together");
     if (!hasOutput) return {};
     ColumnNames names;
     names.y = nameText(document["outputName"], "outputName");
@@ -149,7 +154,8 @@ StoredNetwork readDocument(std::string_view text) {
     allowOnly(document, "the document",
               {"format", "version", "variableCount", "observationCount", "trainingCount", "outputName", "variableNames",
                "nodes"});
-    if (member(document, "format", "format") != formatName) fail("format", std::string("must be \"") + formatName + "\"");
+    if (member(document, "format", "format") != formatName)
+        fail("format", std::string("must be \"") + formatName + "\"");
     if (member(document, "version", "version") != formatVersion) {
         fail("version", "must be " + std::to_string(formatVersion));
     }
@@ -166,7 +172,8 @@ StoredNetwork readDocument(std::string_view text) {
     stored.root = nodes.back();
     const std::size_t reachable = evaluationOrder(*stored.root).size();
     if (reachable != nodes.size()) {
-        fail("nodes", std::to_string(nodes.size() - reachable) + " node(s) are not inputs of the last node, the output");
+        fail("nodes",
+             std::to_string(nodes.size() - reachable) + " node(s) are not inputs of the last node, the output");
     }
     return stored;
 }
@@ -190,7 +197,8 @@ void writeNetworkJson(std::ostream& out, const NetworkNode& root, const NetworkC
                      [](const NetworkNode* a, const NetworkNode* b) { return a->level < b->level; });
     std::unordered_map<const NetworkNode*, std::size_t> index;
     out << "{\n  \"format\": \"" << formatName << "\",\n  \"version\": " << formatVersion
-        << ",\n  \"variableCount\": " << counts.variableCount << ",\n  \"observationCount\": " << counts.observationCount
+        << ",\n  \"variableCount\": " << counts.variableCount
+        << ",\n  \"observationCount\": " << counts.observationCount
         << ",\n  \"trainingCount\": " << counts.trainingCount;
     writeJsonNames(out, names);
     out << ",\n  \"nodes\": [";
@@ -201,8 +209,9 @@ void writeNetworkJson(std::ostream& out, const NetworkNode& root, const NetworkC
         } else {
             out << ", \"inputs\": [" << index.at(node->left) << ", " << index.at(node->right) << "]";
         }
-        out << ", \"coefficients\": [" << jsonNumber(node->a) << ", " << jsonNumber(node->b) << ", " << jsonNumber(node->c) << ", "
-            << jsonNumber(node->d) << ", " << jsonNumber(node->e) << ", " << jsonNumber(node->f) << "]}";
+        out << ", \"coefficients\": [" << jsonNumber(node->a) << ", " << jsonNumber(node->b) << ", "
+            << jsonNumber(node->c) << ", " << jsonNumber(node->d) << ", " << jsonNumber(node->e) << ", "
+            << jsonNumber(node->f) << "]}";
         index.emplace(node, index.size());
     }
     out << "\n  ]\n}\n";

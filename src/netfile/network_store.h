@@ -45,6 +45,7 @@ NetworkBytes encodeNetwork(NetworkForm form, const NetworkNode& root, const Netw
 
 // Replaces path with the network whole or not at all; the reason of a
 // failure, empty when path holds the network.
-std::string saveNetwork(const std::string& path, NetworkForm form, const NetworkNode& root, const NetworkCounts& counts);
+std::string saveNetwork(const std::string& path, NetworkForm form, const NetworkNode& root,
+                        const NetworkCounts& counts);
 
 }  // namespace morvale

@@ -82,7 +82,8 @@ NetworkBytes serializeNetwork(const NetworkNode& root, const NetworkCounts& coun
             NetworkFileRecord record;
             record.level = node->level;
             if ((node->kind == NodeKind::twoVariables) != (node->level == 1))
-                return fail(refuse(recordIndex, "a node of level " + std::to_string(node->level) + " has inputs of kind " +
+                return fail(refuse(recordIndex, "a node of level " + std::to_string(node->level) +
+                                                    " has inputs of kind " +
                                                     std::to_string(static_cast<int>(node->kind))));
             if (auto reason = encodeCoefficients(*node, record, recordIndex)) return fail(std::move(*reason));
             if (node->kind == NodeKind::twoNodes) {

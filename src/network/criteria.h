@@ -70,7 +70,7 @@ std::vector<int> foldsOf(int rows, int folds, std::uint64_t seed);
 
 struct ScoredFit {
     BasisVector coefficients;  // terms the form lacks are 0
-    double score;              // squared error relative to the squared Y it is measured on; unusableError when undefined
+    double score;  // squared error relative to the squared Y it is measured on; unusableError when undefined
 };
 
 // The candidate on columns p and q of tables.fitTable. Checking and

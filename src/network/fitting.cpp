@@ -150,8 +150,9 @@ BasisVector solveNormalEquations(const NormalMatrix& matrix, const BasisVector& 
 double candidateError(const DataTable& data, std::span<const double> outputs, int blockRows) {
     const auto difference = [&](int row) { return data.y[row] - outputs[static_cast<std::size_t>(row)]; };
     const int first = data.trainingCount + 1, last = data.observationCount;
-    return relativeError(sumByBlocks(first, last, blockRows, [&](int row) { return difference(row) * difference(row); }),
-                         sumByBlocks(first, last, blockRows, [&](int row) { return data.y[row] * data.y[row]; }));
+    return relativeError(
+        sumByBlocks(first, last, blockRows, [&](int row) { return difference(row) * difference(row); }),
+        sumByBlocks(first, last, blockRows, [&](int row) { return data.y[row] * data.y[row]; }));
 }
 
 double relativeError(double squaredError, double squaredOutput) {

@@ -217,7 +217,8 @@ CarriedChoice chooseCarried(const CandidatePool& pool, int variableCount) {
     } else {
         for (int i = 1; i <= count; ++i) consider(i);
     }
-    choice.layer.firstLayer = !choice.numbers.empty() && pool.candidateNodes[choice.numbers.front()]->kind == NodeKind::twoVariables;
+    choice.layer.firstLayer =
+        !choice.numbers.empty() && pool.candidateNodes[choice.numbers.front()]->kind == NodeKind::twoVariables;
     return choice;
 }
 

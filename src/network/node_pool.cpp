@@ -41,8 +41,9 @@ bool isVariable(std::int32_t number) { return number >= 1; }
 
 const NetworkNode* NodePool::create(const NetworkNode& value) {
     // The evaluator indexes rows by these numbers and follows these links unchecked.
-    const bool valid = value.kind == NodeKind::twoVariables ? isVariable(value.leftVariable) && isVariable(value.rightVariable)
-                                       : value.kind == NodeKind::twoNodes && value.left && value.right;
+    const bool valid = value.kind == NodeKind::twoVariables
+                           ? isVariable(value.leftVariable) && isVariable(value.rightVariable)
+                           : value.kind == NodeKind::twoNodes && value.left && value.right;
     if (!valid) throw std::invalid_argument("a network node without valid inputs");
     Slot* slot;
     if (free_.empty()) {

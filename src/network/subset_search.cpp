@@ -129,7 +129,8 @@ SubsetSearch searchSubsets(const DataTable& data, int largestSubset, const Selec
     if (subsetCount(data.variableCount, largestSubset) > subsetSearchMostModels) {
         throw std::invalid_argument("more subsets than the search tries");
     }
-    const bool scoresChecking = selection.criterion == Criterion::checking || selection.criterion == Criterion::symmetric;
+    const bool scoresChecking =
+        selection.criterion == Criterion::checking || selection.criterion == Criterion::symmetric;
     if (scoresChecking && (data.trainingCount < 1 || data.trainingCount >= data.observationCount)) {
         throw std::invalid_argument("the search needs training and checking rows");
     }

@@ -63,7 +63,8 @@ std::vector<double> centreOf(const FitSums& fit) {
 }
 
 // The block of z by z and the column of z by y of sums about a centre.
-void split(const std::vector<double>& centred, std::size_t size, std::vector<double>& gram, std::vector<double>& withY) {
+void split(const std::vector<double>& centred, std::size_t size, std::vector<double>& gram,
+           std::vector<double>& withY) {
     const std::size_t v = size - 2;
     gram.assign(v * v, 0);
     withY.assign(v, 0);

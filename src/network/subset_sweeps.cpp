@@ -41,7 +41,8 @@ SweptSums::SweptSums(const DataTable& data, const SubsetSums& sums, int largestS
     for (std::size_t i = 0; i < rowCount_; ++i) {
         const int r = static_cast<int>(i) + 1;
         sums.units.standardize(data.x[r], z);
-        for (int j = 0; j < v; ++j) rows(0, j)[i] = z[static_cast<std::size_t>(j)] - all.centre[static_cast<std::size_t>(j)];
+        for (int j = 0; j < v; ++j)
+            rows(0, j)[i] = z[static_cast<std::size_t>(j)] - all.centre[static_cast<std::size_t>(j)];
         rows(0, v)[i] = data.y[r] - sums.units.yMean - all.yCentre;
     }
 }
@@ -109,7 +110,8 @@ void SweptSums::sweep(int depth, int j) {
             const double tau = tau_[static_cast<std::size_t>(c)];
             const double across = scored[at(j, c)] - tau * scored[at(j, j)];
             for (int d = j + 1; d < width_; ++d) {
-                nextScore[at(c, d)] = scored[at(c, d)] - tau * scored[at(j, d)] - tau_[static_cast<std::size_t>(d)] * across;
+                nextScore[at(c, d)] =
+                    scored[at(c, d)] - tau * scored[at(j, d)] - tau_[static_cast<std::size_t>(d)] * across;
             }
         }
     }

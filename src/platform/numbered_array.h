@@ -56,7 +56,9 @@ public:
     std::size_t size() const { return items_.size(); }
     operator std::span<const T>() const { return items_; }
 
-    friend bool operator==(const NumberedSpan& a, const NumberedSpan& b) { return std::ranges::equal(a.items_, b.items_); }
+    friend bool operator==(const NumberedSpan& a, const NumberedSpan& b) {
+        return std::ranges::equal(a.items_, b.items_);
+    }
 
 private:
     std::span<T> items_;

@@ -30,7 +30,10 @@ struct Field {
     int first = 1;
     bool insert = false;
 
-    void redraw() { writeAt(screen, x, y, std::string_view(text).substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(width))); }
+    void redraw() {
+        writeAt(screen, x, y,
+                std::string_view(text).substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(width)));
+    }
 
     void placeCursor() {
         int column = x + pos - first;

@@ -48,13 +48,15 @@ void drawFileLine(Screen& screen, const FileEntry& entry, int line) {
     const std::size_t point = name.rfind('.');
     const bool hasExtension = point != std::string::npos && point != 0;
     const std::string base = fitted(hasExtension ? std::string_view(name).substr(0, point) : name, baseColumns);
-    const std::string extension = hasExtension ? fitted(std::string_view(name).substr(point + 1), extensionColumns) : "";
+    const std::string extension =
+        hasExtension ? fitted(std::string_view(name).substr(point + 1), extensionColumns) : "";
 
     std::tm local{};
     localtime_r(&entry.modified, &local);
     std::string text = padRight(base, baseColumns + 1) + padRight(extension, extensionColumns + 1);
     text += intToText(entry.size, 8);
-    text += intToText(local.tm_mday, 4) + "-" + monthNames[local.tm_mon + 1] + "-" + twoDigits((local.tm_year + 1900) % 100);
+    text += intToText(local.tm_mday, 4) + "-" + monthNames[local.tm_mon + 1] + "-" +
+            twoDigits((local.tm_year + 1900) % 100);
     text += intToText(local.tm_hour, 4) + ":" + twoDigits(local.tm_min);
     writeToEdge(screen, 2, line, text);
 }

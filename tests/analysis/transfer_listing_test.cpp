@@ -169,7 +169,8 @@ TEST(NodeListing, ATreeIsNumberedAsTheWalkNumbersIt) {
     for (int v = 1; v <= 8; ++v) level.push_back(pool.create(variableNode(v, v + 1, {1, 0, 0, 0, 0, 0})));
     while (level.size() > 1) {
         std::vector<const NetworkNode*> above;
-        for (std::size_t i = 0; i < level.size(); i += 2) above.push_back(pool.create(joinNode(level[i], level[i + 1], {0, 1, 1, 0, 0, 0})));
+        for (std::size_t i = 0; i < level.size(); i += 2)
+            above.push_back(pool.create(joinNode(level[i], level[i + 1], {0, 1, 1, 0, 0, 0})));
         level = above;
     }
     std::string nodes, paths;

@@ -86,7 +86,8 @@ TEST_F(AnalysisCommands, FunctionsGivesTheTransferFunctionListing) {
     EXPECT_EQ(once.status, 0) << once.err;
     auto levelLines = [](const std::string& listing) {
         std::size_t count = 0;
-        for (auto at = listing.find("  Level = "); at != std::string::npos; at = listing.find("  Level = ", at + 1)) ++count;
+        for (auto at = listing.find("  Level = "); at != std::string::npos; at = listing.find("  Level = ", at + 1))
+            ++count;
         return count;
     };
     EXPECT_EQ(levelLines(once.out), evaluationOrder(*h.ws->network.root).size());
@@ -108,7 +109,8 @@ TEST_F(AnalysisCommands, CompareChoosesTheSetsOfTheRangeMenu) {
     };
     EXPECT_EQ(rows({}).size(), 22u);
     EXPECT_EQ(rows({"--set", "training"}).back(), "15");
-    EXPECT_EQ(rows({"--set", "checking"}), (std::vector<std::string>{"observation", "16", "17", "18", "19", "20", "21"}));
+    EXPECT_EQ(rows({"--set", "checking"}),
+              (std::vector<std::string>{"observation", "16", "17", "18", "19", "20", "21"}));
     EXPECT_EQ(rows({"--set", "checking", "--training", "18"}).size(), 4u);
     EXPECT_EQ(rows({"--set", "21:21"}), (std::vector<std::string>{"observation", "21"}));
 
@@ -138,7 +140,8 @@ TEST_F(AnalysisCommands, CompareRefusesRangesOutsideTheData) {
     }
     const CliResult other = runCli({"compare", net, examplePath("trees.dat")});
     EXPECT_EQ(other.status, 1);
-    EXPECT_EQ(other.err, "morvale: " + examplePath("trees.dat") + ": has 2 X variables, the network " + net + " has 3\n");
+    EXPECT_EQ(other.err,
+              "morvale: " + examplePath("trees.dat") + ": has 2 X variables, the network " + net + " has 3\n");
 }
 
 bool isPng(const std::string& bytes, int width, int height) {

@@ -28,7 +28,8 @@ TEST(CsvInput, BuildsTheSameNetworkAsTheProgramsFormat) {
     // Y first in the .dat files, named anywhere in the CSV ones.
     for (const auto& [set, y] : {std::pair{"trees", "Volume"}, {"stackls", "stack.loss"}, {"airqual", "Ozone"}}) {
         const CliResult dat = runCli({"build", example(std::string(set) + ".dat"), "-o", dir.file("dat.json"), "-q"});
-        const CliResult csv = runCli({"build", example(std::string(set) + ".csv"), "--y", y, "-o", dir.file("csv.json"), "-q"});
+        const CliResult csv =
+            runCli({"build", example(std::string(set) + ".csv"), "--y", y, "-o", dir.file("csv.json"), "-q"});
         ASSERT_EQ(dat.status, 0) << dat.err;
         ASSERT_EQ(csv.status, 0) << csv.err;
         EXPECT_EQ(withoutNames(dir.read("csv.json")), dir.read("dat.json")) << set;
@@ -70,7 +71,8 @@ TEST(CsvInput, NamesReachEveryOutput) {
     const std::string data = example("stackls.csv");
     const std::vector<std::pair<std::vector<std::string>, std::string>> outputs = {
         {{"compare", net, data}, "Output stack.loss from Water.Temp, Acid.Conc.\n"},
-        {{"compare", net, data, "--format", "csv"}, "observation,stack.loss,computed stack.loss,error,percent_error\r\n"},
+        {{"compare", net, data, "--format", "csv"},
+         "observation,stack.loss,computed stack.loss,error,percent_error\r\n"},
         {{"predict", net, data, "--format", "csv"}, "observation,computed stack.loss\r\n"},
         {{"functions", net}, "Y = stack.loss\nX1 = Air.Flow\n"},
         {{"export", net, "--to", "python"}, "def morvale_predict(Air_Flow, Water_Temp, Acid_Conc_):\n"},
@@ -142,8 +144,9 @@ TEST(CsvInput, PredictMatchesColumnsByNameAndRefusesAFileLackingOne) {
     dir.write("short.csv", "Girth,Volume\n8.3,10.3\n");
     const CliResult lacking = runCli({"predict", net, dir.file("short.csv"), "-o", dir.file("out.txt")});
     EXPECT_EQ(lacking.status, 1);
-    EXPECT_EQ(lacking.err, "morvale: " + dir.file("short.csv") + ": an input of the network: no column is named \"Height\"; "
-                           "the columns are \"Girth\", \"Volume\"\n");
+    EXPECT_EQ(lacking.err, "morvale: " + dir.file("short.csv") +
+                               ": an input of the network: no column is named \"Height\"; "
+                               "the columns are \"Girth\", \"Volume\"\n");
     EXPECT_FALSE(std::filesystem::exists(dir.file("out.txt")));
 }
 
@@ -159,12 +162,14 @@ TEST(CsvInput, BadCellsStopTheCommandAndWriteNothing) {
 TEST(CsvInput, DropIncompleteSaysHowManyRecordsWereSkipped) {
     TempDir dir;
     std::string text = "y;a;b\n";
-    for (int i = 1; i <= 12; ++i) text += std::to_string(i * i) + ";" + std::to_string(i) + ";" + std::to_string(i % 3) + "\n";
+    for (int i = 1; i <= 12; ++i)
+        text += std::to_string(i * i) + ";" + std::to_string(i) + ";" + std::to_string(i % 3) + "\n";
     text += "NA;1;2\n4;;5\n";
     dir.write("gaps.txt", text);
     const CliResult r = runCli({"build", dir.file("gaps.txt"), "--delimiter", "semicolon", "--drop-incomplete", "-o",
                                 dir.file("net.json"), "-q"});
-    EXPECT_EQ(r.err, "morvale: " + dir.file("gaps.txt") + ": 2 records with a chosen cell empty or not a number skipped\n");
+    EXPECT_EQ(r.err,
+              "morvale: " + dir.file("gaps.txt") + ": 2 records with a chosen cell empty or not a number skipped\n");
     EXPECT_TRUE(contains(dir.read("net.json"), "\"observationCount\": 12,"));
 }
 

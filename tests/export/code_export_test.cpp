@@ -160,7 +160,8 @@ TEST(PythonExport, NamedParametersGiveTheBits) {
     const ExportedNetwork network;
     const std::string code = networkAsCode(*network.root, 4, CodeForm::python, awkwardNames);
     EXPECT_NE(code.find("def morvale_predict(Air_Flow, class_, node_1_, Air_Flow_2):"), std::string::npos) << code;
-    EXPECT_NE(code.find("Air_Flow (Air.Flow), class_ (class), node_1_ (node_1), Air_Flow_2 (Air Flow)"), std::string::npos);
+    EXPECT_NE(code.find("Air_Flow (Air.Flow), class_ (class), node_1_ (node_1), Air_Flow_2 (Air Flow)"),
+              std::string::npos);
     const std::string byKeyword = code +
                                   "\n_named = morvale_predict\n\n\ndef morvale_predict(x):\n"
                                   "    return _named(Air_Flow_2=x[3], node_1_=x[2], class_=x[1], Air_Flow=x[0])\n";
@@ -176,7 +177,9 @@ TEST(PythonExport, NamedParametersGiveTheBits) {
 TEST(CodeExport, NamesInEachForm) {
     const ExportedNetwork network;
     const std::string c = networkAsCode(*network.root, 4, CodeForm::c, awkwardNames);
-    EXPECT_NE(c.find("of stack loss; inputs X1..X4 in x[0]..x[3].\n     x[0] Air.Flow\n     x[1] class\n"), std::string::npos) << c;
+    EXPECT_NE(c.find("of stack loss; inputs X1..X4 in x[0]..x[3].\n     x[0] Air.Flow\n     x[1] class\n"),
+              std::string::npos)
+        << c;
     EXPECT_NE(c.find("double morvale_predict(const double x[])"), std::string::npos);
     const std::string formula = networkAsCode(*network.root, 4, CodeForm::formula, awkwardNames);
     EXPECT_NE(formula.find("*Air.Flow*Air.Flow"), std::string::npos) << formula;

@@ -41,7 +41,9 @@ CompiledC::~CompiledC() {
     if (library != nullptr) dlclose(library);
 }
 
-bool havePython() { return std::string(MORVALE_PYTHON).size() > 0 && !std::string(MORVALE_PYTHON).ends_with("NOTFOUND"); }
+bool havePython() {
+    return std::string(MORVALE_PYTHON).size() > 0 && !std::string(MORVALE_PYTHON).ends_with("NOTFOUND");
+}
 
 std::vector<std::string> runPython(const std::string& source, const std::vector<std::vector<double>>& rows) {
     TempDir dir;

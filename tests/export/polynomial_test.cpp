@@ -102,7 +102,8 @@ TEST(Expansion, RefusedWhenMultiplyingOutTakesTooMuchWork) {
     for (int i = 1; i <= 32; ++i) level.push_back(pool.create(joinNode(p, q, {1.0 * i, 1, 1, 1, 1, 1})));
     while (level.size() > 1) {
         std::vector<const NetworkNode*> sums;
-        for (std::size_t i = 0; i < level.size(); i += 2) sums.push_back(pool.create(joinNode(level[i], level[i + 1], {0, 1, 1, 0, 0, 0})));
+        for (std::size_t i = 0; i < level.size(); i += 2)
+            sums.push_back(pool.create(joinNode(level[i], level[i + 1], {0, 1, 1, 0, 0, 0})));
         level = sums;
     }
     EXPECT_FALSE(expandNetwork(*level.front()));

@@ -251,7 +251,8 @@ TEST_F(OutputFile, OpenFileIsClosedOnYesWithoutAnEndLine) {
         EXPECT_EQ(question.attr(52, 10), 0x71);
         EXPECT_EQ(question.text(20, 13, 8), dir.file("out.lst").substr(0, 8));
         EXPECT_EQ(h.ws->report.echoToFile(), answer != 'Y');
-        EXPECT_EQ(h.waits().back().text(valueColumn, rowOf(2), 15), answer == 'Y' ? "    - OFF -    " : "    - ON -     ");
+        EXPECT_EQ(h.waits().back().text(valueColumn, rowOf(2), 15),
+                  answer == 'Y' ? "    - OFF -    " : "    - ON -     ");
         h.ws->report.outputFile.reset();
         EXPECT_EQ(dir.read("out.lst"), "---------- Start of Output File ----------\r\n\r\n\r\n");
     }

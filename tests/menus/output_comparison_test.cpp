@@ -274,7 +274,8 @@ TEST_P(SelectedRange, RefusesWhatIsOutsideTheRangeAndAsksAgain) {
 INSTANTIATE_TEST_SUITE_P(
     Entries, SelectedRange,
     testing::Values(RowRangeCase{"accepted at once", {"5"}, {"8"}, {5, 6, 7, 8}},
-                    RowRangeCase{"both ends of the data", {"1"}, {"20"}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
+                    RowRangeCase{
+                        "both ends of the data", {"1"}, {"20"}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
                     RowRangeCase{"one row", {"20"}, {"20"}, {20}},
                     RowRangeCase{"first refused", {"0", "-1", "21", "", "1 2", " 7"}, {"7"}, {7}},
                     RowRangeCase{"last refused", {"5"}, {"4", "21", "0", "", "-5", "6"}, {5, 6}}),

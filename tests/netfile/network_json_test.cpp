@@ -41,7 +41,8 @@ TEST(JsonNetwork, RoundTripKeepsEveryNodeAndEveryBit) {
     NodeEvaluator original(root), copy(*stored.root);
     for (int i = 1; i <= 32; ++i) {
         const std::span<const double> row = h.ws->data.x[i];
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(copy.evaluate(row)), std::bit_cast<std::uint64_t>(original.evaluate(row)));
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(copy.evaluate(row)),
+                  std::bit_cast<std::uint64_t>(original.evaluate(row)));
     }
 }
 
@@ -105,34 +106,44 @@ TEST_P(JsonNetworkRefuses, WithTheReasonAndThePlace) {
 INSTANTIATE_TEST_SUITE_P(
     EveryRule, JsonNetworkRefuses,
     testing::Values(
-        BadDocument{"\"version\": 1,", "\"version\": 1", "line 4, column 17: syntax error while parsing object - unexpected string literal; expected '}'"},
-        BadDocument{"]\n}", "]\n} x", "line 12, column 3: syntax error while parsing value - invalid literal; last read: '6]}<U+000A>  ]<U+000A>} x'; expected end of input"},
+        BadDocument{"\"version\": 1,", "\"version\": 1",
+                    "line 4, column 17: syntax error while parsing object - unexpected string literal; expected '}'"},
+        BadDocument{"]\n}", "]\n} x",
+                    "line 12, column 3: syntax error while parsing value - invalid literal; last read: '6]}<U+000A>  "
+                    "]<U+000A>} x'; expected end of input"},
         BadDocument{"\"morvale network\"", "\"other\"", "format: must be \"morvale network\""},
         BadDocument{"\"version\": 1", "\"version\": 2", "version: must be 1"},
         BadDocument{"\"version\": 1,", "\"version\": 1, \"extra\": 0,", "the document: unknown member \"extra\""},
         BadDocument{"\"variableCount\": 3,", "", "variableCount: \"variableCount\" is missing"},
-        BadDocument{"\"variableCount\": 3", "\"variableCount\": 1", "variableCount: must be between 2 and 2147483647, not 1"},
+        BadDocument{"\"variableCount\": 3", "\"variableCount\": 1",
+                    "variableCount: must be between 2 and 2147483647, not 1"},
         BadDocument{"\"variableCount\": 3", "\"variableCount\": 2147483648",
                     "variableCount: must be between 2 and 2147483647, not 2147483648"},
         BadDocument{"\"observationCount\": 20", "\"observationCount\": 2147483648",
                     "observationCount: must be between 0 and 2147483647, not 2147483648"},
         BadDocument{"\"observationCount\": 20", "\"observationCount\": 18446744073709551615",
                     "observationCount: must be between 0 and 2147483647, not 18446744073709551615"},
-        BadDocument{"\"trainingCount\": 15", "\"trainingCount\": 21", "trainingCount: must be between 0 and 20, not 21"},
-        BadDocument{"\"observationCount\": 20", "\"observationCount\": 20.0", "observationCount: must be a whole number"},
+        BadDocument{"\"trainingCount\": 15", "\"trainingCount\": 21",
+                    "trainingCount: must be between 0 and 20, not 21"},
+        BadDocument{"\"observationCount\": 20", "\"observationCount\": 20.0",
+                    "observationCount: must be a whole number"},
         BadDocument{"\"nodes\": [", "\"nodes\": [], \"x\": [", "the document: unknown member \"x\""},
         BadDocument{"[1, 2], \"coefficients\": [0.1, 1, 2, 3, 4, 5]", "[1, 2], \"coefficients\": [0.1, 1, 2, 3, 4]",
                     "nodes[0].coefficients: must be a list of six numbers"},
         BadDocument{"[0.1, 1, 2, 3, 4, 5]", "[0.1, 1, 2, \"3\", 4, 5]", "nodes[0].coefficients[3]: must be a number"},
         BadDocument{"[0.1, 1, 2, 3, 4, 5]", "[0.1, 1, 2, 3, 4, 1e999]", "number overflow parsing '1e999'"},
-        BadDocument{"\"variables\": [1, 2]", "\"variables\": [2, 1]", "nodes[0].variables: the first X variable must come before the second"},
-        BadDocument{"\"variables\": [2, 3]", "\"variables\": [2, 4]", "nodes[1].variables[1]: must be between 1 and 3, not 4"},
+        BadDocument{"\"variables\": [1, 2]", "\"variables\": [2, 1]",
+                    "nodes[0].variables: the first X variable must come before the second"},
+        BadDocument{"\"variables\": [2, 3]", "\"variables\": [2, 4]",
+                    "nodes[1].variables[1]: must be between 1 and 3, not 4"},
         BadDocument{"\"variables\": [2, 3]", "\"inputs\": [2, 3]", "nodes[1]: unknown member \"inputs\""},
         BadDocument{"\"inputs\": [1, 0]", "\"inputs\": [1, 1]", "nodes[2].inputs: must name two different nodes"},
         BadDocument{"\"inputs\": [1, 0]", "\"inputs\": [1, 2]", "nodes[2].inputs[1]: must be between 0 and 1, not 2"},
         BadDocument{"\"inputs\": [1, 0]", "\"inputs\": [1]", "nodes[2].inputs: must be a list of two whole numbers"},
-        BadDocument{"{\"level\": 2, \"inputs\"", "{\"level\": 3, \"inputs\"", "nodes[2].inputs: must name two nodes of level 2"},
-        BadDocument{"{\"level\": 1, \"variables\": [1, 2]", "{\"level\": 2, \"inputs\": [0, 1]", "nodes[0].inputs: the first node must be of level 1"},
+        BadDocument{"{\"level\": 2, \"inputs\"", "{\"level\": 3, \"inputs\"",
+                    "nodes[2].inputs: must name two nodes of level 2"},
+        BadDocument{"{\"level\": 1, \"variables\": [1, 2]", "{\"level\": 2, \"inputs\": [0, 1]",
+                    "nodes[0].inputs: the first node must be of level 1"},
         BadDocument{"{\"level\": 2, \"inputs\": [1, 0], \"coefficients\": [1, 2, 3, 4, 5, 6]}",
                     "{\"level\": 2, \"inputs\": [1, 0], \"coefficients\": [1, 2, 3, 4, 5, 6]},\n"
                     "    {\"level\": 1, \"variables\": [1, 3], \"coefficients\": [1, 2, 3, 4, 5, 6]}",
@@ -141,11 +152,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadDocument{"\"nodes\": [", "\"nodes\": [], \"old\": [", "the document: unknown member \"old\""},
         BadDocument{"\"trainingCount\": 15,", "\"trainingCount\": 15, \"outputName\": \"y\",",
                     "the document: \"outputName\" and \"variableNames\" come together"},
-        BadDocument{"\"trainingCount\": 15,", "\"trainingCount\": 15, \"outputName\": \"y\", \"variableNames\": [\"a\", \"b\"],",
+        BadDocument{"\"trainingCount\": 15,",
+                    "\"trainingCount\": 15, \"outputName\": \"y\", \"variableNames\": [\"a\", \"b\"],",
                     "variableNames: must be a list of variableCount names"},
-        BadDocument{"\"trainingCount\": 15,", "\"trainingCount\": 15, \"outputName\": \"y\", \"variableNames\": [\"a\", \"b\", \"a\"],",
+        BadDocument{"\"trainingCount\": 15,",
+                    "\"trainingCount\": 15, \"outputName\": \"y\", \"variableNames\": [\"a\", \"b\", \"a\"],",
                     "variableNames[2]: names an X variable named before"},
-        BadDocument{"\"trainingCount\": 15,", "\"trainingCount\": 15, \"outputName\": \"\", \"variableNames\": [\"a\", \"b\", \"c\"],",
+        BadDocument{"\"trainingCount\": 15,",
+                    "\"trainingCount\": 15, \"outputName\": \"\", \"variableNames\": [\"a\", \"b\", \"c\"],",
                     "outputName: must be a name, a string of one character or more"}),
     [](const testing::TestParamInfo<BadDocument>& info) { return "case" + std::to_string(info.index); });
 
@@ -186,7 +200,8 @@ TEST(JsonNetwork, RefusesAnEmptyNodeListAndAnEmptyText) {
                   .reason,
               "nodes: must be a list of at least one node");
     EXPECT_EQ(parseNetworkJson("").reason,
-              "line 1, column 1: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal");
+              "line 1, column 1: syntax error while parsing value - unexpected end of input; expected '[', '{', or a "
+              "literal");
 }
 
 }  // namespace

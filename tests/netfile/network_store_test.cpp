@@ -112,8 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
         Content{"a network file of ten variables", binaryOfVariables('\n'), ""},
         Content{"a network file of 32 variables", binaryOfVariables(' '),
                 "not a valid network file: record 1: variable count 32 is outside 1..24"},
-        Content{"json", sharedJson(), ""},
-        Content{"json after blanks", " \r\n\t" + sharedJson(), ""},
+        Content{"json", sharedJson(), ""}, Content{"json after blanks", " \r\n\t" + sharedJson(), ""},
         Content{"json after a byte order mark", "\xEF\xBB\xBF" + sharedJson(), ""},
         Content{"json with a fault", "{\"format\": \"morvale network\"}",
                 "not a valid JSON network: version: \"version\" is missing"},
@@ -126,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
         Content{"plain text", "hello",
                 "not a valid network file: record 1: the file is shorter than a header (5 of 42 bytes)"},
         Content{"nothing", "", "not a valid network file: record 1: the file is shorter than a header (0 of 42 bytes)"},
-        Content{"blanks", "  \n", "not a valid network file: record 1: the file is shorter than a header (3 of 42 bytes)"}),
+        Content{"blanks", "  \n",
+                "not a valid network file: record 1: the file is shorter than a header (3 of 42 bytes)"}),
     NamedBySentence{});
 
 TEST(NetworkStore, ReadsStreamsAndFilesToTheirEnd) {
@@ -137,7 +137,8 @@ TEST(NetworkStore, ReadsStreamsAndFilesToTheirEnd) {
 
     TempDir dir;
     dir.write("cut.nwk", binary.substr(0, binary.size() - 5));
-    EXPECT_EQ(loadNetwork(dir.file("cut.nwk")).reason, "not a valid network file: record 7: cut short (37 of 42 bytes)");
+    EXPECT_EQ(loadNetwork(dir.file("cut.nwk")).reason,
+              "not a valid network file: record 7: cut short (37 of 42 bytes)");
     EXPECT_EQ(loadNetwork(dir.file("missing.nwk")).reason, "cannot open: No such file or directory");
 }
 

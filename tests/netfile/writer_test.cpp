@@ -91,7 +91,8 @@ TEST(NetworkWriter, CountsTheFileCouldNotHoldAreRefused) {
     for (const NetworkCounts& counts : refused) {
         const BuiltNetwork net = sharedNodeNetwork();
         const NetworkBytes file = serializeNetwork(*net.root, counts);
-        EXPECT_NE(file.reason, "") << counts.variableCount << " " << counts.observationCount << " " << counts.trainingCount;
+        EXPECT_NE(file.reason, "") << counts.variableCount << " " << counts.observationCount << " "
+                                   << counts.trainingCount;
     }
 }
 

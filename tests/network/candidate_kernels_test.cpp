@@ -110,7 +110,8 @@ TEST(CandidateKernels, AgreeWithTheReferenceOnHostileColumns) {
         {"constant columns", [](int r, int v) { return v <= 3 ? 3.0 : wave(r, v); }, [](int r) { return 1.0 + r % 4; }},
         {"all columns equal", [](int r, int) { return wave(r, 1); }, [](int r) { return 2 + wave(r, 1); }},
         {"everything constant", [](int, int) { return 1.0; }, [](int) { return 5.0; }},
-        {"zeros and negative zeros", [](int r, int v) { return (r + v) % 3 ? 0.0 : -0.0; }, [](int r) { return r % 2; }},
+        {"zeros and negative zeros", [](int r, int v) { return (r + v) % 3 ? 0.0 : -0.0; },
+         [](int r) { return r % 2; }},
         {"huge", [](int r, int v) { return 1e30 * wave(r, v); }, [](int r) { return 1e30 * (2 + wave(r, 2)); }},
         {"tiny", [](int r, int v) { return 1e-30 * wave(r, v); }, [](int r) { return 1e-30 * (2 + wave(r, 2)); }},
         {"denormal", [](int r, int v) { return 1e-310 * wave(r, v); }, [](int r) { return 2 + wave(r, 2); }},
@@ -121,7 +122,8 @@ TEST(CandidateKernels, AgreeWithTheReferenceOnHostileColumns) {
          [](int r) { return wave(r, 1); }},
         {"huge and tiny side by side", [](int r, int v) { return v % 2 ? 1e30 * wave(r, v) : 1e-30 * wave(r, v); },
          [](int r) { return 3 + wave(r, 5); }},
-        {"checking y all zero", [](int r, int v) { return wave(r, v); }, [](int r) { return r <= 13 ? wave(r, 7) : 0.0; }},
+        {"checking y all zero", [](int r, int v) { return wave(r, v); },
+         [](int r) { return r <= 13 ? wave(r, 7) : 0.0; }},
     };
     // 9 columns: batches of four lanes and a tail of one.
     for (const HostileCase& test : cases) {
@@ -275,9 +277,9 @@ TEST(CandidateKernels, AgreeWithTheReferenceOnTablesOfAnySize) {
                     };
                     const double squaredError = sumByBlocks(test.training + 1, test.rows, test.blockRows,
                                                             [&](int r) { return difference(r) * difference(r); });
-                    const double squaredOutput =
-                        sumByBlocks(test.training + 1, test.rows, test.blockRows,
-                                    [&](int r) { return y[static_cast<std::size_t>(r)] * y[static_cast<std::size_t>(r)]; });
+                    const double squaredOutput = sumByBlocks(test.training + 1, test.rows, test.blockRows, [&](int r) {
+                        return y[static_cast<std::size_t>(r)] * y[static_cast<std::size_t>(r)];
+                    });
                     const double actual[] = {fit.a, fit.b, fit.c, fit.d, fit.e, fit.f, fit.error};
                     const double expected[] = {k[1], k[2], k[3], k[4], k[5], k[6],
                                                relativeError(squaredError, squaredOutput)};
@@ -295,7 +297,8 @@ TEST(CandidateKernels, AgreeWithTheReferenceOnTablesOfAnySize) {
 // makes some outputs overflow on a training row only.
 TEST(CandidateKernels, FitXAndScoreTheDataAsRead) {
     std::vector<test::Observation> rows;
-    for (int r = 1; r <= 14; ++r) rows.push_back({wave(r, 0), wave(r, 1), wave(r, 2), wave(r, 3), wave(r, 4), wave(r, 5)});
+    for (int r = 1; r <= 14; ++r)
+        rows.push_back({wave(r, 0), wave(r, 1), wave(r, 2), wave(r, 3), wave(r, 4), wave(r, 5)});
     auto data = test::makeDataSet(rows, 9);
     for (int r = 1; r <= 6; ++r) {
         for (int v = 1; v <= 5; ++v) data->x[r][v] = 10.0 * r - v;

@@ -216,7 +216,8 @@ TEST(CreateNetwork, EveryPresentationShowsTheLastCandidate) {
     class Expected final : public ConstructionObserver {
     public:
         void candidateMade(const ConstructionState& state, int, int, const CandidateMade& made) override {
-            shown.push_back({intToText(made.number, 4), intToText(state.inputCount * (state.inputCount - 1) / 2 - made.number, 4),
+            shown.push_back({intToText(made.number, 4),
+                             intToText(state.inputCount * (state.inputCount - 1) / 2 - made.number, 4),
                              realToText(made.error, 15, 7), realToText(state.runningMinimum, 15, 7)});
         }
         void layerCompleted(const ConstructionState&) override {}

@@ -165,13 +165,24 @@ TEST(SolveNormalEquations, SubtractsInTheReferenceOrder) {
     };
     const Case cases[] = {
         // Row 1 of an upper triangle: (big - 1*x6) - big*x5 with x5 = x6 = 1.
-        {"back substitution from column 6 down", {{1, 5, big}, {1, 6, 1}}, {0, big, 0, 0, 0, 1, 1}, {0, 0, 0, 0, 0, 1, 1}},
+        {"back substitution from column 6 down",
+         {{1, 5, big}, {1, 6, 1}},
+         {0, big, 0, 0, 0, 1, 1},
+         {0, 0, 0, 0, 0, 1, 1}},
         // Multipliers l31 = l32 = l41 = l42 = 1; u33 = (big - big) - 1 = -1,
         // l43 = ((big - big) - 1) / u33 = 1, u44 = 2 - 1, and the forward
         // substitution of row 3 is ((big + 2) - big) - 1.
         {"decomposition and forward substitution ascending",
-         {{1, 3, big}, {2, 3, 1}, {3, 1, 1}, {3, 2, 1}, {3, 3, big}, {3, 4, 1},
-          {4, 1, 1}, {4, 2, 1}, {4, 3, big}, {4, 4, 2}},
+         {{1, 3, big},
+          {2, 3, 1},
+          {3, 1, 1},
+          {3, 2, 1},
+          {3, 3, big},
+          {3, 4, 1},
+          {4, 1, 1},
+          {4, 2, 1},
+          {4, 3, big},
+          {4, 4, 2}},
          {0, big, 1, big + 2, big + 4, 0, 0},
          {0, 0, 0, 1, 2, 0, 0}},
     };

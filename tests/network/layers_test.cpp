@@ -78,7 +78,8 @@ TEST(AddCandidate, MakesThePairsInOrderAndLinksTheirNodes) {
     auto record = [&](int p, int q, const CandidateMade& candidate) { made.emplace_back(p, q, candidate.number); };
 
     makeLayerCandidates(*data, pool, 4, true, 1, record);
-    const std::vector<std::tuple<int, int, int>> pairs{{1, 2, 1}, {1, 3, 2}, {1, 4, 3}, {2, 3, 4}, {2, 4, 5}, {3, 4, 6}};
+    const std::vector<std::tuple<int, int, int>> pairs{{1, 2, 1}, {1, 3, 2}, {1, 4, 3},
+                                                       {2, 3, 4}, {2, 4, 5}, {3, 4, 6}};
     EXPECT_EQ(made, pairs);
     ASSERT_EQ(pool.candidateCount, 6);
     for (std::size_t i = 1; i <= pairs.size(); ++i) {
@@ -243,7 +244,8 @@ TEST(LayerSelection, CarriesThePicksOfFindBestRemaining) {
         SCOPED_TRACE(variables);
         std::vector<double> layer;
         for (int i = 0; i < 276; ++i) layer.push_back(errors[which(random)]);
-        auto data = makeDataSet(std::vector<test::Observation>(10, test::Observation(static_cast<std::size_t>(variables) + 1, 1.0)), 6);
+        auto data = makeDataSet(
+            std::vector<test::Observation>(10, test::Observation(static_cast<std::size_t>(variables) + 1, 1.0)), 6);
         CandidatePool pool;
         fillLayer(pool, *data, layer);
         std::vector<int> expected;
@@ -278,7 +280,8 @@ TEST(LayerSelection, KeepingFewerCarriesTheBest) {
         fillLayer(pool, *data, {0.5, 0.3, 0.3, 0.1});
         const auto nodes = pool.candidateNodes;
         ASSERT_EQ(buildNextLayerInputs(*data, pool), static_cast<std::int16_t>(test.carried.size()));
-        for (std::size_t c = 1; c <= test.carried.size(); ++c) EXPECT_EQ(pool.layerInputs[c], nodes[test.carried[c - 1]]);
+        for (std::size_t c = 1; c <= test.carried.size(); ++c)
+            EXPECT_EQ(pool.layerInputs[c], nodes[test.carried[c - 1]]);
     }
 }
 
@@ -307,11 +310,13 @@ TEST(ReleaseUnusedNodes, EmptiesEverySlotOfAReleasedNode) {
 TEST(LayerBuilding, ALayerWithNothingBelowOneEndsTheInputs) {
     // Training y all 0: every coefficient is 0, every output 0, every error 1.
     std::vector<test::Observation> rows;
-    for (int r = 1; r <= 12; ++r) rows.push_back({r <= 8 ? 0.0 : double(r), double(r), double(r % 5), double(r * r % 7)});
+    for (int r = 1; r <= 12; ++r)
+        rows.push_back({r <= 8 ? 0.0 : double(r), double(r), double(r % 5), double(r * r % 7)});
     auto data = makeDataSet(rows, 8);
     CandidatePool pool;
     std::vector<double> errors;
-    makeLayerCandidates(*data, pool, 3, true, 1, [&](int, int, const CandidateMade& made) { errors.push_back(made.error); });
+    makeLayerCandidates(*data, pool, 3, true, 1,
+                        [&](int, int, const CandidateMade& made) { errors.push_back(made.error); });
     EXPECT_EQ(errors, std::vector<double>(3, 1.0));
     EXPECT_EQ(selectLayerBest(pool).minimum, 1.0);
     const std::int16_t inputs = buildNextLayerInputs(*data, pool);

@@ -78,8 +78,9 @@ TEST(ThreadsForLayer, OneThreadPerMillionPairRows) {
         std::size_t pairs;
         int rows, available, threads;
     };
-    for (const Case& c : {Case{45, 442, 16, 1}, Case{36, 20190, 16, 1}, Case{1225, 10000, 16, 12},
-                          Case{1225, 10000, 8, 8}, Case{4950, 100000, 16, 16}, Case{0, 0, 16, 1}, Case{1225, 10000, 1, 1}}) {
+    for (const Case& c :
+         {Case{45, 442, 16, 1}, Case{36, 20190, 16, 1}, Case{1225, 10000, 16, 12}, Case{1225, 10000, 8, 8},
+          Case{4950, 100000, 16, 16}, Case{0, 0, 16, 1}, Case{1225, 10000, 1, 1}}) {
         EXPECT_EQ(threadsForLayer(c.pairs, c.rows, c.available), c.threads) << c.pairs << " x " << c.rows;
     }
 }

@@ -101,7 +101,8 @@ TEST(ConsoleComparison, NamesTheFirstDifferingCells) {
     cellAt(actual, 2, 1) = {'X', 0x1F};
     for (int column = 10; column < 16; ++column) cellAt(actual, column, 24).attr = 0x70;
     const std::string text = test::firstDifferingCells(expected, actual);
-    EXPECT_EQ(text.substr(0, text.find('\n', 1)), "\n  (3, 2): expected char 32 ' ' attr 7, actual char 88 'X' attr 31");
+    EXPECT_EQ(text.substr(0, text.find('\n', 1)),
+              "\n  (3, 2): expected char 32 ' ' attr 7, actual char 88 'X' attr 31");
     EXPECT_NE(text.find("(14, 25)"), std::string::npos);
     EXPECT_EQ(text.find("(15, 25)"), std::string::npos);
     EXPECT_NE(text.find("... 2 more cells differ"), std::string::npos);

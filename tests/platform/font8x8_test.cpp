@@ -56,10 +56,12 @@ TEST(Font8x8, EveryPrintingCharacterHasItsOwnPicture) {
 TEST(Font8x8, TextStandsOnOneBaselineWithAGapToTheRight) {
     const std::string_view descenders = "gjpqy";
     for (int code = 0; code < 128; ++code) {
-        const bool letterOrDigit = (code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z');
+        const bool letterOrDigit =
+            (code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z');
         if (!letterOrDigit) continue;
         const auto& rows = font8x8[static_cast<std::size_t>(code)];
-        for (const std::uint8_t row : rows) EXPECT_EQ(row & 1u, 0u) << char(code) << ": the rightmost column stays blank";
+        for (const std::uint8_t row : rows)
+            EXPECT_EQ(row & 1u, 0u) << char(code) << ": the rightmost column stays blank";
         EXPECT_NE(rows[6], 0) << char(code);
         const bool descends = descenders.find(char(code)) != std::string_view::npos;
         EXPECT_EQ(rows[7] != 0, descends) << char(code);

@@ -64,12 +64,17 @@ INSTANTIATE_TEST_SUITE_P(CursorAndEditingKeys, Decodes, ::testing::Values(
     Case{"\x1b[5~", {0, 73}}, Case{"\x1b[6~", {0, 81}}, Case{"\x1b[2~", {0, 82}}, Case{"\x1b[3~", {0, 83}},
     Case{"\x1b[Z", {0, 15}}), caseName);
 
-INSTANTIATE_TEST_SUITE_P(FunctionKeys, Decodes, ::testing::Values(
-    Case{"\x1bOP", {0, 59}}, Case{"\x1bOQ", {0, 60}}, Case{"\x1bOR", {0, 61}}, Case{"\x1bOS", {0, 62}},
-    Case{"\x1b[11~", {0, 59}}, Case{"\x1b[12~", {0, 60}}, Case{"\x1b[13~", {0, 61}}, Case{"\x1b[14~", {0, 62}},
-    Case{"\x1b[[A", {0, 59}}, Case{"\x1b[[C", {0, 61}}, Case{"\x1b[[E", {0, 63}},
-    Case{"\x1b[15~", {0, 63}}, Case{"\x1b[17~", {0, 64}}, Case{"\x1b[18~", {0, 65}}, Case{"\x1b[19~", {0, 66}},
-    Case{"\x1b[20~", {0, 67}}, Case{"\x1b[21~", {0, 68}}, Case{"\x1b[23~", {0, 133}}, Case{"\x1b[24~", {0, 134}}), caseName);
+INSTANTIATE_TEST_SUITE_P(FunctionKeys, Decodes,
+                         ::testing::Values(Case{"\x1bOP", {0, 59}}, Case{"\x1bOQ", {0, 60}}, Case{"\x1bOR", {0, 61}},
+                                           Case{"\x1bOS", {0, 62}}, Case{"\x1b[11~", {0, 59}},
+                                           Case{"\x1b[12~", {0, 60}}, Case{"\x1b[13~", {0, 61}},
+                                           Case{"\x1b[14~", {0, 62}}, Case{"\x1b[[A", {0, 59}},
+                                           Case{"\x1b[[C", {0, 61}}, Case{"\x1b[[E", {0, 63}},
+                                           Case{"\x1b[15~", {0, 63}}, Case{"\x1b[17~", {0, 64}},
+                                           Case{"\x1b[18~", {0, 65}}, Case{"\x1b[19~", {0, 66}},
+                                           Case{"\x1b[20~", {0, 67}}, Case{"\x1b[21~", {0, 68}},
+                                           Case{"\x1b[23~", {0, 133}}, Case{"\x1b[24~", {0, 134}}),
+                         caseName);
 
 // Shift leaves the cursor keys alone, as on the PC; Ctrl and Alt give the
 // PC's own codes, which the program ignores.

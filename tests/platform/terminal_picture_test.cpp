@@ -117,18 +117,23 @@ TEST(PicturePlace, LargestBoxOfTheScreensShapeCentred) {
         {"symbols on 80 x 25", symbolsTarget(80, 25), {6, 0, 67, 25}},
         {"symbols on a wide terminal", symbolsTarget(200, 25), {66, 0, 67, 25}},
         {"symbols on a tall terminal", symbolsTarget(40, 50), {0, 17, 40, 15}},
-        {"sixel keeps the bottom row free", {PictureMode::sixel, ColourDepth::trueColour, {80, 25}, {10, 20}},
+        {"sixel keeps the bottom row free",
+         {PictureMode::sixel, ColourDepth::trueColour, {80, 25}, {10, 20}},
          {8, 0, 64, 24}},
-        {"kitty with square cells", {PictureMode::kitty, ColourDepth::trueColour, {100, 40}, {12, 12}},
+        {"kitty with square cells",
+         {PictureMode::kitty, ColourDepth::trueColour, {100, 40}, {12, 12}},
          {24, 0, 52, 39}},
         {"one cell", symbolsTarget(1, 1), {0, 0, 1, 1}},
         {"sixel at 1:1", {PictureMode::sixel, ColourDepth::trueColour, {100, 40}, {8, 16}}, {10, 4, 80, 30}},
-        {"sixel at twice the size", {PictureMode::sixel, ColourDepth::trueColour, {200, 70}, {8, 16}},
+        {"sixel at twice the size",
+         {PictureMode::sixel, ColourDepth::trueColour, {200, 70}, {8, 16}},
          {20, 4, 160, 60}},
-        {"no larger than the terminal shows", {PictureMode::sixel, ColourDepth::trueColour, {200, 70}, {8, 16}, {1000, 1000}},
+        {"no larger than the terminal shows",
+         {PictureMode::sixel, ColourDepth::trueColour, {200, 70}, {8, 16}, {1000, 1000}},
          {60, 19, 80, 30}},
     };
-    for (const Case& c : cases) EXPECT_EQ(placePicture(c.target, blankFramebuffer(standardGraphicsMode)), c.place) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(placePicture(c.target, blankFramebuffer(standardGraphicsMode)), c.place) << c.what;
 }
 
 Framebuffer filledPicture(int width, int height, std::uint8_t colour) {

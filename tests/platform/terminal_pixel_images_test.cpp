@@ -96,7 +96,8 @@ std::vector<std::uint8_t> fromBase64(const std::string& text) {
 TEST(KittyImage, ThePngFileInChunksAsTheProtocolSays) {
     Framebuffer picture = blankFramebuffer(standardGraphicsMode);  // noise, that the PNG file be long
     std::uint32_t seed = 1;
-    for (std::uint8_t& pixel : picture.pixels) pixel = static_cast<std::uint8_t>((seed = seed * 1103515245 + 12345) >> 28);
+    for (std::uint8_t& pixel : picture.pixels)
+        pixel = static_cast<std::uint8_t>((seed = seed * 1103515245 + 12345) >> 28);
     const std::string image = kittyImage(picture);
     const std::regex command("\x1b_G([^;]*);([^\x1b]*)\x1b\\\\");
     std::vector<std::pair<std::string, std::string>> chunks;

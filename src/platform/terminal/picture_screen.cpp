@@ -25,7 +25,8 @@ int imageRows(const PictureTarget& target) { return std::max(target.size.rows - 
 PictureSize imageSize(const PictureTarget& target, const Framebuffer& picture) {
     const CellPixels cell = cellOf(target);
     PictureSize area{std::max(target.size.columns, 1) * cell.width, imageRows(target) * cell.height};
-    if (target.limit.known()) area = {std::min(area.width, target.limit.width), std::min(area.height, target.limit.height)};
+    if (target.limit.known())
+        area = {std::min(area.width, target.limit.width), std::min(area.height, target.limit.height)};
     return shownPictureSize(picture, area);
 }
 

@@ -65,7 +65,8 @@ std::string sixelImage(const Framebuffer& picture) {
     for (int top = 0; top < picture.height; top += sixelBand) {
         std::array<bool, colourLimit> inBand{};
         const auto first = picture.pixels.begin() + std::ptrdiff_t(top) * picture.width;
-        const auto last = picture.pixels.begin() + std::ptrdiff_t(std::min(top + sixelBand, picture.height)) * picture.width;
+        const auto last =
+            picture.pixels.begin() + std::ptrdiff_t(std::min(top + sixelBand, picture.height)) * picture.width;
         std::for_each(first, last, [&](std::uint8_t colour) { inBand[colour] = true; });
         bool firstColour = true;
         for (int colour = 0; colour < colourLimit; ++colour) {
