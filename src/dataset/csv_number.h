@@ -1,5 +1,7 @@
-// Numbers of CSV and TSV cells: decimal text with a point, whatever the
-// user's locale, read as std::from_chars reads it.
+// Decimal numbers of data files, whatever the user's locale: CSV and TSV
+// cells, and the runs of the program's own format where the plain path
+// takes them. Every value is the correctly rounded double, as
+// std::from_chars gives it.
 #pragma once
 
 #include <array>
@@ -9,11 +11,17 @@
 #include <optional>
 #include <string_view>
 
+#include <fast_float/fast_float.h>
+
 namespace morvale {
 
 // Optional blanks, an optional sign, digits with an optional point, an
 // optional exponent; finite. Anything else, "NA", "NaN" and "inf" among it, is none.
 std::optional<double> parseCsvNumber(std::string_view text);
+
+// The whole text as std::from_chars reads it (a minus sign only), finite
+// and not rounded to zero from a value that is not; none otherwise.
+std::optional<double> decimalValue(std::string_view text);
 
 namespace plain_number {
 
@@ -21,13 +29,16 @@ namespace plain_number {
 // one multiplication or division rounds it as from_chars does.
 constexpr std::uint64_t exactMantissa = std::uint64_t{1} << 53;
 constexpr int maxPlainDigits = 19;  // a 64-bit mantissa holds them all
-constexpr std::array<double, 23> exactPowersOfTen = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr std::array<double, maxPlainDigits + 1> exactPowersOfTen = {
+    1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
+
+constexpr int signBit = 63;
 
 inline bool isDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 
-constexpr std::array<std::uint64_t, 9> powersOfTen = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+constexpr std::size_t wordSize = 8;
+constexpr std::array<std::uint64_t, wordSize + 1> powersOfTen = {1,      10,      100,      1000,     10000,
+                                                                  100000, 1000000, 10000000, 100000000};
 
 // The run of digits that starts the eight characters at p, cut to eight:
 // its length, and its value in value, found without a branch per digit.
@@ -50,6 +61,25 @@ inline int leadingDigits(const char* p, std::uint64_t& value) {
     return count;
 }
 
+// The digits at p appended to mantissa, eight at a time where the text has
+// room; p is left after them. Returns how many, or more than maxPlainDigits
+// without reading them all.
+inline int appendDigits(const char*& p, const char* last, std::uint64_t& mantissa) {
+    int count = 0;
+    while (last - p >= static_cast<std::ptrdiff_t>(wordSize)) {
+        std::uint64_t word = 0;
+        const int found = leadingDigits(p, word);
+        mantissa = mantissa * powersOfTen[static_cast<std::size_t>(found)] + word;
+        p += found;
+        count += found;
+        if (found < static_cast<int>(wordSize) || count > maxPlainDigits) return count;
+    }
+    for (; p < last && isDigit(*p) && count <= maxPlainDigits; ++p, ++count) {
+        mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+    }
+    return count;
+}
+
 }  // namespace plain_number
 
 // The plain number at first (no blanks, no exponent, at most 19 digits),
@@ -61,36 +91,32 @@ inline int leadingDigits(const char* p, std::uint64_t& value) {
     const char* p = first;
     const bool negative = p < last && *p == '-';
     if (p < last && (*p == '-' || *p == '+')) ++p;
+    const char* digitsStart = p;
     std::uint64_t mantissa = 0;
-    int digits = 0;
+    int digits = appendDigits(p, last, mantissa);
     int fractionDigits = 0;
-    // Room for the integer digits, a point and the fraction's first eight.
-    constexpr std::ptrdiff_t wordReach = 17;
-    std::uint64_t run = 0;
-    if (last - p >= wordReach) {
-        digits = leadingDigits(p, mantissa);
-        p += digits;
-    }
-    for (; p < last && isDigit(*p); ++p, ++digits) mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
-    if (p < last && *p == '.') {
+    if (p < last && *p == '.' && digits <= maxPlainDigits) {
         ++p;
-        if (last - p >= 8 && digits <= maxPlainDigits) {
-            fractionDigits = leadingDigits(p, run);
-            mantissa = mantissa * powersOfTen[static_cast<std::size_t>(fractionDigits)] + run;
-            p += fractionDigits;
-            digits += fractionDigits;
-        }
-        for (; p < last && isDigit(*p); ++p, ++digits, ++fractionDigits) {
-            mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+        fractionDigits = appendDigits(p, last, mantissa);
+        digits += fractionDigits;
+    }
+    if (digits == 0 || digits > maxPlainDigits || (p < last && (*p == 'e' || *p == 'E'))) return nullptr;
+    double magnitude = 0;
+    if (mantissa <= exactMantissa) {
+        magnitude = static_cast<double>(mantissa) / exactPowersOfTen[static_cast<std::size_t>(fractionDigits)];
+    } else {
+        // fast_float's own next step for a mantissa it has read, and its
+        // whole method where that step cannot decide the rounding.
+        using Binary = fast_float::binary_format<double>;
+        const fast_float::adjusted_mantissa rounded = fast_float::compute_float<Binary>(-fractionDigits, mantissa);
+        if (rounded.power2 >= 0) {
+            fast_float::to_float(false, rounded, magnitude);
+        } else {
+            fast_float::from_chars(digitsStart, p, magnitude);
         }
     }
-    if (digits == 0 || digits > maxPlainDigits || mantissa > exactMantissa ||
-        fractionDigits >= static_cast<int>(exactPowersOfTen.size())) {
-        return nullptr;
-    }
-    if (p < last && (*p == 'e' || *p == 'E')) return nullptr;
-    const double magnitude = static_cast<double>(mantissa) / exactPowersOfTen[static_cast<std::size_t>(fractionDigits)];
-    value = negative ? -magnitude : magnitude;
+    // The sign set without a branch: it is as likely one way as the other.
+    value = std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) | std::uint64_t{negative} << signBit);
     return p;
 }
 
