@@ -48,7 +48,7 @@ inline int leadingDigits(const char* p, std::uint64_t& value) {
     // Bytes come little-endian: the first character is the lowest byte.
     const std::uint64_t digits = chunk - 0x3030303030303030;
     const std::uint64_t others = ((chunk + 0x4646464646464646) | digits) & 0x8080808080808080;
-    const int count = others == 0 ? 8 : std::countr_zero(others) / 8;
+    const int count = std::countr_zero(others) / 8;  // 8 when all are digits
     if (count == 0) {
         value = 0;
         return 0;
@@ -80,6 +80,59 @@ inline int appendDigits(const char*& p, const char* last, std::uint64_t& mantiss
     return count;
 }
 
+constexpr std::uint64_t lowBits = 0x7F7F7F7F7F7F7F7F;
+constexpr std::uint64_t topBits = 0x8080808080808080;
+constexpr std::uint64_t repeated(char c) { return 0x0101010101010101 * static_cast<unsigned char>(c); }
+
+// The top bit of each byte of the word that is a digit, or a point; each
+// byte judged on its own, so the flags past the first are right too.
+inline std::uint64_t digitBytes(std::uint64_t word) {
+    const std::uint64_t low = word & lowBits;
+    return (low + (topBits - repeated('0'))) & ~(low + (topBits - repeated(static_cast<char>('9' + 1)))) & ~word & topBits;
+}
+inline std::uint64_t pointBytes(std::uint64_t word) {
+    const std::uint64_t differences = word ^ repeated('.');
+    return ~(((differences & lowBits) + lowBits) | differences) & topBits;
+}
+
+// A plain number that ends inside the eight characters at first, read from
+// one word: the sign, the point and the digits found at once and the point
+// taken out. nullptr for any other text. Most short decimals are such.
+[[gnu::always_inline]] inline const char* shortPlainNumber(const char* first, double& value) {
+    std::uint64_t word;
+    std::memcpy(&word, first, sizeof word);
+    const char lead = static_cast<char>(word & 0xFF);
+    const bool negative = lead == '-';
+    const int signLength = static_cast<int>(negative) | static_cast<int>(lead == '+');
+    const int signBits = 8 * signLength;
+    const std::uint64_t points = pointBytes(word) >> signBits;
+    const std::uint64_t body = (digitBytes(word) >> signBits) | points;
+    const int length = std::countr_zero(~body & topBits) / 8;  // the digits and points after the sign
+    if (length + signLength >= static_cast<int>(wordSize)) return nullptr;
+    const std::uint64_t ownPoints = points & ((std::uint64_t{1} << (8 * length)) - 1);
+    if ((ownPoints & (ownPoints - 1)) != 0) return nullptr;
+    std::uint64_t digits = word >> signBits;
+    int count = length;
+    int fractionDigits = 0;
+    if (ownPoints != 0) {
+        const int point = std::countr_zero(ownPoints) / 8;
+        const std::uint64_t before = (std::uint64_t{1} << (8 * point)) - 1;
+        digits = (digits & before) | ((digits >> 8) & ~before);
+        fractionDigits = length - point - 1;
+        --count;
+    }
+    const char* end = first + signLength + length;
+    if (count == 0 || *end == 'e' || *end == 'E') return nullptr;
+    // The digits moved to the top bytes, zeros before them; then pairs, fours, all of them.
+    std::uint64_t v = (digits - repeated('0')) << (8 * (static_cast<int>(wordSize) - count));
+    v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FF;
+    v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFF;
+    v = (v * 10000 + (v >> 32)) & 0xFFFFFFFF;
+    const double magnitude = static_cast<double>(v) / exactPowersOfTen[static_cast<std::size_t>(fractionDigits)];
+    value = std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) | std::uint64_t{negative} << signBit);
+    return end;
+}
+
 }  // namespace plain_number
 
 // The plain number at first (no blanks, no exponent, at most 19 digits),
@@ -88,9 +141,14 @@ inline int appendDigits(const char*& p, const char* last, std::uint64_t& mantiss
 // it reads most cells of a large file.
 [[gnu::always_inline]] inline const char* parsePlainNumber(const char* first, const char* last, double& value) {
     using namespace plain_number;
+    if (last - first >= static_cast<std::ptrdiff_t>(wordSize)) {
+        if (const char* end = shortPlainNumber(first, value)) return end;
+    }
+    if (first == last) return nullptr;
     const char* p = first;
-    const bool negative = p < last && *p == '-';
-    if (p < last && (*p == '-' || *p == '+')) ++p;
+    // The sign skipped without a branch: it is as likely there as not.
+    const bool negative = *p == '-';
+    p += static_cast<int>(negative) | static_cast<int>(*p == '+');
     const char* digitsStart = p;
     std::uint64_t mantissa = 0;
     int digits = appendDigits(p, last, mantissa);
@@ -115,7 +173,6 @@ inline int appendDigits(const char*& p, const char* last, std::uint64_t& mantiss
             fast_float::from_chars(digitsStart, p, magnitude);
         }
     }
-    // The sign set without a branch: it is as likely one way as the other.
     value = std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) | std::uint64_t{negative} << signBit);
     return p;
 }

@@ -26,13 +26,52 @@ constexpr std::size_t blockSize = std::size_t{1} << 16;
 // A number of the plain path and the character after it are always in the block.
 constexpr std::ptrdiff_t runReach = maxRunLength + 1;
 
-// The characters of a data file, read in large blocks and looked at one ahead.
+// A stream's text in large blocks; what the reader has not passed is kept
+// at the start of the next one.
+class TextBlocks {
+public:
+    explicit TextBlocks(std::streambuf& source) : source_(source), block_(blockSize) {}
+
+    struct Window {
+        const char* first;
+        const char* last;
+        bool ended;  // nothing is left in the stream beyond last
+    };
+    // The characters from first on (first lying in the window last given),
+    // at least count of them unless the text ends first.
+    Window from(const char* first, const char* last, std::ptrdiff_t count) {
+        const auto kept = static_cast<std::size_t>(last - first);
+        std::memmove(block_.data(), first, kept);
+        char* end = block_.data() + kept;
+        while (end - block_.data() < count) {
+            const std::streamsize got = source_.sgetn(end, block_.data() + block_.size() - end);
+            if (got <= 0) return {block_.data(), end, true};
+            end += got;
+        }
+        return {block_.data(), end, false};
+    }
+
+private:
+    std::streambuf& source_;
+    std::vector<char> block_;
+};
+
+// A run of the text cut to its first 64 characters.
+struct RunText {
+    std::array<char, maxRunLength> characters{};
+    std::size_t length = 0;
+    std::string_view text() const { return {characters.data(), length}; }
+};
+
+// The characters of a data file, looked at one ahead. Small and kept apart
+// from the blocks, so that its cursor stays in a register.
 class DataText {
 public:
-    DataText(std::streambuf& source, const std::function<void()>& onProgress)
-        : source_(source), onProgress_(onProgress), block_(blockSize), p_(block_.data()), end_(block_.data()) {}
+    DataText(TextBlocks& blocks, RunText& run, const std::function<void()>& onProgress)
+        : blocks_(blocks), run_(run), onProgress_(onProgress) {}
 
     int fileLine() const { return linesEnded_ + 1; }
+    long offset() const { return blockOffset_ + (p_ - blockStart_); }  // of the cursor in the text
     bool atEnd() {
         const int c = peek();
         return c < 0 || c == ctrlZ;
@@ -50,9 +89,9 @@ public:
     // run; false when the text ends first.
     bool skipToRun() {
         // Mostly one blank or tab between two numbers of a line.
+        // readNumber notes the progress for both.
         if (end_ - p_ >= 2 && isBlankInLine(p_[0]) && static_cast<unsigned char>(p_[1]) > blank) {
             ++p_;
-            noteProgress();
             return true;
         }
         while (!atEnd()) {
@@ -61,8 +100,9 @@ public:
         }
         return false;
     }
-    // The run at the cursor as a number in value, false when it is illegal;
-    // the cursor is left after it. The plain path reads most runs in place.
+    // The run at the cursor as a number in value, false when it is illegal
+    // (the run is then in the RunText); the cursor is left after it. The
+    // plain path reads most runs in place.
     bool readNumber(double& value) {
         fill(runReach);
         const char* after = parsePlainNumber(p_, end_, value);
@@ -71,17 +111,15 @@ public:
             noteProgress();
             return true;
         }
-        runLength_ = 0;
+        run_.length = 0;
         while (!atEnd() && peek() > blank) {
             const auto c = static_cast<char>(bump());
-            if (runLength_ < run_.size()) run_[runLength_++] = c;
+            if (run_.length < run_.characters.size()) run_.characters[run_.length++] = c;
         }
-        const std::optional<double> number = parseDataNumber(lastRun());
+        const std::optional<double> number = parseDataNumber(run_.text());
         value = number.value_or(0.0);
         return number.has_value();
     }
-    // The run readNumber last found illegal, cut to its first 64 characters.
-    std::string_view lastRun() const { return {run_.data(), runLength_}; }
 
 private:
     static bool isBlankInLine(char c) {
@@ -103,37 +141,48 @@ private:
         nextProgress_ += progressCharacters;
         if (onProgress_) onProgress_();
     }
-    long offset() const { return blockOffset_ + (p_ - block_.data()); }
     // At least count characters at the cursor, or all that are left.
     void fill(std::ptrdiff_t count) {
-        if (end_ - p_ >= count || sourceDone_) return;
-        const auto kept = static_cast<std::size_t>(end_ - p_);
+        if (end_ - p_ >= count || ended_) return;
         blockOffset_ = offset();
-        std::memmove(block_.data(), p_, kept);
-        p_ = block_.data();
-        end_ = block_.data() + kept;
-        while (end_ - p_ < count) {
-            const std::streamsize got = source_.sgetn(end_, block_.data() + block_.size() - end_);
-            if (got <= 0) {
-                sourceDone_ = true;
-                return;
-            }
-            end_ += got;
-        }
+        const TextBlocks::Window window = blocks_.from(p_, end_, count);
+        p_ = blockStart_ = window.first;
+        end_ = window.last;
+        ended_ = window.ended;
     }
 
-    std::streambuf& source_;
+    TextBlocks& blocks_;
+    RunText& run_;
     const std::function<void()>& onProgress_;
-    std::vector<char> block_;
-    const char* p_;
-    char* end_;
-    bool sourceDone_ = false;
+    const char* p_ = nullptr;
+    const char* end_ = nullptr;
+    const char* blockStart_ = nullptr;
+    bool ended_ = false;
     long blockOffset_ = 0;  // of the block's first character in the text
     long nextProgress_ = progressCharacters;
     int linesEnded_ = 0;  // CR, LF and CR LF each end one
-    std::array<char, maxRunLength> run_{};
-    std::size_t runLength_ = 0;
 };
+
+// The characters left in the stream, where it can tell; -1 where it cannot.
+std::streamoff charactersLeft(std::streambuf& source) {
+    const std::streamoff here = source.pubseekoff(0, std::ios::cur, std::ios::in);
+    if (here < 0) return -1;
+    const std::streamoff end = source.pubseekoff(0, std::ios::end, std::ios::in);
+    source.pubseekpos(here, std::ios::in);
+    return end < here ? -1 : end - here;
+}
+
+// Room for as many rows as lines like the first fill the text, so that a
+// large table is not copied as it grows; at most one row for every two
+// characters a value takes at the least.
+void reserveRowsLike(ObservationTable& table, long firstLineLength, std::streamoff textLength, int mostRows) {
+    constexpr long charactersPerValue = 2;
+    constexpr long marginEighths = 9;  // an eighth more than the estimate
+    if (textLength <= 0 || firstLineLength <= 0) return;
+    const long estimate = textLength / firstLineLength * marginEighths / 8 + 1;
+    const long bound = textLength / (charactersPerValue * std::max(1, table.columnCount()));
+    table.reserveRows(static_cast<int>(std::min({estimate, bound, static_cast<long>(mostRows)})));
+}
 
 }  // namespace
 
@@ -148,7 +197,10 @@ std::optional<double> parseDataNumber(std::string_view run) {
 
 DataReadResult readObservations(std::istream& stream, const DataSelection& selection, const ReadLimits& limits,
                                 DataSet& data, const std::function<void()>& onProgress) {
-    DataText text(*stream.rdbuf(), onProgress);
+    const std::streamoff textLength = charactersLeft(*stream.rdbuf());
+    TextBlocks blocks(*stream.rdbuf());
+    RunText run;
+    DataText text(blocks, run, onProgress);
     DataReadResult result;
     // Whatever a line does not fill is 0, never a value of the file read before.
     data.x.fill(0.0);
@@ -169,6 +221,7 @@ DataReadResult readObservations(std::istream& stream, const DataSelection& selec
     const bool allColumns = selection.firstColumn == noRangeChosen;
     const int wantedRows = selection.lastRow - selection.firstRow + 1;
     const int wantedX = selection.lastColumn - selection.firstColumn + 1;
+    const int yColumn = selection.yColumn;
     // The table's bound, whatever the selection asks for.
     const int xLimit = allColumns ? limits.variables : std::clamp(wantedX, 0, limits.variables);
 
@@ -204,7 +257,11 @@ DataReadResult readObservations(std::istream& stream, const DataSelection& selec
         bool yFound = false;
         bool lineComplete = false;  // its X values are all there
         bool lineDone = false;      // and its Y value, where it comes after them, too
-        while (!lineDone && !text.atLineEnd()) {
+        bool nextEndsLine = text.atLineEnd();
+        // The observation's cells, x[rowsStored][0] on, and the table's width, until the table grows.
+        double* row = observation ? &data.x[rowsStored][0] : nullptr;
+        int columns = data.x.columnCount();
+        while (!lineDone && !nextEndsLine) {
             const int runLine = text.fileLine();
             if (!text.skipToRun()) {  // only blanks were left before the end of the file
                 if (allColumns && position > 0) lineComplete = true;
@@ -217,24 +274,28 @@ DataReadResult readObservations(std::istream& stream, const DataSelection& selec
                 result.status = ReadStatus::illegalNumber;
                 result.errorLine = lineNumber;
                 result.errorColumn = position;
-                result.numberOutOfRange = decimalExponent(text.lastRun()).has_value();
+                result.numberOutOfRange = decimalExponent(run.text()).has_value();
                 return finish();
             }
-            const bool isX = position != selection.yColumn && (allColumns || position >= selection.firstColumn) &&
+            const bool isX = position != yColumn && (allColumns || position >= selection.firstColumn) &&
                              xFound < xLimit;
             if (isX) {
                 // Wide enough for the values of any line, stored or not: the
                 // last line's count becomes the data set's.
-                if (++xFound > data.x.columnCount()) data.x.grow(data.x.rowCount(), xFound);
-                if (observation) data.x[rowsStored][xFound] = value;
+                if (++xFound > columns) {
+                    data.x.grow(data.x.rowCount(), xFound);
+                    row = observation ? &data.x[rowsStored][0] : nullptr;
+                    columns = xFound;
+                }
+                if (observation) row[xFound] = value;
             }
-            if (position == selection.yColumn && observation) {
+            if (position == yColumn && observation) {
                 data.y[rowsStored] = value;
                 yFound = true;
             }
 
-            const bool nextEndsLine = text.atLineEnd();
-            const bool yPassed = allColumns || position >= selection.yColumn;
+            nextEndsLine = text.atLineEnd();
+            const bool yPassed = allColumns || position >= yColumn;
             lineComplete = allColumns ? nextEndsLine : xFound == wantedX;
             lineDone = lineComplete && yPassed;
             if (xFound == limits.variables && !nextEndsLine && yPassed) {
@@ -243,6 +304,7 @@ DataReadResult readObservations(std::istream& stream, const DataSelection& selec
             }
         }
         text.skipLine();
+        if (lineNumber == 1) reserveRowsLike(data.x, text.offset(), textLength, allRows ? limits.observations : wantedRows);
         if (observation) lineWidths.emplace_back(xFound, firstFileLine);
         if (observation && !yFound && result.yMissingLine == 0) {
             result.yMissingLine = lineNumber;
