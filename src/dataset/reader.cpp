@@ -40,8 +40,8 @@ public:
     // The characters from first on (first lying in the window last given),
     // at least count of them unless the text ends first.
     Window from(const char* first, const char* last, std::ptrdiff_t count) {
-        const auto kept = static_cast<std::size_t>(last - first);
-        std::memmove(block_.data(), first, kept);
+        const std::ptrdiff_t kept = last - first;
+        if (kept > 0) std::memmove(block_.data(), first, static_cast<std::size_t>(kept));
         char* end = block_.data() + kept;
         while (end - block_.data() < count) {
             const std::streamsize got = source_.sgetn(end, block_.data() + block_.size() - end);
