@@ -45,7 +45,7 @@ void ObservationTable::fill(double value) {
     for (int r = 0; r <= rows_; ++r) std::ranges::fill((*this)[r], value);
 }
 
-void ObservationTable::reserveRows(int rows) { cells_.reserve(cellCount(rows, columns_)); }
+void ObservationTable::reserveRows(int rows) { cells_.reserve(cellCount(rows, columnRoom_)); }
 
 DataTable::DataTable(int observations, int variables)
     : x(observations, variables), y(static_cast<std::size_t>(observations) + 1) {}

@@ -211,6 +211,15 @@ TEST(CsvNumber, ReadsDecimalTextOnly) {
     for (const auto& [text, value] : cases) EXPECT_EQ(parseCsvNumber(text), value) << text;
 }
 
+// A value a double cannot hold is not a number, one too small for it no more than one too large.
+TEST(CsvNumber, RangeAsFromChars) {
+    const std::pair<const char*, std::optional<double>> cases[] = {
+        {"1e-400", std::nullopt}, {"-2.4703282292062327e-324", std::nullopt}, {"1e309", std::nullopt},
+        {"0e-999", 0.0},          {"4e-320", 4e-320},                          {"1.7976931348623157e308", 1.7976931348623157e308},
+        {"12345678901234567890123", 12345678901234567890123.0}};
+    for (const auto& [text, value] : cases) EXPECT_EQ(parseCsvNumber(text), value) << text;
+}
+
 // The plain path must give from_chars's double for every text it takes.
 TEST(CsvNumber, PlainPathRoundsAsFromChars) {
     std::mt19937_64 random(3);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -393,6 +394,53 @@ TEST(Reader, WideLinesReadInLinearTime) {
     EXPECT_EQ(widened.data.x.columnCount(), shortLines);
     EXPECT_EQ(widened.data.x[shortLines][1], 0.0);
     EXPECT_EQ(widened.data.x[shortLines + 1][shortLines], 1000.0 + shortLines);
+}
+
+// A source that hands out a few characters a read, as a pipe may.
+struct TrickleBuffer : std::streambuf {
+    TrickleBuffer(std::string text, std::size_t piece) : text_(std::move(text)), piece_(piece) {}
+    int_type underflow() override {
+        return position_ < text_.size() ? traits_type::to_int_type(text_[position_]) : traits_type::eof();
+    }
+    int_type uflow() override {
+        return position_ < text_.size() ? traits_type::to_int_type(text_[position_++]) : traits_type::eof();
+    }
+    std::streamsize xsgetn(char* to, std::streamsize count) override {
+        const std::size_t n = std::min({static_cast<std::size_t>(count), piece_, text_.size() - position_});
+        text_.copy(to, n, position_);
+        position_ += n;
+        return static_cast<std::streamsize>(n);
+    }
+
+private:
+    std::string text_;
+    std::size_t piece_;
+    std::size_t position_ = 0;
+};
+
+// Numbers, line ends and runs cut across the blocks the text is read in
+// read as from one block, and the progress is told every 1024 characters.
+TEST(Reader, BlocksAndShortReadsChangeNothing) {
+    std::string text;
+    for (int r = 1; text.size() < 300'000; ++r) {
+        text += std::to_string(r) + " -" + std::to_string(r % 97) + ".125 1e-" + std::to_string(r % 60) +
+                (r % 7 == 0 ? " \r\n" : r % 5 == 0 ? "\n" : "\r\n") + (r % 1000 == 0 ? "0." + std::string(70, '5') + "\r\n" : "");
+    }
+    const Read whole = readUnlimited(text);
+    ASSERT_EQ(whole.result.status, S::ok);
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{3}, std::size_t{4096}}) {
+        TrickleBuffer source(text, piece);
+        std::istream in(&source);
+        DataSet data(0, 0);
+        int progress = 0;
+        const DataReadResult r = readObservations(in, DataSelection{}, noReadLimits, data, [&] { ++progress; });
+        EXPECT_EQ(r.rowsRead, whole.result.rowsRead) << piece;
+        EXPECT_EQ(r.joinedLines.count, whole.result.joinedLines.count) << piece;
+        EXPECT_EQ(r.shortLines.firstLine, whole.result.shortLines.firstLine) << piece;
+        EXPECT_TRUE(data.x == whole.data.x && data.y == whole.data.y) << piece;
+        EXPECT_GE(progress, static_cast<int>(text.size() / 1024) - 1) << piece;
+    }
+    EXPECT_GT(whole.result.joinedLines.count, 0);
 }
 
 TEST(Reader, ExamplesReadWholeWithTheDefaultOptions) {
