@@ -7,7 +7,8 @@
 #include <charconv>
 #include <cmath>
 #include <random>
-#include <sstream>
+#include <istream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -52,11 +53,34 @@ Values valuesOf(const benchmark::State& state) {
     return state.range(0) == 0 ? Values::shortDecimal : Values::fullPrecision;
 }
 
+// The text as a stream without a copy of it, as a file's stream hands its
+// blocks to the reader: an istringstream would copy the whole text first.
+class TextStream : public std::streambuf {
+public:
+    explicit TextStream(const std::string& text) {
+        char* first = const_cast<char*>(text.data());  // the stream only reads
+        setg(first, first, first + text.size());
+    }
+
+protected:
+    // A file's stream tells its length, and the reader sizes the table by it.
+    pos_type seekoff(off_type offset, std::ios_base::seekdir from, std::ios_base::openmode) override {
+        char* base = from == std::ios_base::beg ? eback() : from == std::ios_base::cur ? gptr() : egptr();
+        if (offset < eback() - base || offset > egptr() - base) return pos_type(off_type(-1));
+        setg(eback(), base + offset, egptr());
+        return pos_type(gptr() - eback());
+    }
+    pos_type seekpos(pos_type position, std::ios_base::openmode which) override {
+        return seekoff(off_type(position), std::ios_base::beg, which);
+    }
+};
+
 void BM_ReadProgramFormat(benchmark::State& state) {
     const std::string text = dataText(' ', "\r\n", valuesOf(state), false, false);
-    DataSet data(0, 0);
     for (auto _ : state) {
-        std::istringstream in(text);
+        TextStream buffer(text);
+        std::istream in(&buffer);
+        DataSet data(0, 0);  // as the command line reads a file
         benchmark::DoNotOptimize(readObservations(in, DataSelection{}, noReadLimits, data));
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));

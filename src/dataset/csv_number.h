@@ -40,24 +40,33 @@ constexpr std::size_t wordSize = 8;
 constexpr std::array<std::uint64_t, wordSize + 1> powersOfTen = {1,      10,      100,      1000,     10000,
                                                                   100000, 1000000, 10000000, 100000000};
 
+constexpr std::uint64_t topBits = 0x8080808080808080;
+constexpr std::uint64_t repeated(unsigned char c) { return 0x0101010101010101 * c; }
+
+// The top bit of each byte of the word that is not a digit, exact up to the
+// first of them: the digits below it carry and borrow nothing. Bytes come
+// little-endian, so the first character is the lowest byte.
+inline std::uint64_t nonDigitBytes(std::uint64_t word) {
+    return ((word + repeated(0x46)) | (word - repeated('0'))) & topBits;
+}
+
+// The value of the count (1 to 8) digits that start the word, found without
+// a branch per digit: the digits moved to the top bytes, zeros before them,
+// then added in pairs, fours, all eight.
+inline std::uint64_t digitsValue(std::uint64_t word, int count) {
+    std::uint64_t v = (word - repeated('0')) << (8 * (static_cast<int>(wordSize) - count));
+    v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FF;
+    v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFF;
+    return (v * 10000 + (v >> 32)) & 0xFFFFFFFF;
+}
+
 // The run of digits that starts the eight characters at p, cut to eight:
-// its length, and its value in value, found without a branch per digit.
+// its length, and its value in value.
 inline int leadingDigits(const char* p, std::uint64_t& value) {
     std::uint64_t chunk;
     std::memcpy(&chunk, p, sizeof chunk);
-    // Bytes come little-endian: the first character is the lowest byte.
-    const std::uint64_t digits = chunk - 0x3030303030303030;
-    const std::uint64_t others = ((chunk + 0x4646464646464646) | digits) & 0x8080808080808080;
-    const int count = std::countr_zero(others) / 8;  // 8 when all are digits
-    if (count == 0) {
-        value = 0;
-        return 0;
-    }
-    // The digits moved to the top bytes, zeros before them; then pairs, fours, all eight.
-    std::uint64_t v = digits << (8 * (8 - count));
-    v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FF;
-    v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFF;
-    value = (v * 10000 + (v >> 32)) & 0xFFFFFFFF;
+    const int count = std::countr_zero(nonDigitBytes(chunk)) / 8;  // 8 when all are digits
+    value = count == 0 ? 0 : digitsValue(chunk, count);
     return count;
 }
 
@@ -80,57 +89,32 @@ inline int appendDigits(const char*& p, const char* last, std::uint64_t& mantiss
     return count;
 }
 
-constexpr std::uint64_t lowBits = 0x7F7F7F7F7F7F7F7F;
-constexpr std::uint64_t topBits = 0x8080808080808080;
-constexpr std::uint64_t repeated(char c) { return 0x0101010101010101 * static_cast<unsigned char>(c); }
-
-// The top bit of each byte of the word that is a digit, or a point; each
-// byte judged on its own, so the flags past the first are right too.
-inline std::uint64_t digitBytes(std::uint64_t word) {
-    const std::uint64_t low = word & lowBits;
-    return (low + (topBits - repeated('0'))) & ~(low + (topBits - repeated(static_cast<char>('9' + 1)))) & ~word & topBits;
-}
-inline std::uint64_t pointBytes(std::uint64_t word) {
-    const std::uint64_t differences = word ^ repeated('.');
-    return ~(((differences & lowBits) + lowBits) | differences) & topBits;
-}
-
-// A plain number that ends inside the eight characters at first, read from
-// one word: the sign, the point and the digits found at once and the point
-// taken out. nullptr for any other text. Most short decimals are such.
+// A plain number that ends inside the eight characters at first, a minus
+// sign, digits and a point, read from one word. nullptr for any other text
+// (a plus sign among it). Most short decimals are such.
 [[gnu::always_inline]] inline const char* shortPlainNumber(const char* first, double& value) {
     std::uint64_t word;
     std::memcpy(&word, first, sizeof word);
-    const char lead = static_cast<char>(word & 0xFF);
-    const bool negative = lead == '-';
-    const int signLength = static_cast<int>(negative) | static_cast<int>(lead == '+');
-    const int signBits = 8 * signLength;
-    const std::uint64_t points = pointBytes(word) >> signBits;
-    const std::uint64_t body = (digitBytes(word) >> signBits) | points;
-    const int length = std::countr_zero(~body & topBits) / 8;  // the digits and points after the sign
-    if (length + signLength >= static_cast<int>(wordSize)) return nullptr;
-    const std::uint64_t ownPoints = points & ((std::uint64_t{1} << (8 * length)) - 1);
-    if ((ownPoints & (ownPoints - 1)) != 0) return nullptr;
-    std::uint64_t digits = word >> signBits;
-    int count = length;
+    const int negative = static_cast<int>((word & 0xFF) == '-');
+    const std::uint64_t afterSign = word >> (8 * negative);
+    const int wholeDigits = std::countr_zero(nonDigitBytes(afterSign)) / 8;
+    if (negative + wholeDigits + 1 >= static_cast<int>(wordSize)) return nullptr;
+    int end = negative + wholeDigits;
     int fractionDigits = 0;
-    if (ownPoints != 0) {
-        const int point = std::countr_zero(ownPoints) / 8;
-        const std::uint64_t before = (std::uint64_t{1} << (8 * point)) - 1;
-        digits = (digits & before) | ((digits >> 8) & ~before);
-        fractionDigits = length - point - 1;
-        --count;
+    std::uint64_t digits = afterSign;
+    if (static_cast<char>(afterSign >> (8 * wholeDigits)) == '.') {
+        fractionDigits = std::countr_zero(nonDigitBytes(afterSign >> (8 * (wholeDigits + 1)))) / 8;
+        end += 1 + fractionDigits;
+        if (end >= static_cast<int>(wordSize)) return nullptr;
+        const std::uint64_t whole = (std::uint64_t{1} << (8 * wholeDigits)) - 1;
+        digits = (afterSign & whole) | ((afterSign >> 8) & ~whole);  // the point taken out
     }
-    const char* end = first + signLength + length;
-    if (count == 0 || *end == 'e' || *end == 'E') return nullptr;
-    // The digits moved to the top bytes, zeros before them; then pairs, fours, all of them.
-    std::uint64_t v = (digits - repeated('0')) << (8 * (static_cast<int>(wordSize) - count));
-    v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FF;
-    v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFF;
-    v = (v * 10000 + (v >> 32)) & 0xFFFFFFFF;
-    const double magnitude = static_cast<double>(v) / exactPowersOfTen[static_cast<std::size_t>(fractionDigits)];
-    value = std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) | std::uint64_t{negative} << signBit);
-    return end;
+    const int count = wholeDigits + fractionDigits;
+    if (count == 0 || first[end] == 'e' || first[end] == 'E') return nullptr;
+    const double magnitude =
+        static_cast<double>(digitsValue(digits, count)) / exactPowersOfTen[static_cast<std::size_t>(fractionDigits)];
+    value = std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) | std::uint64_t(negative) << signBit);
+    return first + end;
 }
 
 }  // namespace plain_number

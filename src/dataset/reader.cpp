@@ -121,7 +121,34 @@ public:
         return number.has_value();
     }
 
+    // Plain numbers into cells[0..most - 1] while each comes after one blank
+    // of the line and has another blank and a run after it, so that the line
+    // goes on; returns how many, the cursor after the last. Most of a large
+    // file's values are read here.
+    int readPlainRunsInLine(double* cells, int most) {
+        constexpr std::ptrdiff_t reach = runReach + 2;  // a blank, the run, a blank and the next run's start
+        int count = 0;
+        if (end_ - p_ < 2 || !startsRun(p_)) return count;
+        while (count < most) {
+            if (end_ - p_ < reach) {
+                fill(reach);
+                if (end_ - p_ < reach) break;
+            }
+            double value = 0;
+            const char* after = parsePlainNumber(p_ + 1, end_, value);
+            if (after == nullptr || !startsRun(after)) break;
+            cells[count++] = value;
+            p_ = after;
+            noteProgress();
+        }
+        return count;
+    }
+
 private:
+    // One blank of the line, then a run.
+    static bool startsRun(const char* p) {
+        return isBlankInLine(p[0]) && static_cast<unsigned char>(p[1]) > blank;
+    }
     static bool isBlankInLine(char c) {
         const auto code = static_cast<unsigned char>(c);
         return code <= blank && code != carriageReturn && code != lineFeed && code != ctrlZ;
@@ -262,6 +289,15 @@ DataReadResult readObservations(std::istream& stream, const DataSelection& selec
         double* row = observation ? &data.x[rowsStored][0] : nullptr;
         int columns = data.x.columnCount();
         while (!lineDone && !nextEndsLine) {
+            if (allColumns && row != nullptr && position > 0) {
+                // The X values up to the Y, the table's width or the last X
+                // a line may have, where the line goes on after each.
+                const int beforeY = yColumn > position ? yColumn - position - 1 : limits.variables;
+                const int most = std::min({beforeY, columns - xFound, limits.variables - 1 - xFound});
+                const int taken = most > 0 ? text.readPlainRunsInLine(row + xFound + 1, most) : 0;
+                position += taken;
+                xFound += taken;
+            }
             const int runLine = text.fileLine();
             if (!text.skipToRun()) {  // only blanks were left before the end of the file
                 if (allColumns && position > 0) lineComplete = true;
