@@ -74,25 +74,6 @@ CsvRequest csvRequest(const DataArguments& arguments, const DataNeeds& needs, co
     return request;
 }
 
-// The whole file in one read where its size is known, in blocks from a pipe.
-std::string wholeText(const std::string& path, std::istream& in) {
-    std::string text;
-    readInput(path, in, [&](std::istream& stream) {
-        std::streambuf& buffer = *stream.rdbuf();
-        const std::streamoff size = buffer.pubseekoff(0, std::ios::end, std::ios::in);
-        if (size > 0 && buffer.pubseekoff(0, std::ios::beg, std::ios::in) == 0) {
-            text.resize(static_cast<std::size_t>(size));
-            text.resize(static_cast<std::size_t>(buffer.sgetn(text.data(), size)));
-        }
-        constexpr std::size_t blockSize = std::size_t{1} << 16;
-        std::string block(blockSize, '\0');
-        while (const std::streamsize got = buffer.sgetn(block.data(), static_cast<std::streamsize>(blockSize))) {
-            text.append(block, 0, static_cast<std::size_t>(got));
-        }
-    });
-    return text;
-}
-
 }  // namespace
 
 bool isCsvInput(const std::string& path, const DataArguments& arguments) {
@@ -102,7 +83,8 @@ bool isCsvInput(const std::string& path, const DataArguments& arguments) {
 std::unique_ptr<DataSet> loadCsv(const std::string& path, const DataArguments& arguments, const DataNeeds& needs,
                                  CommandStreams& streams) {
     const std::string subject = inputName(path);
-    const std::string text = wholeText(path, streams.in);
+    const InputText input(path, streams.in);
+    const std::string_view text = input.text();
     const CsvFormat format{delimiterOf(path, arguments), !arguments.noHeader};
     auto data = std::make_unique<DataSet>(0, 0);
     try {

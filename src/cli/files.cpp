@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "cli/command_error.h"
 #include "platform/atomic_file.h"
@@ -39,9 +38,7 @@ std::string writeFailure() {
 std::string inputName(const std::string& path) { return path == standardStream ? "standard input" : path; }
 
 std::string readInputFile(const std::string& path, std::istream& in) {
-    std::ostringstream content;
-    readInput(path, in, [&](std::istream& text) { content << text.rdbuf(); });
-    return content.str();
+    return std::string(InputText(path, in).text());
 }
 
 void readInput(const std::string& path, std::istream& in, const std::function<void(std::istream&)>& read) {
@@ -55,6 +52,34 @@ void readInput(const std::string& path, std::istream& in, const std::function<vo
     if (!file) failWithErrno(path, "cannot open");
     read(file);
     if (file.bad()) failWithErrno(path, "cannot read");
+}
+
+namespace {
+
+// The whole file in one read where its size is known, in blocks from a pipe.
+std::string wholeText(const std::string& path, std::istream& in) {
+    std::string text;
+    readInput(path, in, [&](std::istream& stream) {
+        std::streambuf& buffer = *stream.rdbuf();
+        const std::streamoff size = buffer.pubseekoff(0, std::ios::end, std::ios::in);
+        if (size > 0 && buffer.pubseekoff(0, std::ios::beg, std::ios::in) == 0) {
+            text.resize(static_cast<std::size_t>(size));
+            text.resize(static_cast<std::size_t>(buffer.sgetn(text.data(), size)));
+        }
+        constexpr std::size_t blockSize = std::size_t{1} << 16;
+        std::string block(blockSize, '\0');
+        while (const std::streamsize got = buffer.sgetn(block.data(), static_cast<std::streamsize>(blockSize))) {
+            text.append(block, 0, static_cast<std::size_t>(got));
+        }
+    });
+    return text;
+}
+
+}  // namespace
+
+InputText::InputText(const std::string& path, std::istream& in)
+    : mapping_(path == standardStream ? std::string() : path) {
+    if (!mapping_.mapped()) read_ = wholeText(path, in);
 }
 
 void writeOutputFile(const std::string& path, std::string_view content, std::ostream& out) {

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/mapped_file.h"
+
 namespace morvale {
 
 // "cannot write" with the reason errno gives, when it gives one.
@@ -18,6 +20,18 @@ std::string inputName(const std::string& path);
 // The whole file. CommandError naming it when it does not exist, is a
 // directory or cannot be read.
 std::string readInputFile(const std::string& path, std::istream& in);
+
+// The whole of an input, mapped where it is a regular file, else read (in
+// for "-"); the same errors as readInputFile.
+class InputText {
+public:
+    InputText(const std::string& path, std::istream& in);
+    std::string_view text() const { return mapping_.mapped() ? mapping_.text() : std::string_view(read_); }
+
+private:
+    MappedFile mapping_;
+    std::string read_;
+};
 
 // Hands read the file's stream (in for "-"), the same errors as readInputFile.
 void readInput(const std::string& path, std::istream& in, const std::function<void(std::istream&)>& read);
