@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "cli/cli_run.h"
+#include "support/fixture_data.h"
 #include "support/temp_dir.h"
 
 namespace morvale::test {
@@ -34,6 +35,11 @@ TEST(CsvInput, BuildsTheSameNetworkAsTheProgramsFormat) {
         ASSERT_EQ(csv.status, 0) << csv.err;
         EXPECT_EQ(withoutNames(dir.read("csv.json")), dir.read("dat.json")) << set;
         EXPECT_NE(dir.read("csv.json"), dir.read("dat.json"));
+        // A file is mapped, standard input read: the same network.
+        const CliResult piped = runCli({"build", "-", "--delimiter", "comma", "--y", y, "-o", dir.file("in.json"), "-q"},
+                                       readFile(example(std::string(set) + ".csv")));
+        ASSERT_EQ(piped.status, 0) << piped.err;
+        EXPECT_EQ(dir.read("in.json"), dir.read("csv.json")) << set;
     }
 }
 
