@@ -62,6 +62,21 @@ public:
         return true;
     }
 
+    // Unquoted plain numbers, each followed by the delimiter, into
+    // cells[0..most - 1]; returns how many, the cursor past the last one's
+    // delimiter. Most fields of a large file are read here.
+    int plainFields(double* cells, int most) {
+        int count = 0;
+        while (count < most) {
+            double value = 0;
+            const char* after = parsePlainNumber(p_, end_, value);
+            if (after == nullptr || after == end_ || *after != delimiter_) break;
+            cells[count++] = value;
+            p_ = after + 1;
+        }
+        return count;
+    }
+
     // Past the delimiter after a field: false at the end of the record.
     bool nextField() {
         if (p_ == end_ || *p_ != delimiter_) return false;
@@ -168,6 +183,16 @@ std::vector<int> fieldRoles(const ColumnChoice& columns, int columnCount) {
     return roles;
 }
 
+// Whether every field is read, the X in order: then the X fields between two
+// others of a role of their own follow one another in the row.
+bool readsEveryFieldInOrder(const std::vector<int>& roles) {
+    int x = 0;
+    for (std::size_t column = 1; column < roles.size(); ++column) {
+        if (roles[column] != yRole && roles[column] != ++x) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 char delimiterForName(std::string_view fileName) { return fileName.ends_with(".tsv") ? '\t' : ','; }
@@ -189,6 +214,7 @@ CsvReadResult readCsvObservations(std::string_view text, const CsvFormat& format
     CsvCursor cursor(text, format.delimiter);
     if (format.header && !cursor.atEnd()) skipRecord(cursor);
     const std::vector<int> roles = fieldRoles(request.columns, header.columnCount);
+    const bool inOrder = readsEveryFieldInOrder(roles);
     const int variables = static_cast<int>(request.columns.x.size());
     data.x = ObservationTable(0, variables);
     data.y = NumberedVector<double>(1);
@@ -205,7 +231,18 @@ CsvReadResult readCsvObservations(std::string_view text, const CsvFormat& format
         const int line = cursor.line();
         int column = 0;
         bool complete = true;
+        // Until a field of another kind, quoted for one, comes in the record.
+        bool plainRun = inOrder;
         do {
+            if (plainRun && column + 1 < header.columnCount && roles[static_cast<std::size_t>(column + 1)] != yRole) {
+                // The X fields up to the Y or the last field, which the steps below take.
+                const int until = request.columns.y > column ? request.columns.y : header.columnCount;
+                const int role = roles[static_cast<std::size_t>(column + 1)];
+                const int most = until - column - 1;
+                const int taken = cursor.plainFields(&row[static_cast<std::size_t>(role)], most);
+                column += taken;
+                plainRun = taken == most;
+            }
             if (++column > header.columnCount) {
                 throw CsvError(lineText(line) + " has more fields than " + firstRecordText(header) + " (" +
                                std::to_string(header.columnCount) + ")");
