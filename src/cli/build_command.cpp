@@ -13,7 +13,6 @@
 #include "network/construction_listing.h"
 #include "network/file_reals.h"
 #include "network/subset_search.h"
-#include "platform/numtext.h"
 
 namespace morvale {
 
@@ -45,10 +44,10 @@ ConstructionResult buildLayers(const BuildArguments& arguments, const Constructi
 }
 
 // The best linear model over subsets of the X variables by the criterion, as
-// a network of its output; a line for the best model of each size. The node
-// form, like the other choices of the layers, does not apply.
+// a network of its output; the best model of each size told. The node form,
+// like the other choices of the layers, does not apply.
 ConstructionResult searchLinearModels(const DataSet& data, const ModelArguments& model, NetworkDestination destination,
-                                      CommandStreams& told, bool quiet) {
+                                      BuildReport& report) {
     const Selection selection = selectionOf(model);
     SubsetSearch search;
     try {
@@ -56,15 +55,7 @@ ConstructionResult searchLinearModels(const DataSet& data, const ModelArguments&
     } catch (const std::invalid_argument& error) {
         throw CommandError{"--algorithm subsets", error.what(), usageStatus};
     }
-    if (!quiet) {
-        for (const LinearModel& best : search.bestOfSize) {
-            told.out << "Best of " << best.variables.size()
-                     << (best.variables.size() == 1 ? " variable:" : " variables:");
-            for (int v : best.variables) told.out << " X" << v;
-            told.out << ", " << criterionName(model.criterion) << " error " << realToText(best.error, 0, 7) << "\n";
-        }
-        told.out << search.modelsFitted << " models fitted\n";
-    }
+    report.subsetsSearched(search, model.criterion, data.names);
     ConstructionResult result{Network{}, 0};
     if (search.best.variables.empty()) return result;
     const NetworkNode* root = linearNetwork(search.best, data.variableCount, result.network.nodes);
@@ -122,7 +113,7 @@ void runBuild(const BuildArguments& arguments, CommandStreams& streams) {
         form == NetworkForm::json ? NetworkDestination::json : NetworkDestination::networkFile;
     const ConstructionResult built =
         arguments.model.algorithm == Algorithm::subsets
-            ? searchLinearModels(*data, arguments.model, destination, told, !textSummary)
+            ? searchLinearModels(*data, arguments.model, destination, report)
             : buildLayers(arguments, {data->table(), options, destination}, report);
     report.finished(built.layerCount);
     if (!arguments.listing.empty()) {

@@ -70,6 +70,22 @@ void BuildReport::finished(int layerCount) {
     }
 }
 
+void BuildReport::subsetsSearched(const SubsetSearch& search, Criterion criterion, const ColumnNames& names) {
+    subsetCriterion_ = criterion;
+    modelsFitted_ = search.modelsFitted;
+    for (const LinearModel& best : search.bestOfSize) {
+        SubsetOutcome& outcome = subsets_.emplace_back(SubsetOutcome{{}, best.error});
+        for (int v : best.variables) outcome.variables.push_back(variableName(names, v));
+    }
+    if (!choice_.summary) return;
+    for (const SubsetOutcome& outcome : subsets_) {
+        streams_.out << "Best of " << counted(static_cast<int>(outcome.variables.size()), "variable") << ":";
+        for (const std::string& name : outcome.variables) streams_.out << " " << name;
+        streams_.out << ", " << criterionName(criterion) << " error " << realToText(outcome.error, 0, 7) << "\n";
+    }
+    streams_.out << modelsFitted_ << " models fitted\n";
+}
+
 void BuildReport::saved(int layerCount, bool endedByLayerLimit) {
     if (!choice_.summary) return;
     const int built = static_cast<int>(layerSeconds_.size());
@@ -93,6 +109,13 @@ std::string BuildReport::summaryJson(int layerCount, bool endedByLayerLimit, con
              {"minimum_error", layer.minimumError >= noBestError ? nlohmann::ordered_json()
                                                                  : nlohmann::ordered_json(layer.minimumError)},
              {"nodes_carried", layer.nodesCarried}});
+    }
+    if (modelsFitted_ > 0) {
+        nlohmann::ordered_json& subsets = document["subsets"];
+        subsets["criterion"] = criterionName(subsetCriterion_);
+        subsets["models_fitted"] = modelsFitted_;
+        nlohmann::ordered_json& best = subsets["best_of_size"] = nlohmann::ordered_json::array();
+        for (const SubsetOutcome& outcome : subsets_) best.push_back({{"variables", outcome.variables}, {"error", outcome.error}});
     }
     document["fit"] = fitSummaryJson(fit);
     return document.dump(2) + "\n";

@@ -5,12 +5,15 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "analysis/fit_summary.h"
 #include "cli/command_line.h"
+#include "dataset/column_names.h"
 #include "network/construction.h"
+#include "network/subset_search.h"
 
 namespace morvale {
 
@@ -35,12 +38,16 @@ public:
     void candidateMade(const ConstructionState& state, int p, int q, const CandidateMade& made) override;
     void layerCompleted(const ConstructionState& state) override;
     void finished(int layerCount);
+    // The best linear model of each size, its variables by name, and the models fitted.
+    void subsetsSearched(const SubsetSearch& search, Criterion criterion, const ColumnNames& names);
     // The result, once the network is in its file: the layers kept of those
     // built, and whether only the layer limit stopped a falling error.
     void saved(int layerCount, bool endedByLayerLimit);
 
     // The summary of a build as JSON: {"layers_kept", "layers_built",
-    // "ended_by_layer_limit", "layers": [{"layer", "minimum_error", "nodes_carried"}], "fit"}.
+    // "ended_by_layer_limit", "layers": [{"layer", "minimum_error", "nodes_carried"}], "fit"},
+    // and after a search of subsets "subsets": {"criterion", "models_fitted",
+    // "best_of_size": [{"variables", "error"}]}.
     std::string summaryJson(int layerCount, bool endedByLayerLimit, const FitSummary& fit) const;
 
     const std::string& listing() const { return listing_; }
@@ -57,6 +64,13 @@ private:
     Clock::time_point start_, layerStart_, lastProgress_;
     std::vector<double> layerSeconds_;
     std::vector<LayerOutcome> layers_;
+    struct SubsetOutcome {
+        std::vector<std::string> variables;
+        double error;
+    };
+    std::vector<SubsetOutcome> subsets_;
+    std::uint64_t modelsFitted_ = 0;
+    Criterion subsetCriterion_ = Criterion::checking;
     bool progressShown_ = false;
 };
 

@@ -93,6 +93,12 @@ TEST(CsvInput, NamesReachEveryOutput) {
         EXPECT_EQ(r.status, 0) << arguments[0] << ": " << r.err;
         EXPECT_TRUE(contains(r.out, shown)) << arguments[0] << " " << arguments.back() << ":\n" << r.out;
     }
+    // The search of subsets names the variables of its models, in text and in JSON.
+    const std::vector<std::string> subsets{"build", data, "--y", "stack.loss", "-o", net, "--algorithm", "subsets"};
+    EXPECT_TRUE(contains(runCli(subsets).out, "Best of 2 variables: Air.Flow Water.Temp, checking error "));
+    std::vector<std::string> inJson = subsets;
+    inJson.insert(inJson.end(), {"--summary-format", "json"});
+    EXPECT_TRUE(contains(runCli(inJson).out, "\"variables\": [\n          \"Air.Flow\",\n          \"Water.Temp\"\n"));
 }
 
 // The modelling options read their files as the data is read, and a series' past values are named.
