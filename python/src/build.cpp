@@ -113,12 +113,8 @@ Selection selection(const BuildChoices& choices) {
 // The best linear model over subsets of the X variables by the selection's
 // criterion, as a network of its output.
 ConstructionResult searchLinearModels(const DataTable& data, int largestSubset, const Selection& selection) {
-    const SubsetSearch search = searchSubsets(data, largestSubset, selection);
-    ConstructionResult result{Network{}, 0};
-    if (search.best.variables.empty()) return result;
-    result.network.root = linearNetwork(search.best, data.variableCount, result.network.nodes);
-    result.layerCount = result.network.root->level;
-    return result;
+    return bestModelNetwork(searchSubsets(data, largestSubset, selection), data.variableCount,
+                            NetworkDestination::json);
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include "export/input_names.h"
 #include "network/construction.h"
 #include "network/construction_listing.h"
-#include "network/file_reals.h"
 #include "network/subset_search.h"
 
 namespace morvale {
@@ -56,13 +55,7 @@ ConstructionResult searchLinearModels(const DataSet& data, const ModelArguments&
         throw CommandError{"--algorithm subsets", error.what(), usageStatus};
     }
     report.subsetsSearched(search, model.criterion, data.names);
-    ConstructionResult result{Network{}, 0};
-    if (search.best.variables.empty()) return result;
-    const NetworkNode* root = linearNetwork(search.best, data.variableCount, result.network.nodes);
-    result.network.root = root;
-    result.layerCount = root->level;
-    if (destination == NetworkDestination::networkFile) result.network = roundedToFileReals(*root);
-    return result;
+    return bestModelNetwork(search, data.variableCount, destination);
 }
 
 }  // namespace

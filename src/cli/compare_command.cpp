@@ -94,10 +94,11 @@ void runCompare(const CompareArguments& arguments, CommandStreams& streams) {
     const NetworkAndData loaded = loadNetworkAndData(arguments.input, streams);
     const auto [first, last] = observationRange(arguments.set, *loaded.data, arguments.input.data);
     const std::vector<ComparisonRow> rows = compareObservations(*loaded.data, *loaded.network.root, first, last);
-    const FitSummary summary = summarizeFit(*loaded.data, *loaded.network.root);
+    // The CSV holds the rows alone, so the fit is measured only for the others.
+    const auto fit = [&] { return summarizeFit(*loaded.data, *loaded.network.root); };
     const std::string text = arguments.format == TableFormat::csv    ? comparisonCsv(rows, loaded.network.names)
-                             : arguments.format == TableFormat::json ? comparisonJson(rows, summary)
-                                                                     : comparisonText(rows, summary, loaded.network);
+                             : arguments.format == TableFormat::json ? comparisonJson(rows, fit())
+                                                                     : comparisonText(rows, fit(), loaded.network);
     writeOutputFile(arguments.output, text, streams.out);
     std::vector<int> nonFinite;
     for (const ComparisonRow& row : rows) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "network/file_reals.h"
 #include "network/fitting.h"
 #include "network/subset_factor.h"
 #include "network/subset_sweeps.h"
@@ -192,6 +193,16 @@ const NetworkNode* linearNetwork(const LinearModel& model, int variableCount, No
         level = std::move(above);
     }
     return level.front();
+}
+
+ConstructionResult bestModelNetwork(const SubsetSearch& search, int variableCount, NetworkDestination destination) {
+    ConstructionResult result{Network{}, 0};
+    if (search.best.variables.empty()) return result;
+    const NetworkNode* root = linearNetwork(search.best, variableCount, result.network.nodes);
+    result.network.root = root;
+    result.layerCount = root->level;
+    if (destination == NetworkDestination::networkFile) result.network = roundedToFileReals(*root);
+    return result;
 }
 
 }  // namespace morvale

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dataset/data_set.h"
+#include "network/construction.h"
 #include "network/criteria.h"
 #include "network/node_pool.h"
 
@@ -56,5 +57,9 @@ SubsetSearch searchSubsets(const DataTable& data, int largestSubset, const Selec
 // coefficient 0), each level above adds the nodes below in pairs, up to one
 // output node. The model needs a variable and variableCount at least 2.
 const NetworkNode* linearNetwork(const LinearModel& model, int variableCount, NodePool& pool);
+
+// The best model of the search as such a network, with its layers; rounded
+// to file reals for a network file. No root when no model could be fitted.
+ConstructionResult bestModelNetwork(const SubsetSearch& search, int variableCount, NetworkDestination destination);
 
 }  // namespace morvale
