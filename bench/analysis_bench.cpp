@@ -32,7 +32,6 @@ void BM_CompareAllObservationsFortyLayers(benchmark::State& state) {
 }
 BENCHMARK(BM_CompareAllObservationsFortyLayers)->Unit(benchmark::kMicrosecond);
 
-
 // Levels of two nodes, each on both nodes of the level below.
 const NetworkNode* deepNetwork(NodePool& pool, int levels) {
     NetworkNode left{0, 1, 0, 0, 0, 0, NodeKind::twoVariables, nullptr, nullptr, 1, 2, 1};

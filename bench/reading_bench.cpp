@@ -6,8 +6,8 @@
 
 #include <charconv>
 #include <cmath>
-#include <random>
 #include <istream>
+#include <random>
 #include <streambuf>
 #include <string>
 #include <vector>

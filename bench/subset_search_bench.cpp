@@ -12,9 +12,7 @@ namespace morvale {
 namespace {
 
 // Arg "criterion": 0 checking, 1 symmetric, 2 press, 3 kfold (5 folds).
-Selection selectionOf(std::int64_t criterion) {
-    return {NodeForm::quadratic, static_cast<Criterion>(criterion), 5, 1};
-}
+Selection selectionOf(std::int64_t criterion) { return {NodeForm::quadratic, static_cast<Criterion>(criterion), 5, 1}; }
 
 void perItem(benchmark::State& state, std::uint64_t items) {
     state.counters["per_item"] =

@@ -33,9 +33,7 @@ struct WideData {
             y[r] = 1 + row[1] * row[2] - row[3] + 0.01 * value(random);
         }
     }
-    LayerTables tables() const {
-        return {table.data(), table.data(), stride, y.data(), training, rows, columns};
-    }
+    LayerTables tables() const { return {table.data(), table.data(), stride, y.data(), training, rows, columns}; }
 };
 
 // Arg: threads, 0 for all of them.

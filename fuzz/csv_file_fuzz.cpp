@@ -27,12 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const CsvHeader header = readCsvHeader(text, format);
         CsvRequest request;
         request.dropIncomplete = (flags & 8) != 0;
-        request.columns.y = (flags & 16) != 0 ? 0 : chooseColumn(std::to_string(1 + data[1] % 8), header.names,
-                                                                 header.columnCount);
+        request.columns.y =
+            (flags & 16) != 0 ? 0 : chooseColumn(std::to_string(1 + data[1] % 8), header.names, header.columnCount);
         // Every other column, or a range of positions from the option bytes.
-        const std::string list = (flags & 32) != 0 ? std::to_string(1 + data[2] % 8) + ":" +
-                                                         std::to_string(1 + data[2] % 8 + data[3] % 8)
-                                                   : "all";
+        const std::string list =
+            (flags & 32) != 0 ? std::to_string(1 + data[2] % 8) + ":" + std::to_string(1 + data[2] % 8 + data[3] % 8)
+                              : "all";
         request.columns.x = chooseColumns(list, header.names, header.columnCount, request.columns.y);
         if ((flags & 64) != 0) {
             request.firstRow = 1 + data[3] % 16;

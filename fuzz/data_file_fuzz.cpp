@@ -14,8 +14,8 @@ namespace {
 
 // A row or column range the dialog accepts: all, or first..last with at
 // least minimum and at most maximum entries.
-void chooseRange(std::uint8_t mode, std::uint8_t start, std::uint8_t span, int minimum, int maximum,
-                 int& first, int& last) {
+void chooseRange(std::uint8_t mode, std::uint8_t start, std::uint8_t span, int minimum, int maximum, int& first,
+                 int& last) {
     if (mode % 2 == 0) return;
     first = 1 + start % 200;
     last = first + minimum - 1 + span % (maximum - minimum + 1);

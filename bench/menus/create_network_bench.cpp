@@ -27,9 +27,8 @@ void runConstruction(benchmark::State& state, void (*fill)(DataSet&), std::int16
         layers = percentImprovement < 0 ? maxLayers : ws->network.root ? ws->network.root->level : 0;
     }
     state.counters["layers"] = layers;
-    state.counters["per_layer"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * layers, benchmark::Counter::kIsRate |
-                                                                                 benchmark::Counter::kInvert);
+    state.counters["per_layer"] = benchmark::Counter(static_cast<double>(state.iterations()) * layers,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_CreateNetworkDefaultOptions(benchmark::State& state) { runConstruction(state, fillFullDataSet, 6); }

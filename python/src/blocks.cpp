@@ -167,10 +167,9 @@ void bindBlocks(py::module_& m) {
         [](int observations, int training, int blockRows, int variables, py::object trainingSums,
            py::object checkingSums, py::object carry, double stopPercent, double minError, int maxLayers,
            std::optional<int> keep, std::optional<int> threads, py::object callback) {
-            BuiltNetwork built = fitBlocked(observations, training, blockRows, variables, std::move(trainingSums),
-                                            std::move(checkingSums), std::move(carry),
-                                            {training, stopPercent, minError, maxLayers, keep, threads,
-                                             std::move(callback)});
+            BuiltNetwork built = fitBlocked(
+                observations, training, blockRows, variables, std::move(trainingSums), std::move(checkingSums),
+                std::move(carry), {training, stopPercent, minError, maxLayers, keep, threads, std::move(callback)});
             return py::make_tuple(std::move(built.network), built.layerErrors);
         },
         py::arg("observations"), py::arg("training"), py::arg("block_rows"), py::arg("variables"),

@@ -1,7 +1,7 @@
 #include "build.h"
 
-#include <chrono>
 #include <charconv>
+#include <chrono>
 #include <limits>
 #include <span>
 #include <thread>
@@ -138,8 +138,9 @@ BuiltNetwork runBuild(const BuildChoices& choices, const NetworkCounts& counts,
         result = construction(observer);
     }
     if (!isUsable(result.network)) {
-        throw py::value_error("no network: no layer had a usable candidate (where every Y of the checking rows is 0, "
-                              "no error can be measured)");
+        throw py::value_error(
+            "no network: no layer had a usable candidate (where every Y of the checking rows is 0, "
+            "no error can be measured)");
     }
     // A network kept in memory, or saved as JSON, keeps every bit of its doubles.
     return {std::make_unique<StoredNetwork>(

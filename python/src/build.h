@@ -1,9 +1,9 @@
 // Building a network from arrays, as `morvale build` builds one from a file.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,9 +25,9 @@ struct BuildChoices {
     double stopPercent = 0.0;
     double minError = 0.0;
     std::optional<int> maxLayers = 6;  // none: until the rest of the rule stops
-    std::optional<int> keep;     // as many as there are X variables when none
-    std::optional<int> threads;  // every core when none
-    py::object callback;         // callback(layer, error) after each layer, or None
+    std::optional<int> keep;           // as many as there are X variables when none
+    std::optional<int> threads;        // every core when none
+    py::object callback;               // callback(layer, error) after each layer, or None
     // The choices beyond the menus, as `morvale build` names them.
     std::string node = "quadratic";
     std::string criterion = "checking";

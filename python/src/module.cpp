@@ -170,11 +170,11 @@ void bindBuild(py::module_& m) {
            std::optional<int> maxLayers, std::optional<int> keep, std::optional<int> threads, py::object callback,
            std::string node, std::string criterion, int folds, std::uint64_t seed, bool carryAll, int blockRows,
            bool shuffle, int every, std::string algorithm, int subsetSize) {
-            BuiltNetwork built = buildFromArrays(
-                x, y,
-                {training, stopPercent, minError, maxLayers, keep, threads, std::move(callback),
-                 std::move(node), std::move(criterion), folds, seed, carryAll, blockRows, shuffle, every,
-                 std::move(algorithm), subsetSize});
+            BuiltNetwork built =
+                buildFromArrays(x, y,
+                                {training, stopPercent, minError, maxLayers, keep, threads, std::move(callback),
+                                 std::move(node), std::move(criterion), folds, seed, carryAll, blockRows, shuffle,
+                                 every, std::move(algorithm), subsetSize});
             return py::make_tuple(std::move(built.network), built.layerErrors, summaryDict(built.fit));
         },
         py::arg("X"), py::arg("y"), py::kw_only(), py::arg("training") = py::none(), py::arg("stop_percent") = 0.0,
@@ -184,8 +184,8 @@ void bindBuild(py::module_& m) {
         py::arg("block_rows") = defaultBlockRows, py::arg("shuffle") = false, py::arg("every") = 0,
         py::arg("algorithm") = "layers", py::arg("subset_size") = 20,
         "Builds a network as `morvale build` does; returns it with the best error of each layer and its fit.");
-    m.def("_lagged", &laggedRows, py::arg("X"), py::arg("y"), py::arg("lags"), py::arg("column_lags"),
-          py::arg("names"), "The rows of a series as rows of past values, and the new columns' names.");
+    m.def("_lagged", &laggedRows, py::arg("X"), py::arg("y"), py::arg("lags"), py::arg("column_lags"), py::arg("names"),
+          "The rows of a series as rows of past values, and the new columns' names.");
 }
 
 }  // namespace

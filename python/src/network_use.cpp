@@ -107,8 +107,9 @@ std::vector<std::uint8_t> chartPng(const StoredNetwork& network, const Matrix& x
 std::vector<std::uint8_t> drawingPng(const StoredNetwork& network) {
     Framebuffer picture = blankFramebuffer(standardGraphicsMode);
     if (!drawNetwork(picture, *network.root, network.counts.variableCount)) {
-        throw py::value_error("the network cannot be drawn: its X variables, or the nodes of a level, outnumber the "
-                              "picture's rows");
+        throw py::value_error(
+            "the network cannot be drawn: its X variables, or the nodes of a level, outnumber the "
+            "picture's rows");
     }
     return pngBytes(picture);
 }

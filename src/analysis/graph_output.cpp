@@ -95,10 +95,10 @@ void drawPlot(Canvas& canvas, const ChartValues& values, const OutputChartColour
 
 std::string_view chartProblemText(ChartProblem problem) {
     switch (problem) {
-        case ChartProblem::none: return "";
-        case ChartProblem::notFinite: return "A computed value is too large to be drawn!";
-        case ChartProblem::nothingAboveZero: return "No value is above zero: the chart has no scale!";
-        case ChartProblem::allEqual: return "All values are equal: the chart has no scale!";
+    case ChartProblem::none: return "";
+    case ChartProblem::notFinite: return "A computed value is too large to be drawn!";
+    case ChartProblem::nothingAboveZero: return "No value is above zero: the chart has no scale!";
+    case ChartProblem::allEqual: return "All values are equal: the chart has no scale!";
     }
     return "";
 }

@@ -20,7 +20,7 @@ enum class ChartProblem : std::uint8_t { none, notFinite, nothingAboveZero, allE
 std::string_view chartProblemText(ChartProblem problem);
 
 struct ChartValues {
-    std::size_t count = 0;  // observations 1..count
+    std::size_t count = 0;               // observations 1..count
     std::vector<double> actualPosition;  // [i], i = 1..count
     std::vector<double> computedPosition;
     double maxValue = 0;

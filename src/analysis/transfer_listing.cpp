@@ -36,7 +36,7 @@ std::uint64_t saturatingSum(std::uint64_t a, std::uint64_t b) {
 
 std::uint64_t saturatingProduct(std::uint64_t a, std::uint64_t b) {
     return b != 0 && a > std::numeric_limits<std::uint64_t>::max() / b ? std::numeric_limits<std::uint64_t>::max()
-                                                                        : a * b;
+                                                                       : a * b;
 }
 
 // Every distinct node from the root down, breadth first, left input before
@@ -96,9 +96,7 @@ void walkTransferFunctions(const NetworkNode& root,
     }
 }
 
-std::string transferListingHeader() {
-    return "\r\n\n           The Neural Network:\r\n\r\n";
-}
+std::string transferListingHeader() { return "\r\n\n           The Neural Network:\r\n\r\n"; }
 
 std::string nodeBlockText(const NetworkNode& node, const NodeNumber& number) {
     const std::string n = number.text();

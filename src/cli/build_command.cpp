@@ -104,10 +104,9 @@ void runBuild(const BuildArguments& arguments, CommandStreams& streams) {
     report.started();
     const NetworkDestination destination =
         form == NetworkForm::json ? NetworkDestination::json : NetworkDestination::networkFile;
-    const ConstructionResult built =
-        arguments.model.algorithm == Algorithm::subsets
-            ? searchLinearModels(*data, arguments.model, destination, report)
-            : buildLayers(arguments, {data->table(), options, destination}, report);
+    const ConstructionResult built = arguments.model.algorithm == Algorithm::subsets
+                                         ? searchLinearModels(*data, arguments.model, destination, report)
+                                         : buildLayers(arguments, {data->table(), options, destination}, report);
     report.finished(built.layerCount);
     if (!arguments.listing.empty()) {
         writeOutputFile(arguments.listing, variableLegend(data->names) + report.listing(), streams.out);

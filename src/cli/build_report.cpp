@@ -115,7 +115,8 @@ std::string BuildReport::summaryJson(int layerCount, bool endedByLayerLimit, con
         subsets["criterion"] = criterionName(subsetCriterion_);
         subsets["models_fitted"] = modelsFitted_;
         nlohmann::ordered_json& best = subsets["best_of_size"] = nlohmann::ordered_json::array();
-        for (const SubsetOutcome& outcome : subsets_) best.push_back({{"variables", outcome.variables}, {"error", outcome.error}});
+        for (const SubsetOutcome& outcome : subsets_)
+            best.push_back({{"variables", outcome.variables}, {"error", outcome.error}});
     }
     document["fit"] = fitSummaryJson(fit);
     return document.dump(2) + "\n";
@@ -126,8 +127,8 @@ void BuildReport::showProgress(const ConstructionState& state, const CandidateMa
     if (now - start_ < progressDelay || now - lastProgress_ < progressInterval) return;
     lastProgress_ = now;
     const int pairs = state.inputCount * (state.inputCount - 1) / 2;
-    streams_.err << "\rLayer " << state.layerCount << ": node " << made.number << " of " << pairs
-                 << ", minimum error " << realToText(state.runningMinimum, 0, 7) << "   " << std::flush;
+    streams_.err << "\rLayer " << state.layerCount << ": node " << made.number << " of " << pairs << ", minimum error "
+                 << realToText(state.runningMinimum, 0, 7) << "   " << std::flush;
     progressShown_ = true;
 }
 

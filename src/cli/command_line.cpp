@@ -58,8 +58,7 @@ CLI::Validator namedValues(const std::array<NamedChoice<Value>, count>& names) {
 // A subcommand whose arguments live as long as the parser and whose action runs them.
 template <typename Arguments>
 std::pair<CLI::App*, Arguments*> addCommand(CLI::App& app, const char* name, const char* description,
-                                            CommandStreams& streams,
-                                            void (*run)(const Arguments&, CommandStreams&)) {
+                                            CommandStreams& streams, void (*run)(const Arguments&, CommandStreams&)) {
     auto arguments = std::make_shared<Arguments>();
     CLI::App* command = app.add_subcommand(name, description);
     command->set_version_flag("--version", versionText);
@@ -93,22 +92,27 @@ void addNetworkArgument(CLI::App& command, std::string& network) {
 }
 
 void addDataOptions(CLI::App& command, DataArguments& arguments) {
-    command.add_option("--rows", arguments.rows,
-                       "Lines taken as observations (in CSV, records after the header): all (the default) or "
-                       "FIRST:LAST")
+    command
+        .add_option("--rows", arguments.rows,
+                    "Lines taken as observations (in CSV, records after the header): all (the default) or "
+                    "FIRST:LAST")
         ->type_name("A:B");
-    command.add_option("--columns", arguments.columns,
-                       "Positions of the X values in a line: all (the default, all but the Y) or FIRST:LAST")
+    command
+        .add_option("--columns", arguments.columns,
+                    "Positions of the X values in a line: all (the default, all but the Y) or FIRST:LAST")
         ->type_name("A:B");
-    command.add_option("--y", arguments.y,
-                       "Position of the Y value in a line (1, the default); in CSV, or its column's name")
+    command
+        .add_option("--y", arguments.y,
+                    "Position of the Y value in a line (1, the default); in CSV, or its column's name")
         ->type_name("COLUMN");
-    command.add_option("--x", arguments.x,
-                       "CSV: the X columns, by name or position, separated by commas; ranges FIRST:LAST of either")
+    command
+        .add_option("--x", arguments.x,
+                    "CSV: the X columns, by name or position, separated by commas; ranges FIRST:LAST of either")
         ->type_name("LIST");
-    command.add_option("--delimiter", arguments.delimiter,
-                       "Read the file as CSV with this delimiter: comma, semicolon, tab (by default CSV for a .csv "
-                       "name, TSV for .tsv)")
+    command
+        .add_option("--delimiter", arguments.delimiter,
+                    "Read the file as CSV with this delimiter: comma, semicolon, tab (by default CSV for a .csv "
+                    "name, TSV for .tsv)")
         ->check(CLI::IsMember({"comma", "semicolon", "tab"}))
         ->type_name("D");
     command.add_flag("--no-header", arguments.noHeader, "CSV: the first record is data, not the columns' names");
@@ -122,8 +126,9 @@ void addNetworkDataArguments(CLI::App& command, NetworkDataArguments& arguments)
     addNetworkArgument(command, arguments.network);
     command.add_option("DATA", arguments.data, "Data file, - for standard input")->required();
     addDataOptions(command, arguments.selection);
-    command.add_option("--training", arguments.training,
-                       "Observations in the training set (by default as when the network was built)")
+    command
+        .add_option("--training", arguments.training,
+                    "Observations in the training set (by default as when the network was built)")
         ->type_name("N");
 }
 
@@ -133,9 +138,10 @@ void addModelOptions(CLI::App& command, ModelArguments& model) {
     command.add_option("--node", model.node, "Terms of a node: quadratic (the default), linear or bilinear")
         ->transform(namedValues(nodeFormNames))
         ->group(group);
-    command.add_option("--criterion", model.criterion,
-                       "What selects a layer's nodes, or the model of subsets: checking (the default), symmetric, "
-                       "press or kfold")
+    command
+        .add_option("--criterion", model.criterion,
+                    "What selects a layer's nodes, or the model of subsets: checking (the default), symmetric, "
+                    "press or kfold")
         ->transform(namedValues(criterionNames))
         ->group(group);
     command.add_option("--folds", model.folds, "kfold: the number of folds, 2 or more (5)")
@@ -145,8 +151,9 @@ void addModelOptions(CLI::App& command, ModelArguments& model) {
     command.add_option("--seed", model.seed, "The seed of --shuffle and of the folds (1)")
         ->type_name("S")
         ->group(group);
-    command.add_flag("--carry-all", model.carryAll,
-                     "Carry the --keep best nodes into the next layer even when their error is 1 or more")
+    command
+        .add_flag("--carry-all", model.carryAll,
+                  "Carry the --keep best nodes into the next layer even when their error is 1 or more")
         ->group(group);
     command.add_flag("--shuffle", model.shuffle, "Shuffle the rows before the leading --training rows train")
         ->group(group);
@@ -160,28 +167,32 @@ void addModelOptions(CLI::App& command, ModelArguments& model) {
     command.add_option("--test", model.test, "Rows of this file are kept from the build and measured apart")
         ->type_name("FILE")
         ->group(group);
-    command.add_option("--lags", model.lags,
-                       "The rows are a series: Y and each X at the K times before become the X variables")
+    command
+        .add_option("--lags", model.lags,
+                    "The rows are a series: Y and each X at the K times before become the X variables")
         ->check(CLI::Range(1, 1000))
         ->type_name("K")
         ->group(group);
-    command.add_option("--lag", model.columnLags,
-                       "A column's own number of past values, 0 to 1000, over --lags: y (or the Y's name), or an X "
-                       "by its name or as X1, X2 ...; may be given again")
+    command
+        .add_option("--lag", model.columnLags,
+                    "A column's own number of past values, 0 to 1000, over --lags: y (or the Y's name), or an X "
+                    "by its name or as X1, X2 ...; may be given again")
         ->type_name("COLUMN=K")
         ->allow_extra_args(false)
         ->group(group);
-    command.add_option("--algorithm", model.algorithm,
-                       "layers (the default) or subsets: the best linear model over subsets of the X variables")
+    command
+        .add_option("--algorithm", model.algorithm,
+                    "layers (the default) or subsets: the best linear model over subsets of the X variables")
         ->transform(namedValues<Algorithm>({{"layers", Algorithm::layers}, {"subsets", Algorithm::subsets}}))
         ->group(group);
     command.add_option("--subset-size", model.subsetSize, "subsets: the most X variables of a model, 1 or more (20)")
         ->check(CLI::Range(1, std::numeric_limits<int>::max()))
         ->type_name("N")
         ->group(group);
-    command.add_option("--block-rows", model.blockRows,
-                       "Rows whose sums are made as one block, 1 to 2147483647 (65536); the network depends on it "
-                       "and never on the threads or machines")
+    command
+        .add_option("--block-rows", model.blockRows,
+                    "Rows whose sums are made as one block, 1 to 2147483647 (65536); the network depends on it "
+                    "and never on the threads or machines")
         ->check(CLI::Range(1, std::numeric_limits<int>::max()))
         ->type_name("N")
         ->group(group);
@@ -191,39 +202,46 @@ void addBuildCommand(CLI::App& app, CommandStreams& streams) {
     auto [command, arguments] =
         addCommand(app, "build", "Read a data file, build a network and save it", streams, runBuild);
     command->add_option("DATA", arguments->data, "Data file, - for standard input")->required();
-    command->add_option("-o,--output", arguments->network,
-                        "Network file to write, - for standard output: NET.json in JSON, else a .nwk file")
+    command
+        ->add_option("-o,--output", arguments->network,
+                     "Network file to write, - for standard output: NET.json in JSON, else a .nwk file")
         ->type_name("NET")
         ->required();
-    command->add_option("--format", arguments->format,
-                        "Form of the network where the name does not say: nwk (by default) or json")
+    command
+        ->add_option("--format", arguments->format,
+                     "Form of the network where the name does not say: nwk (by default) or json")
         ->transform(namedValues<NetworkForm>({{"nwk", NetworkForm::binary}, {"json", NetworkForm::json}}));
     addDataOptions(*command, arguments->selection);
-    command->add_option("--training", arguments->training,
-                        "Observations in the training set, 6 to one less than all (two thirds by default)")
+    command
+        ->add_option("--training", arguments->training,
+                     "Observations in the training set, 6 to one less than all (two thirds by default)")
         ->type_name("N");
-    command->add_option("--stop-percent", arguments->stopPercent,
-                        "Improvement in per cent a layer must bring for another to be built, 0 to 50 (0)")
+    command
+        ->add_option("--stop-percent", arguments->stopPercent,
+                     "Improvement in per cent a layer must bring for another to be built, 0 to 50 (0)")
         ->type_name("P");
-    command->add_option("--min-error", arguments->minError,
-                        "Error below which no further layer is built, 0 to 0.005 (0)")
+    command
+        ->add_option("--min-error", arguments->minError, "Error below which no further layer is built, 0 to 0.005 (0)")
         ->type_name("E");
     command->add_option("--max-layers", arguments->maxLayers, "Most layers built, 1 to 32767 (6)")->type_name("L");
     command->add_option("--listing", arguments->listing, "Write the construction listing to this file")
         ->type_name("FILE");
-    command->add_option("--threads", arguments->threads,
-                        "Most threads that fit a layer's candidates, 1 to 1024 (the machine's cores); a layer wakes "
-                        "one per million pair-rows of its work; the network is the same")
+    command
+        ->add_option("--threads", arguments->threads,
+                     "Most threads that fit a layer's candidates, 1 to 1024 (the machine's cores); a layer wakes "
+                     "one per million pair-rows of its work; the network is the same")
         ->check(CLI::Range(1, 1024))
         ->type_name("N");
-    command->add_option("--keep", arguments->keep,
-                        "Most nodes carried into the next layer, 1 to 32767 (as many as there are X variables)")
+    command
+        ->add_option("--keep", arguments->keep,
+                     "Most nodes carried into the next layer, 1 to 32767 (as many as there are X variables)")
         ->check(CLI::Range(std::int16_t{1}, std::numeric_limits<std::int16_t>::max()))
         ->type_name("N");
     command->add_flag("-q,--quiet", arguments->quiet,
                       "No summary of the layers and the fit (on standard output, or standard error with -o -)");
-    command->add_option("--summary-format", arguments->summaryFormat,
-                        "Form of the summary: text (by default), or json: one object of the layers and the fit")
+    command
+        ->add_option("--summary-format", arguments->summaryFormat,
+                     "Form of the summary: text (by default), or json: one object of the layers and the fit")
         ->transform(summaryFormats());
     command->add_flag("--time", arguments->time, "The build time and the time per layer on standard error");
     addModelOptions(*command, arguments->model);
@@ -241,8 +259,7 @@ void addCompareCommand(CLI::App& app, CommandStreams& streams) {
 
 void addSummaryCommand(CLI::App& app, CommandStreams& streams) {
     auto [command, arguments] = addCommand(
-        app, "summary", "RMSE, MAE, R^2 and the relative error on the training and checking rows", streams,
-        runSummary);
+        app, "summary", "RMSE, MAE, R^2 and the relative error on the training and checking rows", streams, runSummary);
     addNetworkDataArguments(*command, arguments->input);
     command->add_option("--format", arguments->format, "Form of the output (text by default)")
         ->transform(summaryFormats());
@@ -256,9 +273,10 @@ void addPredictCommand(CLI::App& app, CommandStreams& streams) {
     command->add_option("DATA", arguments->data, "Data file, - for standard input (the default)");
     addDataOptions(*command, arguments->selection);
     command->add_flag("--x-only", arguments->xOnly, "The lines hold X values only, no Y");
-    command->add_option("--horizon", arguments->horizon,
-                        "DATA is a series of Y, the network built on it with --lags: forecast H steps past its end, "
-                        "each from the values before it")
+    command
+        ->add_option("--horizon", arguments->horizon,
+                     "DATA is a series of Y, the network built on it with --lags: forecast H steps past its end, "
+                     "each from the values before it")
         ->check(CLI::Range(1, 1000000))
         ->type_name("H")
         ->excludes("--x-only");
@@ -273,7 +291,8 @@ void addFunctionsCommand(CLI::App& app, CommandStreams& streams) {
     addOutputOption(*command, arguments->output);
     command->add_flag("--per-path", arguments->perPath,
                       "List a node under every path to it with the path's node numbers, as the menus do (refused "
-                      "beyond " + std::to_string(maxPathListingLines) + " lines)");
+                      "beyond " +
+                          std::to_string(maxPathListingLines) + " lines)");
 }
 
 void addExportCommand(CLI::App& app, CommandStreams& streams) {
@@ -304,9 +323,10 @@ void addPictureCommands(CLI::App& app, CommandStreams& streams) {
 }  // namespace
 
 int runCommandLine(int argc, const char* const argv[], CommandStreams streams) {
-    CLI::App app("Builds predictive models from a table of numbers: a layered network of two-input quadratic "
-                 "nodes fitted by least squares.\nWithout arguments, morvale is the interactive program.",
-                 "morvale");
+    CLI::App app(
+        "Builds predictive models from a table of numbers: a layered network of two-input quadratic "
+        "nodes fitted by least squares.\nWithout arguments, morvale is the interactive program.",
+        "morvale");
     app.set_version_flag("--version", versionText);
     app.require_subcommand(1, 1);
     app.fallthrough(false);

@@ -92,8 +92,9 @@ DataSelection dataSelection(const DataArguments& arguments, const DataNeeds& nee
                           : arguments.dropIncomplete ? "--drop-incomplete"
                                                      : nullptr;
     if (csvOnly != nullptr) {
-        throw CommandError{csvOnly, "is for CSV and TSV files; " + path +
-                                        " is read in the program's format (name it .csv or .tsv, or give --delimiter)",
+        throw CommandError{csvOnly,
+                           "is for CSV and TSV files; " + path +
+                               " is read in the program's format (name it .csv or .tsv, or give --delimiter)",
                            usageStatus};
     }
     DataSelection selection;

@@ -15,10 +15,10 @@
 namespace morvale {
 
 struct DataArguments {
-    std::string rows = "all";     // or A:B
-    std::string columns = "all";  // or A:B
-    std::optional<std::string> y;  // a position; in CSV a column's name too (position 1 when none)
-    std::optional<std::string> x;  // CSV: names, positions and ranges
+    std::string rows = "all";              // or A:B
+    std::string columns = "all";           // or A:B
+    std::optional<std::string> y;          // a position; in CSV a column's name too (position 1 when none)
+    std::optional<std::string> x;          // CSV: names, positions and ranges
     std::optional<std::string> delimiter;  // makes any file CSV
     bool noHeader = false;
     bool dropIncomplete = false;

@@ -37,9 +37,7 @@ std::string writeFailure() {
 
 std::string inputName(const std::string& path) { return path == standardStream ? "standard input" : path; }
 
-std::string readInputFile(const std::string& path, std::istream& in) {
-    return std::string(InputText(path, in).text());
-}
+std::string readInputFile(const std::string& path, std::istream& in) { return std::string(InputText(path, in).text()); }
 
 void readInput(const std::string& path, std::istream& in, const std::function<void(std::istream&)>& read) {
     refuseEmptyName(path);

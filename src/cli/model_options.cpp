@@ -55,8 +55,8 @@ void lagRows(DataSet& data, const ModelArguments& model) {
     if (!data.names.empty()) data.names.x = laggedNames(data.names.x, inputCount, lags);
 }
 
-std::unique_ptr<DataSet> loadLagged(const std::string& path, const ModelArguments& model,
-                                    const DataArguments& options, CommandStreams& streams) {
+std::unique_ptr<DataSet> loadLagged(const std::string& path, const ModelArguments& model, const DataArguments& options,
+                                    CommandStreams& streams) {
     auto data = loadData(path, options, {}, streams);
     lagRows(*data, model);
     return data;
@@ -87,15 +87,15 @@ void arrangeRows(DataSet& data, const ModelArguments& model, const std::optional
         if (model.shuffle) shuffleRows(data, model.seed);
     }
     if (!trainingSizes(data.observationCount).contains(data.trainingCount)) {
-        throw CommandError{"--every", "leaves " + std::to_string(data.trainingCount) + " of " +
-                                          std::to_string(data.observationCount) +
-                                          " rows to train: at least 6 must, and one must check",
+        throw CommandError{"--every",
+                           "leaves " + std::to_string(data.trainingCount) + " of " +
+                               std::to_string(data.observationCount) +
+                               " rows to train: at least 6 must, and one must check",
                            usageStatus};
     }
 }
 
-std::unique_ptr<DataSet> testRows(const ModelArguments& model, const DataArguments& options,
-                                  CommandStreams& streams) {
+std::unique_ptr<DataSet> testRows(const ModelArguments& model, const DataArguments& options, CommandStreams& streams) {
     if (model.test.empty()) return nullptr;
     return loadLagged(model.test, model, options, streams);
 }

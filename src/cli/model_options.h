@@ -25,13 +25,13 @@ struct ModelArguments {
     std::uint64_t seed = 1;
     bool carryAll = false;
     bool shuffle = false;
-    int every = 0;          // every k-th row checks; 0: the leading rows train
-    std::string check;      // a file of the checking rows
-    std::string test;       // a file of rows kept apart, measured only
-    int lags = 0;           // the rows are a series: past values become the X variables
+    int every = 0;                        // every k-th row checks; 0: the leading rows train
+    std::string check;                    // a file of the checking rows
+    std::string test;                     // a file of rows kept apart, measured only
+    int lags = 0;                         // the rows are a series: past values become the X variables
     std::vector<std::string> columnLags;  // COLUMN=K: a column's own number of past values
     Algorithm algorithm = Algorithm::layers;
-    int subsetSize = 20;    // subsets: the most variables of a model
+    int subsetSize = 20;  // subsets: the most variables of a model
     int blockRows = defaultBlockRows;
 };
 
@@ -44,8 +44,7 @@ void arrangeRows(DataSet& data, const ModelArguments& model, const std::optional
                  const DataArguments& options, CommandStreams& streams);
 
 // The rows of --test, arranged as the data set's (lagged the same way); none without --test.
-std::unique_ptr<DataSet> testRows(const ModelArguments& model, const DataArguments& options,
-                                  CommandStreams& streams);
+std::unique_ptr<DataSet> testRows(const ModelArguments& model, const DataArguments& options, CommandStreams& streams);
 
 Selection selectionOf(const ModelArguments& model);
 

@@ -11,9 +11,8 @@ namespace morvale {
 void checkVariableCount(const DataSet& data, const std::string& dataPath, const StoredNetwork& network,
                         const std::string& networkPath) {
     if (data.variableCount == network.counts.variableCount) return;
-    throw CommandError{inputName(dataPath),
-                       "has " + std::to_string(data.variableCount) + " X variables, the network " + networkPath +
-                           " has " + std::to_string(network.counts.variableCount)};
+    throw CommandError{inputName(dataPath), "has " + std::to_string(data.variableCount) + " X variables, the network " +
+                                                networkPath + " has " + std::to_string(network.counts.variableCount)};
 }
 
 NetworkAndData loadNetworkAndData(const NetworkDataArguments& arguments, CommandStreams& streams) {

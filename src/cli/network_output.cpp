@@ -16,8 +16,8 @@ const char* formName(NetworkForm form) { return form == NetworkForm::json ? "jso
 NetworkForm chooseNetworkForm(const std::string& path, std::optional<NetworkForm> format) {
     const std::optional<NetworkForm> named = formNamedBy(path);
     if (format && named && *format != *named) {
-        throw CommandError{"--format", std::string(formName(*format)) + ", but the name " + path + " asks for " +
-                                           formName(*named),
+        throw CommandError{"--format",
+                           std::string(formName(*format)) + ", but the name " + path + " asks for " + formName(*named),
                            usageStatus};
     }
     return format.value_or(named.value_or(defaultNetworkForm));
@@ -37,8 +37,8 @@ void checkNetworkOutput(const std::string& path, NetworkForm form, const Network
     }
 }
 
-void writeNetworkOutput(const std::string& path, NetworkForm form, const NetworkNode& root,
-                        const NetworkCounts& counts, const ColumnNames& names, CommandStreams& streams) {
+void writeNetworkOutput(const std::string& path, NetworkForm form, const NetworkNode& root, const NetworkCounts& counts,
+                        const ColumnNames& names, CommandStreams& streams) {
     const NetworkBytes encoded = encodeNetwork(form, root, counts, names);
     if (!encoded.reason.empty()) throw CommandError{path, "cannot be written as a network file: " + encoded.reason};
     writeOutputFile(path, {reinterpret_cast<const char*>(encoded.bytes.data()), encoded.bytes.size()}, streams.out);

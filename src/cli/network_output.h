@@ -23,7 +23,7 @@ void checkNetworkOutput(const std::string& path, NetworkForm form, const Network
 // "-" is standard output; a file is written whole or not at all. A network
 // file holds no names: saved in one, they are lost, as a line on standard
 // error says.
-void writeNetworkOutput(const std::string& path, NetworkForm form, const NetworkNode& root,
-                        const NetworkCounts& counts, const ColumnNames& names, CommandStreams& streams);
+void writeNetworkOutput(const std::string& path, NetworkForm form, const NetworkNode& root, const NetworkCounts& counts,
+                        const ColumnNames& names, CommandStreams& streams);
 
 }  // namespace morvale

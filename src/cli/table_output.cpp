@@ -40,8 +40,7 @@ std::string nonFiniteWarning(const std::vector<int>& observations) {
         named += " and " + std::to_string(observations.size() - observationsNamed) + " more";
     }
     return "morvale: warning: the computed output is not a finite number for observation" +
-           std::string(observations.size() == 1 ? " " : "s ") + named +
-           " (inputs far outside the training data)\n";
+           std::string(observations.size() == 1 ? " " : "s ") + named + " (inputs far outside the training data)\n";
 }
 
 }  // namespace morvale

@@ -38,7 +38,7 @@ inline bool isDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 
 constexpr std::size_t wordSize = 8;
 constexpr std::array<std::uint64_t, wordSize + 1> powersOfTen = {1,      10,      100,      1000,     10000,
-                                                                  100000, 1000000, 10000000, 100000000};
+                                                                 100000, 1000000, 10000000, 100000000};
 
 constexpr std::uint64_t topBits = 0x8080808080808080;
 constexpr std::uint64_t repeated(unsigned char c) { return 0x0101010101010101 * c; }

@@ -151,7 +151,9 @@ std::string cellProblem(int line, const CsvHeader& header, int column, std::stri
     return where + "\"" + std::string(text) + "\" is not a number";
 }
 
-std::string firstRecordText(const CsvHeader& header) { return header.names.empty() ? "the first record" : "the header"; }
+std::string firstRecordText(const CsvHeader& header) {
+    return header.names.empty() ? "the first record" : "the header";
+}
 
 std::string fieldCountProblem(int line, int fields, const CsvHeader& header) {
     return lineText(line) + " has " + std::to_string(fields) + (fields == 1 ? " field, " : " fields, ") +
@@ -162,7 +164,8 @@ std::string fieldCountProblem(int line, int fields, const CsvHeader& header) {
 int lineCount(std::string_view text) {
     int lines = 1;
     for (const char* p = text.data(); lines < INT_MAX; ++p, ++lines) {
-        p = static_cast<const char*>(std::memchr(p, lineFeedChar, static_cast<std::size_t>(text.data() + text.size() - p)));
+        p = static_cast<const char*>(
+            std::memchr(p, lineFeedChar, static_cast<std::size_t>(text.data() + text.size() - p)));
         if (p == nullptr) break;
     }
     return lines;
@@ -179,7 +182,8 @@ constexpr int yRole = -1;
 std::vector<int> fieldRoles(const ColumnChoice& columns, int columnCount) {
     std::vector<int> roles(static_cast<std::size_t>(columnCount) + 1, 0);
     if (columns.y > 0) roles[static_cast<std::size_t>(columns.y)] = yRole;
-    for (std::size_t k = 0; k < columns.x.size(); ++k) roles[static_cast<std::size_t>(columns.x[k])] = static_cast<int>(k + 1);
+    for (std::size_t k = 0; k < columns.x.size(); ++k)
+        roles[static_cast<std::size_t>(columns.x[k])] = static_cast<int>(k + 1);
     return roles;
 }
 

@@ -36,9 +36,9 @@ struct CsvHeader {
 CsvHeader readCsvHeader(std::string_view text, const CsvFormat& format);
 
 struct CsvRequest {
-    ColumnChoice columns;       // y 0: no Y column is read
-    int firstRow = 1;           // observations are the records after the header,
-    int lastRow = INT_MAX;      // numbered from 1
+    ColumnChoice columns;         // y 0: no Y column is read
+    int firstRow = 1;             // observations are the records after the header,
+    int lastRow = INT_MAX;        // numbered from 1
     bool dropIncomplete = false;  // skip a record with a chosen cell missing or not a number
 };
 

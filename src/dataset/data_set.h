@@ -78,7 +78,7 @@ struct DataTable {
 struct DataSet : DataTable {
     std::string fileName;
     ColumnNames names;  // of the file's Y and X columns; empty when it has none
-    DataTable saved;  // the last accepted data set
+    DataTable saved;    // the last accepted data set
 
     DataSet() = default;
     DataSet(int observations, int variables) : DataTable(observations, variables), saved(observations, variables) {}

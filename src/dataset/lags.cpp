@@ -5,13 +5,9 @@
 
 namespace morvale {
 
-int Lags::of(int inputNumber) const {
-    return input.empty() ? y : input.at(static_cast<std::size_t>(inputNumber - 1));
-}
+int Lags::of(int inputNumber) const { return input.empty() ? y : input.at(static_cast<std::size_t>(inputNumber - 1)); }
 
-int Lags::deepest() const {
-    return input.empty() ? y : std::max(y, *std::max_element(input.begin(), input.end()));
-}
+int Lags::deepest() const { return input.empty() ? y : std::max(y, *std::max_element(input.begin(), input.end())); }
 
 Lags lagsOf(int everyColumn, std::span<const ColumnLag> columnLags, const ColumnNames& names, int inputCount) {
     Lags lags{everyColumn, {}};

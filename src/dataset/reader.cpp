@@ -146,9 +146,7 @@ public:
 
 private:
     // One blank of the line, then a run.
-    static bool startsRun(const char* p) {
-        return isBlankInLine(p[0]) && static_cast<unsigned char>(p[1]) > blank;
-    }
+    static bool startsRun(const char* p) { return isBlankInLine(p[0]) && static_cast<unsigned char>(p[1]) > blank; }
     static bool isBlankInLine(char c) {
         const auto code = static_cast<unsigned char>(c);
         return code <= blank && code != carriageReturn && code != lineFeed && code != ctrlZ;
@@ -272,8 +270,7 @@ DataReadResult readObservations(std::istream& stream, const DataSelection& selec
 
     while (!text.atEnd()) {
         ++lineNumber;
-        const bool observation =
-            allRows || (selection.firstRow <= lineNumber && lineNumber <= selection.lastRow);
+        const bool observation = allRows || (selection.firstRow <= lineNumber && lineNumber <= selection.lastRow);
         if (observation && ++rowsStored > data.x.rowCount()) {
             data.x.grow(rowsStored, data.x.columnCount());
             data.y.resize(static_cast<std::size_t>(rowsStored) + 1);
@@ -313,8 +310,8 @@ DataReadResult readObservations(std::istream& stream, const DataSelection& selec
                 result.numberOutOfRange = decimalExponent(run.text()).has_value();
                 return finish();
             }
-            const bool isX = position != yColumn && (allColumns || position >= selection.firstColumn) &&
-                             xFound < xLimit;
+            const bool isX =
+                position != yColumn && (allColumns || position >= selection.firstColumn) && xFound < xLimit;
             if (isX) {
                 // Wide enough for the values of any line, stored or not: the
                 // last line's count becomes the data set's.
@@ -340,7 +337,8 @@ DataReadResult readObservations(std::istream& stream, const DataSelection& selec
             }
         }
         text.skipLine();
-        if (lineNumber == 1) reserveRowsLike(data.x, text.offset(), textLength, allRows ? limits.observations : wantedRows);
+        if (lineNumber == 1)
+            reserveRowsLike(data.x, text.offset(), textLength, allRows ? limits.observations : wantedRows);
         if (observation) lineWidths.emplace_back(xFound, firstFileLine);
         if (observation && !yFound && result.yMissingLine == 0) {
             result.yMissingLine = lineNumber;

@@ -117,10 +117,8 @@ std::string header(const std::string& what, const Inputs& inputs, Summation summ
                     ? "\n   Compiled with -ffp-contract=off it computes what the program computes, to the bit. */\n\n"
                     : "\n   It computes what the program computes up to rounding: the sums of the polynomial"
                       "\n   round otherwise than the network's. */\n\n");
-    case CodeForm::python:
-        return "\"\"\"" + about + "\"\"\"\n\n\n";
-    case CodeForm::formula:
-        break;
+    case CodeForm::python: return "\"\"\"" + about + "\"\"\"\n\n\n";
+    case CodeForm::formula: break;
     }
     return "";
 }
@@ -179,8 +177,8 @@ std::string networkAsCode(const NetworkNode& root, std::int32_t variableCount, C
         nodeNames.emplace(node, name);
     }
     const std::string result = nodeNames.at(&root);
-    const std::string what = "network of " + std::to_string(root.level) + " layer(s), " +
-                             std::to_string(order.size()) + " node(s)";
+    const std::string what =
+        "network of " + std::to_string(root.level) + " layer(s), " + std::to_string(order.size()) + " node(s)";
     const std::string top = header(what, inputs, Summation::byNode);
     switch (form) {
     case CodeForm::c:
@@ -188,8 +186,7 @@ std::string networkAsCode(const NetworkNode& root, std::int32_t variableCount, C
                ";\n}\n";
     case CodeForm::python:
         return top + "def morvale_predict(" + inputs.parameters() + "):\n" + body + "    return " + result + "\n";
-    case CodeForm::formula:
-        break;
+    case CodeForm::formula: break;
     }
     return "=LET(" + body + result + ")\n";
 }
@@ -209,8 +206,7 @@ std::string polynomialAsCode(const Polynomial& polynomial, std::int32_t variable
     case CodeForm::python:
         return top + "def morvale_predict(" + inputs.parameters() + "):\n    return (" +
                sumText(terms, "\n            ") + ")\n";
-    case CodeForm::formula:
-        break;
+    case CodeForm::formula: break;
     }
     return "=" + sumText(terms, " ") + "\n";
 }

@@ -13,10 +13,10 @@ namespace morvale {
 namespace {
 
 constexpr std::array<std::string_view, 35> pythonKeywords = {
-    "False",  "None",     "True",  "and",    "as",       "assert", "async",  "await",  "break",
-    "class",  "continue", "def",   "del",    "elif",     "else",   "except", "finally", "for",
-    "from",   "global",   "if",    "import", "in",       "is",     "lambda", "nonlocal", "not",
-    "or",     "pass",     "raise", "return", "try",      "while",  "with",   "yield"};
+    "False", "None",     "True",  "and",    "as",   "assert", "async",  "await",    "break",
+    "class", "continue", "def",   "del",    "elif", "else",   "except", "finally",  "for",
+    "from",  "global",   "if",    "import", "in",   "is",     "lambda", "nonlocal", "not",
+    "or",    "pass",     "raise", "return", "try",  "while",  "with",   "yield"};
 
 bool isNameCharacter(char c, NameRules rules) {
     const bool alphanumeric = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
@@ -25,8 +25,7 @@ bool isNameCharacter(char c, NameRules rules) {
 
 // A name a spreadsheet would take for a cell: A1, XFD1048576, R, C, R1C1.
 bool looksLikeCell(const std::string& name) {
-    static const std::regex cell("[A-Za-z]{1,3}[0-9]+|[RrCc]|[Rr][0-9]*[Cc][0-9]*|TRUE|FALSE",
-                                 std::regex::optimize);
+    static const std::regex cell("[A-Za-z]{1,3}[0-9]+|[RrCc]|[Rr][0-9]*[Cc][0-9]*|TRUE|FALSE", std::regex::optimize);
     return std::regex_match(name, cell);
 }
 

@@ -21,7 +21,7 @@ constexpr FrameRect dataDisplayWindow{5, 3, 76, 23};
 
 constexpr int dataPageRows = 15;
 constexpr int maxTableWidth = 50;
-constexpr char barCharacter = '\xB3';   // 179
+constexpr char barCharacter = '\xB3';  // 179
 const std::string columnBar = std::string(" ") + barCharacter + " ";
 
 std::size_t index(int i) { return static_cast<std::size_t>(i); }
@@ -76,12 +76,20 @@ std::uint8_t readPagingKey(Screen& screen, const DataSet& data, DataPage& page) 
         const std::uint8_t key = readKey(screen.pc);
         switch (key) {
         case scanCode::home: page.topRow = 1, page.firstShown = 1; break;
-        case scanCode::up: if (page.topRow >= 2) --page.topRow; break;
+        case scanCode::up:
+            if (page.topRow >= 2) --page.topRow;
+            break;
         case scanCode::pageUp: page.topRow = std::max(page.topRow - dataPageRows, 1); break;
-        case scanCode::left: if (page.firstShown >= 2) --page.firstShown; break;
-        case scanCode::right: if (page.firstShown + 1 <= data.variableCount) ++page.firstShown; break;
+        case scanCode::left:
+            if (page.firstShown >= 2) --page.firstShown;
+            break;
+        case scanCode::right:
+            if (page.firstShown + 1 <= data.variableCount) ++page.firstShown;
+            break;
         case scanCode::end: page.topRow = std::max(observations - (dataPageRows - 1), 1); break;
-        case scanCode::down: if (page.topRow + dataPageRows <= observations) ++page.topRow; break;
+        case scanCode::down:
+            if (page.topRow + dataPageRows <= observations) ++page.topRow;
+            break;
         case scanCode::pageDown:
             if (page.topRow + 27 <= observations) {
                 page.topRow += dataPageRows;

@@ -21,8 +21,8 @@ const MenuItem constructionMenuItems[5] = {
     {" Show Information     ", runShowInformation},
 };
 const MenuItem analysisMenuItems[5] = {
-    {" Read Saved Network   ", runReadSavedNetwork}, {" Transfer Functions   ", runTransferFunctions},
-    {" Graph Network        ", runGraphNetwork},     {" Graph Output         ", runGraphOutput},
+    {" Read Saved Network   ", runReadSavedNetwork},   {" Transfer Functions   ", runTransferFunctions},
+    {" Graph Network        ", runGraphNetwork},       {" Graph Output         ", runGraphOutput},
     {" Compute Output Value ", runComputeOutputValue},
 };
 
@@ -54,9 +54,7 @@ void runSubmenu(Workspace& ws, std::span<const MenuItem> items, std::int16_t top
 
 }  // namespace
 
-void runDataManipulationMenu(Workspace& ws) {
-    runSubmenu(ws, dataMenuItems, ws.menu.dataMenuTop, ws.menu.dataChoice);
-}
+void runDataManipulationMenu(Workspace& ws) { runSubmenu(ws, dataMenuItems, ws.menu.dataMenuTop, ws.menu.dataChoice); }
 
 void runNetworkConstructionMenu(Workspace& ws) {
     runSubmenu(ws, constructionMenuItems, ws.menu.constructionMenuTop, ws.menu.constructionChoice);

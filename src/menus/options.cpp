@@ -1,5 +1,5 @@
-#include "menus/commands.h"
 #include "menus/options.h"
+#include "menus/commands.h"
 
 #include <array>
 #include <string>

@@ -140,10 +140,14 @@ std::uint8_t moveComparisonPage(Pc& pc, ComparisonView& view) {
         const auto key = static_cast<std::uint8_t>(upperCase(static_cast<char>(readKey(pc))));
         switch (key) {
         case scanCode::home: top = first; break;
-        case scanCode::up: if (top > first) --top; break;
+        case scanCode::up:
+            if (top > first) --top;
+            break;
         case scanCode::pageUp: top = std::max(top - comparisonPageRows, first); break;
         case scanCode::end: top = endTop; break;
-        case scanCode::down: if (top + comparisonPageRows <= last) ++top; break;
+        case scanCode::down:
+            if (top + comparisonPageRows <= last) ++top;
+            break;
         case scanCode::pageDown: top = top + 25 <= last ? top + comparisonPageRows : endTop; break;
         case charCode::esc: break;
         default: continue;

@@ -48,8 +48,8 @@ NumberEntry editNumber(Screen& screen, int x, int y) {
 struct RangeEntry {
     FrameRect window;
     std::string_view firstLabel;
-    std::string_view lastLabel;          // with two blanks at the end
-    std::string_view lastLabelEditing;   // with one
+    std::string_view lastLabel;         // with two blanks at the end
+    std::string_view lastLabelEditing;  // with one
     FrameRect badRangeBox;
     FrameRect sizeBox;
     std::optional<RangeRefusal> (*refusal)(PositionRange range, int most);
@@ -58,12 +58,12 @@ struct RangeEntry {
 
 const RangeEntry rowEntry{
     {30, 16, 62, 19}, "First Observation Row ", "Last Observation Row  ", "Last Observation Row ",
-    {30, 19, 62, 21}, {19, 19, 64, 21}, refuseRowRange, maxObservations,
+    {30, 19, 62, 21}, {19, 19, 64, 21},         refuseRowRange,           maxObservations,
 };
 
 const RangeEntry columnEntry{
     {30, 17, 62, 20}, "First Variable Column ", "Last Variable Column  ", "Last Variable Column ",
-    {30, 20, 62, 22}, {18, 20, 66, 22}, refuseColumnRange, maxVariables,
+    {30, 20, 62, 22}, {18, 20, 66, 22},         refuseColumnRange,        maxVariables,
 };
 
 void showDialogError(Screen& screen, FrameRect box, std::string_view message) {

@@ -89,8 +89,7 @@ StatusBox statusBox(const DataReadResult& result) {
                  {5, "with " + maxObservationsText + " Observations."}},
                 true};
     case ReadStatus::emptyFile:
-    case ReadStatus::ok:
-        break;
+    case ReadStatus::ok: break;
     }
     return {{17, 13, 62, 15}, {{1, "The file specified was found to be empty!"}}, false};
 }

@@ -88,9 +88,8 @@ void runTransferFunctions(Workspace& ws) {
     echoText(ws, transferListingHeader());
     const NetworkNode& root = *ws.network.root;
     writeAt(screen, 10, 2, "This network has been constructed with " + intToText(root.level) + " level(s).");
-    walkTransferFunctions(root, [&](const NetworkNode& node, const NodeNumber& number) {
-        return listNode(ws, node, number);
-    });
+    walkTransferFunctions(
+        root, [&](const NetworkNode& node, const NodeNumber& number) { return listNode(ws, node, number); });
     closePopup(screen);
 }
 

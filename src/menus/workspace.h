@@ -30,7 +30,7 @@ struct Workspace {
     MenuState menu;
     DataSet data;
     bool dataLoaded = false;  // data holds a data set read and accepted, not emptied since by reading a network
-    Network network;  // usable (isUsable) once built with a root or read
+    Network network;          // usable (isUsable) once built with a root or read
     CandidatePool candidates;
     StoppingRule stopping;
     ReportOutput report;

@@ -69,8 +69,8 @@ NetworkCounts readCounts(const json& document) {
         static_cast<Count>(integer(member(document, "variableCount", "variableCount"), "variableCount", 2, countLimit));
     counts.observationCount = static_cast<Count>(
         integer(member(document, "observationCount", "observationCount"), "observationCount", 0, countLimit));
-    counts.trainingCount = static_cast<Count>(integer(member(document, "trainingCount", "trainingCount"),
-                                                      "trainingCount", 0, counts.observationCount));
+    counts.trainingCount = static_cast<Count>(
+        integer(member(document, "trainingCount", "trainingCount"), "trainingCount", 0, counts.observationCount));
     return counts;
 }
 

@@ -34,8 +34,7 @@ std::string checkHeader(const NetworkFileRecord& header) {
 
 // The two inputs of a record: rising variable numbers in level 1, two
 // different positions of the level below above it.
-std::string checkInputs(std::size_t index, const NetworkFileRecord& record, int variableCount,
-                             int nodesBelow) {
+std::string checkInputs(std::size_t index, const NetworkFileRecord& record, int variableCount, int nodesBelow) {
     const std::string inputs = " " + text(record.leftInput) + " and " + text(record.rightInput);
     if (record.level == 1) {
         if (record.leftInput < 1 || record.leftInput >= record.rightInput || record.rightInput > variableCount)
@@ -46,8 +45,8 @@ std::string checkInputs(std::size_t index, const NetworkFileRecord& record, int 
             return fault(index, "inputs" + inputs + " are not positions " + range(1, nodesBelow) + " of level " +
                                     text(record.level - 1));
         if (record.leftInput == record.rightInput)
-            return fault(index, "both inputs name position " + text(record.leftInput) + " of level " +
-                                    text(record.level - 1));
+            return fault(index,
+                         "both inputs name position " + text(record.leftInput) + " of level " + text(record.level - 1));
     }
     return {};
 }

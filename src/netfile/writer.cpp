@@ -32,7 +32,7 @@ std::string refuse(std::size_t recordIndex, const std::string& reason) {
 }
 
 std::optional<std::string> encodeCoefficients(const NetworkNode& node, NetworkFileRecord& record,
-                                                   std::size_t recordIndex) {
+                                              std::size_t recordIndex) {
     const double values[] = {node.a, node.b, node.c, node.d, node.e, node.f};
     Real6* fields[] = {&record.a, &record.b, &record.c, &record.d, &record.e, &record.f};
     for (std::size_t i = 0; i < 6; ++i) {

@@ -30,11 +30,11 @@ public:
         if (pairCount(n) == 0) return;
         const LayerShape shape{n, state.firstLayer};
         const BlockLayout& layout = rows_.layout;
-        const TrainingSums training = combinedInBlockOrder(
-            rows_.trainingSums(shape), static_cast<std::size_t>(layout.trainingBlockCount()), n);
+        const TrainingSums training =
+            combinedInBlockOrder(rows_.trainingSums(shape), static_cast<std::size_t>(layout.trainingBlockCount()), n);
         const LayerSolution solution = solveLayer(training, layout.trainingCount, pool.fitSettings);
-        const CheckingSums checking = combinedInBlockOrder(rows_.checkingSums(shape, solution),
-                                                           static_cast<std::size_t>(layout.blockCount()), n);
+        const CheckingSums checking =
+            combinedInBlockOrder(rows_.checkingSums(shape, solution), static_cast<std::size_t>(layout.blockCount()), n);
         storeLayerFits(solution, checking, pool.fits);
         storeLayerCandidates(pool, n, state.firstLayer, state.layerCount, afterEach);
     }

@@ -153,8 +153,8 @@ Sums combinedBlocks(const LayerTables& tables, int last, Part part) {
 LayerTables layerTables(const DataTable& data, const ObservationTable& fitted, const ObservationTable& outputs,
                         int inputCount, int blockRows) {
     if (fitted.stride() != outputs.stride()) throw std::invalid_argument("a layer's tables of different widths");
-    return {fitted.cells(), outputs.cells(), fitted.stride(), data.y.data(), data.trainingCount, data.observationCount,
-            inputCount, blockRows};
+    return {fitted.cells(),     outputs.cells(),       fitted.stride(), data.y.data(),
+            data.trainingCount, data.observationCount, inputCount,      blockRows};
 }
 
 int threadsForLayer(std::size_t pairs, int rows, int available) {
@@ -276,8 +276,8 @@ CheckingSums checkingSumsOf(const LayerTables& block, const LayerSolution& solut
 
     CheckingSums sums = CheckingSums::zero(n);
     const std::size_t pairs = pairCount(n);
-    sums.values[0] = blockPart(block.trainingCount + 1, block.observationCount,
-                               [&](int r) { return block.y[r] * block.y[r]; });
+    sums.values[0] =
+        blockPart(block.trainingCount + 1, block.observationCount, [&](int r) { return block.y[r] * block.y[r]; });
     forEachPair(batches, [&](const PairBatch& batch, int lane, std::size_t pair) {
         sums.values[1 + pair] = batch.squaredError[lane];
         sums.values[1 + pairs + pair] = batch.nonFinite[lane];
@@ -324,15 +324,13 @@ void fitLayerCandidates(const LayerTables& tables, std::vector<CandidateFit>& fi
     if (fits.size() < count + 1) fits.resize(count + 1);
     if (count == 0) return;
     std::vector<PairBatch> batches = pairBatches(n);
-    const TrainingSums training =
-        combinedBlocks<TrainingSums>(tables, tables.trainingCount, [&](const LayerTables& block) {
-            return trainingSumsOf(block, batches, settings);
-        });
+    const TrainingSums training = combinedBlocks<TrainingSums>(
+        tables, tables.trainingCount,
+        [&](const LayerTables& block) { return trainingSumsOf(block, batches, settings); });
     const LayerSolution solution = solutionOf(training, tables.trainingCount, batches, settings);
-    const CheckingSums checking =
-        combinedBlocks<CheckingSums>(tables, tables.observationCount, [&](const LayerTables& block) {
-            return checkingSumsOf(block, solution, batches, settings);
-        });
+    const CheckingSums checking = combinedBlocks<CheckingSums>(
+        tables, tables.observationCount,
+        [&](const LayerTables& block) { return checkingSumsOf(block, solution, batches, settings); });
     storeLayerFits(solution, checking, fits);
 }
 

@@ -21,7 +21,7 @@ namespace morvale {
 // the settings.
 struct FitSettings {
     KernelPath path = fastestKernelPath();
-    bool onePairAtATime = false;  // addCandidate for each pair: the reference
+    bool onePairAtATime = false;          // addCandidate for each pair: the reference
     std::shared_ptr<WorkerPool> workers;  // none: the calling thread alone
     int blockRows = defaultBlockRows;     // this one changes the sums of tables of more rows
 };

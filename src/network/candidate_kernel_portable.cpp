@@ -33,12 +33,24 @@ Lanes each(Lanes x, Lanes y, Operation operation) {
     return result;
 }
 
-Lanes operator+(Lanes x, Lanes y) { return each(x, y, [](double s, double t) { return s + t; }); }
-Lanes operator-(Lanes x, Lanes y) { return each(x, y, [](double s, double t) { return s - t; }); }
-Lanes operator*(Lanes x, Lanes y) { return each(x, y, [](double s, double t) { return s * t; }); }
-Lanes operator/(Lanes x, Lanes y) { return each(x, y, [](double s, double t) { return s / t; }); }
-Lanes magnitude(Lanes x) { return each(x, x, [](double s, double) { return std::fabs(s); }); }
-Lanes larger(Lanes x, Lanes y) { return each(x, y, [](double s, double t) { return s > t ? s : t; }); }
+Lanes operator+(Lanes x, Lanes y) {
+    return each(x, y, [](double s, double t) { return s + t; });
+}
+Lanes operator-(Lanes x, Lanes y) {
+    return each(x, y, [](double s, double t) { return s - t; });
+}
+Lanes operator*(Lanes x, Lanes y) {
+    return each(x, y, [](double s, double t) { return s * t; });
+}
+Lanes operator/(Lanes x, Lanes y) {
+    return each(x, y, [](double s, double t) { return s / t; });
+}
+Lanes magnitude(Lanes x) {
+    return each(x, x, [](double s, double) { return std::fabs(s); });
+}
+Lanes larger(Lanes x, Lanes y) {
+    return each(x, y, [](double s, double t) { return s > t ? s : t; });
+}
 int lanesBelow(Lanes x, double limit) {
     int below = 0;
     for (int l = 0; l < 4; ++l) below |= x.v[l] < limit ? 1 << l : 0;

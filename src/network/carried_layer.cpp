@@ -68,8 +68,8 @@ CarriedLayer CarriedLayer::of(std::span<const double> values) {
     return layer;
 }
 
-void carryColumns(const CarriedLayer& layer, const ObservationTable& valuesAsRead, int rows,
-                  ObservationTable& columns, const FitSettings& settings) {
+void carryColumns(const CarriedLayer& layer, const ObservationTable& valuesAsRead, int rows, ObservationTable& columns,
+                  const FitSettings& settings) {
     if (columns.rowCount() != rows || columns.columnCount() != layer.width) {
         columns = ObservationTable(rows, layer.width);  // once a construction, as its first layer ends
     }

@@ -33,7 +33,7 @@ struct CarriedLayer {
 // nodes read valuesAsRead in the first layer, otherwise columns themselves,
 // which they overwrite row by row. columns is made rows by width first when
 // it is not of that shape (which a later layer's never needs).
-void carryColumns(const CarriedLayer& layer, const ObservationTable& valuesAsRead, int rows,
-                  ObservationTable& columns, const FitSettings& settings);
+void carryColumns(const CarriedLayer& layer, const ObservationTable& valuesAsRead, int rows, ObservationTable& columns,
+                  const FitSettings& settings);
 
 }  // namespace morvale

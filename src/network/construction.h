@@ -45,8 +45,8 @@ struct ConstructionInput {
 };
 
 struct ConstructionResult {
-    Network network;          // no root when no layer had a usable candidate
-    std::int16_t layerCount;  // the network's layers, as the result line states them
+    Network network;                 // no root when no layer had a usable candidate
+    std::int16_t layerCount;         // the network's layers, as the result line states them
     bool endedByLayerLimit = false;  // the error still met the rest of the rule when the limit was reached
 };
 

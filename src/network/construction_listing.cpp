@@ -14,10 +14,10 @@ std::string candidateText(const ConstructionState& state, int p, int q, const Ca
 }
 
 std::string layerText(const ConstructionState& state) {
-    return "\r\nFor Layer #" + intToText(state.layerCount) + ",    Current Layer Minimum Error = " +
-           realToText(state.currentMinimum, 10, 7) + "\r\n\r\n                 Last Layer Minimum Error = " +
-           realToText(state.previousMinimum, 10, 7) + "\r\n\r\n\r\n" + "Maximum number of nodes in next layer = " +
-           intToText(state.inputCount) + "\r\n\r\n";
+    return "\r\nFor Layer #" + intToText(state.layerCount) +
+           ",    Current Layer Minimum Error = " + realToText(state.currentMinimum, 10, 7) +
+           "\r\n\r\n                 Last Layer Minimum Error = " + realToText(state.previousMinimum, 10, 7) +
+           "\r\n\r\n\r\n" + "Maximum number of nodes in next layer = " + intToText(state.inputCount) + "\r\n\r\n";
 }
 
 std::string resultLine(int layerCount) {

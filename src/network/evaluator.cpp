@@ -82,8 +82,6 @@ double NodeEvaluator::evaluate(std::span<const double> row) {
     return values_.back();
 }
 
-double evaluateNode(const NetworkNode& node, std::span<const double> row) {
-    return NodeEvaluator(node).evaluate(row);
-}
+double evaluateNode(const NetworkNode& node, std::span<const double> row) { return NodeEvaluator(node).evaluate(row); }
 
 }  // namespace morvale

@@ -88,10 +88,9 @@ BasisVector buildRightHandSide(const DataTable& data, int p, int q) {
 }
 
 NormalMatrix buildNormalMatrix(const LayerTables& tables, int p, int q) {
-    NormalMatrix m = sumTableByBlocks<NormalMatrix>(1, tables.trainingCount, tables.blockRows,
-                                                    [&](NormalMatrix& part, int first, int last) {
-                                                        addNormalSums(part, tables, p, q, first, last);
-                                                    });
+    NormalMatrix m = sumTableByBlocks<NormalMatrix>(
+        1, tables.trainingCount, tables.blockRows,
+        [&](NormalMatrix& part, int first, int last) { addNormalSums(part, tables, p, q, first, last); });
     m[1][1] = tables.trainingCount;
     for (int i = 2; i <= 6; ++i) {
         for (int j = 1; j < i; ++j) m[i][j] = m[j][i];
@@ -100,10 +99,9 @@ NormalMatrix buildNormalMatrix(const LayerTables& tables, int p, int q) {
 }
 
 BasisVector buildRightHandSide(const LayerTables& tables, int p, int q) {
-    return sumTableByBlocks<BasisVector>(1, tables.trainingCount, tables.blockRows,
-                                         [&](BasisVector& part, int first, int last) {
-                                             addRightHandSides(part, tables, p, q, first, last);
-                                         });
+    return sumTableByBlocks<BasisVector>(
+        1, tables.trainingCount, tables.blockRows,
+        [&](BasisVector& part, int first, int last) { addRightHandSides(part, tables, p, q, first, last); });
 }
 
 BasisVector solveNormalEquations(const NormalMatrix& matrix, const BasisVector& rightHandSide) {

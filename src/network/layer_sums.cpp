@@ -36,17 +36,13 @@ std::size_t pairCount(int inputCount) {
 std::size_t TrainingSums::sizeFor(int inputCount) {
     return 1 + columnSumKinds * columns(inputCount) + pairSumKinds * pairCount(inputCount);
 }
-TrainingSums TrainingSums::zero(int inputCount) {
-    return of(inputCount, std::vector<double>(sizeFor(inputCount)));
-}
+TrainingSums TrainingSums::zero(int inputCount) { return of(inputCount, std::vector<double>(sizeFor(inputCount))); }
 TrainingSums TrainingSums::of(int inputCount, std::vector<double> values) {
     return checked<TrainingSums>(inputCount, std::move(values));
 }
 
 std::size_t CheckingSums::sizeFor(int inputCount) { return 1 + 2 * pairCount(inputCount); }
-CheckingSums CheckingSums::zero(int inputCount) {
-    return of(inputCount, std::vector<double>(sizeFor(inputCount)));
-}
+CheckingSums CheckingSums::zero(int inputCount) { return of(inputCount, std::vector<double>(sizeFor(inputCount))); }
 CheckingSums CheckingSums::of(int inputCount, std::vector<double> values) {
     return checked<CheckingSums>(inputCount, std::move(values));
 }

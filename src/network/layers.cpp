@@ -26,7 +26,6 @@ LayerTables layerTables(const ConstructionData& data, const CandidatePool& pool,
     return layerTables(data.data, pool.carriedColumns, pool.carriedColumns, inputCount, blockRows);
 }
 
-
 namespace {
 
 // The candidates under a node form or criterion other than the menus': each
@@ -77,8 +76,8 @@ void clearCandidatePool(CandidatePool& pool) {
     pool.nodes = NodePool{};
 }
 
-const NetworkNode* createNode(CandidatePool& pool, int p, int q, const BasisVector& coefficients,
-                              bool firstLayer, std::int16_t layer) {
+const NetworkNode* createNode(CandidatePool& pool, int p, int q, const BasisVector& coefficients, bool firstLayer,
+                              std::int16_t layer) {
     NetworkNode node;
     node.a = coefficients[1];
     node.b = coefficients[2];

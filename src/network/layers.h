@@ -56,9 +56,9 @@ struct CandidatePool {
     ObservationTable carriedColumns;
     NodePool nodes;  // every node of the construction under way
     FitSettings fitSettings;
-    int keepAtMost = 0;  // carried into the next layer; 0: as many as there are X variables
-    bool carryAll = false;  // carry the best even when their error is not below carryLimit
-    Selection selection;    // the node form and criterion; any but the default fits pair by pair
+    int keepAtMost = 0;              // carried into the next layer; 0: as many as there are X variables
+    bool carryAll = false;           // carry the best even when their error is not below carryLimit
+    Selection selection;             // the node form and criterion; any but the default fits pair by pair
     std::vector<CandidateFit> fits;  // the layer's fits, reused from layer to layer
 };
 
@@ -82,8 +82,8 @@ void clearCandidatePool(CandidatePool& pool);
 
 // A node of level layer: on X variables p and q in the first layer, otherwise
 // on the nodes of layerInputs[p] and layerInputs[q].
-const NetworkNode* createNode(CandidatePool& pool, int p, int q, const BasisVector& coefficients,
-                              bool firstLayer, std::int16_t layer);
+const NetworkNode* createNode(CandidatePool& pool, int p, int q, const BasisVector& coefficients, bool firstLayer,
+                              std::int16_t layer);
 
 // Fits columns p < q of the layer's inputs, makes the node and its record as
 // the next candidate. The reference for makeLayerCandidates, which fits the whole

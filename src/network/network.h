@@ -13,7 +13,7 @@ using InputRow = VariableRow;
 
 struct Network {
     const NetworkNode* root = nullptr;  // none until a network is built or read, and after a build without layers
-    NodePool nodes;  // owns root and every node below it
+    NodePool nodes;                     // owns root and every node below it
 };
 
 // A network has been built or read, and it has an output node: a build

@@ -99,8 +99,6 @@ void NodePool::releaseUnreachable(std::span<const NetworkNode* const> keep) {
     unused_ = std::move(stillUnused);
 }
 
-bool NodePool::isLive(const NetworkNode* node) const {
-    return slotOf(node).live;
-}
+bool NodePool::isLive(const NetworkNode* node) const { return slotOf(node).live; }
 
 }  // namespace morvale

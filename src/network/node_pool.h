@@ -43,7 +43,7 @@ public:
 
 private:
     struct Slot {
-        NetworkNode node;  // first, so that a node's address is its slot's
+        NetworkNode node;        // first, so that a node's address is its slot's
         std::int32_t users = 0;  // live nodes that take this one as an input
         bool live = false;
         bool kept = false;

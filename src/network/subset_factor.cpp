@@ -5,7 +5,9 @@
 namespace morvale {
 
 GrowingFactor::GrowingFactor(const FitSums& sums, int largestSubset)
-    : sums_(sums), largest_(largestSubset), factor_(static_cast<std::size_t>(largestSubset * largestSubset)),
+    : sums_(sums),
+      largest_(largestSubset),
+      factor_(static_cast<std::size_t>(largestSubset * largestSubset)),
       forward_(static_cast<std::size_t>(largestSubset)) {}
 
 bool GrowingFactor::add(int k, int j, const int* chosen) {

@@ -19,8 +19,12 @@ namespace {
 class Search {
 public:
     Search(const DataTable& data, const SubsetSums& sums, int largestSubset)
-        : sums_(sums), swept_(data, sums, largestSubset), variables_(data.variableCount), largest_(largestSubset),
-          chosen_(static_cast<std::size_t>(largestSubset)), best_(static_cast<std::size_t>(largestSubset)) {}
+        : sums_(sums),
+          swept_(data, sums, largestSubset),
+          variables_(data.variableCount),
+          largest_(largestSubset),
+          chosen_(static_cast<std::size_t>(largestSubset)),
+          best_(static_cast<std::size_t>(largestSubset)) {}
 
     void run() { extend(0, 0); }
 

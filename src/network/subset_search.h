@@ -16,7 +16,7 @@
 namespace morvale {
 
 struct LinearModel {
-    std::vector<int> variables;        // X variable numbers, ascending
+    std::vector<int> variables;  // X variable numbers, ascending
     double intercept = 0;
     std::vector<double> coefficients;  // one for each variable
     double error = 0;                  // the criterion, a squared error relative to the squared Y it is measured on

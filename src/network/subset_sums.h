@@ -47,12 +47,12 @@ struct ScoreSums {
 
 struct SubsetSums {
     StandardUnits units;
-    std::vector<int> partOf;             // [r], r = 1..observations: the part of each row ([0] unused)
-    std::vector<int> scoredParts;        // the parts whose rows are scored; none for press
-    std::vector<FitSums> fits;           // [s]: on the rows outside scoredParts[s]; press: one, on all rows
-    std::vector<ScoreSums> scores;       // [s]: on the rows of scoredParts[s]
-    FitSums model;                       // the rows the model returned is fitted on
-    double squaredOutput = 0;            // sum of Y^2 over the rows scored, the error's divisor
+    std::vector<int> partOf;        // [r], r = 1..observations: the part of each row ([0] unused)
+    std::vector<int> scoredParts;   // the parts whose rows are scored; none for press
+    std::vector<FitSums> fits;      // [s]: on the rows outside scoredParts[s]; press: one, on all rows
+    std::vector<ScoreSums> scores;  // [s]: on the rows of scoredParts[s]
+    FitSums model;                  // the rows the model returned is fitted on
+    double squaredOutput = 0;       // sum of Y^2 over the rows scored, the error's divisor
 };
 
 // std::invalid_argument for folds outside 2..observations (kfold).

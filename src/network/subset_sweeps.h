@@ -54,7 +54,7 @@ private:
     double pressSquaredError(int depth, int j) const;
     void sweepRows(int depth, int j);
 
-    int width_;              // the variables and y, at index variables
+    int width_;  // the variables and y, at index variables
     std::size_t splits_;
     std::vector<std::vector<double>> fit_, score_;  // [depth * splits + s]: width x width
     std::vector<double> spread_;                    // [s * width + j]: the fit's unswept sum of squares of z_j

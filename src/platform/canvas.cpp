@@ -58,8 +58,8 @@ void fillArea(Canvas& canvas, int x1, int y1, int x2, int y2, std::uint8_t colou
     for (int y = top; y <= bottom; ++y) {
         for (int x = left; x <= right; ++x) area.plot(x, y, colour);
     }
-    forgetCoveredText(canvas.picture, left + canvas.viewport.x1, top + canvas.viewport.y1,
-                      right + canvas.viewport.x1, bottom + canvas.viewport.y1);
+    forgetCoveredText(canvas.picture, left + canvas.viewport.x1, top + canvas.viewport.y1, right + canvas.viewport.x1,
+                      bottom + canvas.viewport.y1);
 }
 
 }  // namespace
@@ -125,9 +125,8 @@ void drawLine(Canvas& canvas, int x1, int y1, int x2, int y2) {
         area.plot(x1, y1, canvas.colour);
         return;
     }
-    const auto [first, last] =
-        xMajor ? stepsInside(x1, sx, span, area.left(), area.right())
-               : stepsInside(y1, sy, span, area.top(), area.bottom());
+    const auto [first, last] = xMajor ? stepsInside(x1, sx, span, area.left(), area.right())
+                                      : stepsInside(y1, sy, span, area.top(), area.bottom());
     for (long long k = first; k <= last; ++k) {
         const auto minor = static_cast<long long>(floorDivide(Wide{2} * k * minorSpan + span, Wide{2} * span));
         if (xMajor) {
@@ -168,9 +167,7 @@ void drawCircle(Canvas& canvas, int x, int y, int radius) {
     }
 }
 
-void fillBar(Canvas& canvas, int x1, int y1, int x2, int y2) {
-    fillArea(canvas, x1, y1, x2, y2, canvas.fillColour);
-}
+void fillBar(Canvas& canvas, int x1, int y1, int x2, int y2) { fillArea(canvas, x1, y1, x2, y2, canvas.fillColour); }
 
 void setTextJustification(Canvas& canvas, HorizontalJustification horizontal, VerticalJustification vertical) {
     canvas.horizontal = horizontal;

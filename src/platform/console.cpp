@@ -12,13 +12,9 @@ const Cell& cellAt(const TextConsole& console, int column, int row) {
     return console.cells[static_cast<std::size_t>(row * screenColumns + column)];
 }
 
-int windowWidth(const TextConsole& console) {
-    return console.windowMax.column - console.windowMin.column + 1;
-}
+int windowWidth(const TextConsole& console) { return console.windowMax.column - console.windowMin.column + 1; }
 
-int windowHeight(const TextConsole& console) {
-    return console.windowMax.row - console.windowMin.row + 1;
-}
+int windowHeight(const TextConsole& console) { return console.windowMax.row - console.windowMin.row + 1; }
 
 void setWindow(TextConsole& console, int x1, int y1, int x2, int y2) {
     if (x1 < 1 || y1 < 1 || x2 > screenColumns || y2 > screenRows || x1 > x2 || y1 > y2) return;

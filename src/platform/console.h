@@ -51,7 +51,7 @@ void setWindow(TextConsole& console, int x1, int y1, int x2, int y2);
 // Moves the cursor to a 1-based window position; ignored outside the window.
 void gotoXY(TextConsole& console, int x, int y);
 
-void setTextColor(TextConsole& console, int foreground);      // 0..15
+void setTextColor(TextConsole& console, int foreground);       // 0..15
 void setTextBackground(TextConsole& console, int background);  // 0..7
 
 // Fills the window with blanks in the current attribute and homes the cursor.

@@ -69,11 +69,11 @@ void switchToGraphics(Pc& pc) {
 
 std::string_view graphicsErrorText(const Pc& pc) {
     switch (pc.graphics.lastResult) {
-        case GraphicsResult::ok: return "no error";
-        case GraphicsResult::notInitialised: return "graphics not initialised";
-        case GraphicsResult::noAdapter: return "no graphics adapter found";
-        case GraphicsResult::noDriver: return "no driver for the adapter";
-        case GraphicsResult::driverRefused: return "driver not accepted";
+    case GraphicsResult::ok: return "no error";
+    case GraphicsResult::notInitialised: return "graphics not initialised";
+    case GraphicsResult::noAdapter: return "no graphics adapter found";
+    case GraphicsResult::noDriver: return "no driver for the adapter";
+    case GraphicsResult::driverRefused: return "driver not accepted";
     }
     return "unknown error";
 }

@@ -19,7 +19,6 @@ std::string_view skipBlanks(std::string_view text) {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-
 // value * 10^decimals ends in exactly .5: then value is an odd multiple of
 // 2^-(decimals + 1), which ldexp reveals without rounding.
 bool isHalfway(double value, int decimals) {
@@ -113,9 +112,7 @@ std::string padLeft(std::string_view text, int width) {
     return result;
 }
 
-std::string intToText(long long value, int width) {
-    return padLeft(std::to_string(value), width);
-}
+std::string intToText(long long value, int width) { return padLeft(std::to_string(value), width); }
 
 std::string byteCountText(long long bytes, int width) {
     constexpr std::string_view units = "KMGTP";
@@ -137,8 +134,6 @@ std::string realToText(double value, int width, int decimals) {
     return padLeft(buffer, width);
 }
 
-char upperCase(char ch) {
-    return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch;
-}
+char upperCase(char ch) { return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch; }
 
 }  // namespace morvale

@@ -36,9 +36,7 @@ void presentSoon(Pc& pc) {
 
 bool presentationDue(const Pc& pc) { return pc.host.presentationDue && pc.host.presentationDue(pc); }
 
-long long freeMemory(Pc& pc) {
-    return pc.host.freeMemory ? pc.host.freeMemory() : 0;
-}
+long long freeMemory(Pc& pc) { return pc.host.freeMemory ? pc.host.freeMemory() : 0; }
 
 void fatalError(std::string_view operation, std::string_view file) {
     std::string message = "cannot " + std::string(operation);

@@ -32,8 +32,8 @@ bool inside(const Framebuffer& picture, int x, int y) {
 }
 
 std::uint8_t& pixel(Framebuffer& picture, int x, int y) {
-    return picture.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) +
-                          static_cast<std::size_t>(x)];
+    return picture
+        .pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) + static_cast<std::size_t>(x)];
 }
 
 // Calls visit(x, y, isGlyph) for every pixel of the text's box on the picture.
@@ -81,8 +81,8 @@ PictureSize shownPictureSize(const Framebuffer& picture, PictureSize area) {
 }
 
 Framebuffer shrinkKeepingLines(const Framebuffer& picture, int width, int height) {
-    Framebuffer shrunk{width, height, picture.maxColour,
-                       std::vector<std::uint8_t>(std::size_t(width) * std::size_t(height)), {}};
+    Framebuffer shrunk{
+        width, height, picture.maxColour, std::vector<std::uint8_t>(std::size_t(width) * std::size_t(height)), {}};
     std::array<std::size_t, 256> uses{};
     for (const std::uint8_t colour : picture.pixels) ++uses[colour];
     const auto background = static_cast<std::uint8_t>(std::max_element(uses.begin(), uses.end()) - uses.begin());
@@ -112,8 +112,8 @@ std::vector<PlacedText> placeTexts(const Framebuffer& picture, PictureSize grid,
         const double middleX = (text.left + textWidth(text.text) / 2.0) * grid.width / picture.width;
         const double middleY = (text.top + fontCellSize / 2.0) * grid.height / picture.height;
         const int left = std::clamp(int(std::lround(middleX - width / 2.0)), 0, std::max(grid.width - width, 0));
-        const int ideal = std::clamp(int(std::lround(middleY - glyphHeight / 2.0)), 0,
-                                     std::max(grid.height - glyphHeight, 0));
+        const int ideal =
+            std::clamp(int(std::lround(middleY - glyphHeight / 2.0)), 0, std::max(grid.height - glyphHeight, 0));
         int top = ideal;
         for (int distance = 0; distance <= furthestMove * glyphHeight; ++distance) {
             const int candidates[] = {ideal + distance, ideal - distance};

@@ -11,9 +11,7 @@
 namespace morvale {
 
 // A monitor's shape: every mode, the 640 x 200 one too, filled the same 4:3 screen.
-constexpr struct {
-    int width, height;
-} screenShape{4, 3};
+constexpr struct { int width, height; } screenShape{4, 3};
 
 struct PictureSize {
     int width, height;

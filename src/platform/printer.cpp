@@ -2,8 +2,6 @@
 
 namespace morvale {
 
-bool printText(Printer& printer, std::string_view text) {
-    return !printer.output || printer.output(text);
-}
+bool printText(Printer& printer, std::string_view text) { return !printer.output || printer.output(text); }
 
 }  // namespace morvale

@@ -25,6 +25,6 @@ std::optional<Real6> encodeReal6(double value);
 double roundToReal6(double value);
 
 constexpr double real6Largest = 0x1.fffffffffep+126;  // (2 - 2^-39) * 2^126, about 1.7e38
-constexpr double real6Smallest = 0x1p-128;           // about 2.9e-39
+constexpr double real6Smallest = 0x1p-128;            // about 2.9e-39
 
 }  // namespace morvale

@@ -34,9 +34,7 @@ void videoFill(TextConsole& console, int x, int y, int count, std::uint8_t ch, s
     std::fill_n(firstCell(console, x, y), count, Cell{ch, attr});
 }
 
-int windowCellBytes(const TextConsole& console) {
-    return 2 * windowWidth(console) * windowHeight(console);
-}
+int windowCellBytes(const TextConsole& console) { return 2 * windowWidth(console) * windowHeight(console); }
 
 void saveWindowCells(const TextConsole& console, CellBuffer& buffer) {
     buffer.clear();

@@ -29,9 +29,9 @@ constexpr std::uint8_t attributeOf(TextColours colours) {
 }
 
 // Text inside windows.
-constexpr TextColours labelColours{pcColour::green, pcColour::black};  // labels, menu and list lines
-constexpr TextColours fieldColours{pcColour::white, pcColour::blue};   // fields being edited, values shown
-constexpr TextColours highlightColours = fieldColours;                 // the bar on the chosen line
+constexpr TextColours labelColours{pcColour::green, pcColour::black};     // labels, menu and list lines
+constexpr TextColours fieldColours{pcColour::white, pcColour::blue};      // fields being edited, values shown
+constexpr TextColours highlightColours = fieldColours;                    // the bar on the chosen line
 constexpr TextColours messageColours{pcColour::yellow, pcColour::black};  // notes, hints and results
 constexpr TextColours ruleColours{pcColour::white, pcColour::black};      // a table's rules and gaps
 constexpr TextColours errorColours{pcColour::white, pcColour::red};

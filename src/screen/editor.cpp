@@ -13,8 +13,7 @@ constexpr int beepFrequency = 100;
 constexpr int beepMilliseconds = 250;
 
 bool isQuiet(KeyCode code) {
-    return code <= kcTab || code == kcUp || code == kcDown || code == kcEsc || code == kcPageUp ||
-           code == kcPageDown;
+    return code <= kcTab || code == kcUp || code == kcDown || code == kcEsc || code == kcPageUp || code == kcPageDown;
 }
 
 bool endsEdit(KeyCode code) { return code != kcNone && isQuiet(code); }
@@ -112,9 +111,7 @@ KeyCode editLine(Screen& screen, std::string& text, int width, int maxLength, in
         switch (code) {
         case kcOtherChar:
         case kcNumberChar:
-        case kcSpace:
-            field.type(ch, overwriteDot);
-            break;
+        case kcSpace: field.type(ch, overwriteDot); break;
         case kcBackspace:
             if (field.pos > 1) {
                 --field.pos;
@@ -151,9 +148,7 @@ KeyCode editLine(Screen& screen, std::string& text, int width, int maxLength, in
             field.deleteAt(field.pos);
             field.redraw();
             break;
-        case kcInsert:
-            field.insert = !field.insert;
-            break;
+        case kcInsert: field.insert = !field.insert; break;
         default:
             if (!isQuiet(code)) beep(screen, beepFrequency, beepMilliseconds);
             break;

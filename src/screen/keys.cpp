@@ -68,8 +68,6 @@ void hideCursor(Screen& screen) { screen.console().cursorShape = CursorShape::hi
 void showNormalCursor(Screen& screen) { screen.console().cursorShape = CursorShape::underline; }
 void showBlockCursor(Screen& screen) { screen.console().cursorShape = CursorShape::block; }
 
-void beep(Screen& screen, int frequency, int milliseconds) {
-    soundTone(screen.pc, Tone{frequency, milliseconds});
-}
+void beep(Screen& screen, int frequency, int milliseconds) { soundTone(screen.pc, Tone{frequency, milliseconds}); }
 
 }  // namespace morvale

@@ -78,11 +78,8 @@ KeyCode runFileList(Screen& screen, const std::vector<FileEntry>& files, std::st
         drawFileLine(screen, files[static_cast<std::size_t>(pageTop + selectedLine - 1)], selectedLine);
         setColors(screen, labelColours);
         switch (readKeyCode(screen, CursorSetting::hidden, CursorSetting::hidden).ch) {
-        case charCode::esc:
-            return kcEsc;
-        case charCode::enter:
-            chosen = files[static_cast<std::size_t>(pageTop + selectedLine - 1)].name;
-            return kcEnter;
+        case charCode::esc: return kcEsc;
+        case charCode::enter: chosen = files[static_cast<std::size_t>(pageTop + selectedLine - 1)].name; return kcEnter;
         case scanCode::up:
             if (--selectedLine < 1) selectedLine = std::min(fileCount - pageTop, pageLines);
             break;
@@ -99,8 +96,7 @@ KeyCode runFileList(Screen& screen, const std::vector<FileEntry>& files, std::st
             if (pageTop + pageLines < fileCount) pageTop += pageLines;
             selectedLine = 1;
             break;
-        default:
-            break;
+        default: break;
         }
     }
 }

@@ -37,8 +37,8 @@ void drawFrame(TextConsole& console, std::string_view title, const BoxSet& box, 
 
 void growWindow(TextConsole& console) {
     setWindow(console, std::max(console.windowMin.column, std::uint8_t{1}),
-              std::max(console.windowMin.row, std::uint8_t{1}),
-              std::min(console.windowMax.column + 2, screenColumns), std::min(console.windowMax.row + 2, screenRows));
+              std::max(console.windowMin.row, std::uint8_t{1}), std::min(console.windowMax.column + 2, screenColumns),
+              std::min(console.windowMax.row + 2, screenRows));
 }
 
 void reframeTop(Screen& screen, bool active) {
@@ -55,9 +55,7 @@ void reframeTop(Screen& screen, bool active) {
     restoreConsoleState(console, inside);
 }
 
-void initPopups(Screen& screen) {
-    screen.topPopup.reset();
-}
+void initPopups(Screen& screen) { screen.topPopup.reset(); }
 
 void openPopup(Screen& screen, FrameRect frame, std::string_view title, FrameColours colours) {
     TextConsole& console = screen.console();
@@ -113,8 +111,6 @@ void setColors(Screen& screen, TextColours colours) {
     setTextBackground(screen.console(), colours.background);
 }
 
-void clearWindow(Screen& screen) {
-    clearWindow(screen.console());
-}
+void clearWindow(Screen& screen) { clearWindow(screen.console()); }
 
 }  // namespace morvale

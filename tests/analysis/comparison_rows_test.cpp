@@ -19,13 +19,9 @@ TEST(ComparisonRows, ErrorAndPercentageKeepTheirSigns) {
         double error;
         double percent;
     } cases[] = {
-        {-2, -1, -1, 50},     // the divisor is the actual value, sign and all
-        {4, 5, -1, -25},
-        {-4, -5, 1, -25},
-        {8, 6, 2, 25},
-        {0, 5, -5, 0},        // no percentage of a zero actual value
-        {-0.0, -3, 3, 0},
-        {2, 2, 0, 0},
+        {-2, -1, -1, 50},  // the divisor is the actual value, sign and all
+        {4, 5, -1, -25},  {-4, -5, 1, -25}, {8, 6, 2, 25}, {0, 5, -5, 0},  // no percentage of a zero actual value
+        {-0.0, -3, 3, 0}, {2, 2, 0, 0},
     };
     std::vector<Observation> rows;
     for (const auto& c : cases) rows.push_back({c.actual, c.computed, 0});
@@ -68,8 +64,9 @@ TEST(ComparisonRows, EchoRowFieldsAndWidening) {
         {{150, -2, -1, -1, 50}, " 150           -2.000000             -1.000000      -1.000000     50.000\r\n"},
         {{1, 0, 5, -5, 0}, "   1            0.000000              5.000000      -5.000000      0.000\r\n"},
         // Too wide for its field: the field widens, nothing is cut.
-        {{12, 1e15, 1, 1e15, 99.9999999}, "  121000000000000000.000000              1.000000"
-                                           "1000000000000000.000000    100.000\r\n"},
+        {{12, 1e15, 1, 1e15, 99.9999999},
+         "  121000000000000000.000000              1.000000"
+         "1000000000000000.000000    100.000\r\n"},
         // What the 6-byte reals cannot hold is named, not written out in digits.
         {{3, 1, inf, -inf, -inf}, "   3            1.000000              Overflow       Overflow   Overflow\r\n"},
         {{3, 1, 1e300, -1e300, -1e302}, "   3            1.000000              Overflow       Overflow   Overflow\r\n"},

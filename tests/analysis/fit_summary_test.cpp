@@ -45,7 +45,7 @@ TEST(FitSummary, TextHasALineForEachSetWithRows) {
 TEST(FitSummary, UndefinedMeasuresAreNotNumbers) {
     const auto zeros = makeDataSet({{0, 1, 0}, {0, 2, 0}}, 1);
     const FitMeasures measured = measureFit(*zeros, outputIsX1, {1, 2});
-    EXPECT_TRUE(std::isnan(measured.rSquared));  // Y is constant
+    EXPECT_TRUE(std::isnan(measured.rSquared));       // Y is constant
     EXPECT_TRUE(std::isnan(measured.relativeError));  // every Y is 0
     EXPECT_EQ(measured.mae, 1.5);
     EXPECT_EQ(measureFit(*zeros, outputIsX1, {2, 1}).count, 0);

@@ -84,8 +84,11 @@ TEST(NetworkColours, FollowTheLargestColour) {
     const struct {
         int largest;
         std::array<int, 6> roles;  // labels, lines, boxes, circles, frame, title
-    } cases[] = {{1, {1, 1, 1, 1, 1, 0}},     {2, {1, 2, 3, 1, 1, 0}},      {14, {1, 2, 3, 1, 1, 0}},
-                 {15, {14, 9, 10, 15, 7, 1}}, {0, {14, 9, 10, 15, 7, 1}}};
+    } cases[] = {{1, {1, 1, 1, 1, 1, 0}},
+                 {2, {1, 2, 3, 1, 1, 0}},
+                 {14, {1, 2, 3, 1, 1, 0}},
+                 {15, {14, 9, 10, 15, 7, 1}},
+                 {0, {14, 9, 10, 15, 7, 1}}};
     for (const auto& c : cases) {
         const NetworkColours r = networkColours(c.largest);
         EXPECT_EQ((std::array{r.labels, r.lines, r.boxes, r.circles, r.frame, r.title}), c.roles) << c.largest;
@@ -98,9 +101,9 @@ TEST(NetworkDrawing, PutsVariablesNodesAndLinesWhereTheLayoutSays) {
     const EqualInputsNetwork net;
     Framebuffer picture = blankFramebuffer(standardGraphicsMode);
     drawNetwork(picture, *net.root, 3);
-    EXPECT_EQ(picture.at(4, 240), 7);    // the frame
-    EXPECT_EQ(picture.at(179, 0), 7);    // the title bar
-    for (int v = 1; v <= 3; ++v) {       // variable boxes (98, y-4)-(106, y+4) and their numbers
+    EXPECT_EQ(picture.at(4, 240), 7);  // the frame
+    EXPECT_EQ(picture.at(179, 0), 7);  // the title bar
+    for (int v = 1; v <= 3; ++v) {     // variable boxes (98, y-4)-(106, y+4) and their numbers
         const int y = 119 * v;
         EXPECT_EQ(picture.at(98, y - 4), lightGreen);
         EXPECT_EQ(picture.at(98, y + 4), lightGreen);
@@ -115,7 +118,7 @@ TEST(NetworkDrawing, PutsVariablesNodesAndLinesWhereTheLayoutSays) {
     EXPECT_EQ(picture.at(216, 238), white);
     EXPECT_EQ(picture.at(216, 357), white);
     EXPECT_EQ(picture.at(150, 119), lightBlue);  // A to variable 1, level with it
-    EXPECT_EQ(picture.at(216, 190), 0);           // no fourth slot
+    EXPECT_EQ(picture.at(216, 190), 0);          // no fourth slot
     // Level 2 at x 318: P and R at 159, Q at 318 (their right sides lie under the lines from level 3).
     EXPECT_EQ(picture.at(314, 159), white);
     EXPECT_EQ(picture.at(314, 318), white);
@@ -144,7 +147,7 @@ TEST(NetworkDrawing, AOneLevelNetworkIsItsVariablesAndTheOutputBox) {
     EXPECT_EQ(picture.at(426, 235), lightGreen);
     EXPECT_EQ(picture.at(434, 243), lightGreen);
     expectText(picture, 438, 236, "Y", yellow, 0);
-    EXPECT_EQ(countPixels(picture, white), 0);  // no circles
+    EXPECT_EQ(countPixels(picture, white), 0);   // no circles
     EXPECT_EQ(picture.at(213, 159), lightBlue);  // the lines end at the boxes' right edges
     EXPECT_EQ(picture.at(213, 318), lightBlue);
     EXPECT_EQ(picture.at(212, 159), 0);
@@ -202,12 +205,14 @@ TEST_P(NetworkDrawingRows, SaySoWhenTheyOutnumberThePicture) {
     EXPECT_EQ(drawNetwork(picture, *tree.root, c.variableCount), c.fits);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     BeyondTheMenus, NetworkDrawingRows,
     testing::Values(RowsCase{"478 variables", 478, 2, true}, RowsCase{"479 variables", 479, 2, false},
                     RowsCase{"256 nodes in the first level", 33, 256, true},
                     RowsCase{"512 nodes in the first level", 33, 512, false}),
     NamedBySentence{});
+// clang-format on
 
 // Refused before anything is drawn: neither a label for each of 2^31 - 1
 // variables nor a comparison of each pair of 2^17 nodes of a level.

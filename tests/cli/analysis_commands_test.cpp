@@ -67,7 +67,7 @@ TEST_F(AnalysisCommands, CompareInJsonHoldsTheRowsAndTheSummary) {
     std::string fields;
     for (const char* key : {"observation", "actual", "computed", "error", "percent_error"}) {
         fields += (fields.empty() ? "" : ",") + (row[key].is_number_integer() ? std::to_string(row[key].get<int>())
-                                                                               : exactNumber(row[key].get<double>()));
+                                                                              : exactNumber(row[key].get<double>()));
     }
     EXPECT_EQ(fields + "\r", first);
 }

@@ -37,8 +37,8 @@ TEST(CommandLineAtAnySize, BuildsComparesAndPredictsBeyondTheMenusTables) {
     EXPECT_NE(network.find("\"observationCount\": 300,"), std::string::npos);
     EXPECT_NE(network.find("\"trainingCount\": 200,"), std::string::npos);
 
-    const CliResult alone = runCli({"build", dir.file("wide.dat"), "-o", dir.file("alone.json"), "--max-layers", "2",
-                                    "--threads", "1", "-q"});
+    const CliResult alone = runCli(
+        {"build", dir.file("wide.dat"), "-o", dir.file("alone.json"), "--max-layers", "2", "--threads", "1", "-q"});
     ASSERT_EQ(alone.status, 0) << alone.err;
     EXPECT_EQ(dir.read("alone.json"), network);
 

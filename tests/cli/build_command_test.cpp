@@ -87,7 +87,7 @@ TEST_P(BuildRefuses, WithAMessageAndNoOutputFile) {
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
-
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     SetOptionsBoundsAndReadOptions, BuildRefuses,
     testing::Values(
@@ -129,6 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "morvale: " + fixture("stackls.dat") +
                     ": fewer X variables were found than were specified: only 3 X variables on a line\n"},
         Refusal{{"--stop-percent", "50"}, 1, "morvale: " + fixture("stackls.dat") + ": no network: no layer had a usable candidate\n"}));
+// clang-format on
 
 TEST(BuildCommand, DataFileErrorsNameTheFileAndThePlace) {
     TempDir dir;
@@ -140,7 +141,8 @@ TEST(BuildCommand, DataFileErrorsNameTheFileAndThePlace) {
     } cases[] = {
         {fixture("data/bad_number.dat"), {}, "line 3, value 2: illegal characters were found in a number"},
         {fixture("data/empty.dat"), {}, "the file is empty"},
-        {fixture("data/short_line.dat"), {"--columns", "2:4"},
+        {fixture("data/short_line.dat"),
+         {"--columns", "2:4"},
          "fewer X variables were found than were specified: only 2 X variables on a line"},
         {fixture("data/short_line.dat"), {"--columns", "2:3", "--y", "4"}, "line 4: no Y value was found in column 4"},
         {fixture("data/short_line.dat"), {"--y", "4"}, "line 4: no Y value was found in column 4"},
@@ -175,8 +177,8 @@ TEST(BuildCommand, AnUnwritableNetworkLeavesTheOldFileAndNoTemporary) {
 TEST(BuildCommand, AnyNumberOfThreadsBuildsTheSameNetwork) {
     TempDir dir;
     for (const char* threads : {"1", "3", "16"}) {
-        const CliResult r = runCli({"build", fixture("airqual.dat"), "-o", dir.file(std::string(threads) + ".nwk"), "-q",
-                                    "--max-layers", "4", "--threads", threads});
+        const CliResult r = runCli({"build", fixture("airqual.dat"), "-o", dir.file(std::string(threads) + ".nwk"),
+                                    "-q", "--max-layers", "4", "--threads", threads});
         EXPECT_EQ(r.status, 0) << r.err;
     }
     EXPECT_EQ(dir.read("3.nwk"), dir.read("1.nwk"));
@@ -203,7 +205,7 @@ TEST(BuildCommand, JsonKeepsTheDoublesThatANetworkFileRounds) {
             const NetworkNode& a = *rounded[level][i];
             const NetworkNode& b = *kept[level][i];
             const std::pair<double, double> coefficients[] = {{a.a, b.a}, {a.b, b.b}, {a.c, b.c},
-                                                               {a.d, b.d}, {a.e, b.e}, {a.f, b.f}};
+                                                              {a.d, b.d}, {a.e, b.e}, {a.f, b.f}};
             for (const auto& [fileReal, value] : coefficients) {
                 EXPECT_EQ(fileReal, roundToReal6(value));
                 notFileReals += value != fileReal;
@@ -217,17 +219,18 @@ TEST(BuildCommand, JsonKeepsTheDoublesThatANetworkFileRounds) {
 TEST(BuildCommand, KeepCarriesFewerNodes) {
     TempDir dir;
     const CliResult all = runCli({"build", fixture("stackls.dat"), "-o", dir.file("all.nwk"), "--training", "15"});
-    const CliResult one = runCli({"build", fixture("stackls.dat"), "-o", dir.file("one.nwk"), "--training", "15",
-                                  "--keep", "1"});
+    const CliResult one =
+        runCli({"build", fixture("stackls.dat"), "-o", dir.file("one.nwk"), "--training", "15", "--keep", "1"});
     EXPECT_EQ(all.status, 0) << all.err;
     EXPECT_EQ(one.status, 0) << one.err;
     EXPECT_NE(all.out.find("3 nodes carried into the next layer"), std::string::npos) << all.out;
-    EXPECT_TRUE(one.out.starts_with("Layer 1: minimum error 0.1240319, 1 node carried into the next layer\n"
-                                    "Layer 2: no usable candidate (layer 1: 0.1240319), 0 nodes carried into the next layer\n"
-                                    "The network has 1 layer of the 2 built: the last made the error worse.\n"))
+    EXPECT_TRUE(
+        one.out.starts_with("Layer 1: minimum error 0.1240319, 1 node carried into the next layer\n"
+                            "Layer 2: no usable candidate (layer 1: 0.1240319), 0 nodes carried into the next layer\n"
+                            "The network has 1 layer of the 2 built: the last made the error worse.\n"))
         << one.out;
-    const CliResult four = runCli({"build", fixture("stackls.dat"), "-o", dir.file("four.nwk"), "--training", "15",
-                                   "--keep", "4"});
+    const CliResult four =
+        runCli({"build", fixture("stackls.dat"), "-o", dir.file("four.nwk"), "--training", "15", "--keep", "4"});
     EXPECT_EQ(four.out, all.out);
     EXPECT_EQ(dir.read("four.nwk"), dir.read("all.nwk"));
 }
@@ -235,13 +238,15 @@ TEST(BuildCommand, KeepCarriesFewerNodes) {
 // Sorted by Y, with the zeros last: no candidate can be scored on them.
 TEST(BuildCommand, CheckingRowsWhoseYAreAllZeroAreNamedAsTheReason) {
     std::string data;
-    for (int r = 1; r <= 12; ++r) data += std::to_string(r <= 8 ? 13 - r : 0) + " " + std::to_string(r % 5) + " " +
-                                          std::to_string(r * r % 7) + "\r\n";
+    for (int r = 1; r <= 12; ++r)
+        data += std::to_string(r <= 8 ? 13 - r : 0) + " " + std::to_string(r % 5) + " " + std::to_string(r * r % 7) +
+                "\r\n";
     TempDir dir;
     const CliResult r = runCli({"build", "-", "-o", dir.file("net.json"), "--training", "8", "-q"}, data);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "morvale: -: no network: no layer had a usable candidate (every Y of the checking rows is 0, so "
-                     "no error can be measured)\n");
+    EXPECT_EQ(r.err,
+              "morvale: -: no network: no layer had a usable candidate (every Y of the checking rows is 0, so "
+              "no error can be measured)\n");
     EXPECT_FALSE(std::filesystem::exists(dir.file("net.json")));
 }
 
@@ -280,6 +285,7 @@ std::string beyondLimits(int variables, int observations) {
            " observations: save the network as JSON (-o NAME.json or --format json)";
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     BuildOutput, NetworkFileLimits,
     testing::Values(FileForm{"more variables", "net.nwk", {25, 100, 66}, beyondLimits(25, 100)},
@@ -290,6 +296,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FileForm{"json within the limits", "net.json", {3, 21, 15}, ""},
                     FileForm{"json beyond them", "net.json", {100, 100000, 66666}, ""}),
     NamedBySentence{});
+// clang-format on
 
 // A data text of rows lines, each a Y and then variables X values.
 std::string dataText(int rows, int variables) {
@@ -303,16 +310,13 @@ std::string dataText(int rows, int variables) {
 }
 
 TEST(BuildCommand, DataBeyondANetworkFileIsRefusedBeforeTheBuildUnlessSavedAsJson) {
-    const struct {
-        int rows, variables;
-    } cases[] = {{151, 2}, {8, 25}};
+    const struct { int rows, variables; } cases[] = {{151, 2}, {8, 25}};
     for (const auto& c : cases) {
         TempDir dir;
         const std::string data = dataText(c.rows, c.variables);
         const CliResult refused = runCli({"build", "-", "-o", dir.file("net.nwk"), "--max-layers", "1"}, data);
         EXPECT_EQ(refused.status, 1);
-        EXPECT_EQ(refused.err, "morvale: " + dir.file("net.nwk") + ": " +
-                                   beyondLimits(c.variables, c.rows) + "\n");
+        EXPECT_EQ(refused.err, "morvale: " + dir.file("net.nwk") + ": " + beyondLimits(c.variables, c.rows) + "\n");
         EXPECT_EQ(refused.out, "");  // not a layer built
         EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
         const CliResult saved = runCli({"build", "-", "-o", dir.file("net.json"), "--max-layers", "1", "-q"}, data);
@@ -330,7 +334,6 @@ TEST(BuildCommand, DataAtTheLimitsIsSavedAsANetworkFile) {
     ASSERT_TRUE(file.ok()) << file.reason;
     EXPECT_EQ(file.network.counts, (NetworkCounts{24, 150, 100}));
 }
-
 
 // On standard output the network goes alone, in the form --format asks for,
 // and reads back from standard input.
@@ -390,6 +393,7 @@ TEST_P(BuildOutputRefuses, BeforeTheBuild) {
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     FormAndPlace, BuildOutputRefuses,
     testing::Values(
@@ -402,6 +406,7 @@ INSTANTIATE_TEST_SUITE_P(
         OutputRefusal{"the listing and the network both on standard output", {"-o", "-", "--listing", "-"},
                       "morvale: --listing: standard output already takes the network (-o -)\n"}),
     NamedBySentence{});
+// clang-format on
 
 // A terminal shows text: a network file is refused there, JSON is not.
 TEST(BuildCommand, NoNetworkFileToATerminal) {
@@ -412,9 +417,11 @@ TEST(BuildCommand, NoNetworkFileToATerminal) {
         std::ostringstream out, err;
         const int status = runCommandLine(static_cast<int>(argv.size()), argv.data(), {in, out, err, false, true});
         EXPECT_EQ(status, json ? 0 : 2) << err.str();
-        EXPECT_EQ(err.str(), json ? "" :
-                  "morvale: standard output: is a terminal: a network file is binary; redirect it, or choose "
-                  "--format json\n" + usageHint);
+        EXPECT_EQ(err.str(),
+                  json ? ""
+                       : "morvale: standard output: is a terminal: a network file is binary; redirect it, or choose "
+                         "--format json\n" +
+                             usageHint);
         EXPECT_EQ(out.str().starts_with("{\n"), json);
     }
 }
@@ -443,7 +450,8 @@ TEST(BuildCommand, ASeriesWithLagsATestFileAndTheLayerLimit) {
                                autoregression(300, 1));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("The error was still falling when the layer limit ended the build (--max-layers).\n"),
-              std::string::npos) << r.out;
+              std::string::npos)
+        << r.out;
     EXPECT_NE(r.out.find("\ntest           48 "), std::string::npos) << r.out;  // 50 values, 2 lags
     const NetworkReading read = loadNetwork(dir.file("net.json"));
     ASSERT_TRUE(read.ok()) << read.reason;
@@ -487,8 +495,8 @@ TEST(BuildCommand, SubsetsScoredByEachCriterion) {
         const NetworkReading read = loadNetwork(dir.file("net.json"));
         ASSERT_TRUE(read.ok()) << read.reason;
         for (int row = 1; row <= data.observationCount; ++row) {
-            EXPECT_NEAR(recursiveEvaluate(*read.network.root, data.x[row]), evaluateLinearModel(search.best, data.x[row]),
-                        1e-9 * std::abs(data.y[row]));
+            EXPECT_NEAR(recursiveEvaluate(*read.network.root, data.x[row]),
+                        evaluateLinearModel(search.best, data.x[row]), 1e-9 * std::abs(data.y[row]));
         }
     }
 }
@@ -496,7 +504,8 @@ TEST(BuildCommand, SubsetsScoredByEachCriterion) {
 // summary measures a network on a data file as build does after it builds.
 TEST(SummaryCommand, TheFitOfTheBuildAsTextAndJson) {
     TempDir dir;
-    ASSERT_EQ(runCli({"build", fixture("stackls.dat"), "-o", dir.file("net.json"), "--training", "15", "-q"}).status, 0);
+    ASSERT_EQ(runCli({"build", fixture("stackls.dat"), "-o", dir.file("net.json"), "--training", "15", "-q"}).status,
+              0);
     const CliResult text = runCli({"summary", dir.file("net.json"), fixture("stackls.dat")});
     ASSERT_EQ(text.status, 0) << text.err;
     EXPECT_EQ(text.out, stacklsSummary.substr(stacklsSummary.find("set ")));
@@ -509,7 +518,8 @@ TEST(SummaryCommand, TheFitOfTheBuildAsTextAndJson) {
 // The summary build prints, as one JSON object: each layer's line, and the fit that summary measures.
 TEST(BuildCommand, SummaryInJsonHoldsTheLayersAndTheFit) {
     TempDir dir;
-    const std::vector<std::string> build{"build", fixture("stackls.dat"), "-o", dir.file("net.json"), "--training", "15"};
+    const std::vector<std::string> build{"build", fixture("stackls.dat"), "-o", dir.file("net.json"), "--training",
+                                         "15"};
     const CliResult text = runCli(build);
     std::vector<std::string> asJson = build;
     asJson.insert(asJson.end(), {"--summary-format", "json"});

@@ -16,7 +16,6 @@
 namespace morvale::test {
 namespace {
 
-
 // Two X variables; the output is X1 + X2, or with wide enough inputs not a number at all.
 std::string networkJson(const std::string& coefficients) {
     return R"({"format": "morvale network", "version": 1, "variableCount": 2, "observationCount": 10,
@@ -59,6 +58,7 @@ TEST_P(LinesReadOtherwise, AreWarnedOfOrRefused) {
     EXPECT_EQ(strict.err, c.note.empty() ? "" : "morvale: standard input: " + firstNote + "\n");
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     DataLines, LinesReadOtherwise,
     testing::Values(
@@ -77,11 +77,13 @@ INSTANTIATE_TEST_SUITE_P(
         LineNoteCase{"values beyond the last line's are dropped", "0 1 2 9\n0 3 4\n0 1 1 1\n0 5 6\n", "3\n7\n2\n11\n",
                      "2 lines held more values than the last line: the extra ones were dropped, first at line 1"}),
     NamedBySentence{});
+// clang-format on
 
 TEST_F(CarefulTool, OutputsThatAreNotFiniteAreOverflowInTextAndEmptyInCsv) {
     const std::string data = "5 0 0\n0 1 1\n7 10 10\n";
-    const std::string warning = "morvale: warning: the computed output is not a finite number for observation 3 "
-                                "(inputs far outside the training data)\n";
+    const std::string warning =
+        "morvale: warning: the computed output is not a finite number for observation 3 "
+        "(inputs far outside the training data)\n";
     const CliResult text = runCli({"predict", huge}, data);
     EXPECT_EQ(text.status, 0);
     EXPECT_EQ(text.out, "0\n0\nOverflow\n");
@@ -127,8 +129,8 @@ TEST_F(CarefulTool, CheckingRowsOfAFileShorterThanTheTrainingSetAreRefused) {
 
 TEST_F(CarefulTool, AnOutputThatIsAnInputIsRefusedBeforeAnythingIsWritten) {
     std::string data;
-    for (int i = 1; i <= 10; ++i) data += std::to_string(i * 3 % 7) + " " + std::to_string(i) + " " +
-                                          std::to_string(i * i % 5) + "\n";
+    for (int i = 1; i <= 10; ++i)
+        data += std::to_string(i * 3 % 7) + " " + std::to_string(i) + " " + std::to_string(i * i % 5) + "\n";
     dir.write("same.dat", data);
     const std::string same = dir.file("same.dat");
     const std::string otherSpelling = (dir.path() / "." / "same.dat").string();
@@ -142,7 +144,8 @@ TEST_F(CarefulTool, AnOutputThatIsAnInputIsRefusedBeforeAnythingIsWritten) {
     for (const auto& command : commands) {
         const CliResult r = runCli(command);
         EXPECT_EQ(r.status, 2) << command[0];
-        EXPECT_TRUE(r.err.ends_with(": is also an input file: name another file for the output\n" + usageHint)) << r.err;
+        EXPECT_TRUE(r.err.ends_with(": is also an input file: name another file for the output\n" + usageHint))
+            << r.err;
     }
     EXPECT_EQ(dir.read("same.dat"), data);
     EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"huge.json", "same.dat", "sum.json"}));
@@ -151,8 +154,9 @@ TEST_F(CarefulTool, AnOutputThatIsAnInputIsRefusedBeforeAnythingIsWritten) {
 // Sorted by Y, with the zeros last: the layers are built, but no network comes of them.
 TEST(CarefulBuild, NoSuccessLineBeforeTheNetworkIsSaved) {
     std::string data;
-    for (int r = 1; r <= 12; ++r) data += std::to_string(r <= 8 ? 13 - r : 0) + " " + std::to_string(r % 5) + " " +
-                                          std::to_string(r * r % 7) + "\n";
+    for (int r = 1; r <= 12; ++r)
+        data +=
+            std::to_string(r <= 8 ? 13 - r : 0) + " " + std::to_string(r % 5) + " " + std::to_string(r * r % 7) + "\n";
     TempDir dir;
     const CliResult r = runCli({"build", "-", "-o", dir.file("net.json"), "--training", "8"}, data);
     EXPECT_EQ(r.status, 1);
@@ -204,6 +208,7 @@ TEST_P(Messages, SayWhatIsWrong) {
 
 const std::string sixRows = "1 1 2\n2 2 1\n3 3 3\n4 4 1\n5 1 5\n6 6 2\n";
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     CommandLine, Messages,
     testing::Values(
@@ -232,6 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"version with more", {"--version", "extra"}, "", 2,
                     "morvale: --version: takes no arguments: extra\n" + usageHint}),
     NamedBySentence{});
+// clang-format on
 
 }  // namespace
 }  // namespace morvale::test

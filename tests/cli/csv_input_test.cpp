@@ -36,8 +36,9 @@ TEST(CsvInput, BuildsTheSameNetworkAsTheProgramsFormat) {
         EXPECT_EQ(withoutNames(dir.read("csv.json")), dir.read("dat.json")) << set;
         EXPECT_NE(dir.read("csv.json"), dir.read("dat.json"));
         // A file is mapped, standard input read: the same network.
-        const CliResult piped = runCli({"build", "-", "--delimiter", "comma", "--y", y, "-o", dir.file("in.json"), "-q"},
-                                       readFile(example(std::string(set) + ".csv")));
+        const CliResult piped =
+            runCli({"build", "-", "--delimiter", "comma", "--y", y, "-o", dir.file("in.json"), "-q"},
+                   readFile(example(std::string(set) + ".csv")));
         ASSERT_EQ(piped.status, 0) << piped.err;
         EXPECT_EQ(dir.read("in.json"), dir.read("csv.json")) << set;
     }
@@ -45,8 +46,8 @@ TEST(CsvInput, BuildsTheSameNetworkAsTheProgramsFormat) {
 
 TEST(CsvInput, RowsAndColumnsChooseAsTheReadOptionsDo) {
     TempDir dir;
-    const CliResult dat = runCli({"build", example("airqual.dat"), "--rows", "11:40", "--columns", "2:4", "-o",
-                                  dir.file("dat.json"), "-q"});
+    const CliResult dat = runCli(
+        {"build", example("airqual.dat"), "--rows", "11:40", "--columns", "2:4", "-o", dir.file("dat.json"), "-q"});
     const CliResult csv = runCli({"build", example("airqual.csv"), "--y", "Ozone", "--rows", "11:40", "--x",
                                   "Solar.R:Temp", "-o", dir.file("csv.json"), "-q"});
     ASSERT_EQ(dat.status, 0) << dat.err;
@@ -66,13 +67,14 @@ TEST(CsvInput, NetworkFileLosesTheNamesAndIsTheSameBytes) {
 TEST(CsvInput, NamesReachEveryOutput) {
     TempDir dir;
     const std::string net = dir.file("net.json");
-    const CliResult build = runCli({"build", example("stackls.csv"), "--y", "stack.loss", "-o", net, "--listing",
-                                    dir.file("build.lst")});
+    const CliResult build =
+        runCli({"build", example("stackls.csv"), "--y", "stack.loss", "-o", net, "--listing", dir.file("build.lst")});
     ASSERT_EQ(build.status, 0) << build.err;
     EXPECT_TRUE(contains(build.out, "\nOutput stack.loss from Water.Temp, Acid.Conc.\n")) << build.out;
     EXPECT_TRUE(dir.read("build.lst").starts_with("Y = stack.loss\nX1 = Air.Flow\nX2 = Water.Temp\nX3 = Acid.Conc.\n"));
-    EXPECT_TRUE(contains(dir.read("net.json"), "\"outputName\": \"stack.loss\",\n  \"variableNames\": [\"Air.Flow\", "
-                                               "\"Water.Temp\", \"Acid.Conc.\"],"));
+    EXPECT_TRUE(contains(dir.read("net.json"),
+                         "\"outputName\": \"stack.loss\",\n  \"variableNames\": [\"Air.Flow\", "
+                         "\"Water.Temp\", \"Acid.Conc.\"],"));
 
     const std::string data = example("stackls.csv");
     const std::vector<std::pair<std::vector<std::string>, std::string>> outputs = {
@@ -105,8 +107,8 @@ TEST(CsvInput, NamesReachEveryOutput) {
 TEST(CsvInput, LagsNameThePastValuesAndTestRowsAreReadByName) {
     TempDir dir;
     const std::string net = dir.file("net.json");
-    const CliResult r = runCli({"build", example("trees.csv"), "--y", "Volume", "--lags", "1", "--test",
-                                example("trees.csv"), "-o", net});
+    const CliResult r = runCli(
+        {"build", example("trees.csv"), "--y", "Volume", "--lags", "1", "--test", example("trees.csv"), "-o", net});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(contains(dir.read(net), "\"variableNames\": [\"y[t-1]\", \"Girth[t-1]\", \"Height[t-1]\"]"))
         << dir.read(net);
@@ -119,8 +121,9 @@ TEST(CsvInput, EachColumnCanHaveItsOwnLags) {
     const CliResult r = runCli({"build", example("trees.csv"), "--y", "Volume", "--lags", "1", "--lag", "Volume=2",
                                 "--lag", "X2=0", "--lag", "Girth=3", "-o", net, "-q"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(contains(dir.read(net), "\"variableNames\": [\"y[t-1]\", \"y[t-2]\", \"Girth[t-1]\", \"Girth[t-2]\", "
-                                        "\"Girth[t-3]\"]"))
+    EXPECT_TRUE(contains(dir.read(net),
+                         "\"variableNames\": [\"y[t-1]\", \"y[t-2]\", \"Girth[t-1]\", \"Girth[t-2]\", "
+                         "\"Girth[t-3]\"]"))
         << dir.read(net);
     const std::string none = "morvale: --lag: \"Weight\" is none of the columns: y, Girth, Height\n";
     const struct {
@@ -189,7 +192,8 @@ TEST(CsvInput, OptionsRefusedWithTheReason) {
     TempDir dir;
     const std::string net = dir.file("net.json");
     const std::vector<std::tuple<std::vector<std::string>, int, std::string>> cases = {
-        {{"build", example("trees.csv"), "--y", "Ht", "-o", net}, 1,
+        {{"build", example("trees.csv"), "--y", "Ht", "-o", net},
+         1,
          "no column is named \"Ht\"; the columns are \"Girth\", \"Height\", \"Volume\""},
         {{"build", example("trees.csv"), "--y", "3", "--x", "Girth,1", "-o", net}, 1, "column 1 is chosen twice"},
         {{"build", example("trees.dat"), "--y", "Volume", "-o", net}, 2, "--y: \"Volume\" is no position"},

@@ -66,7 +66,9 @@ TEST_F(NetworkCommands, PredictRefusesADataFileOfAnotherWidth) {
     EXPECT_EQ(r.err, "morvale: " + fixture("trees.dat") + ": has 2 X variables, the network " + net + " has 3\n");
     EXPECT_EQ(r.out, "");
     const CliResult xOnly = runCli({"predict", net, "--x-only"}, "1 2\n");
-    EXPECT_EQ(xOnly.err, "morvale: standard input: fewer X variables were found than were specified: only 2 X variables on a line\n");
+    EXPECT_EQ(
+        xOnly.err,
+        "morvale: standard input: fewer X variables were found than were specified: only 2 X variables on a line\n");
 }
 
 TEST_F(NetworkCommands, PredictRefusesAMissingYUnlessTheLinesHoldXOnly) {
@@ -171,25 +173,49 @@ TEST_P(CommandsOnAWideNetwork, TakeItsCounts) {
 INSTANTIATE_TEST_SUITE_P(
     CountsOfAnySize, CommandsOnAWideNetwork,
     testing::Values(
-        BeyondTheMenus{"json keeps the counts", 30, {"export", "--to", "json"}, 0,
+        BeyondTheMenus{"json keeps the counts",
+                       30,
+                       {"export", "--to", "json"},
+                       0,
                        "\"variableCount\": 30,\n  \"observationCount\": 100000,\n  \"trainingCount\": 66666,"},
-        BeyondTheMenus{"c names every input", 40000, {"export", "--to", "c"}, 0, "inputs X1..X40000 in x[0]..x[39999]."},
-        BeyondTheMenus{"the polynomial keeps the count", 40000, {"export", "--to", "json", "--expand"}, 0,
+        BeyondTheMenus{
+            "c names every input", 40000, {"export", "--to", "c"}, 0, "inputs X1..X40000 in x[0]..x[39999]."},
+        BeyondTheMenus{"the polynomial keeps the count",
+                       40000,
+                       {"export", "--to", "json", "--expand"},
+                       0,
                        "\"variableCount\": 40000,"},
         BeyondTheMenus{"the listing", 30, {"functions"}, 0, " Y = A + B*X[1] + C*X[30] + "},
         BeyondTheMenus{"the listing of every path", 30, {"functions", "--per-path"}, 0, "n3 = The X variable  X[30]"},
         BeyondTheMenus{"predict on x only lines", 30, {"predict", "--x-only"}, 0, "93\n"},
-        BeyondTheMenus{"predict on lines of another width", 30, {"predict", "-", "--columns", "2:30"}, 1,
+        BeyondTheMenus{"predict on lines of another width",
+                       30,
+                       {"predict", "-", "--columns", "2:30"},
+                       1,
                        "standard input: has 29 X variables, the network "},
-        BeyondTheMenus{"a drawing of as many variables as their numbers leave room for", 58, {"draw", "-o", "-"}, 0,
-                       "\x89PNG"},
-        BeyondTheMenus{"a drawing of one more", 59, {"draw", "-o", "-"}, 1,
+        BeyondTheMenus{
+            "a drawing of as many variables as their numbers leave room for", 58, {"draw", "-o", "-"}, 0, "\x89PNG"},
+        BeyondTheMenus{"a drawing of one more",
+                       59,
+                       {"draw", "-o", "-"},
+                       1,
                        "cannot be drawn: the numbers of its 59 X variables would run into each other in the picture\n"},
-        BeyondTheMenus{"a drawing of 100 variables", 100, {"draw", "-o", "-"}, 1,
-                       "cannot be drawn: the numbers of its 100 X variables would run into each other in the picture\n"},
-        BeyondTheMenus{"a drawing of 300 variables", 300, {"draw", "-o", "-"}, 1,
-                       "cannot be drawn: the numbers of its 300 X variables would run into each other in the picture\n"},
-        BeyondTheMenus{"x only lines longer than a data line", 2147483647, {"predict", "--x-only"}, 1,
+        BeyondTheMenus{
+            "a drawing of 100 variables",
+            100,
+            {"draw", "-o", "-"},
+            1,
+            "cannot be drawn: the numbers of its 100 X variables would run into each other in the picture\n"},
+        BeyondTheMenus{
+            "a drawing of 300 variables",
+            300,
+            {"draw", "-o", "-"},
+            1,
+            "cannot be drawn: the numbers of its 300 X variables would run into each other in the picture\n"},
+        BeyondTheMenus{"x only lines longer than a data line",
+                       2147483647,
+                       {"predict", "--x-only"},
+                       1,
                        ": has 2147483647 X variables, more than a data line can give ("}),
     NamedBySentence{});
 
@@ -261,9 +287,11 @@ TEST(CommandLine, UsageErrorsGiveStatusTwoAndAHint) {
         {{"build"}, "morvale: DATA is required\n" + usageHint},
         {{"build", "x.dat"}, "morvale: --output is required\n" + usageHint},
         {{"export", "n.json"}, "morvale: --to is required\n" + usageHint},
-        {{"export", "n.json", "--to", "java"}, "morvale: --to: \"java\" is not one of c, python, formula, json\n" + usageHint},
+        {{"export", "n.json", "--to", "java"},
+         "morvale: --to: \"java\" is not one of c, python, formula, json\n" + usageHint},
         {{"predict", "n.json", "--format", "xml"}, "morvale: --format: \"xml\" is not one of text, csv\n" + usageHint},
-        {{"build", "x.dat", "-o", "n.json", "--frob"}, "morvale: The following argument was not expected: --frob\n" + usageHint},
+        {{"build", "x.dat", "-o", "n.json", "--frob"},
+         "morvale: The following argument was not expected: --frob\n" + usageHint},
     };
     for (const auto& c : cases) {
         const CliResult r = runCli(c.arguments);

@@ -22,7 +22,7 @@ TEST(SameAsTheMenus, ANetworkBuiltEitherWayIsTheSameFile) {
     h.type("22").press(keys::enter);          // the training set
     ASSERT_TRUE(h.run(runReadDataFile));
     for (int i = 0; i < 4; ++i) h.press(keys::down);
-    h.press(keys::enter).type("0.5").press(keys::enter);  // Pctg Improvement
+    h.press(keys::enter).type("0.5").press(keys::enter);                                   // Pctg Improvement
     h.press(keys::down).press(keys::enter).type("8").press(keys::enter).press(keys::esc);  // Max Number of layers
     ASSERT_TRUE(h.run(runSetOptions));
     h.press(keys::enter);  // the key that closes the progress window

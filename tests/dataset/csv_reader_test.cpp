@@ -29,7 +29,11 @@ const std::vector<SplitCase> splitCases = {
     {"CrLf", "a,b\r\n1,2\r\n", ',', {{"a", "b"}, {"1", "2"}}},
     {"LoneCr", "a,b\r1,2\r", ',', {{"a", "b"}, {"1", "2"}}},
     {"NoLastLineEnd", "a,b\n1,2", ',', {{"a", "b"}, {"1", "2"}}},
-    {"ByteOrderMark", "\xEF\xBB\xBF" "a,b\n1,2\n", ',', {{"a", "b"}, {"1", "2"}}},
+    {"ByteOrderMark",
+     "\xEF\xBB\xBF"
+     "a,b\n1,2\n",
+     ',',
+     {{"a", "b"}, {"1", "2"}}},
     {"EmptyLinesAreNoRecords", "\n\na,b\r\n\r\n1,2\n\n", ',', {{"a", "b"}, {"1", "2"}}},
     {"Quoted", "\"a\",\"b\"\n", ',', {{"a", "b"}}},
     {"DoubledQuotes", "\"say \"\"hi\"\"\",\"\"\"\"\n", ',', {{"say \"hi\"", "\""}}},
@@ -63,7 +67,8 @@ Records splitWithLibcsv(const std::string& text, char delimiter) {
         static_cast<LibcsvRecords*>(out)->records.back().emplace_back(static_cast<const char*>(data), size);
     };
     auto record = [](int, void* out) { static_cast<LibcsvRecords*>(out)->records.emplace_back(); };
-    const std::string_view body = std::string_view(text).starts_with("\xEF\xBB\xBF") ? std::string_view(text).substr(3) : text;
+    const std::string_view body =
+        std::string_view(text).starts_with("\xEF\xBB\xBF") ? std::string_view(text).substr(3) : text;
     EXPECT_EQ(csv_parse(&parser, body.data(), body.size(), field, record, &sink), body.size());
     EXPECT_EQ(csv_fini(&parser, field, record, &sink), 0);
     csv_free(&parser);
@@ -102,7 +107,7 @@ struct CsvReading {
 };
 
 CsvReading readCsv(const std::string& text, const std::string& y, const std::string& x, bool dropIncomplete = false,
-             CsvFormat format = {}) {
+                   CsvFormat format = {}) {
     CsvReading read;
     const CsvHeader header = readCsvHeader(text, format);
     CsvRequest request;
@@ -139,9 +144,7 @@ TEST(CsvRead, WithoutAHeaderColumnsArePositionsAndHaveNoNames) {
     EXPECT_EQ(r.data.x[2][2], 5.0);
 }
 
-TEST(CsvRead, HeaderOnlyHoldsNoObservations) {
-    EXPECT_EQ(readCsv("a,b\r\n", "a", "b").data.observationCount, 0);
-}
+TEST(CsvRead, HeaderOnlyHoldsNoObservations) { EXPECT_EQ(readCsv("a,b\r\n", "a", "b").data.observationCount, 0); }
 
 void expectError(const std::function<void()>& read, const std::string& message) {
     try {
@@ -194,9 +197,18 @@ TEST(ColumnChoice, RefusalsNameTheFilesColumns) {
         {[&] { chooseColumn("5", header, 4); }, "there is no column 5: the file has 4"},
         {[&] { chooseColumn("z", {}, 4); }, "no column is named \"z\": the file has no header; give positions"},
         {[&] { chooseColumns("3:2", header, 4, 1); }, "the range \"3:2\" runs backwards"},
-        {[&] { namesOf({1, {2, 3}}, header); }, "columns 2 and 3 are both named \"b\""},
-        {[&] { namesOf({1, {4}}, header); }, "column 4 has no name in the header"},
-        {[&] { namesOf({1, {2, 1}}, header); }, "column 1 is chosen twice"},
+        {[&] {
+             namesOf({1, {2, 3}}, header);
+         },
+         "columns 2 and 3 are both named \"b\""},
+        {[&] {
+             namesOf({1, {4}}, header);
+         },
+         "column 4 has no name in the header"},
+        {[&] {
+             namesOf({1, {2, 1}}, header);
+         },
+         "column 1 is chosen twice"},
     };
     for (const auto& [choose, message] : cases) expectError(choose, message);
     EXPECT_EQ(chooseColumns("a:3, 4", header, 4, 2), (std::vector<int>{1, 3, 4}));
@@ -204,18 +216,24 @@ TEST(ColumnChoice, RefusalsNameTheFilesColumns) {
 
 TEST(CsvNumber, ReadsDecimalTextOnly) {
     const std::vector<std::pair<std::string, std::optional<double>>> cases = {
-        {"1.5", 1.5},   {"+2", 2.0},         {"-0.25", -0.25},  {" 7 ", 7.0},    {".5", 0.5},       {"5.", 5.0},
-        {"1e3", 1e3},   {"-1.5E-2", -1.5e-2}, {"", std::nullopt}, {"NA", std::nullopt}, {"nan", std::nullopt},
-        {"-inf", std::nullopt}, {"0x10", std::nullopt}, {"1,5", std::nullopt}, {"+-1", std::nullopt},
-        {"1 2", std::nullopt}, {".", std::nullopt}};
+        {"1.5", 1.5},           {"+2", 2.0},           {"-0.25", -0.25},
+        {" 7 ", 7.0},           {".5", 0.5},           {"5.", 5.0},
+        {"1e3", 1e3},           {"-1.5E-2", -1.5e-2},  {"", std::nullopt},
+        {"NA", std::nullopt},   {"nan", std::nullopt}, {"-inf", std::nullopt},
+        {"0x10", std::nullopt}, {"1,5", std::nullopt}, {"+-1", std::nullopt},
+        {"1 2", std::nullopt},  {".", std::nullopt}};
     for (const auto& [text, value] : cases) EXPECT_EQ(parseCsvNumber(text), value) << text;
 }
 
 // A value a double cannot hold is not a number, one too small for it no more than one too large.
 TEST(CsvNumber, RangeAsFromChars) {
     const std::pair<const char*, std::optional<double>> cases[] = {
-        {"1e-400", std::nullopt}, {"-2.4703282292062327e-324", std::nullopt}, {"1e309", std::nullopt},
-        {"0e-999", 0.0},          {"4e-320", 4e-320},                          {"1.7976931348623157e308", 1.7976931348623157e308},
+        {"1e-400", std::nullopt},
+        {"-2.4703282292062327e-324", std::nullopt},
+        {"1e309", std::nullopt},
+        {"0e-999", 0.0},
+        {"4e-320", 4e-320},
+        {"1.7976931348623157e308", 1.7976931348623157e308},
         {"12345678901234567890123", 12345678901234567890123.0}};
     for (const auto& [text, value] : cases) EXPECT_EQ(parseCsvNumber(text), value) << text;
 }

@@ -33,8 +33,8 @@ TEST(Lags, RowsOfPastValues) {
 
 TEST(Lags, RefusesWhatCannotBeLagged) {
     const auto data = series(3);
-    EXPECT_THROW(laggedTable(*data, {3, {}}), std::invalid_argument);    // nothing left to explain
-    EXPECT_THROW(laggedTable(*data, {0, {0}}), std::invalid_argument);   // no past values
+    EXPECT_THROW(laggedTable(*data, {3, {}}), std::invalid_argument);      // nothing left to explain
+    EXPECT_THROW(laggedTable(*data, {0, {0}}), std::invalid_argument);     // no past values
     EXPECT_THROW(laggedTable(*data, {1, {1, 1}}), std::invalid_argument);  // one input, two lags
 }
 

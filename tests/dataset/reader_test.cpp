@@ -60,9 +60,19 @@ DataSelection rowsAndColumns(std::int16_t firstRow, std::int16_t lastRow, std::i
 
 TEST(DataNumber, LegalRuns) {
     const std::pair<const char*, double> cases[] = {
-        {"1e5", 1e5},      {"-.5", -0.5},    {"5.", 5.0},          {"+3.", 3.0},     {".", 0.0},
-        {"1.5", 1.5},      {"007", 7.0},     {"2E+3", 2000.0},     {"1e-63", 1e-63}, {"-4e0", -4.0},
-        {"1.7e38", 1.7e38}, {"1e0000038", 1e38}, {"123456789012", 123456789012.0},
+        {"1e5", 1e5},
+        {"-.5", -0.5},
+        {"5.", 5.0},
+        {"+3.", 3.0},
+        {".", 0.0},
+        {"1.5", 1.5},
+        {"007", 7.0},
+        {"2E+3", 2000.0},
+        {"1e-63", 1e-63},
+        {"-4e0", -4.0},
+        {"1.7e38", 1.7e38},
+        {"1e0000038", 1e38},
+        {"123456789012", 123456789012.0},
     };
     for (const auto& [run, value] : cases) {
         const auto parsed = parseDataNumber(run);
@@ -73,14 +83,19 @@ TEST(DataNumber, LegalRuns) {
 
 TEST(DataNumber, IllegalRuns) {
     // 1e63 has a legal exponent but lies beyond the Real6 range.
-    for (const char* run : {"1e", "-", "+", "1..2", "1e64", "1e+64", "1e-64", "1e63", "1.8e38", "e5", ".e5", "-.",
-                            "1,5", "abc", "--1", "+-1", "1e5.5", "1e99999999999999", "0x10", "1e5e5", "1-"}) {
+    for (const char* run : {"1e",   "-",     "+",  "1..2", "1e64", "1e+64", "1e-64", "1e63",  "1.8e38",
+                            "e5",   ".e5",   "-.", "1,5",  "abc",  "--1",   "+-1",   "1e5.5", "1e99999999999999",
+                            "0x10", "1e5e5", "1-"}) {
         EXPECT_FALSE(parseDataNumber(run)) << run;
     }
 }
 
 TEST(Reader, EmptyFiles) {
-    for (const char* text : {"", "\r\n", "\r\n\r\n\r\n", "\n\n", "\x1a" "1 2 3\r\n", "\r\n\x1a" "1 2\r\n"}) {
+    for (const char* text : {"", "\r\n", "\r\n\r\n\r\n", "\n\n",
+                             "\x1a"
+                             "1 2 3\r\n",
+                             "\r\n\x1a"
+                             "1 2\r\n"}) {
         EXPECT_EQ(readText(text).result.status, S::emptyFile) << testing::PrintToString(text);
     }
 }
@@ -99,7 +114,9 @@ TEST(Reader, AllColumnsWithYFirst) {
 
 TEST(Reader, LineEnds) {
     // Every form of line end, a final line without one, and Ctrl-Z in the middle.
-    for (const char* text : {"1 2\r3 4\r", "1 2\n3 4\n", "1 2\r\n3 4\r\n", "1 2\r\n3 4", "1 2\n3 4\x1a" "5 6\n",
+    for (const char* text : {"1 2\r3 4\r", "1 2\n3 4\n", "1 2\r\n3 4\r\n", "1 2\r\n3 4",
+                             "1 2\n3 4\x1a"
+                             "5 6\n",
                              "1 2\r\n3 4\r\n\x1a\r\n"}) {
         const Read r = readText(text);
         EXPECT_EQ(r.result.status, S::ok) << testing::PrintToString(text);
@@ -110,7 +127,10 @@ TEST(Reader, LineEnds) {
 }
 
 TEST(Reader, ControlCharactersAndNulSeparateNumbers) {
-    const Read r = readText(std::string("1\t2\0" "3\x01 4\r\n", 10));
+    const Read r =
+        readText(std::string("1\t2\0"
+                             "3\x01 4\r\n",
+                             10));
     EXPECT_EQ(r.result.status, S::ok);
     EXPECT_EQ(r.result.variablesRead, 3);
     EXPECT_EQ(r.data.x[1][3], 4.0);
@@ -146,6 +166,7 @@ TEST_P(ReaderStatus, Result) {
 const std::string line25 = lines(25, "1 ") + "1\r\n";  // Y and 25 X values
 const std::string line30 = lines(29, "7 ") + "7\r\n";
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReaderStatus,
     testing::Values(
@@ -181,6 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"FullExplicitRangeGoesOn", line25, columns(2, 25, 1), S::tooManyVariables, 0, 0, 1, 24},
         StatusCase{"ExplicitRangeSkipsTheRest", line30, columns(2, 4, 1), S::ok, 0, 0, 1, 3}),
     [](const testing::TestParamInfo<StatusCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(Reader, ThirtyValuesKeepTheFirst24AndSkipTheRest) {
     std::string line;
@@ -424,7 +446,10 @@ TEST(Reader, BlocksAndShortReadsChangeNothing) {
     std::string text;
     for (int r = 1; text.size() < 300'000; ++r) {
         text += std::to_string(r) + " -" + std::to_string(r % 97) + ".125 1e-" + std::to_string(r % 60) +
-                (r % 7 == 0 ? " \r\n" : r % 5 == 0 ? "\n" : "\r\n") + (r % 1000 == 0 ? "0." + std::string(70, '5') + "\r\n" : "");
+                (r % 7 == 0   ? " \r\n"
+                 : r % 5 == 0 ? "\n"
+                              : "\r\n") +
+                (r % 1000 == 0 ? "0." + std::string(70, '5') + "\r\n" : "");
     }
     const Read whole = readUnlimited(text);
     ASSERT_EQ(whole.result.status, S::ok);

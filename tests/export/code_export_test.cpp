@@ -5,8 +5,8 @@
 #include <random>
 
 #include "export/code_export.h"
-#include "export/input_names.h"
 #include "export/foreign_code.h"
+#include "export/input_names.h"
 #include "network/evaluator.h"
 #include "network/network_support.h"
 #include "support/example_network.h"

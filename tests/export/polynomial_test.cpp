@@ -77,8 +77,7 @@ TEST(Expansion, RefusedBeyondTheTermLimit) {
         const auto polynomial = expandNetwork(*left, 1000);
         sizes.emplace_back(layer, polynomial ? polynomial->size() : 0);
     }
-    EXPECT_EQ(sizes, (std::vector<std::pair<int, std::size_t>>{
-                         {2, 11}, {3, 45}, {4, 153}, {5, 561}, {6, 0}}));
+    EXPECT_EQ(sizes, (std::vector<std::pair<int, std::size_t>>{{2, 11}, {3, 45}, {4, 153}, {5, 561}, {6, 0}}));
     NodePool small;
     const auto* one = small.create(variableNode(1, 2, {1, 2, 3, 4, 5, 6}));
     EXPECT_TRUE(expandNetwork(*one, 6));

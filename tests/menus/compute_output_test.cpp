@@ -13,7 +13,6 @@ namespace {
 // The form (10, 4)-(71, 22).
 constexpr WindowInterior form{10, 4};
 
-
 std::string valueField(const ScreenShot& s, int k) {
     return k <= 12 ? form.text(s, 18, k + 2, 10) : form.text(s, 47, k - 10, 10);
 }
@@ -89,8 +88,8 @@ TEST(ComputeOutputValue, FormListsAllNumbersAndAFieldPerVariable) {
 TEST(ComputeOutputValue, KeysThatEndTheFieldMoveTheMarker) {
     Harness h;
     giveForm(*h.ws, 13, {2.5, 1, 0, 0, 0, 0});
-    h.press({keys::enter, keys::down, keys::up, keys::up, keys::up, keys::tab, keys::pageDown, keys::f(3),
-             keys::enter, keys::up, keys::up, keys::esc});
+    h.press({keys::enter, keys::down, keys::up, keys::up, keys::up, keys::tab, keys::pageDown, keys::f(3), keys::enter,
+             keys::up, keys::up, keys::esc});
     ASSERT_TRUE(h.run(runComputeOutputValue));
     const int marked[] = {1, 2, 3, 2, 1, 13, 13, 13, 13, 1, 13, 12};
     for (std::size_t i = 0; i < std::size(marked); ++i) {

@@ -51,8 +51,7 @@ TEST(DataDisplay, DecimalsEntry) {
         const char* typed;
         std::string firstY;  // y[1] = 1.5 as shown
     } cases[] = {
-        {"", "1.5"}, {"abc", "1.5"}, {"0", "1.5"}, {"3", "1.500"}, {"20", "1.50000000000"},
-        {"-2", "1.5000000000E+00"},
+        {"", "1.5"}, {"abc", "1.5"}, {"0", "1.5"}, {"3", "1.500"}, {"20", "1.50000000000"}, {"-2", "1.5000000000E+00"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -120,7 +119,7 @@ TEST(DataDisplay, WideValues) {
     Harness h;
     DataSet& data = h.ws->data;
     loadData(*h.ws, 20, 3, 10);
-    data.y[2] = 12345678.5;        // wider than its column: pushes its line right
+    data.y[2] = 12345678.5;                            // wider than its column: pushes its line right
     for (int v = 1; v <= 3; ++v) data.x[3][v] = 1e38;  // 144 columns: twice the window's width
     h.type("1").press({keys::enter, keys::esc});
     ASSERT_TRUE(h.run(runDisplayData));
@@ -150,13 +149,13 @@ struct DisplayPagingCase {
 
 TEST(DataDisplay, PagingBounds) {
     const DisplayPagingCase cases[] = {
-        {7, 1, keys::end, 1},       {7, 1, keys::pageDown, 1},  {14, 1, keys::end, 1},
-        {14, 1, keys::pageDown, 1}, {40, 1, keys::end, 26},     {40, 1, keys::pageDown, 16},
+        {7, 1, keys::end, 1},         {7, 1, keys::pageDown, 1},    {14, 1, keys::end, 1},
+        {14, 1, keys::pageDown, 1},   {40, 1, keys::end, 26},       {40, 1, keys::pageDown, 16},
         {40, 13, keys::pageDown, 28}, {40, 14, keys::pageDown, 26}, {40, 26, keys::down, 26},
-        {40, 25, keys::down, 26},   {40, 1, keys::up, 1},       {40, 5, keys::up, 4},
-        {40, 10, keys::pageUp, 1},  {40, 20, keys::pageUp, 5},  {40, 20, keys::home, 1},
-        {40, 20, keys::ch('G'), 1}, {40, 20, keys::ch('O'), 26}, {40, 5, keys::ch('H'), 4},
-        {15, 1, keys::down, 1},     {16, 1, keys::down, 2},
+        {40, 25, keys::down, 26},     {40, 1, keys::up, 1},         {40, 5, keys::up, 4},
+        {40, 10, keys::pageUp, 1},    {40, 20, keys::pageUp, 5},    {40, 20, keys::home, 1},
+        {40, 20, keys::ch('G'), 1},   {40, 20, keys::ch('O'), 26},  {40, 5, keys::ch('H'), 4},
+        {15, 1, keys::down, 1},       {16, 1, keys::down, 2},
     };
     for (const DisplayPagingCase& c : cases) {
         Harness h;
@@ -176,8 +175,8 @@ TEST(DataDisplay, SideBounds) {
         int firstShown;
         Key key;
         int expected;
-    } cases[] = {{1, keys::left, 1}, {2, keys::left, 1}, {2, keys::right, 3}, {3, keys::right, 3}, {3, keys::ch('M'), 3},
-                 {2, keys::ch('K'), 1}};
+    } cases[] = {{1, keys::left, 1},  {2, keys::left, 1},    {2, keys::right, 3},
+                 {3, keys::right, 3}, {3, keys::ch('M'), 3}, {2, keys::ch('K'), 1}};
     for (const auto& c : cases) {
         Harness h;
         loadData(*h.ws, 20, 3, 6);

@@ -101,9 +101,8 @@ TEST(Menus, PlainHAndPMoveLikeUpAndDownOtherKeysDoNothing) {
         Key key;
         int item;  // highlighted after the key, starting from item 1
     } steps[] = {
-        {ch('H'), 3}, {ch('P'), 1}, {ch('P'), 2}, {left, 2},    {right, 2}, {ch('h'), 2},
-        {ch('p'), 2}, {ch('K'), 2}, {ch('M'), 2}, {home, 2},    {f(1), 2},  {ch(' '), 2},
-        {Key{{0, 72}}, 1},
+        {ch('H'), 3}, {ch('P'), 1}, {ch('P'), 2}, {left, 2}, {right, 2},   {ch('h'), 2},      {ch('p'), 2},
+        {ch('K'), 2}, {ch('M'), 2}, {home, 2},    {f(1), 2}, {ch(' '), 2}, {Key{{0, 72}}, 1},
     };
     Harness h;
     for (const auto& step : steps) h.press(step.key);

@@ -86,6 +86,7 @@ TEST_P(NumericEntry, AcceptsBothEndsAndRefusesBeyond) {
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Bounds, NumericEntry,
                          testing::Values(NumericCase{3, "6", true}, NumericCase{3, "99", true},
                                          NumericCase{3, "5", false}, NumericCase{3, "100", false},
@@ -100,6 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Bounds, NumericEntry,
                          [](const testing::TestParamInfo<NumericCase>& info) {
                              return "Item" + std::to_string(info.param.item) + "_" + testName(info.param.typed);
                          });
+// clang-format on
 
 TEST(SetOptions, ErrorBoxesSayTheRange) {
     struct Box {

@@ -121,9 +121,9 @@ TEST(OutputComparison, PageLayoutAndColours) {
     const struct {
         int x;
         std::uint8_t attr;
-    } colours[] = {{2, 0x02},  {7, 0x02},  {8, 0x0F},  {11, 0x0F}, {12, 0x1F}, {25, 0x1F}, {26, 0x0F},
-                   {28, 0x1F}, {41, 0x1F}, {42, 0x0F}, {44, 0x1F}, {55, 0x1F}, {56, 0x0F}, {58, 0x1F},
-                   {67, 0x1F}, {68, 0x02}};  // the last: the cleared window beyond the row
+    } colours[] = {{2, 0x02},  {7, 0x02},  {8, 0x0F},  {11, 0x0F}, {12, 0x1F}, {25, 0x1F},
+                   {26, 0x0F}, {28, 0x1F}, {41, 0x1F}, {42, 0x0F}, {44, 0x1F}, {55, 0x1F},
+                   {56, 0x0F}, {58, 0x1F}, {67, 0x1F}, {68, 0x02}};  // the last: the cleared window beyond the row
     for (const auto& c : colours) EXPECT_EQ(s.attr(tableColumn(c.x), tableRow(4)), c.attr) << c.x;
     EXPECT_EQ(s.text(tableColumn(10), tableRow(19), 48), "Use arrow keys to page through or <Esc> to quit.");
     EXPECT_EQ(s.attr(tableColumn(10), tableRow(19)), 0x0E);
@@ -163,6 +163,7 @@ TEST_P(Paging, KeysMoveTheTopWithinTheRange) {
 }
 
 using namespace keys;
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Ranges, Paging,
     testing::Values(
@@ -180,6 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {end, pageUp, pageUp, up, home, pageDown, pageDown, down},
                    {11, 27, 13, 11, 11, 11, 25, 27, 27}}),
     test::NamedBySentence{});
+// clang-format on
 
 TEST(OutputComparison, EveryAcceptedKeyRedrawsAndEchoesThePageOtherKeysAreIgnored) {
     Harness h;
@@ -271,6 +273,7 @@ TEST_P(SelectedRange, RefusesWhatIsOutsideTheRangeAndAsksAgain) {
     EXPECT_EQ(highlightedEntry(h.waits().back()), 4);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Entries, SelectedRange,
     testing::Values(RowRangeCase{"accepted at once", {"5"}, {"8"}, {5, 6, 7, 8}},
@@ -280,6 +283,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RowRangeCase{"first refused", {"0", "-1", "21", "", "1 2", " 7"}, {"7"}, {7}},
                     RowRangeCase{"last refused", {"5"}, {"4", "21", "0", "", "-5", "6"}, {5, 6}}),
     test::NamedBySentence{});
+// clang-format on
 
 TEST(OutputComparison, RangeDialogLayout) {
     Harness h;
@@ -362,7 +366,7 @@ TEST(OutputComparison, ListingFileMatchesTheGoldenCopy) {
     ASSERT_TRUE(h.run(runCreateNetwork));
     ASSERT_EQ(h.ws->network.root->level, 3);
     h.ws->report.outputFile.reset(std::fopen(dir.file("out.lst").c_str(), "wb"));
-    h.press({keys::enter, keys::pageDown, keys::end, keys::esc});                          // 1, 15, 98
+    h.press({keys::enter, keys::pageDown, keys::end, keys::esc});                      // 1, 15, 98
     h.press({keys::down, keys::down, keys::enter, keys::down, keys::esc, keys::esc});  // 91, 92
     ASSERT_TRUE(h.run(runOutputComparison));
     h.ws->report.outputFile.reset();

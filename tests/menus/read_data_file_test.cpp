@@ -34,9 +34,9 @@ TEST(ReadDataFile, LoadsAFile) {
     NodePool nodes;
     const NetworkNode* root = nodes.create(variableNode(1, 2, {}));
     replaceNetwork(h.ws->network, std::move(nodes), root);  // built earlier, and kept
-    h.type("twenty.dat").press(keys::enter);  // the name, over "*.dat"; one match: no list
-    h.press(keys::enter);                     // accept the read options
-    h.type("15").press(keys::enter);          // the training set
+    h.type("twenty.dat").press(keys::enter);                // the name, over "*.dat"; one match: no list
+    h.press(keys::enter);                                   // accept the read options
+    h.type("15").press(keys::enter);                        // the training set
     ASSERT_TRUE(h.run(runReadDataFile));
 
     const ScreenShot& name = h.wait(0);
@@ -95,8 +95,8 @@ TEST(ReadDataFile, TrainingSetSizeMustLeaveACheckingSet) {
 }
 
 // Read options that make the fourth line of short_line.dat short: X in columns 2..4.
-const std::vector<Key> xInColumns2To4 = {keys::down, keys::down, keys::enter, keys::ch('2'), keys::enter,
-                                         keys::ch('4'), keys::enter, keys::up, keys::up, keys::enter};
+const std::vector<Key> xInColumns2To4 = {keys::down,    keys::down,  keys::enter, keys::ch('2'), keys::enter,
+                                         keys::ch('4'), keys::enter, keys::up,    keys::up,      keys::enter};
 
 struct GiveUpCase {
     const char* file;
@@ -205,8 +205,8 @@ TEST(ReadDataFile, AYColumnBeyondTheLinesIsReported) {
         return text;
     }());
     CurrentDirectory here(d.path());
-    const std::vector<Key> yInColumn12 = {keys::enter, keys::up, keys::enter, keys::ch('1'), keys::ch('2'),
-                                          keys::enter, keys::down, keys::enter};
+    const std::vector<Key> yInColumn12 = {keys::enter,   keys::up,    keys::enter, keys::ch('1'),
+                                          keys::ch('2'), keys::enter, keys::down,  keys::enter};
     for (const Key& answer : {keys::esc, keys::ch('y')}) {
         Harness h;
         loadEarlierData(*h.ws);

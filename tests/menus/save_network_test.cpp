@@ -135,7 +135,7 @@ TEST(SaveNetwork, AnOldFileIsReplacedOnlyAfterY) {
             << answer.name;
         if (!answer.replaces) {
             ASSERT_EQ(h.waits().size(), 10u) << answer.name;
-            EXPECT_EQ(h.wait(9).text(20, 16, 8), "old.nwk ") << answer.name;  // the name kept
+            EXPECT_EQ(h.wait(9).text(20, 16, 8), "old.nwk ") << answer.name;           // the name kept
             EXPECT_EQ(h.wait(9).attr(26, 19), h.wait(0).attr(26, 19)) << answer.name;  // the question gone
         }
         EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"old.nwk"}) << answer.name;

@@ -23,8 +23,8 @@ void readBackAirQualityNetwork(Harness& h) {
     builder.press(keys::enter);
     ASSERT_TRUE(builder.run(runCreateNetwork));
     const DataSet& built = builder.ws->data;
-    const NetworkBytes file = serializeNetwork(
-        *builder.ws->network.root, {built.variableCount, built.observationCount, built.trainingCount});
+    const NetworkBytes file =
+        serializeNetwork(*builder.ws->network.root, {built.variableCount, built.observationCount, built.trainingCount});
     ASSERT_EQ(file.reason, "");
     NetworkReading reading = parseNetworkFile(file.bytes);
     ASSERT_TRUE(reading.ok());
@@ -58,8 +58,8 @@ TEST(SavedNetwork, ComparesAsTheNetworkBeforeTheSave) {
         Harness h;
         buildExampleNetwork(h, example.name, example.training, 6);
         const DataSet& data = h.ws->data;
-        const NetworkBytes file = serializeNetwork(
-            *h.ws->network.root, {data.variableCount, data.observationCount, data.trainingCount});
+        const NetworkBytes file =
+            serializeNetwork(*h.ws->network.root, {data.variableCount, data.observationCount, data.trainingCount});
         ASSERT_TRUE(file.reason.empty());
         const NetworkReading read = parseNetworkFile(file.bytes);
         ASSERT_TRUE(read.ok()) << read.reason;

@@ -65,8 +65,8 @@ inline BuiltNetwork randomNetwork(int levels, unsigned seed, int width = 6, int 
     for (int i = 0; i < width; ++i) {
         const int left = 1 + pick(variables - 1);
         const int right = left + 1 + pick(variables - left);
-        below.push_back(net.nodes.create(variableNode(left, right, {coefficient(), coefficient(), coefficient(),
-                                                                     coefficient(), coefficient(), coefficient()})));
+        below.push_back(net.nodes.create(variableNode(
+            left, right, {coefficient(), coefficient(), coefficient(), coefficient(), coefficient(), coefficient()})));
     }
     for (int level = 2; level <= levels; ++level) {
         std::vector<const NetworkNode*> current;
@@ -74,10 +74,9 @@ inline BuiltNetwork randomNetwork(int levels, unsigned seed, int width = 6, int 
         for (int i = 0; i < count; ++i) {
             const int left = pick(width);
             const int right = (left + 1 + pick(width - 1)) % width;
-            current.push_back(net.nodes.create(joinNode(below[static_cast<std::size_t>(left)],
-                                                        below[static_cast<std::size_t>(right)],
-                                                        {coefficient(), coefficient(), coefficient(), coefficient(),
-                                                         coefficient(), coefficient()})));
+            current.push_back(net.nodes.create(
+                joinNode(below[static_cast<std::size_t>(left)], below[static_cast<std::size_t>(right)],
+                         {coefficient(), coefficient(), coefficient(), coefficient(), coefficient(), coefficient()})));
         }
         below = current;
     }

@@ -103,6 +103,7 @@ TEST_P(JsonNetworkRefuses, WithTheReasonAndThePlace) {
     EXPECT_EQ(reading.network.nodes.liveCount(), 0u);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     EveryRule, JsonNetworkRefuses,
     testing::Values(
@@ -162,6 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "\"trainingCount\": 15, \"outputName\": \"\", \"variableNames\": [\"a\", \"b\", \"c\"],",
                     "outputName: must be a name, a string of one character or more"}),
     [](const testing::TestParamInfo<BadDocument>& info) { return "case" + std::to_string(info.index); });
+// clang-format on
 
 struct CountsCase {
     const char* name;
@@ -187,12 +189,14 @@ TEST_P(JsonNetworkCounts, ReadBackAsWritten) {
 
 constexpr std::int32_t largest = std::numeric_limits<std::int32_t>::max();
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     BeyondTheMenus, JsonNetworkCounts,
     testing::Values(CountsCase{"thirty variables and a hundred thousand observations", {30, 100000, 66666}, 25, 30},
                     CountsCase{"the largest counts", {largest, largest, largest}, 1, largest},
                     CountsCase{"the smallest counts", {2, 0, 0}, 1, 2}),
     NamedBySentence{});
+// clang-format on
 
 TEST(JsonNetwork, RefusesAnEmptyNodeListAndAnEmptyText) {
     EXPECT_EQ(parseNetworkJson(R"({"format": "morvale network", "version": 1, "variableCount": 2, "observationCount": 9,

@@ -105,6 +105,7 @@ TEST_P(NetworkContent, TellsTheForm) {
 
 const std::string notUtf8 = "not a valid JSON network: the text is UTF-16 or UTF-32; a JSON network must be UTF-8";
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Forms, NetworkContent,
     testing::Values(
@@ -128,6 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
         Content{"blanks", "  \n",
                 "not a valid network file: record 1: the file is shorter than a header (3 of 42 bytes)"}),
     NamedBySentence{});
+// clang-format on
 
 TEST(NetworkStore, ReadsStreamsAndFilesToTheirEnd) {
     const std::string binary = sharedBinary();

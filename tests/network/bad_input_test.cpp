@@ -75,9 +75,8 @@ TEST(BadInput, CheckingYAllZeroLeavesNoBestAndNothingCarried) {
     for (int r = 1; r <= 10; ++r) rows.push_back({r <= 7 ? 1.0 + r : 0.0, wave(r, 1), wave(r, 2), wave(r, 3)});
     auto data = test::makeDataSet(rows, 7);
     CandidatePool pool;
-    makeLayerCandidates(*data, pool, 3, true, 1, [](int, int, const CandidateMade& made) {
-        EXPECT_EQ(made.error, unusableError);
-    });
+    makeLayerCandidates(*data, pool, 3, true, 1,
+                        [](int, int, const CandidateMade& made) { EXPECT_EQ(made.error, unusableError); });
     const LayerBest best = selectLayerBest(pool);
     EXPECT_EQ(best.minimum, 9999.0);
     EXPECT_EQ(best.best, nullptr);

@@ -9,9 +9,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "network/network_support.h"
 #include "network/blocked_construction.h"
 #include "network/evaluator.h"
+#include "network/network_support.h"
 
 namespace morvale {
 namespace {
@@ -163,7 +163,8 @@ TEST(BlockedConstruction, RefusesSumsItDidNotAskFor) {
         const char* name;
         void (*spoil)(BlockedRows&, CandidatePool&);
     } cases[] = {
-        {"a block missing", [](BlockedRows& blocked, CandidatePool&) {
+        {"a block missing",
+         [](BlockedRows& blocked, CandidatePool&) {
              auto all = blocked.trainingSums;
              blocked.trainingSums = [all](const LayerShape& shape) {
                  auto sums = all(shape);
@@ -171,7 +172,8 @@ TEST(BlockedConstruction, RefusesSumsItDidNotAskFor) {
                  return sums;
              };
          }},
-        {"sums of another layer", [](BlockedRows& blocked, CandidatePool&) {
+        {"sums of another layer",
+         [](BlockedRows& blocked, CandidatePool&) {
              blocked.checkingSums = [](const LayerShape& shape, const LayerSolution&) {
                  return std::vector<CheckingSums>(static_cast<std::size_t>(layout.blockCount()),
                                                   CheckingSums::zero(shape.inputCount - 1));

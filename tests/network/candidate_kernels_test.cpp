@@ -253,8 +253,8 @@ TEST(CandidateKernels, AgreeWithTheReferenceOnTablesOfAnySize) {
             for (int c = 1; c <= test.columns; ++c) at(r, c) = value(random);
             y[static_cast<std::size_t>(r)] = 1 + at(r, 3) * at(r, 7) + 0.1 * value(random);
         }
-        const LayerTables tables{table.data(), table.data(), test.stride, y.data(), test.training, test.rows,
-                                 test.columns, test.blockRows};
+        const LayerTables tables{table.data(),  table.data(), test.stride,  y.data(),
+                                 test.training, test.rows,    test.columns, test.blockRows};
         for (KernelPath path : availablePaths()) {
             SCOPED_TRACE(nameOf(path));
             std::vector<CandidateFit> fits, threadedFits;
@@ -281,8 +281,8 @@ TEST(CandidateKernels, AgreeWithTheReferenceOnTablesOfAnySize) {
                         return y[static_cast<std::size_t>(r)] * y[static_cast<std::size_t>(r)];
                     });
                     const double actual[] = {fit.a, fit.b, fit.c, fit.d, fit.e, fit.f, fit.error};
-                    const double expected[] = {k[1], k[2], k[3], k[4], k[5], k[6],
-                                               relativeError(squaredError, squaredOutput)};
+                    const double expected[] = {
+                        k[1], k[2], k[3], k[4], k[5], k[6], relativeError(squaredError, squaredOutput)};
                     for (std::size_t i = 0; i < 7; ++i) {
                         ASSERT_EQ(bits(actual[i]), bits(expected[i])) << p << "," << q << ": " << i;
                     }

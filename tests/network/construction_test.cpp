@@ -31,7 +31,7 @@ struct StoppingCase {
     int maxLayers;
     std::vector<double> layerMinima;  // what each layer would score
     int layersBuilt;
-    int layersReported;  // the root is the best node of this layer (0: none)
+    int layersReported;         // the root is the best node of this layer (0: none)
     bool endedByLimit = false;  // the rule would have gone on without its layer limit
 };
 
@@ -56,6 +56,7 @@ TEST_P(StoppingRules, BuildsAndChoosesTheRootAsTheLoopSays) {
         << c.name;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Examples, StoppingRules,
     testing::Values(
@@ -70,6 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         StoppingCase{"layer without candidates is dropped", 0, 0, 6, {0.3, 9999.0}, 2, 1},
         StoppingCase{"equal minimum stops and keeps the last layer", 0, 0, 6, {0.3, 0.3}, 2, 2}),
     test::NamedBySentence{});
+// clang-format on
 
 TEST(CreateNetwork, RefusesWithoutData) {
     Harness h;

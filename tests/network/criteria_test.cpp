@@ -25,8 +25,8 @@ double referenceScore(const std::string& data, int training, int p, int q, NodeF
                       const std::vector<int>& foldOf) {
     std::string command = std::string(MORVALE_PYTHON) + " " + MORVALE_SOURCE_DIR +
                           "/tests/network/criteria_reference.py " + data + " " + std::to_string(training) + " " +
-                          std::to_string(p) + " " + std::to_string(q) + " " +
-                          formNames[static_cast<int>(form)] + " " + criterionNames[static_cast<int>(criterion)];
+                          std::to_string(p) + " " + std::to_string(q) + " " + formNames[static_cast<int>(form)] + " " +
+                          criterionNames[static_cast<int>(criterion)];
     for (std::size_t r = 1; r < foldOf.size(); ++r) command += " " + std::to_string(foldOf[r]);
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     char buffer[64] = "";
@@ -50,8 +50,8 @@ TEST(Criteria, ScoresAgreeWithAnIndependentReference) {
                              std::to_string(q));
                 const Selection selection{form, criterion, 5, 42};
                 const double score = fitAndScore(selection, tables, p, q, foldOf).score;
-                const double expected = referenceScore(fixturePath("airqual.dat"), data.trainingCount, p, q, form,
-                                                       criterion, foldOf);
+                const double expected =
+                    referenceScore(fixturePath("airqual.dat"), data.trainingCount, p, q, form, criterion, foldOf);
                 EXPECT_NEAR(score, expected, 5e-8);
             }
         }

@@ -88,7 +88,7 @@ TEST(NodeEvaluator, AgreesToTheBitWithTheRecursiveDefinitionOnADeepSharedNetwork
     std::mt19937 random(20240611);
     std::uniform_real_distribution<double> coefficient(-0.6, 0.6);
     auto coefficients = [&] {
-        return std::array<double, 6>{coefficient(random), coefficient(random), coefficient(random),
+        return std::array<double, 6>{coefficient(random),     coefficient(random),     coefficient(random),
                                      coefficient(random) / 4, coefficient(random) / 4, coefficient(random) / 4};
     };
     constexpr int width = 6;

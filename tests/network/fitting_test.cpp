@@ -132,9 +132,9 @@ TEST(SolveNormalEquations, PivotsBelowTheToleranceCountAsZero) {
         double x1, x2;
     };
     const Case cases[] = {
-        {0.0, 0.0, 2.0},                  // multiplier and coefficient of term 1 are zero
-        {0.99e-10, 0.0, 2.0},             // just below the tolerance: the same
-        {-0.99e-10, 0.0, 2.0},            // the magnitude counts
+        {0.0, 0.0, 2.0},                                    // multiplier and coefficient of term 1 are zero
+        {0.99e-10, 0.0, 2.0},                               // just below the tolerance: the same
+        {-0.99e-10, 0.0, 2.0},                              // the magnitude counts
         {1e-10, 1 / (1 - 1e-10), 1 - 1e-10 / (1 - 1e-10)},  // at the tolerance: solved
         {2e-10, 1 / (1 - 2e-10), 1 - 2e-10 / (1 - 2e-10)},  // solved
     };

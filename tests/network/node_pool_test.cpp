@@ -26,8 +26,8 @@ struct Diamond {
 TEST(NodePool, ReleasesExactlyWhatTheKeptNodesDoNotReach) {
     struct Case {
         const char* name;
-        std::vector<const NetworkNode* Diamond::*> keep;
-        std::vector<const NetworkNode* Diamond::*> live;
+        std::vector<const NetworkNode * Diamond::*> keep;
+        std::vector<const NetworkNode * Diamond::*> live;
     };
     const std::vector<Case> cases{
         {"top", {&Diamond::top}, {&Diamond::a, &Diamond::b, &Diamond::c, &Diamond::ab, &Diamond::bc, &Diamond::top}},

@@ -44,16 +44,13 @@ struct ReferenceCase {
 // which tests the conditioning; with 11 of its 16 rows training, its 5
 // checking rows fit at most 4 variables, so symmetric finds no larger model.
 TEST(SubsetSearch, BestOfEachSizeAgreesWithAnIndependentReference) {
-    for (const ReferenceCase& c : {ReferenceCase{"longley.dat", 11, Criterion::checking},
-                                   ReferenceCase{"swiss.dat", 31, Criterion::checking},
-                                   ReferenceCase{"mtcars.dat", 21, Criterion::checking},
-                                   ReferenceCase{"longley.dat", 11, Criterion::symmetric},
-                                   ReferenceCase{"mtcars.dat", 16, Criterion::symmetric},
-                                   ReferenceCase{"longley.dat", 11, Criterion::press},
-                                   ReferenceCase{"swiss.dat", 31, Criterion::press},
-                                   ReferenceCase{"swiss.dat", 31, Criterion::kfold, 5, 3},
-                                   ReferenceCase{"mtcars.dat", 21, Criterion::kfold, 4, 7},
-                                   ReferenceCase{"longley.dat", 11, Criterion::kfold, 3, 2}}) {
+    for (const ReferenceCase& c :
+         {ReferenceCase{"longley.dat", 11, Criterion::checking}, ReferenceCase{"swiss.dat", 31, Criterion::checking},
+          ReferenceCase{"mtcars.dat", 21, Criterion::checking}, ReferenceCase{"longley.dat", 11, Criterion::symmetric},
+          ReferenceCase{"mtcars.dat", 16, Criterion::symmetric}, ReferenceCase{"longley.dat", 11, Criterion::press},
+          ReferenceCase{"swiss.dat", 31, Criterion::press}, ReferenceCase{"swiss.dat", 31, Criterion::kfold, 5, 3},
+          ReferenceCase{"mtcars.dat", 21, Criterion::kfold, 4, 7},
+          ReferenceCase{"longley.dat", 11, Criterion::kfold, 3, 2}}) {
         SCOPED_TRACE(std::string(c.example) + " " + criterionNames[static_cast<int>(c.criterion)]);
         DataSet data;
         const std::string fixture = std::string("../../examples/") + c.example;
@@ -101,7 +98,7 @@ TEST(SubsetSearch, RecoversAnExactLinearModelAndSkipsConstantColumns) {
     EXPECT_NEAR(search.best.coefficients[1], -1, 1e-9);
     EXPECT_LT(search.best.error, 1e-20);
     EXPECT_EQ(search.bestOfSize.size(), 3u);  // X2 is in no model
-    EXPECT_EQ(search.modelsFitted, 7u);      // the subsets of X1, X3, X4
+    EXPECT_EQ(search.modelsFitted, 7u);       // the subsets of X1, X3, X4
 }
 
 TEST(SubsetSearch, RefusesWhatItCannotSearch) {

@@ -54,16 +54,20 @@ std::size_t threadsOfThisProcess() {
 TEST(WorkerPool, AJobRunsOnAtMostTheThreadsItAsksFor) {
     const std::size_t before = threadsOfThisProcess();
     WorkerPool pool(6);
-    pool.run(10, [](std::size_t) {}, 1);
+    pool.run(
+        10, [](std::size_t) {}, 1);
     EXPECT_EQ(threadsOfThisProcess(), before);
     for (int threads : {1, 2, 6}) {
         std::mutex mutex;
         std::set<std::thread::id> seen;
-        pool.run(600, [&](std::size_t) {
-            std::this_thread::sleep_for(std::chrono::microseconds(20));  // time for every thread to join in
-            std::lock_guard lock(mutex);
-            seen.insert(std::this_thread::get_id());
-        }, threads);
+        pool.run(
+            600,
+            [&](std::size_t) {
+                std::this_thread::sleep_for(std::chrono::microseconds(20));  // time for every thread to join in
+                std::lock_guard lock(mutex);
+                seen.insert(std::this_thread::get_id());
+            },
+            threads);
         EXPECT_LE(seen.size(), static_cast<std::size_t>(threads));
         if (threads == 1) {
             EXPECT_EQ(seen, std::set{std::this_thread::get_id()});

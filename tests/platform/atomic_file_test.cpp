@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -162,8 +162,9 @@ TEST(AtomicFile, RefusesAFileTheUserCouldNotWrite) {
     chmod(dir.file("net.nwk").c_str(), 0444);
     chmod(dir.path().c_str(), 0777);
     const std::string path = dir.file("net.nwk");
-    EXPECT_EQ(asUnprivileged([&] { return writeFileAtomically(path, newContent) == "cannot write " + path +
-                                                                                      ": Permission denied"; }),
+    EXPECT_EQ(asUnprivileged([&] {
+                  return writeFileAtomically(path, newContent) == "cannot write " + path + ": Permission denied";
+              }),
               0);
     EXPECT_EQ(dir.read("net.nwk"), "old");
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"net.nwk"});

@@ -30,9 +30,9 @@ TEST(Canvas, StartsWithTheWholeScreenClippingAndTheLargestColour) {
 // Every line, in every direction: both end points, one pixel per step of the
 // longer axis, each within half a pixel of the ideal line.
 TEST(Lines, AreBresenhamWalksWithBothEndPoints) {
-    const int ends[][4] = {{5, 5, 5, 5},   {2, 3, 12, 3},  {12, 3, 2, 3},  {4, 1, 4, 9},   {4, 9, 4, 1},
-                           {0, 0, 9, 9},   {9, 0, 0, 9},   {1, 2, 13, 7},  {13, 7, 1, 2},  {3, 1, 7, 14},
-                           {7, 14, 3, 1},  {0, 14, 15, 0}, {15, 9, 0, 11}, {2, 15, 3, 0},  {0, 0, 15, 1}};
+    const int ends[][4] = {{5, 5, 5, 5},  {2, 3, 12, 3},  {12, 3, 2, 3},  {4, 1, 4, 9},  {4, 9, 4, 1},
+                           {0, 0, 9, 9},  {9, 0, 0, 9},   {1, 2, 13, 7},  {13, 7, 1, 2}, {3, 1, 7, 14},
+                           {7, 14, 3, 1}, {0, 14, 15, 0}, {15, 9, 0, 11}, {2, 15, 3, 0}, {0, 0, 15, 1}};
     for (const auto& e : ends) {
         SCOPED_TRACE(::testing::Message() << e[0] << "," << e[1] << " - " << e[2] << "," << e[3]);
         Framebuffer picture = blankFramebuffer({16, 16, 15});
@@ -63,8 +63,8 @@ TEST(Lines, ShowTheSamePixelsClippedAsUnclipped) {
     Framebuffer clipped = blankFramebuffer({40, 40, 15});
     Canvas narrow(clipped);
     setViewport(narrow, 10, 12, 25, 30, true);
-    for (const auto& e : std::vector<std::array<int, 4>>{{0, 0, 39, 39}, {39, 2, 1, 37}, {3, 20, 36, 23},
-                                                         {17, 0, 19, 39}, {0, 29, 39, 13}}) {
+    for (const auto& e : std::vector<std::array<int, 4>>{
+             {0, 0, 39, 39}, {39, 2, 1, 37}, {3, 20, 36, 23}, {17, 0, 19, 39}, {0, 29, 39, 13}}) {
         drawLine(wide, e[0], e[1], e[2], e[3]);
         drawLine(narrow, e[0] - 10, e[1] - 12, e[2] - 10, e[3] - 12);
     }
@@ -103,19 +103,19 @@ TEST(Shapes, RectangleOutlineBarAndCircle) {
     setColour(canvas, 4);
     drawCircle(canvas, 8, 5, 0);
     EXPECT_EQ(pixelRows(picture, 0, 0, 14, 12), (Rows{
-                                                   "..............",
-                                                   ".22222........",
-                                                   ".2...2........",
-                                                   ".2...2........",
-                                                   ".22222........",
-                                                   "........4.....",
-                                                   "..............",
-                                                   "..............",
-                                                   "........33333.",
-                                                   "........33333.",
-                                                   "........33333.",
-                                                   "..............",
-                                               }));
+                                                    "..............",
+                                                    ".22222........",
+                                                    ".2...2........",
+                                                    ".2...2........",
+                                                    ".22222........",
+                                                    "........4.....",
+                                                    "..............",
+                                                    "..............",
+                                                    "........33333.",
+                                                    "........33333.",
+                                                    "........33333.",
+                                                    "..............",
+                                                }));
 
     Framebuffer round = blankFramebuffer({11, 11, 15});
     Canvas circle(round);
@@ -199,8 +199,8 @@ TEST(Text, IsPlacedByItsJustificationAndDrawsOnlyItsStrokes) {
         for (int y = 0; y < 20; ++y) {
             for (int x = 0; x < 40; ++x) {
                 const bool stroke = y >= c.top && y < c.top + 8 && x >= c.left && x < c.left + 12;
-                ASSERT_EQ(picture.at(x, y), stroke ? 14 : 1) << int(c.horizontal) << int(c.vertical) << " " << x
-                                                             << "," << y;
+                ASSERT_EQ(picture.at(x, y), stroke ? 14 : 1)
+                    << int(c.horizontal) << int(c.vertical) << " " << x << "," << y;
             }
         }
     }

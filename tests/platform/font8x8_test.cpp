@@ -77,19 +77,19 @@ struct BoxGlyph {
 };
 
 constexpr BoxGlyph boxGlyphs[] = {
-    {179, single, single, none, none},  {180, single, single, single, none}, {181, single, single, twin, none},
-    {182, twin, twin, single, none},    {183, none, twin, single, none},     {184, none, single, twin, none},
-    {185, twin, twin, twin, none},      {186, twin, twin, none, none},       {187, none, twin, twin, none},
-    {188, twin, none, twin, none},      {189, twin, none, single, none},     {190, single, none, twin, none},
-    {191, none, single, single, none},  {192, single, none, none, single},   {193, single, none, single, single},
-    {194, none, single, single, single}, {195, single, single, none, single}, {196, none, none, single, single},
-    {197, single, single, single, single}, {198, single, single, none, twin}, {199, twin, twin, none, single},
-    {200, twin, none, none, twin},      {201, none, twin, none, twin},       {202, twin, none, twin, twin},
-    {203, none, twin, twin, twin},      {204, twin, twin, none, twin},       {205, none, none, twin, twin},
-    {206, twin, twin, twin, twin},      {207, single, none, twin, twin},     {208, twin, none, single, single},
-    {209, none, single, twin, twin},    {210, none, twin, single, single},   {211, twin, none, none, single},
-    {212, single, none, none, twin},    {213, none, single, none, twin},     {214, none, twin, none, single},
-    {215, twin, twin, single, single},  {216, single, single, twin, twin},   {217, single, none, single, none},
+    {179, single, single, none, none},     {180, single, single, single, none}, {181, single, single, twin, none},
+    {182, twin, twin, single, none},       {183, none, twin, single, none},     {184, none, single, twin, none},
+    {185, twin, twin, twin, none},         {186, twin, twin, none, none},       {187, none, twin, twin, none},
+    {188, twin, none, twin, none},         {189, twin, none, single, none},     {190, single, none, twin, none},
+    {191, none, single, single, none},     {192, single, none, none, single},   {193, single, none, single, single},
+    {194, none, single, single, single},   {195, single, single, none, single}, {196, none, none, single, single},
+    {197, single, single, single, single}, {198, single, single, none, twin},   {199, twin, twin, none, single},
+    {200, twin, none, none, twin},         {201, none, twin, none, twin},       {202, twin, none, twin, twin},
+    {203, none, twin, twin, twin},         {204, twin, twin, none, twin},       {205, none, none, twin, twin},
+    {206, twin, twin, twin, twin},         {207, single, none, twin, twin},     {208, twin, none, single, single},
+    {209, none, single, twin, twin},       {210, none, twin, single, single},   {211, twin, none, none, single},
+    {212, single, none, none, twin},       {213, none, single, none, twin},     {214, none, twin, none, single},
+    {215, twin, twin, single, single},     {216, single, single, twin, twin},   {217, single, none, single, none},
     {218, none, single, none, single},
 };
 
@@ -104,9 +104,9 @@ unsigned edgeMask(int code, bool vertical, int at) {
 
 unsigned expectedMask(Line line) {
     switch (line) {
-        case none: return 0;
-        case single: return 0x80u >> 3;
-        case twin: return (0x80u >> 2) | (0x80u >> 4);
+    case none: return 0;
+    case single: return 0x80u >> 3;
+    case twin: return (0x80u >> 2) | (0x80u >> 4);
     }
     return 0;
 }

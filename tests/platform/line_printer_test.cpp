@@ -23,15 +23,11 @@ enum class Spooler { accepts, refuses, hangs };
 std::string makeSpooler(const TempDir& dir, Spooler kind) {
     const std::string path = dir.file("lp");
     switch (kind) {
-        case Spooler::accepts:
-            dir.write("lp", "#!/bin/sh\ncat \"$1\" >> \"$(dirname \"$0\")/spooled\"\necho noise\n");
-            break;
-        case Spooler::refuses:
-            dir.write("lp", "#!/bin/sh\necho refused >&2\nexit 1\n");
-            break;
-        case Spooler::hangs:
-            dir.write("lp", "#!/bin/sh\necho waiting\nexec sleep 60\n");
-            break;
+    case Spooler::accepts:
+        dir.write("lp", "#!/bin/sh\ncat \"$1\" >> \"$(dirname \"$0\")/spooled\"\necho noise\n");
+        break;
+    case Spooler::refuses: dir.write("lp", "#!/bin/sh\necho refused >&2\nexit 1\n"); break;
+    case Spooler::hangs: dir.write("lp", "#!/bin/sh\necho waiting\nexec sleep 60\n"); break;
     }
     chmod(path.c_str(), 0755);
     return path;

@@ -86,8 +86,8 @@ TEST(PngWriter, FailuresNameTheFileAndTheReason) {
         savePngAsNew(picture, missing, "b");
         FAIL() << "no error";
     } catch (const PictureError& error) {
-        EXPECT_EQ(std::string(error.what()), "cannot write '" + (missing / "b.png").string() +
-                                                 "': No such file or directory");
+        EXPECT_EQ(std::string(error.what()),
+                  "cannot write '" + (missing / "b.png").string() + "': No such file or directory");
         EXPECT_EQ(error.path, missing / "b.png");
         EXPECT_EQ(error.reason, "No such file or directory");
     }

@@ -54,8 +54,8 @@ TEST(TerminalColours, PairsOfAnyTwoColoursForPictures) {
     const std::tuple<int, int, ColourDepth, const char*> cases[] = {
         {15, 9, sixteen, "\x1b[0;97;104m"},  // bright backgrounds where the terminal has them
         {7, 8, sixteen, "\x1b[0;37;100m"},
-        {8, 0, eight, "\x1b[0;1;30;40m"},   // dark grey: bold black, never yellow
-        {7, 8, eight, "\x1b[0;37;40m"},     // ... and as a background black
+        {8, 0, eight, "\x1b[0;1;30;40m"},  // dark grey: bold black, never yellow
+        {7, 8, eight, "\x1b[0;37;40m"},    // ... and as a background black
         {14, 12, eight, "\x1b[0;1;33;41m"},
         {3, 6, eight, "\x1b[0;36;43m"},
         {11, 14, trueColour, "\x1b[0;38;2;85;255;255;48;2;255;255;85m"},

@@ -9,11 +9,11 @@ namespace {
 
 TEST(Cp437, GlyphsAsThePcShowedThem) {
     const std::pair<int, char32_t> glyphs[] = {
-        {0, U' '},      {1, U'☺'},   {2, U'☻'},   {3, U'♥'},   {8, U'◘'},   {13, U'♪'},  {24, U'↑'},
-        {25, U'↓'},     {26, U'→'},  {27, U'←'},  {31, U'▼'},  {32, U' '},  {65, U'A'},  {126, U'~'},
-        {127, U'⌂'},    {128, U'Ç'}, {130, U'é'}, {176, U'░'}, {179, U'│'}, {186, U'║'}, {187, U'╗'},
-        {188, U'╝'},    {191, U'┐'}, {192, U'└'}, {196, U'─'}, {200, U'╚'}, {201, U'╔'}, {205, U'═'},
-        {217, U'┘'},    {218, U'┌'}, {219, U'█'}, {224, U'α'}, {227, U'π'}, {254, U'■'}, {255, U' '},
+        {0, U' '},   {1, U'☺'},   {2, U'☻'},   {3, U'♥'},   {8, U'◘'},   {13, U'♪'},  {24, U'↑'},
+        {25, U'↓'},  {26, U'→'},  {27, U'←'},  {31, U'▼'},  {32, U' '},  {65, U'A'},  {126, U'~'},
+        {127, U'⌂'}, {128, U'Ç'}, {130, U'é'}, {176, U'░'}, {179, U'│'}, {186, U'║'}, {187, U'╗'},
+        {188, U'╝'}, {191, U'┐'}, {192, U'└'}, {196, U'─'}, {200, U'╚'}, {201, U'╔'}, {205, U'═'},
+        {217, U'┘'}, {218, U'┌'}, {219, U'█'}, {224, U'α'}, {227, U'π'}, {254, U'■'}, {255, U' '},
     };
     for (const auto& [code, glyph] : glyphs) {
         EXPECT_EQ(cp437ToUnicode(static_cast<std::uint8_t>(code)), glyph) << code;
@@ -43,7 +43,10 @@ TEST(Cp437, TypedCharactersMapBackAboveTheControlCodes) {
 
 TEST(Cp437, Utf8Encoding) {
     const std::pair<char32_t, std::string> cases[] = {
-        {U'A', "A"}, {U'é', "\xc3\xa9"}, {U'─', "\xe2\x94\x80"}, {U'\U0001F600', "\xf0\x9f\x98\x80"},
+        {U'A', "A"},
+        {U'é', "\xc3\xa9"},
+        {U'─', "\xe2\x94\x80"},
+        {U'\U0001F600', "\xf0\x9f\x98\x80"},
     };
     for (const auto& [character, bytes] : cases) {
         std::string out;

@@ -167,8 +167,8 @@ TEST(TerminalHost, KeysTypedDuringABeepAreAllReadInOrder) {
         writeText(pc.console, "ready");
         readKey(pc);
         soundTone(pc, Tone{100, 250});
-        const bool inOrder = readKey(pc) == 'e' && readKey(pc) == '-' && readKey(pc) == 0 && readKey(pc) == 75 &&
-                             readKey(pc) == '3';
+        const bool inOrder =
+            readKey(pc) == 'e' && readKey(pc) == '-' && readKey(pc) == 0 && readKey(pc) == 75 && readKey(pc) == '3';
         return inOrder ? 42 : 1;
     });
     ASSERT_TRUE(child.waitForOutput("ready"));

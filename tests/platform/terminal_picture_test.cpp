@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/palette.h"
-#include "platform/terminal/picture_mode.h"
 #include "platform/graphics_adapter.h"
+#include "platform/palette.h"
 #include "platform/picture_scaling.h"
+#include "platform/terminal/picture_mode.h"
 #include "platform/terminal/picture_screen.h"
 #include "support/picture.h"
 
@@ -33,10 +33,20 @@ TEST(PictureReplies, PickedOutOfWhateverArrives) {
         {"a 4 inside a larger number is not sixel", "\x1b[?64;14;24c", true, false, false, false, {}},
         {"all replies", kittyAccepted + cellReport + deviceAttributesPlain, true, false, true, false, {10, 20}},
         {"kitty refused", "\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\" + deviceAttributesPlain, true, false, false, false, {}},
-        {"keys around the replies", "ab" + cellReport + "\x1b[A" + deviceAttributesWithSixel + "q", true, true, false,
-         false, {10, 20}},
+        {"keys around the replies",
+         "ab" + cellReport + "\x1b[A" + deviceAttributesWithSixel + "q",
+         true,
+         true,
+         false,
+         false,
+         {10, 20}},
         {"a multiplexer's version", "\x1bP>|tmux 3.3a\x1b\\\x1b[?1;2c", true, false, false, true, {}},
-        {"another terminal's version", "\x1bP>|XTerm(388)\x1b\\" + deviceAttributesWithSixel, true, true, false, false,
+        {"another terminal's version",
+         "\x1bP>|XTerm(388)\x1b\\" + deviceAttributesWithSixel,
+         true,
+         true,
+         false,
+         false,
          {}},
         {"attributes cut off", "\x1b[?62;4", false, false, false, false, {}},
         {"other window reports", "\x1b[4;600;800t" + deviceAttributesPlain, true, false, false, false, {}},
@@ -73,26 +83,71 @@ TEST(PictureMode, PixelsOnlyWhereTheTerminalSaidSo) {
         PictureMode mode;
     };
     const Case cases[] = {
-        {"sixel, cell from the window size", "xterm-256color", false, {9, 18}, deviceAttributesWithSixel, true,
+        {"sixel, cell from the window size",
+         "xterm-256color",
+         false,
+         {9, 18},
+         deviceAttributesWithSixel,
+         true,
          PictureMode::sixel},
-        {"sixel, cell from the report", "xterm-256color", false, {}, cellReport + deviceAttributesWithSixel, true,
+        {"sixel, cell from the report",
+         "xterm-256color",
+         false,
+         {},
+         cellReport + deviceAttributesWithSixel,
+         true,
          PictureMode::sixel},
-        {"sixel, cell size unknown", "xterm-256color", false, {}, deviceAttributesWithSixel, true,
+        {"sixel, cell size unknown",
+         "xterm-256color",
+         false,
+         {},
+         deviceAttributesWithSixel,
+         true,
          PictureMode::symbols},
-        {"kitty first", "xterm-kitty", false, {10, 20}, kittyAccepted + deviceAttributesWithSixel, true,
+        {"kitty first",
+         "xterm-kitty",
+         false,
+         {10, 20},
+         kittyAccepted + deviceAttributesWithSixel,
+         true,
          PictureMode::kitty},
-        {"kitty, cell size unknown", "xterm-kitty", false, {}, kittyAccepted + deviceAttributesPlain, true,
+        {"kitty, cell size unknown",
+         "xterm-kitty",
+         false,
+         {},
+         kittyAccepted + deviceAttributesPlain,
+         true,
          PictureMode::symbols},
         {"neither", "xterm-256color", false, {10, 20}, cellReport + deviceAttributesPlain, true, PictureMode::symbols},
         {"no answer", "xterm-256color", false, {10, 20}, "", true, PictureMode::symbols},
-        {"tmux by its variable", "xterm-256color", true, {10, 20}, deviceAttributesWithSixel, false,
+        {"tmux by its variable",
+         "xterm-256color",
+         true,
+         {10, 20},
+         deviceAttributesWithSixel,
+         false,
          PictureMode::symbols},
-        {"tmux by its terminal type", "tmux-256color", false, {10, 20}, deviceAttributesWithSixel, false,
+        {"tmux by its terminal type",
+         "tmux-256color",
+         false,
+         {10, 20},
+         deviceAttributesWithSixel,
+         false,
          PictureMode::symbols},
-        {"screen by its terminal type", "screen", false, {10, 20}, deviceAttributesWithSixel, false,
+        {"screen by its terminal type",
+         "screen",
+         false,
+         {10, 20},
+         deviceAttributesWithSixel,
+         false,
          PictureMode::symbols},
-        {"tmux by its version reply", "xterm-256color", false, {16, 32},
-         "\x1bP>|tmux 3.4\x1b\\" + deviceAttributesWithSixel, true, PictureMode::symbols},
+        {"tmux by its version reply",
+         "xterm-256color",
+         false,
+         {16, 32},
+         "\x1bP>|tmux 3.4\x1b\\" + deviceAttributesWithSixel,
+         true,
+         PictureMode::symbols},
         {"the Linux console", "linux", false, {}, "\x1b[?6c", true, PictureMode::symbols},
     };
     for (const Case& c : cases) {
@@ -209,11 +264,16 @@ struct HalfCells {
             const std::string_view glyph = bytes.substr(at, bytes[at] == ' ' ? 1 : 3);
             const std::string& ink = inverse ? background : foreground;
             const std::string& paper = inverse ? foreground : background;
-            if (glyph == " ") cells[{column, row}] = {paper, paper};
-            else if (glyph == "\u2580") cells[{column, row}] = {ink, paper};
-            else if (glyph == "\u2584") cells[{column, row}] = {paper, ink};
-            else if (glyph == "\u2588") cells[{column, row}] = {ink, ink};
-            else ADD_FAILURE() << "unexpected glyph at " << at;
+            if (glyph == " ")
+                cells[{column, row}] = {paper, paper};
+            else if (glyph == "\u2580")
+                cells[{column, row}] = {ink, paper};
+            else if (glyph == "\u2584")
+                cells[{column, row}] = {paper, ink};
+            else if (glyph == "\u2588")
+                cells[{column, row}] = {ink, ink};
+            else
+                ADD_FAILURE() << "unexpected glyph at " << at;
             at += glyph.size();
             ++column;
         }

@@ -76,8 +76,8 @@ TEST(SixelImage, PaintsEveryPixelOnceFromAPaletteOfThePicturesColours) {
     for (auto it = std::sregex_iterator(image.begin(), image.end(), entry); it != std::sregex_iterator(); ++it) {
         palette[std::stoi((*it)[1])] = (*it)[2];
     }
-    EXPECT_EQ(palette, (std::map<int, std::string>{{0, "0;0;0"}, {8, "33;33;33"}, {11, "33;100;100"},
-                                                   {14, "100;100;33"}}));
+    EXPECT_EQ(palette,
+              (std::map<int, std::string>{{0, "0;0;0"}, {8, "33;33;33"}, {11, "33;100;100"}, {14, "100;100;33"}}));
 }
 
 std::vector<std::uint8_t> fromBase64(const std::string& text) {

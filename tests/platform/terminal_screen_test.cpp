@@ -168,9 +168,9 @@ TEST(ScreenUpdate, AnUnknownTerminalIsClearedAndRedrawnWhole) {
 TEST(SizeNotice, WrapsAtTheTerminalWidth) {
     EXPECT_EQ(sizeNoticeLines(100, 20),
               std::vector<std::string>{"MORVALE needs a terminal of at least 80 x 25 characters; this one is 100x20."});
-    EXPECT_EQ(sizeNoticeLines(60, 20), (std::vector<std::string>{
-                                           "MORVALE needs a terminal of at least 80 x 25 characters;",
-                                           "this one is 60x20."}));
+    EXPECT_EQ(
+        sizeNoticeLines(60, 20),
+        (std::vector<std::string>{"MORVALE needs a terminal of at least 80 x 25 characters;", "this one is 60x20."}));
     for (int width : {7, 12, 30}) {
         std::string joined;
         for (const std::string& line : sizeNoticeLines(width, 30)) {

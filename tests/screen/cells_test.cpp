@@ -28,15 +28,11 @@ TEST(VideoCells, ClipToTheRowOfTheWindow) {
         const char* text;
         int written;  // cells changed, from the start position on
     } cases[] = {
-        {1, 1, "abc", 3},
-        {4, 2, "abcdef", 2},  // cut at the right edge, not continued below
-        {5, 3, "xyz", 1},     // last interior column: one character
-        {6, 1, "xyz", 0},     // one beyond the window
-        {1, 4, "xyz", 0},     // below the window
-        {0, 1, "xyz", 0},
-        {1, 0, "xyz", 0},
-        {-3, 2, "xyz", 0},
-        {2, 2, "", 0},
+        {1, 1, "abc", 3}, {4, 2, "abcdef", 2},  // cut at the right edge, not continued below
+        {5, 3, "xyz", 1},                       // last interior column: one character
+        {6, 1, "xyz", 0},                       // one beyond the window
+        {1, 4, "xyz", 0},                       // below the window
+        {0, 1, "xyz", 0}, {1, 0, "xyz", 0},    {-3, 2, "xyz", 0}, {2, 2, "", 0},
     };
     for (const auto& c : cases) {
         TextConsole console = windowed();

@@ -67,8 +67,15 @@ TEST(EditLine, Keys) {
         {"Ins twice is overwrite again", "hello", 10, 10, T, {insert, insert, ch('j'), enter}, "jello", kcEnter, 0},
         {"full field drops its last character", "abcde", 5, 5, T, {insert, ch('x'), enter}, "xabcd", kcEnter, 0},
         {"pos = maxLength replaces the last", "", 5, 5, T, typed("1234567") + std::vector{enter}, "12347", kcEnter, 0},
-        {"insert at maxLength replaces too", "abcde", 5, 5, T, {right, right, right, right, insert, ch('x'), enter},
-         "abcdx", kcEnter, 0},
+        {"insert at maxLength replaces too",
+         "abcde",
+         5,
+         5,
+         T,
+         {right, right, right, right, insert, ch('x'), enter},
+         "abcdx",
+         kcEnter,
+         0},
         {"longer text is cut", "abcdefgh", 5, 5, T, {enter}, "abcde", kcEnter, 0},
         {"backspace deletes left", "abc", 10, 10, T, {right, right, backspace, enter}, "ac", kcEnter, 0},
         {"backspace at the start beeps", "abc", 10, 10, T, {backspace, enter}, "abc", kcEnter, 1},
@@ -108,8 +115,8 @@ TEST(EditLine, ExitKeysEndQuietly) {
         Key key;
         KeyCode code;
     } cases[] = {
-        {up, kcUp},         {down, kcDown}, {tab, kcTab},  {pageUp, kcPageUp}, {pageDown, kcPageDown},
-        {f(1), kcF1},       {f(5), kcF5},   {f(10), kcF10}, {enter, kcEnter},  {esc, kcEsc},
+        {up, kcUp},   {down, kcDown}, {tab, kcTab},   {pageUp, kcPageUp}, {pageDown, kcPageDown},
+        {f(1), kcF1}, {f(5), kcF5},   {f(10), kcF10}, {enter, kcEnter},   {esc, kcEsc},
     };
     for (const auto& c : cases) {
         Harness h;

@@ -10,10 +10,9 @@ namespace {
 
 TEST(KeyMapping, ExtendedKeysByScanCode) {
     const std::map<int, KeyCode> mapped{
-        {15, kcShiftTab}, {59, kcF1},     {60, kcF2},   {61, kcF3},    {62, kcF4},  {63, kcF5},
-        {64, kcF6},       {65, kcF7},     {66, kcF8},   {67, kcF9},    {68, kcF10}, {71, kcHome},
-        {72, kcUp},       {73, kcPageUp}, {75, kcLeft}, {77, kcRight}, {79, kcEnd}, {80, kcDown},
-        {81, kcPageDown}, {82, kcInsert}, {83, kcDelete},
+        {15, kcShiftTab}, {59, kcF1},    {60, kcF2},  {61, kcF3},   {62, kcF4},       {63, kcF5},     {64, kcF6},
+        {65, kcF7},       {66, kcF8},    {67, kcF9},  {68, kcF10},  {71, kcHome},     {72, kcUp},     {73, kcPageUp},
+        {75, kcLeft},     {77, kcRight}, {79, kcEnd}, {80, kcDown}, {81, kcPageDown}, {82, kcInsert}, {83, kcDelete},
     };
     for (int scan = 0; scan <= 255; ++scan) {
         const auto found = mapped.find(scan);
@@ -27,11 +26,11 @@ TEST(KeyMapping, PlainCharacters) {
         int ch;
         KeyCode code;
     } cases[] = {
-        {0, kcNone},        {1, kcNone},         {7, kcNone},         {8, kcBackspace},    {9, kcTab},
-        {10, kcNone},       {13, kcEnter},       {27, kcEsc},         {31, kcNone},        {32, kcSpace},
-        {33, kcOtherChar},  {44, kcOtherChar},   {45, kcNumberChar},  {46, kcNumberChar},  {47, kcOtherChar},
-        {48, kcNumberChar}, {57, kcNumberChar},  {58, kcOtherChar},   {'A', kcOtherChar},  {72, kcOtherChar},
-        {'z', kcOtherChar}, {127, kcOtherChar},  {128, kcOtherChar},  {254, kcOtherChar},  {255, kcNone},
+        {0, kcNone},        {1, kcNone},        {7, kcNone},        {8, kcBackspace},   {9, kcTab},
+        {10, kcNone},       {13, kcEnter},      {27, kcEsc},        {31, kcNone},       {32, kcSpace},
+        {33, kcOtherChar},  {44, kcOtherChar},  {45, kcNumberChar}, {46, kcNumberChar}, {47, kcOtherChar},
+        {48, kcNumberChar}, {57, kcNumberChar}, {58, kcOtherChar},  {'A', kcOtherChar}, {72, kcOtherChar},
+        {'z', kcOtherChar}, {127, kcOtherChar}, {128, kcOtherChar}, {254, kcOtherChar}, {255, kcNone},
     };
     for (const auto& c : cases) EXPECT_EQ(mapKey(false, static_cast<std::uint8_t>(c.ch)), c.code) << c.ch;
 }

@@ -36,9 +36,15 @@ TEST(FileMask, ExpandedAgainstTheCurrentDirectory) {
     const struct {
         std::string pattern, directory, name;
     } cases[] = {
-        {"*.dat", sub, "*.dat"},         {"", sub, "*.*"},           {"..", top, "*.*"},
-        {"../", top, "*.*"},             {"./x/../*.dat", sub, "*.dat"}, {"trees", sub, "trees.*"},
-        {".dat", sub, "*.dat"},          {top + "sub", sub, "*.*"},  {"../sub/A?.Txt", sub, "A?.Txt"},
+        {"*.dat", sub, "*.dat"},
+        {"", sub, "*.*"},
+        {"..", top, "*.*"},
+        {"../", top, "*.*"},
+        {"./x/../*.dat", sub, "*.dat"},
+        {"trees", sub, "trees.*"},
+        {".dat", sub, "*.dat"},
+        {top + "sub", sub, "*.*"},
+        {"../sub/A?.Txt", sub, "A?.Txt"},
         {"missing/*.dat", sub + "missing/", "*.dat"},
     };
     for (const auto& c : cases) {
@@ -54,10 +60,12 @@ TEST(FileMask, MatchingIgnoresCase) {
         const char* mask;
         bool matches;
     } cases[] = {
-        {"GAS.DAT", "*.dat", true},   {"gas.dat", "*.DAT", true},      {"x.data", "*.dat", false},
-        {"x.dat.bak", "*.dat", false}, {"README", "*.*", true},        {"a.b.c", "*.*", true},
-        {"trees", "trees.*", true},   {"trees.nwk", "trees.*", true},  {"treesx", "trees.*", false},
-        {"abc.txt", "a?c.*", true},   {"ac.txt", "a?c.*", false},      {"data1.dat", "d*1.dat", true},
+        {"GAS.DAT", "*.dat", true},   {"gas.dat", "*.DAT", true},
+        {"x.data", "*.dat", false},   {"x.dat.bak", "*.dat", false},
+        {"README", "*.*", true},      {"a.b.c", "*.*", true},
+        {"trees", "trees.*", true},   {"trees.nwk", "trees.*", true},
+        {"treesx", "trees.*", false}, {"abc.txt", "a?c.*", true},
+        {"ac.txt", "a?c.*", false},   {"data1.dat", "d*1.dat", true},
         {"d.dat", "d*1.dat", false},  {"x", "*", true},
     };
     for (const auto& c : cases) EXPECT_EQ(matchesMask(c.name, c.mask), c.matches) << c.name << " " << c.mask;
@@ -248,9 +256,9 @@ TEST(Picker, PagesOf25Files) {
     ScratchDir d;
     for (int i = 0; i < 25; ++i) d.write("f" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".dat");
     Harness h;
-    h.press({keys::pageUp, keys::pageDown, keys::down, keys::pageDown, keys::up, keys::pageDown, keys::down,
-             keys::down, keys::down, keys::down, keys::down, keys::up, keys::pageUp, keys::up, keys::down,
-             keys::ch('P'), keys::ch('Q'), keys::ch('I'), keys::ch('H'), keys::enter});
+    h.press({keys::pageUp, keys::pageDown, keys::down,    keys::pageDown, keys::up,      keys::pageDown, keys::down,
+             keys::down,   keys::down,     keys::down,    keys::down,     keys::up,      keys::pageUp,   keys::up,
+             keys::down,   keys::ch('P'),  keys::ch('Q'), keys::ch('I'),  keys::ch('H'), keys::enter});
     const Picked p = pick(h, d.slash() + "*.DAT");
     auto shown = [&](std::size_t wait, int line) { return h.wait(wait).text(textColumn, lineRow(line), 3); };
     auto highlighted = [&](std::size_t wait) {

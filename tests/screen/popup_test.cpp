@@ -121,13 +121,13 @@ TEST_F(PopupTest, TitlesAreCutAndCentred) {
     const struct {
         int x1, x2;  // frame columns, on rows 3..8
         std::string title;
-        int start;   // screen column of the first title character
+        int start;  // screen column of the first title character
         std::size_t shown;
     } cases[] = {
-        {10, 52, " Lower Title ", 25, 13},      // 43 wide: frame column 16
+        {10, 52, " Lower Title ", 25, 13},         // 43 wide: frame column 16
         {10, 20, "Much too long a title", 11, 9},  // cut to W - 2, from frame column 2
-        {1, 80, long70, 9, 63},                 // cut to 63 first
-        {10, 21, "odd", 14, 3},                 // (12 - 3) div 2 + 1 = 5
+        {1, 80, long70, 9, 63},                    // cut to 63 first
+        {10, 21, "odd", 14, 3},                    // (12 - 3) div 2 + 1 = 5
     };
     for (const auto& c : cases) {
         openPopup(screen, {c.x1, 3, c.x2, 8}, c.title, {14, 15});
@@ -136,8 +136,7 @@ TEST_F(PopupTest, TitlesAreCutAndCentred) {
         EXPECT_EQ(attr(c.start, 3), 14);
         EXPECT_EQ(attr(c.start + static_cast<int>(c.shown) - 1, 3), 14);
         EXPECT_EQ(ch(c.start - 1, 3), c.start - 1 == c.x1 ? 201 : 205);
-        EXPECT_EQ(ch(c.start + static_cast<int>(c.shown), 3),
-                  c.start + static_cast<int>(c.shown) == c.x2 ? 187 : 205);
+        EXPECT_EQ(ch(c.start + static_cast<int>(c.shown), 3), c.start + static_cast<int>(c.shown) == c.x2 ? 187 : 205);
         closePopup(screen);
     }
 }

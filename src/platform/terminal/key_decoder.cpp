@@ -14,8 +14,28 @@ constexpr char esc = '\x1b';
 constexpr std::size_t sequenceLimit = 64;  // longer CSI or SS3 runs are noise
 
 enum class Named : std::uint8_t {
-    up, down, left, right, home, end, pageUp, pageDown, insert, del,
-    f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12,
+    up,
+    down,
+    left,
+    right,
+    home,
+    end,
+    pageUp,
+    pageDown,
+    insert,
+    del,
+    f1,
+    f2,
+    f3,
+    f4,
+    f5,
+    f6,
+    f7,
+    f8,
+    f9,
+    f10,
+    f11,
+    f12,
 };
 
 // The PC's scan codes of each key alone and with Shift, Ctrl and Alt;
@@ -25,12 +45,11 @@ struct ScanCodes {
 };
 
 constexpr std::array<ScanCodes, 22> scanCodes = {{
-    {72, 72, 141, 152}, {80, 80, 145, 160}, {75, 75, 115, 155}, {77, 77, 116, 157},
-    {71, 71, 119, 151}, {79, 79, 117, 159}, {73, 73, 132, 153}, {81, 81, 118, 161},
-    {82, 82, 146, 162}, {83, 83, 147, 163},
-    {59, 84, 94, 104}, {60, 85, 95, 105}, {61, 86, 96, 106}, {62, 87, 97, 107},
-    {63, 88, 98, 108}, {64, 89, 99, 109}, {65, 90, 100, 110}, {66, 91, 101, 111},
-    {67, 92, 102, 112}, {68, 93, 103, 113}, {133, 135, 137, 139}, {134, 136, 138, 140},
+    {72, 72, 141, 152},   {80, 80, 145, 160},   {75, 75, 115, 155}, {77, 77, 116, 157}, {71, 71, 119, 151},
+    {79, 79, 117, 159},   {73, 73, 132, 153},   {81, 81, 118, 161}, {82, 82, 146, 162}, {83, 83, 147, 163},
+    {59, 84, 94, 104},    {60, 85, 95, 105},    {61, 86, 96, 106},  {62, 87, 97, 107},  {63, 88, 98, 108},
+    {64, 89, 99, 109},    {65, 90, 100, 110},   {66, 91, 101, 111}, {67, 92, 102, 112}, {68, 93, 103, 113},
+    {133, 135, 137, 139}, {134, 136, 138, 140},
 }};
 
 // Scan codes of the letters a..z, for Alt+letter.
@@ -42,7 +61,7 @@ constexpr std::array<std::uint8_t, 26> letterScanCodes = {
 struct Step {
     std::size_t length = 0;  // bytes used; 0 while the key is incomplete
     std::array<std::uint8_t, 2> key{};
-    std::size_t keyLength = 0;  // 0: the bytes are dropped
+    std::size_t keyLength = 0;              // 0: the bytes are dropped
     Discarding then = Discarding::nothing;  // what the bytes after them are
 };
 
@@ -95,16 +114,24 @@ std::optional<Named> letterKey(char final) {
 
 std::optional<Named> tildeKey(int number) {
     switch (number) {
-    case 1: case 7: return Named::home;
+    case 1:
+    case 7: return Named::home;
     case 2: return Named::insert;
     case 3: return Named::del;
-    case 4: case 8: return Named::end;
+    case 4:
+    case 8: return Named::end;
     case 5: return Named::pageUp;
     case 6: return Named::pageDown;
-    case 11: case 12: case 13: case 14: case 15:
-        return static_cast<Named>(static_cast<int>(Named::f1) + number - 11);
-    case 17: case 18: case 19: case 20: case 21:
-        return static_cast<Named>(static_cast<int>(Named::f6) + number - 17);
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15: return static_cast<Named>(static_cast<int>(Named::f1) + number - 11);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21: return static_cast<Named>(static_cast<int>(Named::f6) + number - 17);
     case 23: return Named::f11;
     case 24: return Named::f12;
     default: return std::nullopt;

@@ -37,7 +37,7 @@ struct TerminalReplies {
     bool kitty = false;        // the kitty probe was accepted
     bool multiplexer = false;  // the version names tmux or screen
     CellPixels cell;
-    ImageLimit sixelLimit;     // a sixel image beyond it is not shown at all
+    ImageLimit sixelLimit;  // a sixel image beyond it is not shown at all
 };
 
 // Picks the replies out of whatever the terminal sent, keys included.

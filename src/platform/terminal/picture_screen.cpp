@@ -47,8 +47,8 @@ PicturePlace placePicture(const PictureTarget& target, const Framebuffer& pictur
         return {(columns - placedColumns) / 2, (imageRows(target) - placedRows) / 2, placedColumns, placedRows};
     }
     const int rows = std::max(target.size.rows, 1);
-    const double unit = std::min(double(columns) * cell.width / screenShape.width,
-                                 double(rows) * cell.height / screenShape.height);
+    const double unit =
+        std::min(double(columns) * cell.width / screenShape.width, double(rows) * cell.height / screenShape.height);
     const int placedColumns = std::clamp(int(std::lround(unit * screenShape.width / cell.width)), 1, columns);
     const int placedRows = std::clamp(int(std::lround(unit * screenShape.height / cell.height)), 1, rows);
     return {(columns - placedColumns) / 2, (rows - placedRows) / 2, placedColumns, placedRows};

@@ -9,7 +9,6 @@ namespace morvale {
 
 namespace {
 
-
 const std::string& shapeSequence(CursorShape shape, const CursorSequences& cursor) {
     switch (shape) {
     case CursorShape::hidden: return cursor.hidden;
@@ -83,8 +82,8 @@ std::vector<std::string> sizeNoticeLines(int width, int height) {
     std::vector<std::string> lines;
     if (width < 1 || height < 1) return lines;
     std::istringstream words("MORVALE needs a terminal of at least " + std::to_string(screenColumns) + " x " +
-                             std::to_string(screenRows) + " characters; this one is " + std::to_string(width) +
-                             "x" + std::to_string(height) + ".");
+                             std::to_string(screenRows) + " characters; this one is " + std::to_string(width) + "x" +
+                             std::to_string(height) + ".");
     const auto limit = static_cast<std::size_t>(width);
     std::string line;
     std::string word;

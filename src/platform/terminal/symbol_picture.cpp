@@ -86,8 +86,8 @@ std::vector<SymbolCell> chafaSymbols(const Framebuffer& shrunk, const PicturePla
     chafa_canvas_config_set_dither_mode(config.get(), CHAFA_DITHER_MODE_NONE);
     const Owned<ChafaCanvas> canvas(chafa_canvas_new(config.get()));
     const std::vector<guint8> rgba = rgbaPixels(shrunk);
-    chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), shrunk.width,
-                                 shrunk.height, shrunk.width * 4);
+    chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), shrunk.width, shrunk.height,
+                                 shrunk.width * 4);
     std::vector<SymbolCell> cells;
     cells.reserve(std::size_t(place.columns) * std::size_t(place.rows));
     for (int row = 0; row < place.rows; ++row) {
@@ -118,9 +118,16 @@ void writeTexts(std::vector<SymbolCell>& cells, const Framebuffer& picture, cons
 
 // Pairs of block symbols that each cover what the other leaves.
 constexpr std::array<std::pair<char32_t, char32_t>, 10> complements{{
-    {U' ', U'\u2588'}, {U'\u2580', U'\u2584'}, {U'\u258C', U'\u2590'}, {U'\u2596', U'\u259C'},
-    {U'\u2597', U'\u259B'}, {U'\u2598', U'\u259F'}, {U'\u259D', U'\u2599'}, {U'\u259A', U'\u259E'},
-    {U'\u2587', U'\u2594'}, {U'\u2589', U'\u2595'},
+    {U' ', U'\u2588'},
+    {U'\u2580', U'\u2584'},
+    {U'\u258C', U'\u2590'},
+    {U'\u2596', U'\u259C'},
+    {U'\u2597', U'\u259B'},
+    {U'\u2598', U'\u259F'},
+    {U'\u259D', U'\u2599'},
+    {U'\u259A', U'\u259E'},
+    {U'\u2587', U'\u2594'},
+    {U'\u2589', U'\u2595'},
 }};
 
 // Eight colours have no bright backgrounds, only bright (bold) foregrounds:
@@ -159,6 +166,5 @@ std::string symbolPicture(const Framebuffer& picture, const PicturePlace& place,
     }
     return out + "\x1b[0m";
 }
-
 
 }  // namespace morvale
