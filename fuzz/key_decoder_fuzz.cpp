@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/terminal/key_decoder.h"
+#include "terminal/key_decoder.h"
 
 using namespace morvale;
 

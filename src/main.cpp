@@ -5,7 +5,7 @@
 #include "cli/command_line.h"
 #include "menus/program.h"
 #include "platform/line_printer.h"
-#include "platform/terminal/host.h"
+#include "terminal/host.h"
 
 int main(int argc, char* argv[]) {
     if (argc > 1) {

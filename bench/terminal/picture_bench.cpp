@@ -8,7 +8,7 @@
 #include "built_network.h"
 #include "full_data_set.h"
 #include "platform/graphics_adapter.h"
-#include "platform/terminal/picture_screen.h"
+#include "terminal/picture_screen.h"
 
 namespace morvale {
 namespace {
