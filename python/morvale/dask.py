@@ -15,8 +15,6 @@ import contextlib
 import time
 import uuid
 import warnings
-from asyncio import CancelledError as AsyncCancelledError
-from concurrent.futures import CancelledError
 
 import dask
 import dask.array as da
@@ -90,6 +88,8 @@ class _Workers:
         self.able, self.unable = set(), {}
 
     def current(self):
+        if self.client.status != "running":  # else the call below waits as long as the client tries to reconnect
+            raise ConnectionError(f"the client's connection to the scheduler is {self.client.status}")
         live = set(self.client.scheduler_info()["workers"])
         new = live - self.able - set(self.unable)
         if new:
@@ -172,7 +172,7 @@ class _Exchange:
         gone goes where its block is made again. The results, or with gather False the futures themselves."""
         self.outstanding = futures
         stage = self._stage(name)
-        try:
+        with self._scheduler_watch(stage):
             while True:
                 try:
                     wait(futures, timeout=_POLL_SECONDS)
@@ -191,17 +191,24 @@ class _Exchange:
             if self.progress is not None:
                 self.progress(len(self.layer_bytes), name, len(futures), len(futures))
             return self.client.gather(futures) if gather else futures
-        except (CancelledError, AsyncCancelledError, OSError) as error:
+
+    @contextlib.contextmanager
+    def _scheduler_watch(self, stage):
+        """The failure of a call to a scheduler that is gone, told as that, with its own cause after it."""
+        try:
+            yield
+        except Exception as error:
             if self.client.status != "running":
                 raise ConnectionError(f"the Dask scheduler was lost during {stage}") from error
             raise
 
     def _round(self, name, function, count, *arguments, gather=True):
-        able = self.workers.current()
-        for k in range(count):
-            if self.holders[k] not in able:
-                self._rehold(k)
-        futures = [self._submit(name, k, function, self.blocks[k], *arguments) for k in range(count)]
+        with self._scheduler_watch(self._stage(name)):
+            able = self.workers.current()
+            for k in range(count):
+                if self.holders[k] not in able:
+                    self._rehold(k)
+            futures = [self._submit(name, k, function, self.blocks[k], *arguments) for k in range(count)]
         return self._finish(name, futures, lambda k: (function, self.blocks[k], *arguments), gather)
 
     def training_sums(self, input_count, first_layer):
