@@ -83,14 +83,16 @@ def _carry(held, layer):
 class _Workers:
     """The workers a fit may use: those alive that import the module, each checked once as it joins."""
 
-    def __init__(self, client):
-        self.client = client
+    def __init__(self, client, timeout):
+        self.client, self.timeout = client, timeout
         self.able, self.unable = set(), {}
 
     def current(self):
-        if self.client.status != "running":  # else the call below waits as long as the client tries to reconnect
+        if self.client.status != "running":
             raise ConnectionError(f"the client's connection to the scheduler is {self.client.status}")
-        live = set(self.client.scheduler_info()["workers"])
+        # Bounded: a client whose scheduler has just gone would wait as long as it tries to reconnect.
+        identity = self.client.sync(self.client.scheduler.identity, callback_timeout=self.timeout)
+        live = set(identity["workers"])
         new = live - self.able - set(self.unable)
         if new:
             answers = self.client.run(exec, _MODULE_CHECK, workers=sorted(new), on_error="return")
@@ -288,7 +290,7 @@ def fit(X, y, training=None, block_rows=DEFAULT_BLOCK_ROWS, max_layers=6, stop_p
     if not isinstance(timeout, (int, float)) or not timeout > 0:
         raise ValueError(f"timeout must be a positive number of seconds, not {timeout!r}")
     client = client or default_client()
-    workers = _Workers(client)
+    workers = _Workers(client, float(timeout))
     workers.current()
     workers.refuse_unable()
     X, y = _as_blocks(X, y, int(block_rows))

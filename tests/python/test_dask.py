@@ -311,7 +311,7 @@ def kill_the_scheduler(layer, error):
         scheduler.wait()
 try:
     morvale.dask.fit(da.from_array(X, chunks=100), da.from_array(y, chunks=100), block_rows=64, client=client,
-                     callback=kill_the_scheduler)
+                     callback=kill_the_scheduler, timeout=10)
 except ConnectionError as error:
     print("lost:", error)
 worker.kill()
