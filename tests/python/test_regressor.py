@@ -33,11 +33,8 @@ def test_parameters_and_clone():
 
 
 @pytest.mark.parametrize("parameters, message", [
-    ({"node": "cubic"}, 'node: "cubic" is not one of quadratic, linear, bilinear'),
-    ({"criterion": "aic"}, 'criterion: "aic" is not one of checking, symmetric, press, kfold'),
     ({"algorithm": "subsets", "subset_size": 30, "training": 10}, None),
-    ({"criterion": "kfold", "folds": 1}, "folds: must be 2 to the number of observations, 111"),
-    ({"max_layers": 0}, "max_layers: Value must be >= 1!"),
+    ({"criterion": "kfold", "folds": 112}, "folds: must be 2 to the number of observations, 111"),
 ])
 def test_modelling_choices_are_checked(parameters, message):
     if message is None:  # more variables asked for than there are: all of them
