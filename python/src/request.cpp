@@ -12,8 +12,7 @@ bool isBool(py::handle value) {
 }
 
 [[noreturn]] void wrongType(const OptionSpec& option, py::handle value, const char* expected) {
-    throw py::type_error(std::string(option.name) + ": " + py::repr(value).cast<std::string>() + " is not " +
-                         expected);
+    throw py::type_error(std::string(option.name) + ": " + py::repr(value).cast<std::string>() + " is not " + expected);
 }
 
 // The value's refusal, none when it is taken.

@@ -75,8 +75,8 @@ std::string defaultText(const OptionSpec& option) {
 std::string helpText(const OptionSpec& option, Spelling spelling) {
     if (std::holds_alternative<Flag>(option.values)) return std::string(option.help);
     const bool byDefaultNone = std::holds_alternative<std::monostate>(option.fallback);
-    return std::string(option.help) + "; " + boundsText(option, spelling) + " (" + (byDefaultNone ? "by default " : "") +
-           defaultText(option) + ")";
+    return std::string(option.help) + "; " + boundsText(option, spelling) + " (" +
+           (byDefaultNone ? "by default " : "") + defaultText(option) + ")";
 }
 
 std::string outOfBoundsText(const OptionSpec& option, std::string_view value, Spelling spelling) {

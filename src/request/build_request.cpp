@@ -10,9 +10,31 @@ namespace morvale {
 
 namespace {
 
+// A field of one of a few named values: the value of a name (false for none
+// of them), and the name of the value.
+struct NameField {
+    bool (*set)(BuildRequest& request, std::string_view name);
+    std::string_view (*get)(const BuildRequest& request);
+};
+
+template <auto field, const auto& choices>
+constexpr NameField nameField{[](BuildRequest& request, std::string_view name) {
+                                  for (const auto& choice : choices) {
+                                      if (choice.name != name) continue;
+                                      request.*field = choice.value;
+                                      return true;
+                                  }
+                                  return false;
+                              },
+                              [](const BuildRequest& request) {
+                                  for (const auto& choice : choices) {
+                                      if (choice.value == request.*field) return choice.name;
+                                  }
+                                  return std::string_view{};
+                              }};
+
 using Field = std::variant<std::optional<int> BuildRequest::*, int BuildRequest::*, std::uint64_t BuildRequest::*,
-                           double BuildRequest::*, bool BuildRequest::*, NodeForm BuildRequest::*,
-                           Criterion BuildRequest::*, Algorithm BuildRequest::*>;
+                           double BuildRequest::*, bool BuildRequest::*, NameField>;
 
 struct NamedField {
     std::string_view name;
@@ -27,15 +49,15 @@ constexpr std::array<NamedField, buildOptions.size()> requestFields{{
     {"max_layers", &BuildRequest::maxLayers},
     {"keep", &BuildRequest::keep},
     {"threads", &BuildRequest::threads},
-    {"node", &BuildRequest::node},
-    {"criterion", &BuildRequest::criterion},
+    {"node", nameField<&BuildRequest::node, nodeFormNames>},
+    {"criterion", nameField<&BuildRequest::criterion, criterionNames>},
     {"folds", &BuildRequest::folds},
     {"seed", &BuildRequest::seed},
     {"carry_all", &BuildRequest::carryAll},
     {"block_rows", &BuildRequest::blockRows},
     {"shuffle", &BuildRequest::shuffle},
     {"every", &BuildRequest::every},
-    {"algorithm", &BuildRequest::algorithm},
+    {"algorithm", nameField<&BuildRequest::algorithm, algorithmNames>},
     {"subset_size", &BuildRequest::subsetSize},
 }};
 
@@ -47,7 +69,9 @@ consteval bool fieldsFollowTheTable() {
 }
 static_assert(fieldsFollowTheTable());
 
-Field fieldOf(const OptionSpec& option) { return requestFields[static_cast<std::size_t>(&option - buildOptions.data())].field; }
+Field fieldOf(const OptionSpec& option) {
+    return requestFields[static_cast<std::size_t>(&option - buildOptions.data())].field;
+}
 
 template <typename Member>
 Member* member(BuildRequest& request, const OptionSpec& option) {
@@ -56,24 +80,13 @@ Member* member(BuildRequest& request, const OptionSpec& option) {
     return pointer ? &(request.**pointer) : nullptr;
 }
 
-template <typename Value>
-bool setNamed(BuildRequest& request, const OptionSpec& option, std::string_view name,
-              std::span<const NamedChoice<Value>> choices) {
-    Value* field = member<Value>(request, option);
-    if (!field) return false;
-    for (const auto& [choiceName, value] : choices) {
-        if (choiceName == name) *field = value;
-    }
-    return true;
-}
-
-template <typename Value, std::size_t count>
-OptionDefault nameOf(const std::array<NamedChoice<Value>, count>& choices, Value value) {
-    for (const auto& choice : choices) {
-        if (choice.value == value) return choice.name;
-    }
-    return std::monostate{};
-}
+// A field as it is in defaults.
+struct ResetField {
+    BuildRequest& request;
+    const BuildRequest& defaults;
+    void operator()(NameField field) const { field.set(request, field.get(defaults)); }
+    void operator()(auto pointer) const { request.*pointer = defaults.*pointer; }
+};
 
 // Holds a sign and digits only: "-" then digits, or digits.
 bool isWholeText(std::string_view text) {
@@ -114,27 +127,23 @@ Refusal setReal(BuildRequest& request, const OptionSpec& option, double value, S
 }
 
 Refusal setName(BuildRequest& request, const OptionSpec& option, std::string_view name) {
-    const AllowedNames names = std::get<AllowedNames>(option.values);
-    if (std::find(names.begin(), names.end(), name) == names.end()) {
-        std::string list;
-        for (const std::string_view allowed : names) list += (list.empty() ? "" : ", ") + std::string(allowed);
-        return "\"" + std::string(name) + "\" is not one of " + list;
+    if (std::get<NameField>(fieldOf(option)).set(request, name)) return std::nullopt;
+    std::string list;
+    for (const std::string_view allowed : std::get<AllowedNames>(option.values)) {
+        list += (list.empty() ? "" : ", ") + std::string(allowed);
     }
-    setNamed<NodeForm>(request, option, name, nodeFormNames) ||
-        setNamed<Criterion>(request, option, name, criterionNames) ||
-        setNamed<Algorithm>(request, option, name, algorithmNames);
-    return std::nullopt;
+    return "\"" + std::string(name) + "\" is not one of " + list;
 }
 
 void setFlag(BuildRequest& request, const OptionSpec& option, bool value) { *member<bool>(request, option) = value; }
 
 void setNone(BuildRequest& request, const OptionSpec& option) {
-    if (option.noneMeans.empty()) {
-        const BuildRequest defaults;
-        std::visit([&](auto pointer) { request.*pointer = defaults.*pointer; }, fieldOf(option));
-    } else {
+    if (!option.noneMeans.empty()) {
         *member<std::optional<int>>(request, option) = std::nullopt;
+        return;
     }
+    const BuildRequest defaults;
+    std::visit(ResetField{request, defaults}, fieldOf(option));
 }
 
 Refusal setTyped(BuildRequest& request, const OptionSpec& option, std::string_view text) {
@@ -142,7 +151,8 @@ Refusal setTyped(BuildRequest& request, const OptionSpec& option, std::string_vi
         setNone(request, option);
         return std::nullopt;
     }
-    if (std::holds_alternative<WholeRange>(option.values)) return setWhole(request, option, text, Spelling::commandLine);
+    if (std::holds_alternative<WholeRange>(option.values))
+        return setWhole(request, option, text, Spelling::commandLine);
     if (std::holds_alternative<AllowedNames>(option.values)) return setName(request, option, text);
     if (const std::optional<double> value = textToReal(text)) {
         return setReal(request, option, *value, Spelling::commandLine);
@@ -159,19 +169,11 @@ OptionDefault valueOf(const BuildRequest& request, const OptionSpec& option) {
             if (!value) return std::monostate{};
             return static_cast<std::uint64_t>(*value);
         }
-        OptionDefault operator()(int BuildRequest::*field) const {
-            return static_cast<std::uint64_t>(request.*field);
-        }
+        OptionDefault operator()(int BuildRequest::*field) const { return static_cast<std::uint64_t>(request.*field); }
         OptionDefault operator()(std::uint64_t BuildRequest::*field) const { return request.*field; }
         OptionDefault operator()(double BuildRequest::*field) const { return request.*field; }
         OptionDefault operator()(bool BuildRequest::*field) const { return request.*field; }
-        OptionDefault operator()(NodeForm BuildRequest::*field) const { return nameOf(nodeFormNames, request.*field); }
-        OptionDefault operator()(Criterion BuildRequest::*field) const {
-            return nameOf(criterionNames, request.*field);
-        }
-        OptionDefault operator()(Algorithm BuildRequest::*field) const {
-            return nameOf(algorithmNames, request.*field);
-        }
+        OptionDefault operator()(NameField field) const { return field.get(request); }
     };
     return std::visit(Value{request}, fieldOf(option));
 }

@@ -34,8 +34,8 @@ struct BuildRequest {
     double stopPercent = std::get<double>(buildOption("stop_percent").fallback);
     double minError = std::get<double>(buildOption("min_error").fallback);
     std::optional<int> maxLayers = detail::wholeDefault<int>("max_layers");  // none: no limit
-    std::optional<int> keep = detail::wholeDefault<int>("keep");        // none: every X variable's worth
-    std::optional<int> threads = detail::wholeDefault<int>("threads");  // none: defaultThreadCount()
+    std::optional<int> keep = detail::wholeDefault<int>("keep");             // none: every X variable's worth
+    std::optional<int> threads = detail::wholeDefault<int>("threads");       // none: defaultThreadCount()
     NodeForm node = detail::nameDefault("node", nodeFormNames);
     Criterion criterion = detail::nameDefault("criterion", criterionNames);
     int folds = *detail::wholeDefault<int>("folds");

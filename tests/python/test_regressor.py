@@ -12,6 +12,7 @@ from sklearn.base import clone
 from sklearn.utils.estimator_checks import check_estimator
 
 import morvale
+from morvale import _core
 from conftest import example, noisy_data
 
 X, y = example("airqual.dat")
@@ -19,6 +20,14 @@ X, y = example("airqual.dat")
 def test_scikit_learn_estimator_checks():
     # Every check runs: none is skipped.
     check_estimator(morvale.Regressor())
+
+
+def test_the_parameters_are_the_cores_options_and_none_takes_its_default():
+    options = {option["name"]: option["default"] for option in _core._build_options()}
+    assert list(morvale.Regressor().get_params()) == sorted(options)
+    # max_layers has a None of its own: no limit.
+    assert _core._request(**dict.fromkeys(options)) == {**options, "max_layers": None}
+    assert _core._request(**morvale.Regressor().get_params()) == options
 
 
 def test_parameters_and_clone():
