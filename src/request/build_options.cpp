@@ -17,7 +17,7 @@ std::string shortest(double value) {
 std::string namesList(AllowedNames names) {
     std::string list;
     for (std::size_t k = 0; k < names.size(); ++k) {
-        list += (k == 0 ? "" : k + 1 == names.size() ? " or " : ", ") + std::string(names[k]);
+        list.append(k == 0 ? "" : k + 1 == names.size() ? " or " : ", ").append(names[k]);
     }
     return list;
 }
