@@ -23,15 +23,17 @@ import numpy as np
 from dask.sizeof import sizeof
 from distributed import default_client, wait
 
-from ._core import _HeldBlock, _default_training, _fit_blocked
+from ._core import _HeldBlock, _default_training, _fit_blocked, _request
+from ._options import OPTIONS
 
-DEFAULT_BLOCK_ROWS = 65536
 # How long a fit waits for a worker that can run it before it gives up.
 DEFAULT_TIMEOUT = 60.0
 # How often a round looks at the cluster while its tasks run.
 _POLL_SECONDS = 0.2
 # Run on a worker by name, so that a worker without the module can answer.
 _MODULE_CHECK = "import morvale._core"
+# Choices that other rows or other sums than the blocks' own would need: the Dask build takes their defaults only.
+_DEFAULT_ONLY = ("node", "criterion", "shuffle", "every", "algorithm")
 
 
 class HeldBlock:
@@ -243,6 +245,14 @@ class _Exchange:
             self.client.cancel(self.blocks + list(self.outstanding), force=True)
 
 
+def _refuse_what_blocks_cannot_build(values):
+    for name in _DEFAULT_ONLY:
+        if values[name] != OPTIONS[name]["default"]:
+            raise ValueError(f"{name}: the Dask build offers only {OPTIONS[name]['default_text']}, not "
+                             f"{values[name]!r}: the leading rows train, each node of six terms chosen by the "
+                             "error on the checking rows")
+
+
 def _as_blocks(X, y, block_rows):
     frames = [values for values in (X, y) if isinstance(values, (dd.DataFrame, dd.Series))]
     if frames:
@@ -269,12 +279,13 @@ def _as_blocks(X, y, block_rows):
     return X, y
 
 
-def fit(X, y, training=None, block_rows=DEFAULT_BLOCK_ROWS, max_layers=6, stop_percent=0.0, min_error=0.0,
-        keep=None, client=None, callback=None, report=None, progress=None, timeout=DEFAULT_TIMEOUT):
+def fit(X, y, training=None, *, client=None, callback=None, report=None, progress=None, timeout=DEFAULT_TIMEOUT,
+        **options):
     """Builds a network from X and y (dask.array, dask.dataframe or arrays) on a Dask cluster.
 
     The first ``training`` rows are fitted (two thirds of them, at least 6,
-    by default), the rest check. ``client`` is the cluster's
+    by default), the rest check. The build options are ``Regressor``'s, a
+    None taking the core's default. ``client`` is the cluster's
     ``distributed.Client`` (the current one by default). ``callback(layer,
     error)`` is called after each layer; ``progress(layer, stage, done,
     total)`` while a layer's tasks run (stage "hold", "training-sums",
@@ -285,27 +296,27 @@ def fit(X, y, training=None, block_rows=DEFAULT_BLOCK_ROWS, max_layers=6, stop_p
     ``ConnectionError``. Returns a :class:`morvale.Network` equal to the one
     ``morvale build --block-rows block_rows`` builds.
     """
-    if not isinstance(block_rows, (int, np.integer)) or block_rows < 1:
-        raise ValueError(f"block_rows must be a positive whole number, not {block_rows!r}")
+    values = _request(training=training, **options)
+    _refuse_what_blocks_cannot_build(values)
+    block_rows = values["block_rows"]
     if not isinstance(timeout, (int, float)) or not timeout > 0:
         raise ValueError(f"timeout must be a positive number of seconds, not {timeout!r}")
     client = client or default_client()
     workers = _Workers(client, float(timeout))
     workers.current()
     workers.refuse_unable()
-    X, y = _as_blocks(X, y, int(block_rows))
+    X, y = _as_blocks(X, y, block_rows)
     observations, variables = X.shape
     if training is None:
         training = _default_training(observations)
-    layout = (observations, training, int(block_rows))
+    layout = (observations, training, block_rows)
     chunks = list(zip(X.to_delayed().ravel(), y.to_delayed().ravel()))
     exchange = _Exchange(client, workers, chunks, layout, float(timeout), progress)
     exchange.training_blocks = -(-training // block_rows)  # training rows out of bounds are the driver's to refuse
     try:
         exchange.hold()
-        network, _ = _fit_blocked(observations, training, int(block_rows), variables, exchange.training_sums,
-                                  exchange.checking_sums, exchange.carry, stop_percent=stop_percent,
-                                  min_error=min_error, max_layers=max_layers, keep=keep, callback=callback)
+        network, _ = _fit_blocked(observations, training, block_rows, variables, exchange.training_sums,
+                                  exchange.checking_sums, exchange.carry, callback=callback, **options)
     finally:
         exchange.release()
     if report is not None:
