@@ -145,10 +145,11 @@ std::string columnText(const CsvHeader& header, int column) {
     return "column \"" + header.names[static_cast<std::size_t>(column - 1)] + "\"";
 }
 
-std::string cellProblem(int line, const CsvHeader& header, int column, std::string_view text) {
+CsvError cellProblem(int line, const CsvHeader& header, int column, std::string_view text) {
     const std::string where = lineText(line) + ", " + columnText(header, column) + ": ";
-    if (text.find_first_not_of(" \t") == std::string_view::npos) return where + "the cell is empty";
-    return where + "\"" + std::string(text) + "\" is not a number";
+    const bool empty = text.find_first_not_of(" \t") == std::string_view::npos;
+    return {where + (empty ? "the cell is empty" : "\"" + std::string(text) + "\" is not a number"),
+            CsvBadCell{line, column, empty}};
 }
 
 std::string firstRecordText(const CsvHeader& header) {
@@ -198,6 +199,8 @@ bool readsEveryFieldInOrder(const std::vector<int>& roles) {
 }
 
 }  // namespace
+
+bool isCsvFileName(std::string_view fileName) { return fileName.ends_with(".csv") || fileName.ends_with(".tsv"); }
 
 char delimiterForName(std::string_view fileName) { return fileName.ends_with(".tsv") ? '\t' : ','; }
 
@@ -261,7 +264,7 @@ CsvReadResult readCsvObservations(std::string_view text, const CsvFormat& format
                 const int fieldLine = cursor.line();
                 const std::string_view field = cursor.field();
                 const std::optional<double> number = parseCsvNumber(field);
-                if (!number && !request.dropIncomplete) throw CsvError(cellProblem(fieldLine, header, column, field));
+                if (!number && !request.dropIncomplete) throw cellProblem(fieldLine, header, column, field);
                 complete = complete && number.has_value();
                 value = number.value_or(0.0);
             }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "menus/commands.h"
+#include "menus/variable_labels.h"
 #include "menus/workspace.h"
 #include "platform/numtext.h"
 #include "platform/pc_keys.h"
@@ -48,9 +49,19 @@ void drawDataPage(Screen& screen, const DataSet& data, const ColumnWidths& width
     page.lastShown = v - 1;
     page.bottom = std::min(page.topRow + dataPageRows - 1, static_cast<int>(data.observationCount));
 
+    // Names end where "Y" and "]" would, cut to their columns' widths.
+    const bool named = namesEachVariable(data.names, data.variableCount);
     RowWriter heading(screen, 1, 1);
-    heading.write(labelColours, padLeft("          Y", widths[0] - 2) + "       ");
+    const int yHeadingWidth = std::max(static_cast<int>(std::string_view("          Y").size()), widths[0] - 2);
+    const auto yNameWidth = static_cast<std::size_t>(std::min<int>(widths[0], yHeadingWidth));
+    const std::string yHeading = named ? data.names.y.substr(0, yNameWidth) : "Y";
+    heading.write(labelColours, padLeft(yHeading, yHeadingWidth) + "       ");
     for (int x = page.firstShown; x <= page.lastShown; ++x) {
+        if (named) {
+            heading.write(labelColours,
+                          padLeft(data.names.x[index(x - 1)].substr(0, widths[index(x)]), widths[index(x)]) + "  ");
+            continue;
+        }
         const int field = widths[index(x)] - (x < 10 ? 2 : 3);
         heading.write(labelColours, padLeft("  X[", field) + intToText(x) + "]  ");
     }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "menus/commands.h"
+#include "menus/variable_labels.h"
 #include "menus/workspace.h"
 #include "platform/numtext.h"
 #include "screen/messages.h"
@@ -13,6 +14,14 @@ namespace morvale {
 namespace {
 
 constexpr FrameRect statusWindow{16, 5, 63, 20};
+constexpr int yNameWidth = 14;  // to the window's edge
+
+// The loaded data's names, else those of the network.
+const ColumnNames* shownNames(const Workspace& ws) {
+    if (ws.dataLoaded) return namesEachVariable(ws.data.names, ws.data.variableCount) ? &ws.data.names : nullptr;
+    if (!isUsable(ws.network)) return nullptr;
+    return namesEachVariable(ws.networkNames, ws.data.variableCount) ? &ws.networkNames : nullptr;
+}
 
 }  // namespace
 
@@ -44,6 +53,13 @@ void runShowInformation(Workspace& ws) {
     } else {
         setColors(screen, messageColours);
         writeAt(screen, 3, 9, "No data set has been read into memory yet.");
+    }
+
+    if (const ColumnNames* names = shownNames(ws)) {
+        setColors(screen, labelColours);
+        writeAt(screen, 5, 10, "Output (Y) Variable");
+        setColors(screen, fieldColours);
+        writeAt(screen, 32, 10, fittedName(names->y, yNameWidth));
     }
 
     const bool usable = isUsable(ws.network);

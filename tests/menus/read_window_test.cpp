@@ -46,7 +46,7 @@ TEST(LoadingWindow, ShowsTheNameCentredWhileReading) {
         text.onFirstRead = [&] { during = h.screen(); };
         std::istream in(&text);
         DataReadResult result;
-        h.run([&](Workspace& ws) { result = readDataFile(ws.screen, ws.data, in, c.name, DataSelection{}); });
+        h.run([&](Workspace& ws) { result = readDataFile(ws.screen, ws.data, in, c.name, DataSelection{}).result; });
         ASSERT_TRUE(during);
         EXPECT_EQ(during->text(31, 13, 19), " Loading Data File ");
         EXPECT_EQ(during->attr(31, 13), 14);
