@@ -27,6 +27,19 @@ const std::string columnBar = std::string(" ") + barCharacter + " ";
 
 std::size_t index(int i) { return static_cast<std::size_t>(i); }
 
+// A line's number and the bar after it, which the heading leaves blank.
+constexpr int rowNumberWidth = 7;
+
+std::string nameOver(std::string_view name, int width) { return padLeft(name.substr(0, index(width)), width); }
+
+// Each name over its column, cut to the column's width and ending where its values end.
+void writeNameHeading(RowWriter& heading, const ColumnNames& names, const ColumnWidths& widths, const DataPage& page) {
+    heading.write(labelColours, nameOver(names.y, widths[0]).insert(0, rowNumberWidth, ' ') + std::string(columnBar.size(), ' '));
+    for (int x = page.firstShown; x <= page.lastShown; ++x) {
+        heading.write(labelColours, nameOver(names.x[index(x - 1)], widths[index(x)]) + "  ");
+    }
+}
+
 }  // namespace
 
 ColumnWidths measureColumnWidths(const DataSet& data, int decimals) {
@@ -49,21 +62,15 @@ void drawDataPage(Screen& screen, const DataSet& data, const ColumnWidths& width
     page.lastShown = v - 1;
     page.bottom = std::min(page.topRow + dataPageRows - 1, static_cast<int>(data.observationCount));
 
-    // Names end where "Y" and "]" would, cut to their columns' widths.
-    const bool named = namesEachVariable(data.names, data.variableCount);
     RowWriter heading(screen, 1, 1);
-    const int yHeadingWidth = std::max(static_cast<int>(std::string_view("          Y").size()), widths[0] - 2);
-    const auto yNameWidth = static_cast<std::size_t>(std::min<int>(widths[0], yHeadingWidth));
-    const std::string yHeading = named ? data.names.y.substr(0, yNameWidth) : "Y";
-    heading.write(labelColours, padLeft(yHeading, yHeadingWidth) + "       ");
-    for (int x = page.firstShown; x <= page.lastShown; ++x) {
-        if (named) {
-            heading.write(labelColours,
-                          padLeft(data.names.x[index(x - 1)].substr(0, widths[index(x)]), widths[index(x)]) + "  ");
-            continue;
+    if (namesEachVariable(data.names, data.variableCount)) {
+        writeNameHeading(heading, data.names, widths, page);
+    } else {
+        heading.write(labelColours, padLeft("          Y", widths[0] - 2) + "       ");
+        for (int x = page.firstShown; x <= page.lastShown; ++x) {
+            const int field = widths[index(x)] - (x < 10 ? 2 : 3);
+            heading.write(labelColours, padLeft("  X[", field) + intToText(x) + "]  ");
         }
-        const int field = widths[index(x)] - (x < 10 ? 2 : 3);
-        heading.write(labelColours, padLeft("  X[", field) + intToText(x) + "]  ");
     }
     writeRule(screen, 2);
 
