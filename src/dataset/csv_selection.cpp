@@ -110,6 +110,9 @@ SelectionRead readCsvSelection(std::string_view text, char delimiter, const Data
         if (error.badCell.line == 0) return faultRead(CsvFaultKind::form, error.what());
         return badCellRead(error, header);
     }
+    // The tables keep the interactive program's size, as they have with its own format.
+    data.x.grow(maxObservations, maxVariables);
+    data.y.resize(maxObservations + 1);
     data.names = shownNames(request.columns, header.names);
     result.rowsRead = data.observationCount;
     result.variablesRead = data.variableCount;

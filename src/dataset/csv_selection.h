@@ -30,7 +30,8 @@ struct SelectionRead {
 };
 
 // Reads x, y and names of data, as readObservations does for the program's
-// format; the counts are the caller's to set from the result.
+// format, the tables at least as large as the interactive program's; the
+// counts are the caller's to set from the result.
 SelectionRead readCsvSelection(std::string_view text, char delimiter, const DataSelection& selection, DataSet& data);
 
 }  // namespace morvale

@@ -34,7 +34,8 @@ std::string nameOver(std::string_view name, int width) { return padLeft(name.sub
 
 // Each name over its column, cut to the column's width and ending where its values end.
 void writeNameHeading(RowWriter& heading, const ColumnNames& names, const ColumnWidths& widths, const DataPage& page) {
-    heading.write(labelColours, nameOver(names.y, widths[0]).insert(0, rowNumberWidth, ' ') + std::string(columnBar.size(), ' '));
+    heading.write(labelColours,
+                  nameOver(names.y, widths[0]).insert(0, rowNumberWidth, ' ') + std::string(columnBar.size(), ' '));
     for (int x = page.firstShown; x <= page.lastShown; ++x) {
         heading.write(labelColours, nameOver(names.x[index(x - 1)], widths[index(x)]) + "  ");
     }
