@@ -15,7 +15,9 @@ namespace {
 
 // The read options with the Y in column y: item 4, the column, then Down to
 // item 1 and Accept.
-std::vector<Key> yInColumn(char y) { return {keys::up, keys::enter, keys::ch(y), keys::enter, keys::down, keys::enter}; }
+std::vector<Key> yInColumn(char y) {
+    return {keys::up, keys::enter, keys::ch(y), keys::enter, keys::down, keys::enter};
+}
 
 // Reads name of dir through the dialogs with those options and a training set of 20.
 void readThroughTheDialogs(Harness& h, const std::string& name, const std::vector<Key>& options) {
@@ -85,8 +87,8 @@ TEST(ReadCsvFile, ABadCellIsShownByLineAndName) {
         std::string row;
         std::string column;
     } cases[] = {
-        {"text in a number", "y,Solar.R,Wind\n1,2,3\n4,NA,6\n", "Illegal characters were found in a number",
-         "Row: 3 ", "Col: Solar.R "},
+        {"text in a number", "y,Solar.R,Wind\n1,2,3\n4,NA,6\n", "Illegal characters were found in a number", "Row: 3 ",
+         "Col: Solar.R "},
         {"an empty cell", "y,Solar.R,Wind\n\n1,2,3\n4,5,\n", "An empty cell was found where a number belongs.",
          "Row: 4 ", "Col: Wind "},
         {"a long name", "y," + std::string(60, 'n') + "\n1,x\n", "Illegal characters", "Row: 2 ", "Col: 2 "},
