@@ -27,6 +27,16 @@ void readThroughTheDialogs(Harness& h, const std::string& name, const std::vecto
     ASSERT_TRUE(h.run(runReadDataFile));
 }
 
+// Runs Read Data File on data.csv, of text, with the keys after its name.
+void readCsvText(Harness& h, const std::string& text, const std::vector<Key>& keys) {
+    ScratchDir dir;
+    dir.write("data.csv", text);
+    CurrentDirectory here(dir.path());
+    h.type("data.csv").press(keys::enter);
+    for (const Key& key : keys) h.press(key);
+    ASSERT_TRUE(h.run(runReadDataFile));
+}
+
 // trees.csv holds the values of trees.dat under names, the Y last.
 TEST(ReadCsvFile, ReadsTheValuesOfTheSameDataInTheProgramsFormat) {
     ScratchDir dir;
@@ -95,13 +105,9 @@ TEST(ReadCsvFile, ABadCellIsShownByLineAndName) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ScratchDir dir;
-        dir.write("bad.csv", c.text);
-        CurrentDirectory here(dir.path());
         Harness h;
         loadEarlierData(*h.ws);
-        h.type("bad.csv").press(keys::enter).press(keys::enter).press(keys::enter);
-        ASSERT_TRUE(h.run(runReadDataFile));
+        readCsvText(h, c.text, {keys::enter, keys::enter});  // the options, then the box
         EXPECT_EQ(h.keysLeft(), 0u);
         const ScreenShot& box = h.waits().back();
         EXPECT_EQ(box.text(11, 14, static_cast<int>(c.firstLine.size())), c.firstLine);
@@ -154,14 +160,10 @@ TEST(ReadCsvFile, LimitsAndMismatchesGetTheBoxesOfTheProgramsFormat) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ScratchDir dir;
-        dir.write("data.csv", c.text);
-        CurrentDirectory here(dir.path());
         Harness h;
-        h.type("data.csv").press(keys::enter);
-        for (const Key& key : c.options) h.press(key);
-        h.press(keys::enter).type("7").press(keys::enter);  // go on, then the training set
-        ASSERT_TRUE(h.run(runReadDataFile));
+        std::vector<Key> typed = c.options;
+        typed.insert(typed.end(), {keys::enter, keys::ch('7'), keys::enter});  // go on, then the training set
+        readCsvText(h, c.text, typed);
         h.waitShowing(c.seen);
         EXPECT_TRUE(h.ws->dataLoaded);
         EXPECT_EQ(h.ws->data.observationCount, c.observations);
