@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,11 @@ TEST(ReadCsvFile, ReadsTheValuesOfTheSameDataInTheProgramsFormat) {
     readThroughTheDialogs(csv, "trees.csv", yInColumn('3'));
     Harness dat;
     readThroughTheDialogs(dat, "trees.dat", {keys::enter});
+    std::string tabs = readFile(examplePath("trees.csv"));
+    std::replace(tabs.begin(), tabs.end(), ',', '\t');
+    dir.write("trees.tsv", tabs);
+    Harness tsv;
+    readThroughTheDialogs(tsv, "trees.tsv", yInColumn('3'));
 
     const ScreenShot& counts = csv.waitShowing("observations read.");
     EXPECT_EQ(counts.text(20, 14, 22), "31 observations read. ");
@@ -62,6 +68,8 @@ TEST(ReadCsvFile, ReadsTheValuesOfTheSameDataInTheProgramsFormat) {
     EXPECT_EQ(read.y, dat.ws->data.y);
     EXPECT_EQ(read.saved.x, read.x);
     EXPECT_TRUE(dat.ws->data.names.empty());
+    EXPECT_EQ(tsv.ws->data.x, read.x);
+    EXPECT_EQ(tsv.ws->data.names, read.names);
 }
 
 // The names belong to the data set accepted last.
