@@ -17,6 +17,7 @@ constexpr FrameRect computeOutputWindow{10, 4, 71, 22};
 
 constexpr int variablesPerColumn = 12;
 constexpr int listedNameWidth = 11;    // under "Variable No"
+constexpr int listedNameOffset = 13;   // from a name to its variable's field
 constexpr int promptedNameWidth = 14;  // up to "Value"
 
 struct FieldPosition {
@@ -41,7 +42,7 @@ void drawForm(Screen& screen, int variableCount, const ColumnNames* names) {
         writeAt(screen, 5, 2, "Variable        Data         Variable        Data");
         for (int k = 1; k <= variableCount; ++k) {
             const FieldPosition field = valueField(k);
-            writeAt(screen, field.x - 13, field.y, fittedName(variableName(*names, k), listedNameWidth));
+            writeAt(screen, field.x - listedNameOffset, field.y, fittedName(variableName(*names, k), listedNameWidth));
         }
     } else {
         writeAt(screen, 5, 2, "Variable No     Data         Variable No     Data");
