@@ -145,11 +145,10 @@ std::string columnText(const CsvHeader& header, int column) {
     return "column \"" + header.names[static_cast<std::size_t>(column - 1)] + "\"";
 }
 
-CsvError cellProblem(int line, const CsvHeader& header, int column, std::string_view text) {
+std::string cellProblem(int line, const CsvHeader& header, int column, std::string_view text) {
     const std::string where = lineText(line) + ", " + columnText(header, column) + ": ";
-    const bool empty = text.find_first_not_of(" \t") == std::string_view::npos;
-    return {where + (empty ? "the cell is empty" : "\"" + std::string(text) + "\" is not a number"),
-            CsvBadCell{line, column, empty}};
+    if (text.find_first_not_of(" \t") == std::string_view::npos) return where + "the cell is empty";
+    return where + "\"" + std::string(text) + "\" is not a number";
 }
 
 std::string firstRecordText(const CsvHeader& header) {
@@ -176,6 +175,12 @@ void skipRecord(CsvCursor& cursor) {
     do cursor.field();
     while (cursor.nextField());
     cursor.endRecord();
+}
+
+// The fault of a chosen cell, with its place for a caller that shows it.
+CsvError badCellError(int line, const CsvHeader& header, int column, std::string_view text) {
+    const bool empty = text.find_first_not_of(" \t") == std::string_view::npos;
+    return {cellProblem(line, header, column, text), CsvBadCell{line, column, empty}};
 }
 
 // What each field of a record is for: 0 nothing, -1 the Y, k the X variable k.
@@ -264,7 +269,7 @@ CsvReadResult readCsvObservations(std::string_view text, const CsvFormat& format
                 const int fieldLine = cursor.line();
                 const std::string_view field = cursor.field();
                 const std::optional<double> number = parseCsvNumber(field);
-                if (!number && !request.dropIncomplete) throw cellProblem(fieldLine, header, column, field);
+                if (!number && !request.dropIncomplete) throw badCellError(fieldLine, header, column, field);
                 complete = complete && number.has_value();
                 value = number.value_or(0.0);
             }
