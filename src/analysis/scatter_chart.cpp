@@ -12,11 +12,11 @@ namespace morvale {
 
 namespace {
 
-constexpr int markArm = 2;               // pixels from a mark's middle to its edge
-constexpr double rangeMargin = 0.05;     // of the range, on either side, so no mark sits on the frame
-constexpr int labelDecimals = 4;         // enough to tell the axis ends apart
-constexpr std::size_t nameLength = 20;   // of the Y's name in the titles
-constexpr int labelGap = 4;              // pixels between the plot and a label under it
+constexpr int markArm = 2;              // pixels from a mark's middle to its edge
+constexpr double rangeMargin = 0.05;    // of the range, on either side, so no mark sits on the frame
+constexpr int labelDecimals = 4;        // enough to tell the axis ends apart
+constexpr std::size_t nameLength = 20;  // of the Y's name in the titles
+constexpr int labelGap = 4;             // pixels between the plot and a label under it
 
 int nearest(double value) { return static_cast<int>(std::lround(value)); }
 
@@ -87,7 +87,9 @@ void drawPlus(Canvas& canvas, int x, int y) {
     drawLine(canvas, x, y - markArm, x, y + markArm);
 }
 
-void drawSquare(Canvas& canvas, int x, int y) { drawRectangle(canvas, x - markArm, y - markArm, x + markArm, y + markArm); }
+void drawSquare(Canvas& canvas, int x, int y) {
+    drawRectangle(canvas, x - markArm, y - markArm, x + markArm, y + markArm);
+}
 
 std::string shortName(const std::string& name) { return name.empty() ? "Y" : name.substr(0, nameLength); }
 
