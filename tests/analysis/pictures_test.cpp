@@ -45,9 +45,9 @@ TEST(Pictures, ByDefaultTheMenusPictures) {
         EXPECT_EQ(chartPicture(*chartData(), *root, ChartKind::series, labels, {}).framebuffer.pixels, chart.pixels);
         EXPECT_EQ(networkPicture(*root, 2, labels, {}).framebuffer.pixels, drawing.pixels);
     }
-    EXPECT_EQ(chartPicture(*chartData(), *root, ChartKind::series, PictureLabels::numbers, treeNames)
-                  .framebuffer.pixels,
-              chart.pixels);
+    EXPECT_EQ(
+        chartPicture(*chartData(), *root, ChartKind::series, PictureLabels::numbers, treeNames).framebuffer.pixels,
+        chart.pixels);
 }
 
 TEST(Pictures, NamesLabelTheInputsAndTheOutput) {
@@ -117,16 +117,25 @@ TEST(Pictures, ValuesWithoutAScaleAreRefused) {
         ChartKind kind;
         const char* refusal;
     } cases[] = {
-        {"scatter of one value", {{3, 3, 0}, {3, 3, 0}}, ChartKind::scatter, "All values are equal: the chart has no scale!"},
-        {"residuals of one computed value", {{1, 3, 0}, {5, 3, 0}}, ChartKind::residuals,
+        {"scatter of one value",
+         {{3, 3, 0}, {3, 3, 0}},
+         ChartKind::scatter,
          "All values are equal: the chart has no scale!"},
-        {"an infinite value", {{1, huge, 0}, {5, 3, 0}}, ChartKind::scatter, "A computed value is too large to be drawn!"},
-        {"nothing above zero", {{-1, -1, 0}, {-5, -3, 0}}, ChartKind::series,
+        {"residuals of one computed value",
+         {{1, 3, 0}, {5, 3, 0}},
+         ChartKind::residuals,
+         "All values are equal: the chart has no scale!"},
+        {"an infinite value",
+         {{1, huge, 0}, {5, 3, 0}},
+         ChartKind::scatter,
+         "A computed value is too large to be drawn!"},
+        {"nothing above zero",
+         {{-1, -1, 0}, {-5, -3, 0}},
+         ChartKind::series,
          "No value is above zero: the chart has no scale!"},
     };
     for (const auto& c : cases) {
-        const Picture picture =
-            chartPicture(*makeDataSet(c.rows, 1), *root, c.kind, PictureLabels::numbers, {});
+        const Picture picture = chartPicture(*makeDataSet(c.rows, 1), *root, c.kind, PictureLabels::numbers, {});
         EXPECT_EQ(picture.refusal, c.refusal) << c.name;
     }
 }

@@ -3,11 +3,11 @@
 #include <optional>
 #include <sstream>
 
+#include "analysis/graph_network.h"
+#include "analysis/graph_output.h"
 #include "analysis/pictures.h"
 #include "cli/cli_run.h"
 #include "cli/command_line.h"
-#include "analysis/graph_network.h"
-#include "analysis/graph_output.h"
 #include "platform/graphics_adapter.h"
 #include "platform/png_writer.h"
 #include "support/example_network.h"
@@ -123,8 +123,8 @@ TEST_F(PictureCommands, WhereThePictureGoes) {
 }
 
 TEST_F(PictureCommands, KindsAndLabelsAreTheModelsPictures) {
-    const Picture scatter = chartPicture(h.ws->data, *h.ws->network.root, ChartKind::scatter, PictureLabels::numbers,
-                                         {});
+    const Picture scatter =
+        chartPicture(h.ws->data, *h.ws->network.root, ChartKind::scatter, PictureLabels::numbers, {});
     const PictureRun run = runPictureCommand({"chart", net, data, "--kind", "scatter"}, true, true);
     ASSERT_TRUE(run.shown);
     EXPECT_EQ(encodePng(*run.shown), encodePng(scatter.framebuffer));
