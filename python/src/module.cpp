@@ -131,6 +131,14 @@ command line for the same network.)")
             "\"scatter\" (actual against computed, with the line of equality) or \"residuals\" (actual minus\n"
             "computed against computed); labels=\"names\" writes the Y's name where the network has one.")
         .def(
+            "chart_forecast",
+            [](const StoredNetwork& n, const Vector& history, int horizon, const Path& path,
+               const std::string& labels) { return pngResult(forecastChartPng(n, history, horizon, labels), path); },
+            py::arg("history"), py::arg("horizon"), py::arg("path") = py::none(), py::kw_only(),
+            py::arg("labels") = "numbers",
+            "The series and its forecast horizon steps past its end, as `morvale chart --horizon` draws\n"
+            "them, as a 640 x 480 PNG: written to path, or returned as bytes when there is none.")
+        .def(
             "draw",
             [](const StoredNetwork& n, const Path& path, const std::string& labels) {
                 return pngResult(drawingPng(n, labels), path);

@@ -87,7 +87,15 @@ FitMeasures measureRows(const StoredNetwork& network, const Matrix& x, const Vec
     return measureFit(*data, *network.root, {1, data->observationCount});
 }
 
-py::array_t<double> forecastSeries(const StoredNetwork& network, const Vector& history, int horizon) {
+namespace {
+
+// The history as a series, and the horizon values forecast past its end.
+struct HistoryForecast {
+    std::span<const double> series;
+    std::vector<double> values;
+};
+
+HistoryForecast forecastHistory(const StoredNetwork& network, const Vector& history, int horizon) {
     const int lags = network.counts.variableCount;
     if (history.ndim() != 1) throw py::value_error("the history must be a 1-D array of the series' values");
     if (horizon < 1) throw py::value_error("horizon must be 1 or more");
@@ -100,9 +108,24 @@ py::array_t<double> forecastSeries(const StoredNetwork& network, const Vector& h
         throw py::value_error("the history has a value that is not finite");
     }
     NodeEvaluator evaluator(*network.root);
-    const std::vector<double> values =
-        forecast(series, lags, horizon, [&](std::span<const double> row) { return evaluator.evaluate(row); });
+    return {series,
+            forecast(series, lags, horizon, [&](std::span<const double> row) { return evaluator.evaluate(row); })};
+}
+
+}  // namespace
+
+py::array_t<double> forecastSeries(const StoredNetwork& network, const Vector& history, int horizon) {
+    const std::vector<double> values = forecastHistory(network, history, horizon).values;
     return py::array_t<double>(static_cast<py::ssize_t>(values.size()), values.data());
+}
+
+std::vector<std::uint8_t> forecastChartPng(const StoredNetwork& network, const Vector& history, int horizon,
+                                           const std::string& labels) {
+    const HistoryForecast forecast = forecastHistory(network, history, horizon);
+    const Picture picture = forecastPicture(forecast.series, forecast.values,
+                                            pictureChoice(labels, "labels", pictureLabelNames), network.names);
+    if (picture.refusal) throw py::value_error(*picture.refusal);
+    return pngBytes(picture.framebuffer);
 }
 
 std::vector<std::uint8_t> chartPng(const StoredNetwork& network, const Matrix& x, const Vector& y,

@@ -36,6 +36,10 @@ FitMeasures measureRows(const StoredNetwork& network, const Matrix& x, const Vec
 // --horizon` forecasts them from a network built on it with lags.
 py::array_t<double> forecastSeries(const StoredNetwork& network, const Vector& history, int horizon);
 
+// The PNG bytes of `morvale chart --horizon HORIZON --labels LABELS` for the series history.
+std::vector<std::uint8_t> forecastChartPng(const StoredNetwork& network, const Vector& history, int horizon,
+                                           const std::string& labels);
+
 // The PNG bytes of `morvale draw --labels LABELS`: the network's structure.
 std::vector<std::uint8_t> drawingPng(const StoredNetwork& network, const std::string& labels);
 

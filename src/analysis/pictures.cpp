@@ -1,5 +1,6 @@
 #include "analysis/pictures.h"
 
+#include "analysis/forecast_chart.h"
 #include "analysis/graph_network.h"
 #include "analysis/graph_output.h"
 #include "analysis/scatter_chart.h"
@@ -31,6 +32,15 @@ Picture chartPicture(const DataSet& data, const NetworkNode& root, ChartKind kin
         problem = drawScatterChart(picture.framebuffer, data, root, ScatterKind::residualAgainstComputed, yName);
         break;
     }
+    if (problem != ChartProblem::none) picture.refusal = std::string(chartProblemText(problem));
+    return picture;
+}
+
+Picture forecastPicture(std::span<const double> series, std::span<const double> forecast, PictureLabels labels,
+                        const ColumnNames& names) {
+    Picture picture{blankFramebuffer(standardGraphicsMode), {}};
+    const ColumnNames* named = labelNames(labels, names);
+    const ChartProblem problem = drawForecastChart(picture.framebuffer, series, forecast, named ? named->y : "");
     if (problem != ChartProblem::none) picture.refusal = std::string(chartProblemText(problem));
     return picture;
 }

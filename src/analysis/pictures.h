@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "dataset/column_names.h"
@@ -40,6 +41,10 @@ struct Picture {
 // the network's (empty when it has none).
 Picture chartPicture(const DataSet& data, const NetworkNode& root, ChartKind kind, PictureLabels labels,
                      const ColumnNames& names);
+
+// The chart of a series of Y and the forecast past its end.
+Picture forecastPicture(std::span<const double> series, std::span<const double> forecast, PictureLabels labels,
+                        const ColumnNames& names);
 
 // The drawing of the network whose first-level nodes read X variables 1..variableCount.
 Picture networkPicture(const NetworkNode& root, int variableCount, PictureLabels labels, const ColumnNames& names);

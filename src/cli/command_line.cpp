@@ -327,6 +327,12 @@ void addPictureCommands(CLI::App& app, CommandStreams& streams) {
                      "against computed with the line of equality; residuals: actual minus computed against "
                      "computed")
         ->transform(namedValues(chartKindNames));
+    chart
+        ->add_option("--horizon", chartArguments->horizon,
+                     "DATA is a series of Y, the network built on it with --lags: the series and its forecast H "
+                     "steps past its end, as predict --horizon computes it")
+        ->check(CLI::Range(1, 1000000))
+        ->type_name("H");
 
     auto [draw, drawArguments] =
         addCommand(app, "draw", "Picture of the network's structure (terminal or PNG)", streams, runDraw);

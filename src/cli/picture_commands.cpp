@@ -2,6 +2,7 @@
 
 #include "cli/command_error.h"
 #include "cli/files.h"
+#include "cli/predict_command.h"
 #include "platform/png_writer.h"
 
 namespace morvale {
@@ -42,11 +43,25 @@ void deliverPicture(const std::string& output, const Framebuffer& picture, Comma
     if (!streams.showPicture(picture)) throw CommandError{"", "the picture could not be shown"};
 }
 
+// The series and the forecast past its end.
+void runForecastChart(const ChartArguments& arguments, CommandStreams& streams) {
+    if (arguments.kind != ChartKind::series) {
+        throw CommandError{"--horizon", "draws the series and its forecast: it takes no --kind", usageStatus};
+    }
+    const StoredNetwork stored = loadNetwork(arguments.input.network, streams.in);
+    const SeriesForecast forecast =
+        forecastFromFile(stored, arguments.input.data, arguments.input.selection, arguments.horizon, streams);
+    const Picture picture = forecastPicture(forecast.series(), forecast.values, arguments.labels, stored.names);
+    if (picture.refusal) throw CommandError{arguments.input.data, *picture.refusal};
+    deliverPicture(arguments.output, picture.framebuffer, streams);
+}
+
 }  // namespace
 
 void runChart(const ChartArguments& arguments, CommandStreams& streams) {
     refusePngOnTerminal(arguments.output, streams);
     refuseOutputOverInput({arguments.output}, {arguments.input.network, arguments.input.data});
+    if (arguments.horizon > 0) return runForecastChart(arguments, streams);
     const NetworkAndData loaded = loadNetworkAndData(arguments.input, streams);
     const Picture picture =
         chartPicture(*loaded.data, *loaded.network.root, arguments.kind, arguments.labels, loaded.network.names);

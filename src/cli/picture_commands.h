@@ -15,6 +15,7 @@ struct ChartArguments {
     std::string output;  // empty: shown on the terminal, or PNG on standard output when that is no terminal
     ChartKind kind = ChartKind::series;
     PictureLabels labels = PictureLabels::numbers;
+    int horizon = 0;  // the data is a series of Y: its forecast this many steps on
 };
 
 struct DrawArguments {

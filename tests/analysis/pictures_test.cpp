@@ -107,6 +107,31 @@ TEST(Pictures, ResidualsOfAPerfectFitLieOnTheZeroLine) {
     }
 }
 
+TEST(Pictures, TheForecastCarriesOnFromTheSeriesEnd) {
+    const std::vector<double> series{1, 3, 2, 4}, forecast{5, 3};
+    const Framebuffer chart = forecastPicture(series, forecast, PictureLabels::numbers, {}).framebuffer;
+    // The end of the series is one vertical line; the series lies left of it, the forecast right.
+    int endX = -1;
+    for (int x = 0; x < chart.width && endX < 0; ++x) {
+        if (chart.at(x, plotTop + 1) == lightRed && chart.at(x, plotTop + 100) == lightRed) endX = x;
+    }
+    ASSERT_GT(endX, 0);
+    for (int y = plotTop; y < chart.height; ++y) {
+        for (int x = 0; x < chart.width; ++x) {
+            const int colour = chart.at(x, y);
+            if (colour == lightCyan) {
+                EXPECT_LE(x, endX) << "series at " << x << "," << y;
+            } else if (colour == lightGreen) {
+                EXPECT_GE(x, endX) << "forecast at " << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(plotPixels(chart, lightCyan), 100);
+    EXPECT_GT(plotPixels(chart, lightGreen), 50);
+    EXPECT_EQ(forecastPicture(series, std::vector<double>{std::nan("")}, PictureLabels::numbers, {}).refusal,
+              "A computed value is too large to be drawn!");
+}
+
 TEST(Pictures, ValuesWithoutAScaleAreRefused) {
     Network network;
     const NetworkNode* root = installPassThrough(network);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <sstream>
 
@@ -135,6 +136,25 @@ TEST_F(PictureCommands, KindsAndLabelsAreTheModelsPictures) {
     const CliResult labels = runCli({"draw", net, "--labels", "words", "-o", "-"});
     EXPECT_EQ(labels.status, 2);
     EXPECT_NE(labels.err.find("\"words\" is not one of numbers, names"), std::string::npos) << labels.err;
+}
+
+TEST(ForecastChart, TheSeriesAndItsForecastAsTheModelDrawsThem) {
+    TempDir dir;
+    std::string series;
+    for (int t = 0; t < 120; ++t) series += std::to_string(50 + 20 * std::sin(t / 6.0) + t * 0.2) + "\n";
+    dir.write("series.dat", series);
+    const std::string net = dir.file("series.json");
+    ASSERT_EQ(runCli({"build", dir.file("series.dat"), "--lags", "4", "-o", net, "-q"}).status, 0);
+    const CliResult chart = runCli({"chart", net, dir.file("series.dat"), "--horizon", "12", "-o", "-"});
+    EXPECT_EQ(chart.status, 0) << chart.err;
+    EXPECT_TRUE(chart.out.starts_with("\x89PNG"));
+
+    const CliResult kind = runCli({"chart", net, dir.file("series.dat"), "--horizon", "12", "--kind", "scatter"});
+    EXPECT_EQ(kind.err, "morvale: --horizon: draws the series and its forecast: it takes no --kind\n" + usageHint);
+    dir.write("table.dat", "1 2\n3 4\n5 6\n7 8\n");
+    const CliResult table = runCli({"chart", net, dir.file("table.dat"), "--horizon", "2", "-o", "-"});
+    EXPECT_EQ(table.err, "morvale: " + dir.file("table.dat") +
+                             ": holds 1 values beside Y: a forecast runs on a series of Y alone\n");
 }
 
 }  // namespace
