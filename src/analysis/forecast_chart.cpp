@@ -14,22 +14,13 @@ namespace {
 
 constexpr std::size_t nameLength = 20;  // of the Y's name in the title
 
-void drawLegend(Canvas& canvas, const OutputChartColours& colours, int left, int h) {
-    const struct {
-        int colour;
-        std::string text;
-    } rows[] = {
+void drawLegend(Canvas& canvas, const OutputChartColours& colours, int left) {
+    const LegendRow rows[] = {
         {colours.actual, "Series          " + std::string(4, '\xC4')},
         {colours.calculated, "Forecast        " + std::string(4, '\xC4')},
         {colours.training, "End of Series   " + std::string(1, '\xB3')},
     };
-    setTextJustification(canvas, HorizontalJustification::left, VerticalJustification::bottom);
-    int row = 3;
-    for (const auto& legend : rows) {
-        setColour(canvas, legend.colour);
-        drawText(canvas, left, row * h + (row - 2), legend.text);
-        ++row;
-    }
+    drawLegendRows(canvas, rows, left);
 }
 
 // Values first..last of all as one line, time t at t.
@@ -58,7 +49,7 @@ ChartProblem drawForecastChart(Framebuffer& picture, std::span<const double> ser
     drawPictureFrame(canvas, colours.frame, colours.title);
     const PlotBox box = plotBox(canvas);
     const PlotScale scale{{1, double(all.size())}, {*low, *high}, box.right - box.left, box.bottom - box.top};
-    drawLegend(canvas, colours, textWidth("__"), textHeight("X"));
+    drawLegend(canvas, colours, textWidth("__"));
     setColour(canvas, colours.labels);
     drawAxisLabels(canvas, box, scale, yName.empty() ? "Y" : yName.substr(0, nameLength), "Time");
     startPlot(canvas, box, colours.frame);

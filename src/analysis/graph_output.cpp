@@ -21,23 +21,14 @@ constexpr std::size_t legendNameLength = 20;
 
 int nearest(double value) { return static_cast<int>(std::round(std::clamp(value, -farCoordinate, farCoordinate))); }
 
-void drawLegend(Canvas& canvas, const OutputChartColours& colours, int left, int h) {
-    const struct {
-        int colour;
-        std::string text;
-    } rows[] = {
+void drawLegend(Canvas& canvas, const OutputChartColours& colours, int left) {
+    const LegendRow rows[] = {
         {colours.actual, "Actual          " + std::string(4, '\xC4')},
         {colours.calculated, "Calculated      " + std::string(4, '\xC4')},
         {colours.error, "Error           " + std::string(4, '\xB3')},
         {colours.training, "Training Set No " + std::string(1, '\xB3')},
     };
-    setTextJustification(canvas, HorizontalJustification::left, VerticalJustification::bottom);
-    int row = 3;
-    for (const auto& legend : rows) {
-        setColour(canvas, legend.colour);
-        drawText(canvas, left, row * h + (row - 2), legend.text);
-        ++row;
-    }
+    drawLegendRows(canvas, rows, left);
 }
 
 void drawValueLabels(Canvas& canvas, const ChartValues& values, int left, int h, int bottom) {
@@ -166,7 +157,7 @@ ChartProblem drawOutputChart(Framebuffer& picture, const DataSet& data, const Ne
     const int h = textHeight("X");
     const int w2 = textWidth("__");
     const int plotBottom = maxY(canvas) - nearest(maxY(canvas) * 0.07);
-    drawLegend(canvas, colours, w2, h);
+    drawLegend(canvas, colours, w2);
     setColour(canvas, colours.labels);
     drawValueLabels(canvas, values, w2, h, plotBottom);
     if (!yName.empty()) {

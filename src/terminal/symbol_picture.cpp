@@ -114,11 +114,13 @@ using ColourUses = std::array<std::size_t, 256>;
 // picture is shrunk, so that every line and mark shows in its colour.
 SymbolCell symbolOfCell(const Framebuffer& shrunk, int column, int row, const ColourUses& pictureUses,
                         std::uint8_t pictureBackground) {
+    // The cell's colours in the order of the mask's bits.
+    std::array<std::uint8_t, symbolCellPixels * symbolCellPixels> pixels{};
     ColourUses cellUses{};
-    for (int y = 0; y < symbolCellPixels; ++y) {
-        for (int x = 0; x < symbolCellPixels; ++x) {
-            ++cellUses[shrunk.at(column * symbolCellPixels + x, row * symbolCellPixels + y)];
-        }
+    for (std::size_t bit = 0; bit < pixels.size(); ++bit) {
+        const int x = int(bit) % symbolCellPixels, y = int(bit) / symbolCellPixels;
+        pixels[bit] = shrunk.at(column * symbolCellPixels + x, row * symbolCellPixels + y);
+        ++cellUses[pixels[bit]];
     }
     const auto background =
         cellUses[pictureBackground] > 0
@@ -131,12 +133,8 @@ SymbolCell symbolOfCell(const Framebuffer& shrunk, int column, int row, const Co
     }
     if (line < 0) return {U' ', background & 15, background & 15};
     CellMask marked = 0;
-    for (int y = 0; y < symbolCellPixels; ++y) {
-        for (int x = 0; x < symbolCellPixels; ++x) {
-            if (shrunk.at(column * symbolCellPixels + x, row * symbolCellPixels + y) == line) {
-                marked |= CellMask{1} << (y * symbolCellPixels + x);
-            }
-        }
+    for (std::size_t bit = 0; bit < pixels.size(); ++bit) {
+        if (pixels[bit] == line) marked |= CellMask{1} << bit;
     }
     return {closestSymbol(marked), line & 15, background & 15};
 }
