@@ -296,9 +296,16 @@ def fit(X, y, training=None, *, client=None, callback=None, report=None, progres
     ``ConnectionError``. Returns a :class:`morvale.Network` equal to the one
     ``morvale build --block-rows block_rows`` builds.
     """
+    network, _ = _fit(X, y, training, client, callback, report, progress, timeout, options)
+    return network
+
+
+def _fit(X, y, training, client, callback, report, progress, timeout, options):
+    """fit's network with each layer's smallest error."""
     values = _request(training=training, **options)
     _refuse_what_blocks_cannot_build(values)
     block_rows = values["block_rows"]
+    options.pop("block_rows", None)  # the driver takes it with the layout
     if not isinstance(timeout, (int, float)) or not timeout > 0:
         raise ValueError(f"timeout must be a positive number of seconds, not {timeout!r}")
     client = client or default_client()
@@ -315,10 +322,13 @@ def fit(X, y, training=None, *, client=None, callback=None, report=None, progres
     exchange.training_blocks = -(-training // block_rows)  # training rows out of bounds are the driver's to refuse
     try:
         exchange.hold()
-        network, _ = _fit_blocked(observations, training, block_rows, variables, exchange.training_sums,
-                                  exchange.checking_sums, exchange.carry, callback=callback, **options)
+        built = _fit_blocked(observations, training, block_rows, variables, exchange.training_sums,
+                             exchange.checking_sums, exchange.carry, callback=callback, **options)
     finally:
         exchange.release()
     if report is not None:
         report.extend(exchange.layer_bytes)
-    return network
+    return built
+
+
+from ._dask_regressor import Regressor  # noqa: E402  (it builds with fit above)

@@ -13,6 +13,7 @@ import dask.dataframe as dd
 import numpy as np
 import pandas as pd
 import pytest
+import sklearn.base
 from distributed import Client, LocalCluster
 
 import morvale.dask
@@ -324,3 +325,38 @@ def test_a_lost_scheduler_is_reported_as_such(tmp_path):
                           cwd=tmp_path)
     assert done.stdout.startswith("lost: the Dask scheduler was lost during training-sums of layer 3"), \
         done.stdout + done.stderr
+
+
+def test_the_estimator_builds_the_in_memory_estimators_network_and_predicts_on_the_workers(data, two_workers):
+    X, y = data
+    options = {"block_rows": BLOCK_ROWS, "max_layers": 3, "keep": 5}
+    in_memory = morvale.Regressor(**options).fit(X, y)
+    names = [f"x{i}" for i in range(COLUMNS)]
+    frame = dd.from_pandas(pd.DataFrame(X, columns=names), npartitions=3)
+    target = dd.from_pandas(pd.Series(y), npartitions=3)
+    for X_given, y_given in [dask_arrays(X, y), (frame, target)]:
+        model = morvale.dask.Regressor(client=two_workers, **options).fit(X_given, y_given)
+        assert model.network_.to_json() == in_memory.network_.to_json()
+        assert model.layer_errors_ == in_memory.layer_errors_
+        predicted = model.predict(X_given)
+        assert isinstance(predicted, da.Array)
+        assert predicted.compute().tobytes() == in_memory.predict(X).tobytes()
+        assert model.score(X_given, y_given) == pytest.approx(in_memory.score(X, y), rel=1e-12)
+    assert list(model.feature_names_in_) == names
+    weights = np.linspace(0.5, 2, ROWS)
+    assert model.score(frame, target, sample_weight=dd.from_pandas(pd.Series(weights), npartitions=3)) == \
+        pytest.approx(in_memory.score(X, y, sample_weight=weights), rel=1e-12)
+    with pytest.raises(ValueError, match="y must come in the 3 partitions of X, not in 1"):
+        model.score(frame, y)  # the partitions' lengths unknown until read
+
+
+def test_the_estimator_takes_every_option_and_refuses_what_the_blocks_cannot_build(data, two_workers):
+    parameters = morvale.dask.Regressor().get_params()
+    assert sorted(parameters) == sorted([*morvale.Regressor().get_params(), "client", "timeout"])
+    assert sklearn.base.clone(morvale.dask.Regressor(keep=4)).get_params()["keep"] == 4  # the current client
+    model = morvale.dask.Regressor(node="linear", client=two_workers)
+    with pytest.raises(ValueError, match="node: the Dask build offers only"):
+        model.fit(*dask_arrays(*data))
+    fitted = morvale.dask.Regressor(block_rows=BLOCK_ROWS, max_layers=1, client=two_workers).fit(*dask_arrays(*data))
+    with pytest.raises(ValueError, match=f"X has 3 columns, the network {COLUMNS} X variables"):
+        fitted.predict(da.zeros((10, 3)))
