@@ -315,8 +315,10 @@ try:
                      callback=kill_the_scheduler, timeout=10)
 except ConnectionError as error:
     print("lost:", error)
-worker.kill()
-os._exit(0)
+finally:  # whatever the fit did, no process of the test outlives it
+    worker.kill()
+    scheduler.kill()
+    os._exit(0)
 """
 
 
