@@ -161,8 +161,8 @@ void LineReader::takePlainRuns(Line& line) {
 }
 
 void LineReader::store(Line& line, double value) {
-    const bool isX = line.position != selection_.yColumn &&
-                     (allColumns_ || line.position >= selection_.firstColumn) && line.xFound < xLimit_;
+    const bool isX = line.position != selection_.yColumn && (allColumns_ || line.position >= selection_.firstColumn) &&
+                     line.xFound < xLimit_;
     if (isX) {
         // Wide enough for the values of any line, stored or not: the last
         // line's count becomes the data set's.
@@ -198,7 +198,7 @@ void LineReader::noteIllegalNumber(const Line& line) {
     stopped_ = true;
 }
 
-void LineReader::takeOver(const LineReader& later) {
+void LineReader::takeOver(LineReader& later) {
     const int fileLines = fileLinesEnded();
     const auto onward = [fileLines](LineNote& note, const LineNote& laterNote) {
         if (laterNote.count == 0) return;
@@ -226,7 +226,7 @@ void LineReader::takeOver(const LineReader& later) {
     lineNumber_ += later.lineNumber_;
     rowsStored_ += later.rowsStored_;
     fileLinesTakenOver_ += later.fileLinesEnded();
-    stopped_ = stopped_ || later.stopped_;
+    stopped_ = stopped_ || later.stopped();
 }
 
 }  // namespace morvale

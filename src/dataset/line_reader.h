@@ -32,7 +32,7 @@ public:
     int rowsStored() const { return rowsStored_; }
     // Takes on what a reader of the text right after this one's found, its
     // lines numbered on from this one's; the rows stay in its data set.
-    void takeOver(const LineReader& later);
+    void takeOver(LineReader& later);
 
 private:
     struct Line;

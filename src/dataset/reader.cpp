@@ -1,9 +1,14 @@
 #include "dataset/reader.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
+#include <vector>
 
 #include "dataset/csv_number.h"
 #include "dataset/line_reader.h"
+#include "network/worker_pool.h"
 #include "platform/numtext.h"
 #include "platform/real6.h"
 
@@ -20,6 +25,36 @@ std::streamoff charactersLeft(std::streambuf& source) {
     const std::streamoff end = source.pubseekoff(0, std::ios::end, std::ios::in);
     source.pubseekpos(here, std::ios::in);
     return end < here ? -1 : end - here;
+}
+
+// A piece of the text after the first, read on a thread into a data set of its own.
+struct LaterPiece {
+    LaterPiece(std::string_view piece, const DataSelection& selection, const ReadLimits& limits)
+        : text(piece), reader(text, selection, limits, data, static_cast<long>(piece.size())) {}
+    DataText text;
+    DataSet data{0, 0};
+    LineReader reader;
+};
+
+// The rows of the pieces taken over, after the first piece's, into data.
+void copyRows(const std::vector<std::unique_ptr<LaterPiece>>& pieces, std::size_t taken, int firstRows, DataSet& data,
+              WorkerPool& pool) {
+    std::vector<int> firstRow{firstRows};
+    int columns = data.x.columnCount();
+    for (std::size_t k = 0; k < taken; ++k) {
+        firstRow.push_back(firstRow.back() + pieces[k]->reader.rowsStored());
+        columns = std::max(columns, pieces[k]->data.x.columnCount());
+    }
+    const int rows = firstRow.back();
+    data.x.grow(rows, columns);
+    if (data.y.size() < static_cast<std::size_t>(rows) + 1) data.y.resize(static_cast<std::size_t>(rows) + 1);
+    pool.run(taken, [&](std::size_t k) {
+        const DataSet& from = pieces[k]->data;
+        for (int r = 1; r <= pieces[k]->reader.rowsStored(); ++r) {
+            std::ranges::copy(from.x[r], data.x[firstRow[k] + r].begin());
+            data.y[static_cast<std::size_t>(firstRow[k] + r)] = from.y[static_cast<std::size_t>(r)];
+        }
+    });
 }
 
 }  // namespace
@@ -39,6 +74,36 @@ DataReadResult readObservations(std::istream& stream, const DataSelection& selec
     TextBlocks blocks(*stream.rdbuf());
     DataText text(blocks, &onProgress);
     return LineReader(text, selection, limits, data, static_cast<long>(textLength)).readFile();
+}
+
+DataReadResult readObservations(std::string_view text, const DataSelection& selection, const ReadLimits& limits,
+                                DataSet& data, int threads, std::size_t leastPiece) {
+    // Line numbers and the bound of observations count from the start: those readings stay on one thread.
+    const bool inPieces =
+        selection.firstRow == noRangeChosen && limits.observations == noReadLimits.observations && threads > 1;
+    const std::vector<std::string_view> pieces =
+        inPieces ? dataFileChunks(text, threads, leastPiece) : std::vector<std::string_view>{text};
+    DataText firstText(pieces.front());
+    LineReader first(firstText, selection, limits, data, static_cast<long>(text.size()));
+    if (pieces.size() == 1) return first.readFile();
+
+    std::vector<std::unique_ptr<LaterPiece>> later;
+    for (std::size_t k = 1; k < pieces.size(); ++k)
+        later.push_back(std::make_unique<LaterPiece>(pieces[k], selection, limits));
+    WorkerPool pool(static_cast<int>(pieces.size()));
+    std::optional<DataReadResult> firstResult;
+    pool.run(pieces.size(), [&](std::size_t k) {
+        if (k == 0)
+            firstResult = first.readFile();
+        else
+            later[k - 1]->reader.readLines();
+    });
+    if (firstResult->status == ReadStatus::emptyFile) return *firstResult;
+    const int firstRows = first.rowsStored();
+    std::size_t taken = 0;
+    for (; taken < later.size() && !first.stopped(); ++taken) first.takeOver(later[taken]->reader);
+    copyRows(later, taken, firstRows, data, pool);
+    return first.result();
 }
 
 }  // namespace morvale

@@ -11,6 +11,7 @@
 
 #include "dataset/data_set.h"
 #include "dataset/rules.h"
+#include "dataset/text_chunks.h"
 
 namespace morvale {
 
@@ -86,5 +87,12 @@ std::optional<double> parseDataNumber(std::string_view run);
 // keep the screen up to date.
 DataReadResult readObservations(std::istream& text, const DataSelection& selection, const ReadLimits& limits,
                                 DataSet& data, const std::function<void()>& onProgress = {});
+
+// The same reading of a whole text in memory, in pieces on up to threads
+// threads where every line is an observation and no bound of observations
+// is set: the result and the values are exactly those of one thread. A
+// piece is at least leastPiece characters long.
+DataReadResult readObservations(std::string_view text, const DataSelection& selection, const ReadLimits& limits,
+                                DataSet& data, int threads, std::size_t leastPiece = leastPieceLength);
 
 }  // namespace morvale
