@@ -11,6 +11,7 @@
 #include "network/construction.h"
 #include "network/stopping_rule.h"
 #include "network/subset_search.h"
+#include "platform/thread_count.h"
 
 namespace morvale::python {
 
@@ -90,8 +91,6 @@ StoppingRule stoppingRule(const BuildChoices& choices) {
     return rule;
 }
 
-int defaultThreads() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
-
 namespace {
 
 // One of the names a choice takes, as the command line spells them.
@@ -120,7 +119,7 @@ ConstructionResult searchLinearModels(const DataTable& data, int largestSubset, 
 }  // namespace
 
 void setUpPool(CandidatePool& pool, const BuildChoices& choices) {
-    const int threads = checkedCount(choices.threads, "threads", defaultThreads(), mostThreads);
+    const int threads = checkedCount(choices.threads, "threads", defaultThreadCount(), mostThreads);
     if (threads > 1) pool.fitSettings.workers = std::make_shared<WorkerPool>(threads);
     pool.keepAtMost = checkedCount(choices.keep, "keep", 0, mostKept);
     if (choices.blockRows < 1) throw py::value_error("block_rows must be 1 or more");

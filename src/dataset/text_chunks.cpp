@@ -47,7 +47,8 @@ std::vector<std::string_view> dataFileChunks(std::string_view text, int pieces, 
     const int count = pieceCount(text, pieces, leastLength);
     std::vector<std::size_t> cuts{0};
     for (int k = 1; k < count; ++k) {
-        const std::size_t from = std::max(cuts.back(), text.size() / static_cast<std::size_t>(count) * static_cast<std::size_t>(k));
+        const std::size_t from =
+            std::max(cuts.back(), text.size() / static_cast<std::size_t>(count) * static_cast<std::size_t>(k));
         cuts.push_back(cutAfter(text, from, [&](std::size_t at) {
             const std::size_t end = at > 0 && text[at - 1] == carriageReturn ? at - 1 : at;
             return end > 0 && static_cast<unsigned char>(text[end - 1]) > blank;
@@ -75,7 +76,8 @@ std::vector<std::string_view> csvChunks(std::string_view text, WorkerPool& pool,
         std::size_t parity = quotesBefore % 2;
         std::size_t scanned = start;
         cuts.push_back(cutAfter(text, start, [&](std::size_t at) {
-            parity = (parity + static_cast<std::size_t>(std::count(text.begin() + scanned, text.begin() + at, quote))) % 2;
+            parity =
+                (parity + static_cast<std::size_t>(std::count(text.begin() + scanned, text.begin() + at, quote))) % 2;
             scanned = at;
             return parity == 0;
         }));

@@ -77,7 +77,9 @@ std::vector<Case> cases() {
         {"blanks only line", textWith(late, "   \r\n")},
         {"empty line late", textWith(late, "\r\n")},
         {"ctrl-z late", textWith(late, "1 2 3\x1a 9 9\r\n")},
-        {"ctrl-z at a line's start", textWith(late, "\x1a" "1 2 3\r\n")},
+        {"ctrl-z at a line's start", textWith(late,
+                                              "\x1a"
+                                              "1 2 3\r\n")},
         {"long run", textWith(late, "1 " + std::string(80, '7') + " 3\r\n")},
         {"line feeds only", textWith(late, "1 2 3 4\n", "\n")},
         {"carriage returns only", textWith(late, "1 2 3 4\r", "\r")},
