@@ -18,7 +18,8 @@ constexpr std::size_t tinyPiece = 8;
 std::string csvWith(int at, const std::string& record) {
     std::string text = "y,\"a\",b\r\n";
     for (int i = 0; i < baseRecords; ++i) {
-        text += i == at ? record : std::to_string(i) + ".25,-" + std::to_string(i) + ",\"" + std::to_string(i % 5) + "\"\r\n";
+        text += i == at ? record
+                        : std::to_string(i) + ".25,-" + std::to_string(i) + ",\"" + std::to_string(i % 5) + "\"\r\n";
     }
     return text;
 }
@@ -67,7 +68,9 @@ TEST(CsvReadInPieces, EveryCaseGivesWhatOneThreadGives) {
         {"an unclosed quote late", csvWith(late, "1,\"2,3\r\n")},
         {"empty lines between records", csvWith(late, "\r\n\n1,2,3\r\n")},
         {"lone carriage returns", csvWith(late, "1,2,3\r4,5,6\r")},
-        {"a byte-order mark inside", csvWith(late, "\xEF\xBB\xBF" "1,2,3\r\n")},
+        {"a byte-order mark inside", csvWith(late,
+                                             "\xEF\xBB\xBF"
+                                             "1,2,3\r\n")},
         {"incomplete records skipped", csvWith(late, "1,,3\r\n") + "NA,1,2\n", true},
         {"no line end at the end", csvWith(-1, "") + "7,8,9"},
     };
