@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "dataset/csv_number.h"
+#include "dataset/joined_rows.h"
 #include "network/worker_pool.h"
 
 namespace morvale {
@@ -331,20 +332,13 @@ bool readRecordsInPieces(std::string_view records, const CsvFormat& format, cons
         }
     });
     if (std::ranges::find(faulty, 1) != faulty.end()) return false;
-    std::vector<int> firstRow{0};
+    std::vector<PieceRows> laterRows;
     for (std::size_t k = 0; k < pieces.size(); ++k) {
-        firstRow.push_back(firstRow.back() + rows[k]);
         result.dropped += results[k].dropped;
+        if (k > 0) laterRows.push_back({&later[k - 1], rows[k]});
     }
-    data.x.grow(firstRow.back(), plan.variables);
-    data.y.resize(static_cast<std::size_t>(firstRow.back()) + 1);
-    pool.run(later.size(), [&](std::size_t k) {
-        for (int r = 1; r <= rows[k + 1]; ++r) {
-            std::ranges::copy(later[k].x[r], data.x[firstRow[k + 1] + r].begin());
-            data.y[firstRow[k + 1] + r] = later[k].y[r];
-        }
-    });
-    data.observationCount = firstRow.back();
+    joinRows(data, rows[0], laterRows, pool);
+    data.observationCount = data.x.rowCount();
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dataset/csv_number.h"
+#include "dataset/joined_rows.h"
 #include "dataset/line_reader.h"
 #include "network/worker_pool.h"
 #include "platform/numtext.h"
@@ -35,27 +36,6 @@ struct LaterPiece {
     DataSet data{0, 0};
     LineReader reader;
 };
-
-// The rows of the pieces taken over, after the first piece's, into data.
-void copyRows(const std::vector<std::unique_ptr<LaterPiece>>& pieces, std::size_t taken, int firstRows, DataSet& data,
-              WorkerPool& pool) {
-    std::vector<int> firstRow{firstRows};
-    int columns = data.x.columnCount();
-    for (std::size_t k = 0; k < taken; ++k) {
-        firstRow.push_back(firstRow.back() + pieces[k]->reader.rowsStored());
-        columns = std::max(columns, pieces[k]->data.x.columnCount());
-    }
-    const int rows = firstRow.back();
-    data.x.grow(rows, columns);
-    if (data.y.size() < static_cast<std::size_t>(rows) + 1) data.y.resize(static_cast<std::size_t>(rows) + 1);
-    pool.run(taken, [&](std::size_t k) {
-        const DataSet& from = pieces[k]->data;
-        for (int r = 1; r <= pieces[k]->reader.rowsStored(); ++r) {
-            std::ranges::copy(from.x[r], data.x[firstRow[k] + r].begin());
-            data.y[static_cast<std::size_t>(firstRow[k] + r)] = from.y[static_cast<std::size_t>(r)];
-        }
-    });
-}
 
 }  // namespace
 
@@ -102,7 +82,9 @@ DataReadResult readObservations(std::string_view text, const DataSelection& sele
     const int firstRows = first.rowsStored();
     std::size_t taken = 0;
     for (; taken < later.size() && !first.stopped(); ++taken) first.takeOver(later[taken]->reader);
-    copyRows(later, taken, firstRows, data, pool);
+    std::vector<PieceRows> rows;
+    for (std::size_t k = 0; k < taken; ++k) rows.push_back({&later[k]->data, later[k]->reader.rowsStored()});
+    joinRows(data, firstRows, rows, pool);
     return first.result();
 }
 
