@@ -54,6 +54,7 @@ struct LineNote {
     void add(int line) {
         if (count++ == 0) firstLine = line;
     }
+    bool operator==(const LineNote&) const = default;
 };
 
 struct DataReadResult {
@@ -73,6 +74,7 @@ struct DataReadResult {
     LineNote joinedLines;  // ended in a blank: the next line's values were read as this one's
     LineNote shortLines;
     LineNote longLines;
+    bool operator==(const DataReadResult&) const = default;
 };
 
 // One run of characters of a data file as a number: sign, digits with an
