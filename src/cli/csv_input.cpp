@@ -7,7 +7,7 @@
 #include "cli/files.h"
 #include "dataset/csv_reader.h"
 #include "dataset/rules.h"
-#include "platform/thread_count.h"
+#include "request/build_options.h"
 
 namespace morvale {
 
@@ -78,7 +78,7 @@ CsvRequest csvRequest(const DataArguments& arguments, const DataNeeds& needs, co
 }  // namespace
 
 bool isCsvInput(const std::string& path, const DataArguments& arguments) {
-    return arguments.delimiter || path.ends_with(".csv") || path.ends_with(".tsv");
+    return arguments.delimiter || isCsvFileName(path);
 }
 
 std::unique_ptr<DataSet> loadCsv(const std::string& path, const DataArguments& arguments, const DataNeeds& needs,

@@ -11,7 +11,7 @@
 #include "cli/csv_input.h"
 #include "cli/files.h"
 #include "dataset/rules.h"
-#include "platform/thread_count.h"
+#include "request/build_options.h"
 
 namespace morvale {
 
