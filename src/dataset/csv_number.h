@@ -89,6 +89,34 @@ inline int appendDigits(const char*& p, const char* last, std::uint64_t& mantiss
     return count;
 }
 
+// A plain number that ends inside the eight characters at first, a minus
+// sign, digits and a point, read from one word. nullptr for any other text
+// (a plus sign among it). Most short decimals are such.
+[[gnu::always_inline]] inline const char* shortPlainNumber(const char* first, double& value) {
+    std::uint64_t word;
+    std::memcpy(&word, first, sizeof word);
+    const int negative = static_cast<int>((word & 0xFF) == '-');
+    const std::uint64_t afterSign = word >> (8 * negative);
+    const int wholeDigits = std::countr_zero(nonDigitBytes(afterSign)) / 8;
+    if (negative + wholeDigits + 1 >= static_cast<int>(wordSize)) return nullptr;
+    int end = negative + wholeDigits;
+    int fractionDigits = 0;
+    std::uint64_t digits = afterSign;
+    if (static_cast<char>(afterSign >> (8 * wholeDigits)) == '.') {
+        fractionDigits = std::countr_zero(nonDigitBytes(afterSign >> (8 * (wholeDigits + 1)))) / 8;
+        end += 1 + fractionDigits;
+        if (end >= static_cast<int>(wordSize)) return nullptr;
+        const std::uint64_t whole = (std::uint64_t{1} << (8 * wholeDigits)) - 1;
+        digits = (afterSign & whole) | ((afterSign >> 8) & ~whole);  // the point taken out
+    }
+    const int count = wholeDigits + fractionDigits;
+    if (count == 0 || first[end] == 'e' || first[end] == 'E') return nullptr;
+    const double magnitude =
+        static_cast<double>(digitsValue(digits, count)) / exactPowersOfTen[static_cast<std::size_t>(fractionDigits)];
+    value = std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) | std::uint64_t(negative) << signBit);
+    return first + end;
+}
+
 // Sixteen characters at once, the first the lowest byte.
 using Window = unsigned __int128;
 constexpr int windowSize = 16;
@@ -112,6 +140,8 @@ inline int leadingDigitCount(Window w) {
 [[gnu::always_inline]] inline const char* windowPlainNumber(const char* first, double& value) {
     Window window;
     std::memcpy(&window, first, sizeof window);
+    // Digits to its end: a longer number, which the window cannot hold.
+    if (nonDigitBytes(highWord(window)) == 0) return nullptr;
     const int negative = static_cast<int>((lowWord(window) & 0xFF) == '-');
     const Window afterSign = window >> (8 * negative);
     const int wholeDigits = leadingDigitCount(afterSign);
@@ -147,7 +177,9 @@ inline int leadingDigitCount(Window w) {
 // it reads most cells of a large file.
 [[gnu::always_inline]] inline const char* parsePlainNumber(const char* first, const char* last, double& value) {
     using namespace plain_number;
+    // The shortest reading that holds the number: most decimals end in 8 characters.
     if (last - first >= windowSize) {
+        if (const char* end = shortPlainNumber(first, value)) return end;
         if (const char* end = windowPlainNumber(first, value)) return end;
     }
     if (first == last) return nullptr;
