@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "network/worker_pool.h"
+
 namespace morvale {
 
 namespace {

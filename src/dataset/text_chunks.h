@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "network/worker_pool.h"
-
 namespace morvale {
+
+class WorkerPool;
 
 // Below this a piece costs more to start than it saves.
 constexpr std::size_t leastPieceLength = std::size_t{1} << 20;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dataset/csv_reader.h"
+#include "network/worker_pool.h"
 
 namespace morvale::test {
 namespace {
