@@ -8,11 +8,11 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include "dataset/reader.h"
 #include "generated_data.h"
 #include "network/construction.h"
+#include "network/usable_cores.h"
 
 namespace morvale {
 namespace {
@@ -37,7 +37,7 @@ void BM_BuildLargeDataSet(benchmark::State& state) {
     StoppingRule options;
     options.maxLayers = 5;
     options.percentImprovement = -1e9;  // all five layers, whatever they score
-    const auto threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const auto threads = usableCores();
     double peak = 0;
     for (auto _ : state) {
         state.PauseTiming();

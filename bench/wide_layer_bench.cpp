@@ -6,10 +6,10 @@
 #include <benchmark/benchmark.h>
 
 #include <random>
-#include <thread>
 #include <vector>
 
 #include "network/candidate_fits.h"
+#include "network/usable_cores.h"
 
 namespace morvale {
 namespace {
@@ -38,8 +38,7 @@ struct WideData {
 
 // Arg: threads, 0 for all of them.
 void fitLayer(benchmark::State& state, const WideData& data) {
-    const int threads = state.range(0) > 0 ? static_cast<int>(state.range(0))
-                                           : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int threads = state.range(0) > 0 ? static_cast<int>(state.range(0)) : usableCores();
     FitSettings settings;
     if (threads > 1) settings.workers = std::make_shared<WorkerPool>(threads);
     const LayerTables tables = data.tables();

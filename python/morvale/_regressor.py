@@ -52,8 +52,8 @@ class Regressor(RegressorMixin, BaseEstimator):
         Most nodes carried into the next layer (``--keep``); as many as there
         are X variables when None.
     threads : int or None
-        Threads that fit a layer's candidates (``--threads``); every core when
-        None. The network is the same whatever the number.
+        Threads that fit a layer's candidates (``--threads``); when None, the
+        cores the process may use (its CPU affinity and any cgroup quota). The network is the same whatever the number.
     node : {"quadratic", "linear", "bilinear"}
         The terms of a node (``--node``): all six, A + B*u + C*w, or that
         plus F*u*w.

@@ -4,13 +4,13 @@
 #include <chrono>
 #include <limits>
 #include <span>
-#include <thread>
 
 #include "dataset/rules.h"
 #include "dataset/splits.h"
 #include "network/construction.h"
 #include "network/stopping_rule.h"
 #include "network/subset_search.h"
+#include "network/usable_cores.h"
 
 namespace morvale::python {
 
@@ -90,7 +90,7 @@ StoppingRule stoppingRule(const BuildChoices& choices) {
     return rule;
 }
 
-int defaultThreads() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
+int defaultThreads() { return usableCores(); }
 
 namespace {
 

@@ -26,7 +26,7 @@ struct BuildChoices {
     double minError = 0.0;
     std::optional<int> maxLayers = 6;  // none: until the rest of the rule stops
     std::optional<int> keep;           // as many as there are X variables when none
-    std::optional<int> threads;        // every core when none
+    std::optional<int> threads;        // the cores the process may use when none
     py::object callback;               // callback(layer, error) after each layer, or None
     // The choices beyond the menus, as `morvale build` names them.
     std::string node = "quadratic";

@@ -1,11 +1,9 @@
 // morvale build: reads a data file, builds a network and saves it.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "cli/command_line.h"
 #include "cli/data_input.h"
@@ -13,6 +11,7 @@
 #include "cli/summary_command.h"
 #include "netfile/network_store.h"
 #include "network/layer_columns.h"
+#include "network/usable_cores.h"
 
 namespace morvale {
 
@@ -23,7 +22,7 @@ struct BuildArguments {
     DataArguments selection;
     std::optional<std::string> training, stopPercent, minError, maxLayers;
     std::string listing;
-    int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    int threads = usableCores();
     std::int16_t keep = 0;
     bool quiet = false;
     SummaryFormat summaryFormat = SummaryFormat::text;
