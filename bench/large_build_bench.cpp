@@ -13,6 +13,7 @@
 #include "generated_data.h"
 #include "network/construction.h"
 #include "network/usable_cores.h"
+#include "peak_memory.h"
 
 namespace morvale {
 namespace {
@@ -20,17 +21,6 @@ namespace {
 constexpr int rows = 100000, columns = 100, training = 66667;
 
 std::unique_ptr<DataTable> largeDataSet() { return generatedDataSet(rows, columns, training); }
-
-// The largest resident set since the last reset, in bytes.
-double peakResidentBytes() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.starts_with("VmHWM:")) return std::stod(line.substr(6)) * 1024;
-    }
-    return 0;
-}
-
-void resetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 void BM_BuildLargeDataSet(benchmark::State& state) {
     const double dataBytes = static_cast<double>(rows + 1) * (columns + 1) * sizeof(double);
