@@ -46,8 +46,8 @@ std::filesystem::path ownCgroup(std::string_view controllers, const std::filesys
         const std::size_t first = line.find(':'), second = line.find(':', first + 1);
         if (first == std::string::npos || second == std::string::npos) continue;
         std::string_view names = std::string_view(line).substr(first + 1, second - first - 1);
-        const bool named = controllers.empty() ? names.empty()
-                                               : ("," + std::string(names) + ",").find(",cpu,") != std::string::npos;
+        const bool named =
+            controllers.empty() ? names.empty() : ("," + std::string(names) + ",").find(",cpu,") != std::string::npos;
         if (named) return root / std::filesystem::path(line.substr(second + 1)).relative_path();
     }
     return root;
@@ -59,7 +59,8 @@ template <class QuotaOf>
 std::optional<int> tightestQuota(std::filesystem::path folder, const std::filesystem::path& root, QuotaOf quotaOf) {
     std::optional<int> tightest;
     for (;; folder = folder.parent_path()) {
-        if (const std::optional<int> cores = quotaOf(folder)) tightest = tightest ? std::min(*tightest, *cores) : *cores;
+        if (const std::optional<int> cores = quotaOf(folder))
+            tightest = tightest ? std::min(*tightest, *cores) : *cores;
         if (folder == root || folder == folder.parent_path()) return tightest;
     }
 }

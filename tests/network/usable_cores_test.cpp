@@ -19,7 +19,7 @@ TEST(UsableCores, QuotaInWholeCoresRoundedUp) {
         std::string_view cpuMax;
         std::optional<int> cores;
     } cases[] = {
-        {"max 100000\n", std::nullopt}, {"200000 100000\n", 2}, {"150000 100000", 2}, {"50000 100000", 1},
+        {"max 100000\n", std::nullopt}, {"200000 100000\n", 2}, {"150000 100000", 2},     {"50000 100000", 1},
         {"-1 100000", std::nullopt},    {"", std::nullopt},     {"100000", std::nullopt}, {"x 100000", std::nullopt},
         {"100000 0", std::nullopt},
     };
@@ -27,24 +27,24 @@ TEST(UsableCores, QuotaInWholeCoresRoundedUp) {
 }
 
 // The CPUs of the current mask, in order.
-std::vector<int> maskCpus() {
+std::vector<std::size_t> maskCpus() {
     cpu_set_t mask;
     CPU_ZERO(&mask);
     EXPECT_EQ(sched_getaffinity(0, sizeof mask, &mask), 0);
-    std::vector<int> cpus;
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+    std::vector<std::size_t> cpus;
+    for (std::size_t cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
         if (CPU_ISSET(cpu, &mask)) cpus.push_back(cpu);
     }
     return cpus;
 }
 
 // What usableCores gives in a child process whose mask is narrowed to cpus.
-int usableCoresUnder(const std::vector<int>& cpus) {
+int usableCoresUnder(const std::vector<std::size_t>& cpus) {
     const pid_t child = fork();
     if (child == 0) {
         cpu_set_t mask;
         CPU_ZERO(&mask);
-        for (int cpu : cpus) CPU_SET(cpu, &mask);
+        for (std::size_t cpu : cpus) CPU_SET(cpu, &mask);
         if (sched_setaffinity(0, sizeof mask, &mask) != 0) _exit(255);
         _exit(usableCores());
     }
@@ -54,11 +54,13 @@ int usableCoresUnder(const std::vector<int>& cpus) {
 }
 
 TEST(UsableCores, CountsTheCpusOfANarrowedMask) {
-    const std::vector<int> cpus = maskCpus();
+    const std::vector<std::size_t> cpus = maskCpus();
     ASSERT_FALSE(cpus.empty());
     EXPECT_LE(usableCores(), static_cast<int>(cpus.size()));
     EXPECT_EQ(usableCoresUnder({cpus.front()}), 1);
-    if (cpus.size() >= 3) EXPECT_EQ(usableCoresUnder({cpus[0], cpus[2]}), std::min(2, usableCores()));
+    if (cpus.size() >= 3) {
+        EXPECT_EQ(usableCoresUnder({cpus[0], cpus[2]}), std::min(2, usableCores()));
+    }
 }
 
 }  // namespace
