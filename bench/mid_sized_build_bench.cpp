@@ -56,10 +56,10 @@ public:
     void layerCompleted(const ConstructionState& state) override {
         const double pairs = static_cast<double>(pairCount(inputs_));
         const double training = data_.trainingCount, checking = data_.observationCount - data_.trainingCount;
-        operations += pairs * (pairTrainingOperations * training + pairCheckingOperations * checking +
-                               pairSolveOperations) +
-                      inputs_ * columnTrainingOperations * training +
-                      state.inputCount * carriedOperations * data_.observationCount;
+        operations +=
+            pairs * (pairTrainingOperations * training + pairCheckingOperations * checking + pairSolveOperations) +
+            inputs_ * columnTrainingOperations * training +
+            state.inputCount * carriedOperations * data_.observationCount;
         inputs_ = state.inputCount;
     }
     double operations = 0;

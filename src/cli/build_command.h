@@ -1,7 +1,6 @@
 // morvale build: reads a data file, builds a network and saves it.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -10,8 +9,7 @@
 #include "cli/model_options.h"
 #include "cli/summary_command.h"
 #include "netfile/network_store.h"
-#include "network/layer_columns.h"
-#include "network/usable_cores.h"
+#include "request/build_request.h"
 
 namespace morvale {
 
@@ -20,10 +18,8 @@ struct BuildArguments {
     std::string network;
     std::optional<NetworkForm> format;  // where the name does not say
     DataArguments selection;
-    std::optional<std::string> training, stopPercent, minError, maxLayers;
+    BuildRequest request;
     std::string listing;
-    int threads = usableCores();
-    std::int16_t keep = 0;
     bool quiet = false;
     SummaryFormat summaryFormat = SummaryFormat::text;
     bool time = false;
