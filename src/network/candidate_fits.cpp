@@ -5,7 +5,6 @@
 #include <functional>
 #include <iterator>
 #include <limits>
-#include <optional>
 #include <span>
 #include <stdexcept>
 #include <utility>
@@ -137,18 +136,6 @@ void forEachPass(const LayerTables& tables, int last, const std::function<void(i
     const int rowsPerPass = static_cast<int>(
         std::max(passRowsAtLeast, passBytes / (sizeof(double) * std::max<std::size_t>(tables.stride, 1))));
     for (int first = 1; first <= last; first += rowsPerPass) pass(first, std::min(last, first + rowsPerPass - 1));
-}
-
-// The blocks of rows 1..last of tables, each summed by part, combined in
-// block order; zero sums without a block.
-template <class Sums, class Part>
-Sums combinedBlocks(const LayerTables& tables, int last, Part part) {
-    std::optional<Sums> total;
-    forEachBlock(1, last, tables.blockRows, [&](int from, int to, bool) {
-        Sums sums = part(blockOfTables(tables, from, to));
-        total = total ? combine(std::move(*total), sums) : std::move(sums);
-    });
-    return total ? std::move(*total) : Sums::zero(tables.inputCount);
 }
 
 }  // namespace

@@ -3,8 +3,9 @@
 // blocks of rows and two reductions: the training sums of each block,
 // combined in block order, solved for every pair's coefficients; then the
 // checking sums of each block under them, combined, which give the fits. The
-// steps work on blocks wherever their rows are; fitLayerCandidates runs them
-// on the blocks of tables at hand.
+// steps work on blocks wherever their rows are; on tables at hand the layer
+// is fitted a block of pairs at a time, so that its memory does not grow
+// with its pairs.
 #pragma once
 
 #include <functional>
