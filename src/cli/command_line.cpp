@@ -225,7 +225,10 @@ void addCompareCommand(CLI::App& app, CommandStreams& streams) {
 
 void addSummaryCommand(CLI::App& app, CommandStreams& streams) {
     auto [command, arguments] = addCommand(
-        app, "summary", "RMSE, MAE, R^2 and the relative error on the training and checking rows", streams, runSummary);
+        app, "summary",
+        "RMSE, MAE, R^2 and the relative error on the training and checking rows, and the inputs used with the "
+        "error each adds when shuffled among the checking rows",
+        streams, runSummary);
     addNetworkDataArguments(*command, arguments->input);
     command->add_option("--format", arguments->format, "Form of the output (text by default)")
         ->transform(summaryFormats());
@@ -246,6 +249,20 @@ void addPredictCommand(CLI::App& app, CommandStreams& streams) {
         ->check(CLI::Range(1, 1000000))
         ->type_name("H")
         ->excludes("--x-only");
+    auto* interval =
+        command
+            ->add_option("--interval", arguments->interval,
+                         "Add bounds that fresh rows fall within at this level (0.9: 90 %), from the errors on the "
+                         "checking rows of --calibration")
+            ->type_name("LEVEL")
+            ->excludes("--horizon");
+    command
+        ->add_option("--calibration", arguments->calibration,
+                     "With --interval: the data file the network was built on; its rows after the network's training "
+                     "set give the errors")
+        ->type_name("FILE")
+        ->needs(interval);
+    interval->needs("--calibration");
     addTableFormatOption(*command, arguments->format);
     addOutputOption(*command, arguments->output);
 }
