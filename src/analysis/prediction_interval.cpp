@@ -16,7 +16,8 @@ Refusal refuseIntervalLevel(double level) {
 std::vector<double> absoluteResiduals(const DataTable& data, const NetworkNode& root, PositionRange rows) {
     std::vector<double> residuals;
     NodeEvaluator evaluator(root);
-    for (int r = rows.first; r <= rows.last; ++r) residuals.push_back(std::abs(data.y[r] - evaluator.evaluate(data.x[r])));
+    for (int r = rows.first; r <= rows.last; ++r)
+        residuals.push_back(std::abs(data.y[r] - evaluator.evaluate(data.x[r])));
     return residuals;
 }
 

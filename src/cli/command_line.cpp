@@ -22,6 +22,7 @@
 #include "cli/functions_command.h"
 #include "cli/picture_commands.h"
 #include "cli/predict_command.h"
+#include "cli/report_command.h"
 #include "cli/summary_command.h"
 #include "request/build_options.h"
 
@@ -235,6 +236,16 @@ void addSummaryCommand(CLI::App& app, CommandStreams& streams) {
     addOutputOption(*command, arguments->output);
 }
 
+void addReportCommand(CLI::App& app, CommandStreams& streams) {
+    auto [command, arguments] = addCommand(
+        app, "report",
+        "One self-contained HTML page: the study, the fit per set, the chart, the scatter, the drawing, the inputs "
+        "and the formula",
+        streams, runReport);
+    addNetworkDataArguments(*command, arguments->input);
+    addOutputOption(*command, arguments->output);
+}
+
 void addPredictCommand(CLI::App& app, CommandStreams& streams) {
     auto [command, arguments] =
         addCommand(app, "predict", "Compute the network's output for each row of X values", streams, runPredict);
@@ -329,6 +340,7 @@ int runCommandLine(int argc, const char* const argv[], CommandStreams streams) {
     addBuildCommand(app, streams);
     addCompareCommand(app, streams);
     addSummaryCommand(app, streams);
+    addReportCommand(app, streams);
     addPredictCommand(app, streams);
     addFunctionsCommand(app, streams);
     addExportCommand(app, streams);

@@ -16,9 +16,7 @@ namespace {
 // stackls with 15 training rows: 6 checking rows give the errors.
 class ImportanceAndInterval : public testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_EQ(runCli({"build", data, "-o", net, "--training", "15", "-q"}).status, 0);
-    }
+    void SetUp() override { ASSERT_EQ(runCli({"build", data, "-o", net, "--training", "15", "-q"}).status, 0); }
     std::vector<std::vector<double>> csvRows(const std::string& text) {
         std::vector<std::vector<double>> rows;
         std::istringstream lines(text);
@@ -94,14 +92,17 @@ TEST_F(ImportanceAndInterval, IntervalsThatCannotBeGivenAreRefused) {
         {{"--interval", "0", "--calibration", data}, 2, "--interval: the level is a share of rows"},
         {{"--interval", "0.9"}, 2, "--calibration"},
         {{"--calibration", data}, 2, "--interval"},
-        {{"--interval", "0.9", "--calibration", data}, 1,
+        {{"--interval", "0.9", "--calibration", data},
+         1,
          "an interval at this level needs at least 9 rows the network was not fitted on, and there are 6"},
         {{"--interval", "0.9", "--calibration", "-"}, 2, "standard input cannot give both"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> arguments{"predict", net};
-        if (c.options.back() == "-") arguments.push_back("-");
-        else arguments.push_back(data);
+        if (c.options.back() == "-")
+            arguments.push_back("-");
+        else
+            arguments.push_back(data);
         arguments.insert(arguments.end(), c.options.begin(), c.options.end());
         const CliResult r = runCli(arguments);
         EXPECT_EQ(r.status, c.status) << c.message << "\n" << r.err;
