@@ -168,6 +168,14 @@ class Regressor(RegressorMixin, BaseEstimator):
     def _repr_png_(self):
         return _notebook.network_png(self.network_) if hasattr(self, "network_") else None
 
+    def _repr_mimebundle_(self, include=None, exclude=None):
+        # scikit-learn's bundle would stand in for both pictures above in a notebook.
+        bundle = {"text/plain": repr(self), "text/html": self._repr_html_()}
+        png = self._repr_png_()
+        if png is not None:
+            bundle["image/png"] = png
+        return bundle
+
 
 _NOTES = {"training": "The first ``training`` rows of X fit, the rest check; not used when ``fit`` is given "
                       "``validation``."}

@@ -87,6 +87,9 @@ def test_network_and_regressor_show_themselves_in_a_notebook():
         assert part in fitted
     checking = regressor.fit_summary_["checking"]
     assert f"<td>{checking['rmse']:.7g}</td>" in fitted
+    # What a notebook asks for first: the same picture and page, not scikit-learn's own.
+    bundle = regressor._repr_mimebundle_()
+    assert bundle["text/html"] == fitted and bundle["image/png"] == network._repr_png_()
 
 
 def test_a_network_too_wide_to_draw_shows_no_picture():
