@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <limits>
 #include <map>
+#include <span>
 #include <utility>
 
 #include "network/evaluator.h"
@@ -39,17 +40,21 @@ std::map<int, int> nodesPerVariable(const NetworkNode& root) {
     return counts;
 }
 
-// The measured rows as rows of X values numbered from 1, and their Y.
+// The measured rows in one block, a row of X values numbered from 1 after
+// another, and their Y: a shuffle swaps cells of one column.
 struct MeasuredRows {
-    std::vector<std::vector<double>> x;
-    std::vector<double> y;
+    std::size_t width = 0;
+    std::vector<double> x, y;
+    std::size_t count() const { return y.size(); }
+    std::span<const double> row(std::size_t r) const { return std::span(x).subspan(r * width, width); }
+    double& cell(std::size_t r, std::size_t column) { return x[r * width + column]; }
 };
 
 MeasuredRows measuredRows(const DataTable& data, PositionRange rows) {
-    MeasuredRows measured;
+    MeasuredRows measured{static_cast<std::size_t>(data.variableCount) + 1, {}, {}};
     for (int r = rows.first; r <= rows.last; ++r) {
         const auto row = data.x[r];
-        measured.x.emplace_back(row.begin(), row.begin() + data.variableCount + 1);
+        measured.x.insert(measured.x.end(), row.begin(), row.begin() + static_cast<std::ptrdiff_t>(measured.width));
         measured.y.push_back(data.y[r]);
     }
     return measured;
@@ -57,11 +62,11 @@ MeasuredRows measuredRows(const DataTable& data, PositionRange rows) {
 
 double rmseOf(NodeEvaluator& evaluator, const MeasuredRows& rows) {
     double squared = 0;
-    for (std::size_t r = 0; r < rows.x.size(); ++r) {
-        const double error = rows.y[r] - evaluator.evaluate(rows.x[r]);
+    for (std::size_t r = 0; r < rows.count(); ++r) {
+        const double error = rows.y[r] - evaluator.evaluate(rows.row(r));
         squared += error * error;
     }
-    return std::sqrt(squared / static_cast<double>(rows.x.size()));
+    return std::sqrt(squared / static_cast<double>(rows.count()));
 }
 
 }  // namespace
@@ -71,7 +76,7 @@ std::vector<InputImportance> inputImportance(const DataTable& data, const Networ
     std::vector<InputImportance> inputs;
     MeasuredRows measured = measuredRows(data, rows);
     NodeEvaluator evaluator(root);
-    const bool anyRows = !measured.x.empty();
+    const bool anyRows = measured.count() > 0;
     const double baseline = anyRows ? rmseOf(evaluator, measured) : 0;
     ShuffleSource source(seed);
     for (const auto& [variable, nodeCount] : nodesPerVariable(root)) {
@@ -79,15 +84,15 @@ std::vector<InputImportance> inputImportance(const DataTable& data, const Networ
         if (anyRows) {
             const auto column = static_cast<std::size_t>(variable);
             std::vector<double> original;
-            for (const auto& row : measured.x) original.push_back(row[column]);
+            for (std::size_t r = 0; r < measured.count(); ++r) original.push_back(measured.cell(r, column));
             double total = 0;
             for (int shuffle = 0; shuffle < importanceShuffles; ++shuffle) {
-                for (std::size_t i = measured.x.size() - 1; i > 0; --i) {
-                    std::swap(measured.x[i][column], measured.x[source.below(i + 1)][column]);
+                for (std::size_t i = measured.count() - 1; i > 0; --i) {
+                    std::swap(measured.cell(i, column), measured.cell(source.below(i + 1), column));
                 }
                 total += rmseOf(evaluator, measured) - baseline;
             }
-            for (std::size_t r = 0; r < original.size(); ++r) measured.x[r][column] = original[r];
+            for (std::size_t r = 0; r < original.size(); ++r) measured.cell(r, column) = original[r];
             increase = total / importanceShuffles;
         }
         inputs.push_back({variable, nodeCount, increase});

@@ -19,11 +19,11 @@ std::string escaped(const std::string& text) {
     std::string out;
     for (const char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
         }
     }
     return out;
@@ -34,7 +34,8 @@ std::string base64(const std::vector<std::uint8_t>& bytes) {
     std::string out;
     for (std::size_t i = 0; i < bytes.size(); i += 3) {
         const std::size_t left = bytes.size() - i;
-        const std::uint32_t group = (std::uint32_t{bytes[i]} << 16) | (left > 1 ? std::uint32_t{bytes[i + 1]} << 8 : 0) |
+        const std::uint32_t group = (std::uint32_t{bytes[i]} << 16) |
+                                    (left > 1 ? std::uint32_t{bytes[i + 1]} << 8 : 0) |
                                     (left > 2 ? std::uint32_t{bytes[i + 2]} : 0);
         out += digits[(group >> 18) & 63];
         out += digits[(group >> 12) & 63];
@@ -95,8 +96,8 @@ std::string inputsSection(const StoredNetwork& network, const DataSet& data) {
     std::vector<std::vector<std::string>> rows;
     for (const InputImportance& input :
          inputImportance(data, *network.root, observationsOf(ObservationSet::checking, data))) {
-        rows.push_back({variableName(network.names, input.variable), std::to_string(input.nodeCount),
-                        number(input.rmseIncrease)});
+        rows.push_back(
+            {variableName(network.names, input.variable), std::to_string(input.nodeCount), number(input.rmseIncrease)});
     }
     return "<h2>Inputs</h2>\n<p>The X variables the first layer takes, the nodes that take each, and the RMSE of "
            "the checking rows with that variable shuffled among them less their RMSE as they are (the mean of " +

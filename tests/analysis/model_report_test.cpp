@@ -36,16 +36,16 @@ TEST(ModelReport, ThePageHoldsEachSectionAndItsPicturesWhole) {
     EXPECT_NE(page.find("<title>Net &lt;1&gt;</title>"), std::string::npos);
     for (const char* part : {"<h2>Study</h2>", "<td>training rows</td><td>5</td>", "<td>checking rows</td><td>3</td>",
                              "<td>output</td><td>&lt;out&gt;</td>", "<td>inputs</td><td>a&amp;b, c&quot;d</td>",
-                             "<td>training</td><td>5</td><td>0</td>", "<td>checking</td><td>3</td>",
-                             "<h2>Inputs</h2>", "<td>a&amp;b</td><td>1</td>", "<h2>Formula</h2>\n<pre>"}) {
+                             "<td>training</td><td>5</td><td>0</td>", "<td>checking</td><td>3</td>", "<h2>Inputs</h2>",
+                             "<td>a&amp;b</td><td>1</td>", "<h2>Formula</h2>\n<pre>"}) {
         EXPECT_NE(page.find(part), std::string::npos) << part;
     }
     // The first picture is the chart, encoded back to the very PNG bytes.
     const std::string encoded = between(page, "base64,", "\"");
     gsize length = 0;
     guchar* decoded = g_base64_decode(encoded.c_str(), &length);
-    const Picture chart = chartPicture(*c.data, *c.network.root, ChartKind::series, PictureLabels::names,
-                                       c.network.names);
+    const Picture chart =
+        chartPicture(*c.data, *c.network.root, ChartKind::series, PictureLabels::names, c.network.names);
     EXPECT_EQ(std::vector<std::uint8_t>(decoded, decoded + length), encodePng(chart.framebuffer));
     g_free(decoded);
     EXPECT_EQ(page.find("://"), std::string::npos);
