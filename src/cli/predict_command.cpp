@@ -51,16 +51,14 @@ void runForecast(const PredictArguments& arguments, CommandStreams& streams) {
 
 namespace {
 
-// The half width of the interval: the calibration file's rows after the
-// network's training set were not fitted on, so their errors stand for a fresh row's.
+// The half width of the interval: the checking rows of the calibration file,
+// read as summary reads them, were not fitted on, so their errors stand for a fresh row's.
 double intervalHalfWidth(const PredictArguments& arguments, const StoredNetwork& stored, CommandStreams& streams) {
     if (const Refusal refusal = refuseIntervalLevel(*arguments.interval)) {
         throw CommandError{"--interval", *refusal, usageStatus};
     }
-    const DataNeeds needs{YValues::required, 0, &stored.names};
-    const auto data = loadData(arguments.calibration, arguments.selection, needs, streams);
-    checkVariableCount(*data, arguments.calibration, stored, arguments.network);
-    data->trainingCount = std::min(stored.counts.trainingCount, data->observationCount);
+    const auto data = loadDataForNetwork(
+        stored, {arguments.network, arguments.calibration, arguments.selection, std::nullopt}, streams);
     const std::vector<double> residuals =
         absoluteResiduals(*data, *stored.root, observationsOf(ObservationSet::checking, *data));
     const ConformalWidth width = conformalHalfWidth(residuals, *arguments.interval);
