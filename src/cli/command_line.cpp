@@ -227,11 +227,11 @@ void addCompareCommand(CLI::App& app, CommandStreams& streams) {
 }
 
 void addSummaryCommand(CLI::App& app, CommandStreams& streams) {
-    auto [command, arguments] = addCommand(
-        app, "summary",
-        "RMSE, MAE, R^2 and the relative error on the training and checking rows, and the inputs used with the "
-        "error each adds when shuffled among the checking rows",
-        streams, runSummary);
+    auto [command, arguments] =
+        addCommand(app, "summary",
+                   "RMSE, MAE, R^2 and the relative error on the training and checking rows; the inputs used and their "
+                   "importance",
+                   streams, runSummary);
     addNetworkDataArguments(*command, arguments->input);
     command->add_option("--format", arguments->format, "Form of the output (text by default)")
         ->transform(summaryFormats());
