@@ -9,6 +9,7 @@ import dask.dataframe as dd
 import numpy as np
 from sklearn.utils.validation import check_is_fitted
 
+from . import _notebook
 from ._options import parameters_doc
 from ._regressor import Regressor as _InMemory
 from .dask import DEFAULT_TIMEOUT, _fit
@@ -116,6 +117,10 @@ class Regressor(_InMemory):
         if total == 0:
             return 1.0 if residual == 0 else 0.0
         return float(1 - residual / total)
+
+    def _repr_html_(self):
+        # The network alone: its fit's measures and inputs' importance would need the rows at the client.
+        return _notebook.network_html(self.network_) if hasattr(self, "network_") else super()._repr_html_()
 
 
 # scikit-learn reads the parameters from the signature: the build options' and the cluster's, all by keyword.

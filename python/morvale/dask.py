@@ -21,7 +21,7 @@ import dask.array as da
 import dask.dataframe as dd
 import numpy as np
 from dask.sizeof import sizeof
-from distributed import default_client, wait
+from distributed import Future, default_client, wait
 
 from ._core import _HeldBlock, _default_training, _fit_blocked, _request
 from ._options import OPTIONS
@@ -130,15 +130,14 @@ class _Exchange:
         self.blocks, self.holders, self.carried = [], [], []
         self.training_blocks = 0
         self.layer_bytes = []
-        self.outstanding = []
-        self._submitted = 0
+        self.keys = []
 
     def _stage(self, name):
         return f"{name} of layer {len(self.layer_bytes)}" if self.layer_bytes else name
 
     def _submit(self, name, k, function, *arguments):
-        self._submitted += 1
-        key = f"morvale-{name}-{len(self.layer_bytes)}-{k + 1}-{self.token}-{self._submitted}"
+        key = f"morvale-{name}-{len(self.layer_bytes)}-{k + 1}-{self.token}-{len(self.keys) + 1}"
+        self.keys.append(key)
         return self.client.submit(function, *arguments, key=key, workers=[self.holders[k]],
                                   allow_other_workers=False, pure=False)
 
@@ -174,7 +173,6 @@ class _Exchange:
     def _finish(self, name, futures, task_of, gather=True):
         """Waits for futures (task k of block k, task_of(k) its function and arguments); a task whose worker is
         gone goes where its block is made again. The results, or with gather False the futures themselves."""
-        self.outstanding = futures
         stage = self._stage(name)
         with self._scheduler_watch(stage):
             while True:
@@ -238,11 +236,13 @@ class _Exchange:
         self.carried.append(layer)
 
     def release(self):
-        """Cancels every task of the fit still on the cluster; nothing to do when the scheduler is gone."""
+        """Cancels every task of the fit still on the cluster; nothing to do when the scheduler is gone.
+
+        By key: a future dropped by the fit tells the scheduler only when the garbage collector gets to it."""
         if self.client.status != "running":
             return
         with contextlib.suppress(Exception):
-            self.client.cancel(self.blocks + list(self.outstanding), force=True)
+            self.client.cancel([Future(key, self.client, inform=False) for key in self.keys], force=True)
 
 
 def _refuse_what_blocks_cannot_build(values):

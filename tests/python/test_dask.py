@@ -345,6 +345,7 @@ def test_the_estimator_builds_the_in_memory_estimators_network_and_predicts_on_t
         assert predicted.compute().tobytes() == in_memory.predict(X).tobytes()
         assert model.score(X_given, y_given) == pytest.approx(in_memory.score(X, y), rel=1e-12)
     assert list(model.feature_names_in_) == names
+    assert model._repr_html_() == morvale._notebook.network_html(in_memory.network_)
     weights = np.linspace(0.5, 2, ROWS)
     assert model.score(frame, target, sample_weight=dd.from_pandas(pd.Series(weights), npartitions=3)) == \
         pytest.approx(in_memory.score(X, y, sample_weight=weights), rel=1e-12)
