@@ -57,7 +57,7 @@ class Regressor(RegressorMixin, BaseEstimator):
     node : {"quadratic", "linear", "bilinear"}
         The terms of a node (``--node``): all six, A + B*u + C*w, or that
         plus F*u*w.
-    criterion : {"checking", "symmetric", "press", "kfold"}
+    criterion : {"checking", "symmetric", "press", "kfold"} or None
         What selects a layer's nodes, or the model of ``subsets``
         (``--criterion``): the error on the
         checking rows, that plus the error on the training rows of a fit on
@@ -70,11 +70,29 @@ class Regressor(RegressorMixin, BaseEstimator):
     block_rows : int
         Rows whose sums are made as one block (``--block-rows``); the network
         depends on it beyond one block, never on the threads.
-    shuffle : bool
+    shuffle : bool or None
         Shuffle the rows (by ``seed``) before the first ``training`` train.
     every : int or None
         Every ``every``-th row checks and the others train, in place of
         ``training``.
+    solver : {"lu", "robust"} or None
+        How each node's least squares are solved (``--solver``): the menus'
+        LU without pivoting, or scaled columns and an eigendecomposition with
+        a tolerance relative to the matrix, least norm where the training rows
+        do not fix every coefficient.
+    ridge : float or None
+        With the robust solver, added to the diagonal of every term but the
+        constant once the columns are scaled (``--ridge``): 0 fits plain
+        least squares.
+    clip : float, False or None
+        Each node's output kept within the range of its outputs on the rows
+        it was fitted on, widened by this fraction of that range on each side
+        (``--clip``); False does not clip.
+    defaults : {"menus", "estimator"}
+        What ``criterion``, ``solver``, ``ridge``, ``clip`` and ``shuffle``
+        are when None: the menus' build (checking, lu, 0, no clip, the file's
+        order), as ``morvale build`` makes it, or the settings measured for
+        data not seen (kfold, robust, 0.01, 0.1, shuffled; see doc/python.md).
     algorithm : {"layers", "subsets"}
         ``subsets`` fits the best linear model over subsets of the X variables
         of at most ``subset_size`` variables by ``criterion``, as a network
@@ -98,8 +116,9 @@ class Regressor(RegressorMixin, BaseEstimator):
     """
 
     def __init__(self, training=None, max_layers=6, stop_percent=0.0, min_error=0.0, keep=None, threads=None,
-                 node="quadratic", criterion="checking", folds=5, seed=1, carry_all=False, block_rows=65536,
-                 shuffle=False, every=None, algorithm="layers", subset_size=20):
+                 node="quadratic", criterion=None, folds=5, seed=1, carry_all=False, block_rows=65536,
+                 shuffle=None, every=None, algorithm="layers", subset_size=20, solver=None, ridge=None, clip=None,
+                 defaults="menus"):
         self.training = training
         self.max_layers = max_layers
         self.stop_percent = stop_percent
@@ -116,6 +135,10 @@ class Regressor(RegressorMixin, BaseEstimator):
         self.every = every
         self.algorithm = algorithm
         self.subset_size = subset_size
+        self.solver = solver
+        self.ridge = ridge
+        self.clip = clip
+        self.defaults = defaults
 
     def fit(self, X, y, validation=None, test=None, callback=None):
         """Builds the network on X (observations x X variables) and y.
@@ -155,8 +178,9 @@ class Regressor(RegressorMixin, BaseEstimator):
             X, y, training=training, stop_percent=float(self.stop_percent), min_error=float(self.min_error),
             max_layers=self.max_layers, keep=self.keep, threads=self.threads, callback=callback, node=self.node,
             criterion=self.criterion, folds=self.folds, seed=self.seed, carry_all=bool(self.carry_all),
-            block_rows=self.block_rows, shuffle=bool(self.shuffle), every=self.every or 0, algorithm=self.algorithm,
-            subset_size=self.subset_size)
+            block_rows=self.block_rows, shuffle=None if self.shuffle is None else bool(self.shuffle),
+            every=self.every or 0, algorithm=self.algorithm, subset_size=self.subset_size, solver=self.solver,
+            ridge=None if self.ridge is None else float(self.ridge), clip=self.clip, defaults=self.defaults)
         if test is not None:
             X_test, y_test = test
             X_test = self._validate_data(X_test, reset=False, dtype=np.float64, order="C", force_all_finite=False)

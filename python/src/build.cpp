@@ -9,6 +9,7 @@
 #include "dataset/rules.h"
 #include "dataset/splits.h"
 #include "network/construction.h"
+#include "network/estimator_defaults.h"
 #include "network/stopping_rule.h"
 #include "network/subset_search.h"
 
@@ -34,9 +35,11 @@ public:
     }
 
     void layerCompleted(const ConstructionState& state) override {
-        layerErrors.push_back(state.currentMinimum);
+        // A layer without a usable candidate has no error to show.
+        const double error = state.bestNode ? state.currentMinimum : std::numeric_limits<double>::quiet_NaN();
+        layerErrors.push_back(error);
         py::gil_scoped_acquire gil;
-        if (!callback_.is_none()) callback_(state.layerCount, state.currentMinimum);
+        if (!callback_.is_none()) callback_(state.layerCount, error);
         checkSignals();
     }
 
@@ -106,8 +109,14 @@ Value named(const std::string& text, const char* parameter, std::span<const Name
 }
 
 Selection selection(const BuildChoices& choices) {
-    return {named<NodeForm>(choices.node, "node", nodeFormNames),
-            named<Criterion>(choices.criterion, "criterion", criterionNames), choices.folds, choices.seed};
+    Selection chosen{named<NodeForm>(choices.node, "node", nodeFormNames),
+                     named<Criterion>(choices.criterion, "criterion", criterionNames), choices.folds, choices.seed};
+    chosen.solver = named<NodeSolver>(choices.solver, "solver", solverNames);
+    chosen.ridge = choices.ridge;
+    chosen.clip = choices.clip;
+    if (const Refusal refusal = ridgeRefusal(chosen)) throw py::value_error("ridge " + *refusal);
+    if (const Refusal refusal = clipRefusal(chosen)) throw py::value_error("clip " + *refusal);
+    return chosen;
 }
 
 // The best linear model over subsets of the X variables by the selection's
@@ -118,6 +127,16 @@ ConstructionResult searchLinearModels(const DataTable& data, int largestSubset, 
 }
 
 }  // namespace
+
+void takeDefaults(BuildChoices& choices, const std::string& defaults) {
+    if (named<DefaultsSet>(defaults, "defaults", defaultsSetNames) == DefaultsSet::menus) return;
+    const EstimatorDefaults& chosen = estimatorDefaults;
+    choices.criterion = criterionName(chosen.criterion);
+    choices.solver = solverName(chosen.solver);
+    choices.ridge = chosen.ridge;
+    choices.clip = chosen.clip;
+    choices.shuffle = chosen.shuffle;
+}
 
 void setUpPool(CandidatePool& pool, const BuildChoices& choices) {
     const int threads = checkedCount(choices.threads, "threads", defaultThreads(), mostThreads);

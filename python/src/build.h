@@ -39,6 +39,9 @@ struct BuildChoices {
     int every = 0;
     std::string algorithm = "layers";
     int subsetSize = 20;
+    std::string solver = "lu";
+    double ridge = 0.0;
+    std::optional<double> clip{};  // none: outputs not clipped
 };
 
 struct BuiltNetwork {
@@ -46,6 +49,10 @@ struct BuiltNetwork {
     std::vector<double> layerErrors;  // the best error of each layer built
     FitSummary fit;                   // on the training and checking rows as the build split them
 };
+
+// The criterion, solver, ridge, clip and shuffle of a set of defaults,
+// "menus" or "estimator" (ValueError for another name).
+void takeDefaults(BuildChoices& choices, const std::string& defaults);
 
 // ValueError for a stop_percent, min_error or max_layers the command line refuses.
 StoppingRule stoppingRule(const BuildChoices& choices);

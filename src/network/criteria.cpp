@@ -153,6 +153,13 @@ std::string_view criterionName(Criterion criterion) {
     return {};
 }
 
+std::string_view solverName(NodeSolver solver) {
+    for (const auto& [name, value] : solverNames) {
+        if (value == solver) return name;
+    }
+    return {};
+}
+
 Refusal ridgeRefusal(const Selection& selection) {
     if (!(selection.ridge >= 0.0) || !std::isfinite(selection.ridge)) return "must be a number of 0 or more";
     if (selection.ridge > 0.0 && selection.solver != NodeSolver::robust) return "needs the robust solver";

@@ -58,6 +58,7 @@ inline constexpr std::array<NamedChoice<NodeSolver>, 2> solverNames{
     {{"lu", NodeSolver::lu}, {"robust", NodeSolver::robust}}};
 
 std::string_view criterionName(Criterion criterion);
+std::string_view solverName(NodeSolver solver);
 
 struct Selection {
     NodeForm form = NodeForm::quadratic;
