@@ -160,19 +160,6 @@ std::string_view solverName(NodeSolver solver) {
     return {};
 }
 
-Refusal ridgeRefusal(const Selection& selection) {
-    if (!(selection.ridge >= 0.0) || !std::isfinite(selection.ridge)) return "must be a number of 0 or more";
-    if (selection.ridge > 0.0 && selection.solver != NodeSolver::robust) return "needs the robust solver";
-    return std::nullopt;
-}
-
-Refusal clipRefusal(const Selection& selection) {
-    if (selection.clip && (!(*selection.clip >= 0.0) || !std::isfinite(*selection.clip))) {
-        return "must be a number of 0 or more";
-    }
-    return std::nullopt;
-}
-
 BasisVector solveNode(const Selection& selection, const NormalMatrix& matrix, const BasisVector& rightHandSide) {
     if (selection.solver == NodeSolver::robust) return solveRobustly(matrix, rightHandSide, selection.ridge);
     return solveNormalEquations(matrix, rightHandSide);

@@ -78,11 +78,6 @@ inline bool isDefaultSelection(const Selection& s) {
            s.ridge == 0.0 && !s.clip;
 }
 
-// A ridge below 0 or not finite, a ridge with the lu solver, and a clip
-// margin below 0 or not finite are refused, each naming its option's fault.
-Refusal ridgeRefusal(const Selection& selection);
-Refusal clipRefusal(const Selection& selection);
-
 // The normal equations solved as the selection's solver does.
 BasisVector solveNode(const Selection& selection, const NormalMatrix& matrix, const BasisVector& rightHandSide);
 

@@ -73,9 +73,9 @@ def test_the_menus_solver_drops_well_posed_terms_of_small_inputs():
 def test_robust_solver_refuses_what_it_cannot_take():
     X, y = example("trees.dat")
     for parameters, message in [({"solver": "qr"}, "is not one of lu, robust"),
-                                ({"ridge": 0.1}, "ridge needs the robust solver"),
-                                ({"solver": "robust", "ridge": -1}, "ridge must be a number of 0 or more"),
-                                ({"clip": -0.5}, "clip must be a number of 0 or more")]:
+                                ({"ridge": 0.1}, "ridge: needs the robust solver"),
+                                ({"solver": "robust", "ridge": -1}, "ridge: -1 is not between 0 and"),
+                                ({"clip": -0.5}, "clip: -0.5 is not between 0 and")]:
         with pytest.raises(ValueError, match=message):
             morvale.Regressor(**parameters).fit(X, y)
 
