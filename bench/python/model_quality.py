@@ -30,15 +30,14 @@ import morvale
 
 FOLDS = KFold(5, shuffle=True, random_state=0)
 MARGIN, WORST_FOLD, TIME_FACTOR = 0.02, -1.0, 2.0
-TODAY = dict(solver="lu", clip=None, shuffle=False, criterion="checking")
+TODAY = dict(defaults="menus")
 
 # The settings tried as the estimator's defaults; "today" is the estimator as it was.
 CANDIDATES = {
     "today": TODAY,
     "robust+clip": dict(solver="robust", clip=0.1, shuffle=True),
-    "press+ridge": dict(solver="robust", ridge=0.01, clip=0.1, shuffle=True, criterion="press"),
-    "kfold+ridge": dict(solver="robust", ridge=0.01, clip=0.1, shuffle=True, criterion="kfold"),
-    "bilinear+press": dict(solver="robust", ridge=0.01, shuffle=True, criterion="press", node="bilinear"),
+    "estimator": dict(defaults="estimator"),
+    "estimator+press": dict(defaults="estimator", criterion="press"),
 }
 
 BASELINES = {
