@@ -77,9 +77,9 @@ BasisVector withoutParts(BasisVector x, NumberedArray<BasisVector, terms + 1> di
     return x;
 }
 
-}  // namespace
-
-BasisVector solveRobustly(const NormalMatrix& matrix, const BasisVector& rightHandSide, double ridge) {
+// The least-norm solution of the scaled system; ridge added to the scaled
+// diagonal of every term but the constant.
+BasisVector solveScaled(const NormalMatrix& matrix, const BasisVector& rightHandSide, double ridge) {
     // A term whose column is 0 (or not finite) on every row is left out: its
     // coefficient is 0, as the least-norm solution has it.
     BasisVector scale{};
@@ -117,6 +117,38 @@ BasisVector solveRobustly(const NormalMatrix& matrix, const BasisVector& rightHa
     // The solutions differ by the dropped directions in the unscaled terms;
     // the least-norm one has no part along them.
     return withoutParts(solution, nullDirections, nullCount);
+}
+
+// The ridge's system: the terms centred on their means over the rows, so that
+// the penalty shrinks each term's slope and never its level, which the
+// constant takes up (the constant's own row and column become those of the
+// identity, its coefficient found afterwards from the means).
+struct CentredSystem {
+    NormalMatrix matrix;
+    BasisVector rightHandSide;
+};
+
+CentredSystem centred(const NormalMatrix& m, const BasisVector& rhs) {
+    CentredSystem c{};
+    const double rows = m[1][1];
+    c.matrix[1][1] = 1.0;
+    for (int i = 2; i <= terms; ++i) {
+        for (int j = 2; j <= terms; ++j) c.matrix[i][j] = m[i][j] - m[1][i] * m[1][j] / rows;
+        c.rightHandSide[i] = rhs[i] - m[1][i] * rhs[1] / rows;
+    }
+    return c;
+}
+
+}  // namespace
+
+BasisVector solveRobustly(const NormalMatrix& matrix, const BasisVector& rightHandSide, double ridge) {
+    if (ridge == 0.0 || !(matrix[1][1] > 0.0)) return solveScaled(matrix, rightHandSide, ridge);
+    const CentredSystem c = centred(matrix, rightHandSide);
+    BasisVector solution = solveScaled(c.matrix, c.rightHandSide, ridge);
+    double level = rightHandSide[1];
+    for (int j = 2; j <= terms; ++j) level -= matrix[1][j] * solution[j];
+    solution[1] = level / matrix[1][1];
+    return solution;
 }
 
 }  // namespace morvale

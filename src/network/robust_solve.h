@@ -15,8 +15,9 @@ constexpr double robustRelativeTolerance = 1e-12;
 // diagonal and a symmetric eigendecomposition. Directions with eigenvalues
 // below robustRelativeTolerance of the largest are dropped, and of the
 // solutions left the one of least norm is returned, as a least-squares solve
-// of the rows themselves gives it. ridge (0 or more) is added to the scaled
-// diagonal of every term but the constant, shrinking the fit towards it.
+// of the rows themselves gives it. A ridge above 0 is the penalty of ridge
+// regression on the terms centred on their means and scaled to unit
+// diagonal: it shrinks every slope and never the constant.
 BasisVector solveRobustly(const NormalMatrix& matrix, const BasisVector& rightHandSide, double ridge = 0.0);
 
 }  // namespace morvale

@@ -61,8 +61,7 @@ TEST(SolveRobustly, SharesEqualColumnsOutAsTheLeastNormSolution) {
 }
 
 TEST(SolveRobustly, LeavesATermOfAZeroColumnAtZero) {
-    const auto data = rowsOn({{0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}, {0, 6}},
-                             [](double, double v) { return 2 + v; });
+    const auto data = rowsOn({{0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}, {0, 6}}, [](double, double v) { return 2 + v; });
     const BasisVector b = robustFit(*data);
     EXPECT_EQ(b[2], 0.0);
     EXPECT_EQ(b[4], 0.0);
