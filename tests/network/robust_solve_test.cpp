@@ -63,12 +63,9 @@ TEST(SolveRobustly, SharesEqualColumnsOutAsTheLeastNormSolution) {
 TEST(SolveRobustly, LeavesATermOfAZeroColumnAtZero) {
     const auto data = rowsOn({{0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}, {0, 6}}, [](double, double v) { return 2 + v; });
     const BasisVector b = robustFit(*data);
-    EXPECT_EQ(b[2], 0.0);
-    EXPECT_EQ(b[4], 0.0);
-    EXPECT_EQ(b[6], 0.0);
-    EXPECT_NEAR(b[1], 2, 1e-9);
-    EXPECT_NEAR(b[3], 1, 1e-9);
-    EXPECT_NEAR(b[5], 0, 1e-9);
+    const double expected[7] = {0, 2, 0, 1, 0, 0, 0};  // the terms of u exactly 0
+    for (int i : {2, 4, 6}) EXPECT_EQ(b[i], 0.0) << i;
+    for (int i : {1, 3, 5}) EXPECT_NEAR(b[i], expected[i], 1e-9) << i;
 }
 
 TEST(SolveRobustly, RidgeShrinksEveryTermButTheConstant) {
