@@ -3,6 +3,7 @@
 #include <chrono>
 #include <limits>
 
+#include "analysis/prediction_interval.h"
 #include "dataset/rules.h"
 #include "dataset/splits.h"
 #include "network/construction.h"
@@ -80,7 +81,10 @@ BuiltNetwork runBuild(const py::object& callback, const NetworkCounts& counts,
     return {std::make_unique<StoredNetwork>(
                 StoredNetwork{counts, std::move(result.network.nodes), result.network.root, {}}),
             std::move(observer.layerErrors),
-            {}};
+            {},
+            {},
+            {},
+            false};
 }
 
 BuiltNetwork buildFromArrays(const Matrix& x, const Vector& y, const BuildRequest& request,
@@ -112,7 +116,12 @@ BuiltNetwork buildFromArrays(const Matrix& x, const Vector& y, const BuildReques
         }
         return buildNetwork({data->table(), stoppingRuleOf(request), NetworkDestination::json}, pool, observer);
     });
-    built.fit = summarizeFit(*data, *built.network->root);
+    const NetworkNode& root = *built.network->root;
+    built.fit = summarizeFit(*data, root);
+    const PositionRange checking = observationsOf(ObservationSet::checking, *data);
+    built.checkingResiduals = absoluteResiduals(*data, root, checking);
+    built.inputs = inputImportance(*data, root, checking);
+    built.checkingFitted = fitsCheckingRows(request);
     return built;
 }
 

@@ -7,6 +7,7 @@
 #include "cli/files.h"
 #include "dataset/csv_reader.h"
 #include "dataset/rules.h"
+#include "request/build_options.h"
 
 namespace morvale {
 
@@ -84,23 +85,25 @@ std::unique_ptr<DataSet> loadCsv(const std::string& path, const DataArguments& a
                                  CommandStreams& streams) {
     const std::string subject = inputName(path);
     const InputText input(path, streams.in);
-    const std::string_view text = input.text();
     const CsvFormat format{delimiterOf(path, arguments), !arguments.noHeader};
     auto data = std::make_unique<DataSet>(0, 0);
-    try {
-        const CsvHeader header = readCsvHeader(text, format);
-        const CsvRequest request = csvRequest(arguments, needs, header);
-        data->names = namesOf(request.columns, header.names);
-        const CsvReadResult result = readCsvObservations(text, format, header, request, *data);
-        if (result.dropped > 0) {
-            streams.err << "morvale: " << subject << ": " << result.dropped
-                        << (result.dropped == 1 ? " record" : " records")
-                        << " with a chosen cell empty or not a number skipped\n";
+    CsvReadResult result;
+    input.read([&](std::string_view text) {
+        try {
+            const CsvHeader header = readCsvHeader(text, format);
+            const CsvRequest request = csvRequest(arguments, needs, header);
+            data->names = namesOf(request.columns, header.names);
+            result = readCsvObservations(text, format, header, request, *data, defaultThreadCount());
+        } catch (const CsvError& error) {
+            throw CommandError{subject, error.what()};
+        } catch (const ColumnChoiceError& error) {
+            throw CommandError{subject, error.what()};
         }
-    } catch (const CsvError& error) {
-        throw CommandError{subject, error.what()};
-    } catch (const ColumnChoiceError& error) {
-        throw CommandError{subject, error.what()};
+    });
+    if (result.dropped > 0) {
+        streams.err << "morvale: " << subject << ": " << result.dropped
+                    << (result.dropped == 1 ? " record" : " records")
+                    << " with a chosen cell empty or not a number skipped\n";
     }
     if (data->observationCount == 0) throw CommandError{subject, "holds no observations"};
     return data;

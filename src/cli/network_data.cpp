@@ -15,14 +15,19 @@ void checkVariableCount(const DataSet& data, const std::string& dataPath, const 
                                                 networkPath + " has " + std::to_string(network.counts.variableCount)};
 }
 
+std::unique_ptr<DataSet> loadDataForNetwork(const StoredNetwork& network, const NetworkDataArguments& arguments,
+                                            CommandStreams& streams) {
+    const DataNeeds needs{YValues::required, 0, &network.names};
+    auto data = loadData(arguments.data, arguments.selection, needs, streams);
+    checkVariableCount(*data, arguments.data, network, arguments.network);
+    data->trainingCount = std::min(network.counts.trainingCount, data->observationCount);
+    if (arguments.training) applyTrainingSize(*data, *arguments.training);
+    return data;
+}
+
 NetworkAndData loadNetworkAndData(const NetworkDataArguments& arguments, CommandStreams& streams) {
     NetworkAndData loaded{loadNetwork(arguments.network, streams.in), nullptr};
-    const DataNeeds needs{YValues::required, 0, &loaded.network.names};
-    loaded.data = loadData(arguments.data, arguments.selection, needs, streams);
-    DataSet& data = *loaded.data;
-    checkVariableCount(data, arguments.data, loaded.network, arguments.network);
-    data.trainingCount = std::min(loaded.network.counts.trainingCount, data.observationCount);
-    if (arguments.training) applyTrainingSize(data, *arguments.training);
+    loaded.data = loadDataForNetwork(loaded.network, arguments, streams);
     return loaded;
 }
 

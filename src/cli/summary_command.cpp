@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "analysis/input_importance.h"
 #include "cli/files.h"
 
 namespace morvale {
@@ -21,14 +22,37 @@ nlohmann::ordered_json fitSummaryJson(const FitSummary& summary) {
     return document;
 }
 
+nlohmann::ordered_json inputImportanceJson(const std::vector<InputImportance>& inputs, const ColumnNames& names) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const InputImportance& input : inputs) {
+        list.push_back(
+            {{"variable", input.variable},
+             {"name", variableName(names, input.variable)},
+             {"nodes", input.nodeCount},
+             {"rmse_increase",
+              std::isnan(input.rmseIncrease) ? nlohmann::ordered_json() : nlohmann::ordered_json(input.rmseIncrease)}});
+    }
+    return list;
+}
+
 void runSummary(const SummaryArguments& arguments, CommandStreams& streams) {
     refuseOutputOverInput({arguments.output}, {arguments.input.network, arguments.input.data});
     const NetworkAndData loaded = loadNetworkAndData(arguments.input, streams);
-    const FitSummary summary = summarizeFit(*loaded.data, *loaded.network.root);
-    writeOutputFile(
-        arguments.output,
-        arguments.format == SummaryFormat::json ? fitSummaryJson(summary).dump(2) + "\n" : fitSummaryText(summary),
-        streams.out);
+    const DataSet& data = *loaded.data;
+    const NetworkNode& root = *loaded.network.root;
+    const FitSummary summary = summarizeFit(data, root);
+    const std::vector<InputImportance> inputs =
+        inputImportance(data, root, observationsOf(ObservationSet::checking, data));
+    const ColumnNames& names = loaded.network.names;
+    std::string text;
+    if (arguments.format == SummaryFormat::json) {
+        nlohmann::ordered_json document = fitSummaryJson(summary);
+        document["inputs"] = inputImportanceJson(inputs, names);
+        text = document.dump(2) + "\n";
+    } else {
+        text = fitSummaryText(summary) + "\n" + inputImportanceText(inputs, names);
+    }
+    writeOutputFile(arguments.output, text, streams.out);
 }
 
 }  // namespace morvale
