@@ -188,13 +188,19 @@ inline constexpr auto buildOptions = std::to_array<OptionSpec>({
              "this fraction of the range on each side"},
 });
 
-// The option of that name; at compile time, a name not in the table does not compile.
-consteval const OptionSpec& buildOption(std::string_view name) {
+namespace detail {
+// constexpr rather than consteval, so that other compile-time helpers may pass
+// it a parameter of theirs (clang 14 refuses that of a consteval function).
+constexpr const OptionSpec& optionNamed(std::string_view name) {
     for (const OptionSpec& option : buildOptions) {
         if (option.name == name) return option;
     }
     throw "no build option of that name";
 }
+}  // namespace detail
+
+// The option of that name; at compile time, a name not in the table does not compile.
+consteval const OptionSpec& buildOption(std::string_view name) { return detail::optionNamed(name); }
 const OptionSpec* findBuildOption(std::string_view name);
 
 // How a front end spells an option and the absence of a value.

@@ -16,14 +16,14 @@ namespace morvale {
 namespace detail {
 template <typename Value>
 consteval std::optional<Value> wholeDefault(std::string_view name) {
-    const OptionDefault& fallback = buildOption(name).fallback;
+    const OptionDefault& fallback = optionNamed(name).fallback;
     if (std::holds_alternative<std::monostate>(fallback)) return std::nullopt;
     return static_cast<Value>(std::get<std::uint64_t>(fallback));
 }
 template <typename Value, std::size_t count>
 consteval Value nameDefault(std::string_view name, const std::array<NamedChoice<Value>, count>& choices) {
     for (const auto& choice : choices) {
-        if (choice.name == std::get<std::string_view>(buildOption(name).fallback)) return choice.value;
+        if (choice.name == std::get<std::string_view>(optionNamed(name).fallback)) return choice.value;
     }
     throw "the default is not one of the names";
 }
