@@ -30,6 +30,7 @@ consteval Value nameDefault(std::string_view name, const std::array<NamedChoice<
 }  // namespace detail
 
 struct BuildRequest {
+    DefaultsSet defaults = detail::nameDefault("defaults", defaultsSetNames);
     std::optional<int> training = detail::wholeDefault<int>("training");  // none: the default split
     double stopPercent = std::get<double>(buildOption("stop_percent").fallback);
     double minError = std::get<double>(buildOption("min_error").fallback);
@@ -46,7 +47,30 @@ struct BuildRequest {
     std::optional<int> every = detail::wholeDefault<int>("every");  // none: the leading rows train
     Algorithm algorithm = detail::nameDefault("algorithm", algorithmNames);
     int subsetSize = *detail::wholeDefault<int>("subset_size");
+    NodeSolver solver = detail::nameDefault("solver", solverNames);
+    double ridge = std::get<double>(buildOption("ridge").fallback);
+    std::optional<double> clip;  // none: no clip
 };
+
+// The settings of --defaults estimator, chosen by 5-fold cross-validation
+// against linear models and ensembles (doc/python.md): a node fit that stays
+// sound on rank-deficient and badly scaled rows and shrinks a little, no node
+// extrapolating far beyond what it saw, layers chosen on rows no node was
+// fitted on, and checking rows that do not depend on the file's order.
+struct EstimatorDefaults {
+    Criterion criterion;
+    NodeSolver solver;
+    double ridge;
+    double clip;
+    bool shuffle;
+};
+inline constexpr EstimatorDefaults estimatorDefaults{Criterion::kfold, NodeSolver::robust, 0.01, 0.1, true};
+
+// The request of nothing but a set of defaults.
+BuildRequest requestOfDefaults(DefaultsSet defaults);
+
+// A ridge with a solver other than robust is refused.
+Refusal ridgeRefusal(const BuildRequest& request);
 
 // A value becomes the option's in the request, or the refusal says why
 // (without the option's name, which each front end spells its own way).
