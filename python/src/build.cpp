@@ -1,6 +1,7 @@
 #include "build.h"
 
 #include <chrono>
+#include <limits>
 
 #include "analysis/prediction_interval.h"
 #include "dataset/rules.h"
@@ -30,9 +31,11 @@ public:
     }
 
     void layerCompleted(const ConstructionState& state) override {
-        layerErrors.push_back(state.currentMinimum);
+        // A layer without a usable candidate has no error to show.
+        const double error = state.bestNode ? state.currentMinimum : std::numeric_limits<double>::quiet_NaN();
+        layerErrors.push_back(error);
         py::gil_scoped_acquire gil;
-        if (!callback_.is_none()) callback_(state.layerCount, state.currentMinimum);
+        if (!callback_.is_none()) callback_(state.layerCount, error);
         checkSignals();
     }
 
@@ -105,6 +108,7 @@ BuiltNetwork buildFromArrays(const Matrix& x, const Vector& y, const BuildReques
         if (request.shuffle) shuffleRows(*data, request.seed);
     }
     checkTaken(foldsRefusal(pool.selection, data->observationCount), "folds");
+    checkTaken(ridgeRefusal(request), "ridge");
     const NetworkCounts counts{data->variableCount, data->observationCount, data->trainingCount};
     BuiltNetwork built = runBuild(callback, counts, [&](ConstructionObserver& observer) {
         if (request.algorithm == Algorithm::subsets) {
