@@ -33,7 +33,7 @@ _POLL_SECONDS = 0.2
 # Run on a worker by name, so that a worker without the module can answer.
 _MODULE_CHECK = "import morvale._core"
 # Choices that other rows or other sums than the blocks' own would need: the Dask build takes their defaults only.
-_DEFAULT_ONLY = ("node", "criterion", "shuffle", "every", "algorithm")
+_DEFAULT_ONLY = ("node", "criterion", "shuffle", "every", "algorithm", "solver", "ridge", "clip")
 
 
 class HeldBlock:
@@ -249,8 +249,8 @@ def _refuse_what_blocks_cannot_build(values):
     for name in _DEFAULT_ONLY:
         if values[name] != OPTIONS[name]["default"]:
             raise ValueError(f"{name}: the Dask build offers only {OPTIONS[name]['default_text']}, not "
-                             f"{values[name]!r}: the leading rows train, each node of six terms chosen by the "
-                             "error on the checking rows")
+                             f"{values[name]!r}: the leading rows train, each node of six terms solved from the "
+                             "blocks' sums as by default and chosen by the error on the checking rows")
 
 
 def _as_blocks(X, y, block_rows):

@@ -357,9 +357,10 @@ def test_the_estimator_takes_every_option_and_refuses_what_the_blocks_cannot_bui
     parameters = morvale.dask.Regressor().get_params()
     assert sorted(parameters) == sorted([*morvale.Regressor().get_params(), "client", "timeout"])
     assert sklearn.base.clone(morvale.dask.Regressor(keep=4)).get_params()["keep"] == 4  # the current client
-    model = morvale.dask.Regressor(node="linear", client=two_workers)
-    with pytest.raises(ValueError, match="node: the Dask build offers only"):
-        model.fit(*dask_arrays(*data))
+    for options, refused in [({"node": "linear"}, "node"), ({"solver": "robust"}, "solver"), ({"clip": 0.1}, "clip"),
+                             ({"defaults": "estimator"}, r"\w+")]:
+        with pytest.raises(ValueError, match=f"{refused}: the Dask build offers only"):
+            morvale.dask.Regressor(client=two_workers, **options).fit(*dask_arrays(*data))
     fitted = morvale.dask.Regressor(block_rows=BLOCK_ROWS, max_layers=1, client=two_workers).fit(*dask_arrays(*data))
     with pytest.raises(ValueError, match=f"X has 3 columns, the network {COLUMNS} X variables"):
         fitted.predict(da.zeros((10, 3)))
