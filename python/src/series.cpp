@@ -32,7 +32,7 @@ std::tuple<py::array_t<double>, py::array_t<double>, std::vector<std::string>> l
             ys(r) = table.y[row];
             for (py::ssize_t c = 0; c < columns; ++c) xs(r, c) = table.x[row][static_cast<int>(c) + 1];
         }
-        return {lagged, outputs, laggedNames(inputNames, inputs, chosen)};
+        return {lagged, outputs, laggedNames(names, inputs, chosen)};
     } catch (const std::invalid_argument& error) {
         throw py::value_error(error.what());
     }

@@ -11,6 +11,7 @@
 #include "export/input_names.h"
 #include "network/construction.h"
 #include "network/construction_listing.h"
+#include "network/no_network.h"
 #include "network/subset_search.h"
 
 namespace morvale {
@@ -22,16 +23,6 @@ template <typename Setter>
 void applyOption(const std::optional<std::string>& text, const char* name, Setter set) {
     if (!text) return;
     if (const Refusal refusal = set(*text)) throw CommandError{name, *refusal, usageStatus};
-}
-
-// A candidate's error is relative to the checking rows' Y values, so with
-// all of them 0 no candidate can be scored: a file sorted by Y does that.
-std::string noNetworkReason(const DataSet& data) {
-    std::string reason = "no network: no layer had a usable candidate";
-    bool checkingYAllZero = true;
-    for (int r = data.trainingCount + 1; r <= data.observationCount; ++r) checkingYAllZero &= data.y[r] == 0.0;
-    if (checkingYAllZero) reason += " (every Y of the checking rows is 0, so no error can be measured)";
-    return reason;
 }
 
 ConstructionResult buildLayers(const BuildArguments& arguments, const ConstructionInput& input, BuildReport& report) {
@@ -68,14 +59,15 @@ void runBuild(const BuildArguments& arguments, CommandStreams& streams) {
     }
     refuseOutputOverInput({arguments.network, arguments.listing}, {arguments.data});
     const auto data = loadData(arguments.data, arguments.selection, {}, streams);
-    if (data->observationCount < minimumObservations) {
-        throw CommandError{inputName(arguments.data),
-                           "has " + std::to_string(data->observationCount) + " observations; a build needs at least " +
-                               std::to_string(minimumObservations) + " (" + std::to_string(minimumTrainingCount) +
-                               " to train and one to check)"};
+    const ArrangedRows arranged =
+        arrangeRows(*data, arguments.data, arguments.model, arguments.training, arguments.selection, streams);
+    if (arguments.model.algorithm == Algorithm::layers) {
+        try {
+            requireNodeInputs(data->variableCount);
+        } catch (const ArrangeError& error) {
+            throw CommandError{inputName(arguments.data), error.what()};
+        }
     }
-    arrangeRows(*data, arguments.model, arguments.training, arguments.selection, streams);
-    const auto test = testRows(arguments.model, arguments.selection, streams);
     StoppingRule options;
     applyOption(arguments.stopPercent, "--stop-percent",
                 [&](std::string_view text) { return setPercentImprovement(options, text); });
@@ -112,10 +104,11 @@ void runBuild(const BuildArguments& arguments, CommandStreams& streams) {
         writeOutputFile(arguments.listing, variableLegend(data->names) + report.listing(), streams.out);
     }
     if (!isUsable(built.network)) throw CommandError{arguments.data, noNetworkReason(*data)};
-    writeNetworkOutput(arguments.network, form, *built.network.root, counts, data->names, streams);
+    const Study study = studyOf(arranged.study, arguments.model);
+    writeNetworkOutput(arguments.network, form, *built.network.root, counts, data->names, study, streams);
     report.saved(built.layerCount, built.endedByLayerLimit);
     if (arguments.quiet) return;
-    const FitSummary fit = summarize(*data, test.get(), *built.network.root);
+    const FitSummary fit = summarize(*data, arranged.test.get(), *built.network.root);
     if (!textSummary) {
         told.out << report.summaryJson(built.layerCount, built.endedByLayerLimit, fit);
         return;

@@ -95,11 +95,13 @@ void runCompare(const CompareArguments& arguments, CommandStreams& streams) {
     const auto [first, last] = observationRange(arguments.set, *loaded.data, arguments.input.data);
     const std::vector<ComparisonRow> rows = compareObservations(*loaded.data, *loaded.network.root, first, last);
     // The CSV holds the rows alone, so the fit is measured only for the others.
-    const auto fit = [&] { return summarizeFit(*loaded.data, *loaded.network.root); };
+    const auto fit = [&] { return labelledFit(loaded); };
+    const std::string note = rowsNote(loaded, arguments.input.training.has_value());
     const std::string text = arguments.format == TableFormat::csv    ? comparisonCsv(rows, loaded.network.names)
                              : arguments.format == TableFormat::json ? comparisonJson(rows, fit())
-                                                                     : comparisonText(rows, fit(), loaded.network);
+                                                                     : note + comparisonText(rows, fit(), loaded.network);
     writeOutputFile(arguments.output, text, streams.out);
+    if (arguments.format != TableFormat::text) streams.err << note;
     std::vector<int> nonFinite;
     for (const ComparisonRow& row : rows) {
         if (!std::isfinite(row.computed)) nonFinite.push_back(row.observation);

@@ -30,9 +30,18 @@ int networkColumn(const std::string& name, const std::string& role, const CsvHea
 }
 
 // The Y and X columns: the network's names where both it and the file have
-// them, else the options.
-ColumnChoice chooseColumns(const DataArguments& arguments, const DataNeeds& needs, const CsvHeader& header) {
-    const bool byNetwork = needs.network != nullptr && !needs.network->empty() && !header.names.empty();
+// them, else the options. A network without names cannot say which column
+// is its Y, so then --y must.
+ColumnChoice chooseColumns(const DataArguments& arguments, const DataNeeds& needs, const CsvHeader& header,
+                           const std::string& subject) {
+    const bool named = needs.network != nullptr && (!needs.network->y.empty() || !needs.network->x.empty());
+    if (needs.network != nullptr && !named && !arguments.y && needs.yValues == YValues::required) {
+        throw CommandError{subject,
+                           "the network keeps no column names, so which column is its Y cannot be told: say it with "
+                           "--y (and the X columns with --x, all the others by default)",
+                           usageStatus};
+    }
+    const bool byNetwork = named && !header.names.empty();
     if (byNetwork && (arguments.x || arguments.columns != "all")) {
         throw CommandError{arguments.x ? "--x" : "--columns",
                            "the network names its X variables, so the file's columns of those names are taken",
@@ -40,7 +49,7 @@ ColumnChoice chooseColumns(const DataArguments& arguments, const DataNeeds& need
     }
     ColumnChoice choice;
     if (needs.yValues == YValues::required && !(byNetwork && needs.yUnused)) {
-        if (byNetwork && !arguments.y) {
+        if (byNetwork && !arguments.y && !needs.network->y.empty()) {
             choice.y = networkColumn(needs.network->y, "the network's output", header);
         } else {
             choice.y = chooseColumn(arguments.y.value_or("1"), header.names, header.columnCount);
@@ -57,9 +66,10 @@ ColumnChoice chooseColumns(const DataArguments& arguments, const DataNeeds& need
     return choice;
 }
 
-CsvRequest csvRequest(const DataArguments& arguments, const DataNeeds& needs, const CsvHeader& header) {
+CsvRequest csvRequest(const DataArguments& arguments, const DataNeeds& needs, const CsvHeader& header,
+                      const std::string& subject) {
     CsvRequest request;
-    request.columns = chooseColumns(arguments, needs, header);
+    request.columns = chooseColumns(arguments, needs, header, subject);
     request.dropIncomplete = arguments.dropIncomplete;
     if (arguments.rows != "all") {
         const std::optional<PositionRange> range = parsePositionRange(arguments.rows);
@@ -89,9 +99,11 @@ std::unique_ptr<DataSet> loadCsv(const std::string& path, const DataArguments& a
     auto data = std::make_unique<DataSet>(0, 0);
     try {
         const CsvHeader header = readCsvHeader(text, format);
-        const CsvRequest request = csvRequest(arguments, needs, header);
+        const CsvRequest request = csvRequest(arguments, needs, header, subject);
         data->names = namesOf(request.columns, header.names);
+        data->yColumn = request.columns.y;
         const CsvReadResult result = readCsvObservations(text, format, header, request, *data);
+        if (arguments.dropIncomplete) data->droppedRecords = result.dropped;
         if (result.dropped > 0) {
             streams.err << "morvale: " << subject << ": " << result.dropped
                         << (result.dropped == 1 ? " record" : " records")

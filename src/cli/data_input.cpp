@@ -136,6 +136,7 @@ std::unique_ptr<DataSet> loadProgramFormat(const std::string& path, const DataAr
     for (const std::string& note : notes) streams.err << "morvale: warning: " << subject << ": " << note << "\n";
     data->observationCount = result.rowsRead;
     data->variableCount = result.variablesRead;
+    data->yColumn = selection.yColumn;
     return data;
 }
 

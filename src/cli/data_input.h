@@ -41,8 +41,9 @@ struct DataNeeds {
     // With YValues::absent, a line of the program's format holds this many
     // X values, fewer than the most positions.
     std::int32_t xOnlyVariables = 0;
-    // The names of the network the data is for: a CSV file with a header
-    // gives its X columns, and its Y unless --y says otherwise, by these names.
+    // The columns of the network the data is for: a CSV file with a header
+    // gives its X columns, and its Y unless --y says otherwise, by these
+    // names. A network without names needs --y with CSV.
     const ColumnNames* network = nullptr;
     // Read by the network's names, the Y is left out: only its X are needed.
     bool yUnused = false;

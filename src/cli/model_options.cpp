@@ -5,17 +5,12 @@
 
 #include "cli/command_error.h"
 #include "cli/files.h"
-#include "dataset/lags.h"
-#include "dataset/splits.h"
+#include "dataset/arrangement.h"
+#include "platform/numtext.h"
 
 namespace morvale {
 
 namespace {
-
-// The dialog offers no size of its own.
-std::string defaultTrainingSize(const DataSet& data) {
-    return std::to_string(defaultTrainingCount(data.observationCount));
-}
 
 constexpr int mostLags = 1000;
 
@@ -35,69 +30,67 @@ ColumnLag columnLag(const std::string& text) {
     return {text.substr(0, equals), count};
 }
 
-// A series becomes rows of its past values, in place, and its names those of the past values.
-void lagRows(DataSet& data, const ModelArguments& model) {
-    if (model.lags == 0 && model.columnLags.empty()) return;
-    std::vector<ColumnLag> columnLags;
-    for (const std::string& text : model.columnLags) columnLags.push_back(columnLag(text));
-    const int inputCount = data.variableCount;
-    Lags lags;
-    try {
-        lags = lagsOf(model.lags, columnLags, data.names, inputCount);
-    } catch (const std::invalid_argument& error) {
-        throw CommandError{"--lag", error.what(), usageStatus};
+RowChoices rowChoices(const ModelArguments& model, const std::optional<std::string>& training) {
+    RowChoices choices;
+    if (training) {
+        requireWholeNumber("--training", *training);
+        const std::optional<int> count = textToInt(*training);
+        if (!count) throw CommandError{"--training", "\"" + *training + "\" is too large", usageStatus};
+        choices.training = count;
     }
-    try {
-        data.table() = laggedTable(data, lags);
-    } catch (const std::invalid_argument& error) {
-        throw CommandError{model.columnLags.empty() ? "--lags" : "--lag", error.what(), usageStatus};
-    }
-    if (!data.names.empty()) data.names.x = laggedNames(data.names.x, inputCount, lags);
+    if (model.every != 0) choices.every = model.every;
+    choices.shuffle = model.shuffle;
+    choices.seed = model.seed;
+    choices.lags = model.lags;
+    for (const std::string& text : model.columnLags) choices.columnLags.push_back(columnLag(text));
+    return choices;
 }
 
-std::unique_ptr<DataSet> loadLagged(const std::string& path, const ModelArguments& model, const DataArguments& options,
-                                    CommandStreams& streams) {
-    auto data = loadData(path, options, {}, streams);
-    lagRows(*data, model);
-    return data;
+// A file named by --check or --test that is the data file itself would measure the rows that train.
+void refuseDataFileAgain(const std::string& option, const std::string& path, const std::string& dataPath) {
+    if (path.empty() || path != dataPath) return;
+    throw CommandError{option, path + " is the data file itself: its rows would be measured as the ones that train",
+                       usageStatus};
+}
+
+CommandError commandError(const ArrangeError& error, const std::string& dataPath, const ModelArguments& model) {
+    if (error.option.empty()) return {inputName(dataPath), error.what()};
+    if (error.option == "check") return {inputName(model.check), error.what()};
+    return {"--" + error.option, error.what(), usageStatus};
 }
 
 }  // namespace
 
-void arrangeRows(DataSet& data, const ModelArguments& model, const std::optional<std::string>& training,
-                 const DataArguments& options, CommandStreams& streams) {
-    const int splits = (model.every > 0) + !model.check.empty();
-    if (splits > 1) throw CommandError{"--every", "--every and --check both choose the checking rows", usageStatus};
-    if (splits > 0 && training) {
-        throw CommandError{"--training", "--every and --check choose the training rows themselves", usageStatus};
+ArrangedRows arrangeRows(DataSet& data, const std::string& dataPath, const ModelArguments& model,
+                         const std::optional<std::string>& training, const DataArguments& options,
+                         CommandStreams& streams) {
+    refuseDataFileAgain("--check", model.check, dataPath);
+    refuseDataFileAgain("--test", model.test, dataPath);
+    const RowChoices choices = rowChoices(model, training);
+    const auto checking = model.check.empty() ? nullptr : loadData(model.check, options, {}, streams);
+    ArrangedRows arranged{{}, model.test.empty() ? nullptr : loadData(model.test, options, {}, streams)};
+    try {
+        arranged.study = arrangeRows(data, choices, checking.get(), arranged.test.get());
+    } catch (const ArrangeError& error) {
+        throw commandError(error, dataPath, model);
     }
-    lagRows(data, model);
-    if (!model.check.empty()) {
-        const auto checking = loadLagged(model.check, model, options, streams);
-        if (checking->variableCount != data.variableCount) {
-            throw CommandError{inputName(model.check), "has " + std::to_string(checking->variableCount) +
-                                                           " X variables, the data " +
-                                                           std::to_string(data.variableCount)};
-        }
-        appendCheckingRows(data, *checking);
-    } else if (model.every > 0) {
-        checkEveryRow(data, model.every);
-    } else {
-        applyTrainingSize(data, training.value_or(defaultTrainingSize(data)));
-        if (model.shuffle) shuffleRows(data, model.seed);
-    }
-    if (!trainingSizes(data.observationCount).contains(data.trainingCount)) {
-        throw CommandError{"--every",
-                           "leaves " + std::to_string(data.trainingCount) + " of " +
-                               std::to_string(data.observationCount) +
-                               " rows to train: at least 6 must, and one must check",
-                           usageStatus};
-    }
+    return arranged;
 }
 
-std::unique_ptr<DataSet> testRows(const ModelArguments& model, const DataArguments& options, CommandStreams& streams) {
-    if (model.test.empty()) return nullptr;
-    return loadLagged(model.test, model, options, streams);
+Study studyOf(const RowStudy& rows, const ModelArguments& model) {
+    const auto nameOf = [](const auto& names, auto value) {
+        for (const auto& [name, named] : names) {
+            if (named == value) return std::string(name);
+        }
+        return std::string();
+    };
+    return {rows,
+            nameOf(nodeFormNames, model.node),
+            nameOf(criterionNames, model.criterion),
+            model.algorithm == Algorithm::subsets ? "subsets" : "layers",
+            model.folds,
+            model.seed,
+            model.blockRows};
 }
 
 Selection selectionOf(const ModelArguments& model) { return {model.node, model.criterion, model.folds, model.seed}; }

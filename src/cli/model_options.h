@@ -12,6 +12,7 @@
 #include "analysis/fit_summary.h"
 #include "cli/command_line.h"
 #include "cli/data_input.h"
+#include "netfile/study.h"
 #include "network/layers.h"
 
 namespace morvale {
@@ -35,16 +36,23 @@ struct ModelArguments {
     int blockRows = defaultBlockRows;
 };
 
-// The data set's rows as the choices order them: a series made rows of past
-// values, a checking file appended, then shuffled or every k-th row moved to
-// the end. training is --training when given; the training count is set.
-// The files of --check and --test are read with the data's options.
-// CommandError for choices that contradict each other.
-void arrangeRows(DataSet& data, const ModelArguments& model, const std::optional<std::string>& training,
-                 const DataArguments& options, CommandStreams& streams);
+// The rows of a build and of --test, arranged as the model's pipeline does
+// for every front end.
+struct ArrangedRows {
+    RowStudy study;
+    std::unique_ptr<DataSet> test;  // none without --test
+};
 
-// The rows of --test, arranged as the data set's (lagged the same way); none without --test.
-std::unique_ptr<DataSet> testRows(const ModelArguments& model, const DataArguments& options, CommandStreams& streams);
+// The data set read from dataPath arranged by the choices (training is
+// --training when given); the files of --check and --test are read with the
+// data's options. CommandError for choices the pipeline does not take,
+// naming the option, or the file at fault.
+ArrangedRows arrangeRows(DataSet& data, const std::string& dataPath, const ModelArguments& model,
+                         const std::optional<std::string>& training, const DataArguments& options,
+                         CommandStreams& streams);
+
+// How the network is made, as its JSON keeps it.
+Study studyOf(const RowStudy& rows, const ModelArguments& model);
 
 Selection selectionOf(const ModelArguments& model);
 

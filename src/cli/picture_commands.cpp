@@ -30,6 +30,7 @@ void runChart(const ChartArguments& arguments, CommandStreams& streams) {
     const ChartProblem problem = drawOutputChart(picture, *loaded.data, *loaded.network.root);
     if (problem != ChartProblem::none) throw CommandError{arguments.input.data, std::string(chartProblemText(problem))};
     writePicture(arguments.output, picture, streams);
+    streams.err << rowsNote(loaded, arguments.input.training.has_value());
 }
 
 void runDraw(const DrawArguments& arguments, CommandStreams& streams) {

@@ -24,11 +24,14 @@ nlohmann::ordered_json fitSummaryJson(const FitSummary& summary) {
 void runSummary(const SummaryArguments& arguments, CommandStreams& streams) {
     refuseOutputOverInput({arguments.output}, {arguments.input.network, arguments.input.data});
     const NetworkAndData loaded = loadNetworkAndData(arguments.input, streams);
-    const FitSummary summary = summarizeFit(*loaded.data, *loaded.network.root);
-    writeOutputFile(
-        arguments.output,
-        arguments.format == SummaryFormat::json ? fitSummaryJson(summary).dump(2) + "\n" : fitSummaryText(summary),
-        streams.out);
+    const FitSummary summary = labelledFit(loaded);
+    const std::string note = rowsNote(loaded, arguments.input.training.has_value());
+    if (arguments.format == SummaryFormat::json) {
+        streams.err << note;
+        writeOutputFile(arguments.output, fitSummaryJson(summary).dump(2) + "\n", streams.out);
+        return;
+    }
+    writeOutputFile(arguments.output, note + fitSummaryText(summary), streams.out);
 }
 
 }  // namespace morvale

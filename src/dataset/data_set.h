@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -78,6 +79,9 @@ struct DataTable {
 struct DataSet : DataTable {
     std::string fileName;
     ColumnNames names;  // of the file's Y and X columns; empty when it has none
+    int yColumn = 0;    // the Y's column in the file, 0 when not known
+    // Set when incomplete records were skipped as they were read: how many.
+    std::optional<int> droppedRecords;
     DataTable saved;    // the last accepted data set
 
     DataSet() = default;
