@@ -133,6 +133,7 @@ class Regressor(RegressorMixin, BaseEstimator):
         fit with KeyboardInterrupt.
         """
         self._check_feature_names(X, reset=True)
+        y_name = getattr(y, "name", None)
         training = self.training
         if validation is None:
             X = _matrix(X, _LEAST_TRAINING + 1)
@@ -155,8 +156,11 @@ class Regressor(RegressorMixin, BaseEstimator):
             X, y, training=training, stop_percent=float(self.stop_percent), min_error=float(self.min_error),
             max_layers=self.max_layers, keep=self.keep, threads=self.threads, callback=callback, node=self.node,
             criterion=self.criterion, folds=self.folds, seed=self.seed, carry_all=bool(self.carry_all),
-            block_rows=self.block_rows, shuffle=bool(self.shuffle), every=self.every or 0, algorithm=self.algorithm,
+            block_rows=self.block_rows, shuffle=bool(self.shuffle), every=self.every, algorithm=self.algorithm,
             subset_size=self.subset_size)
+        names = getattr(self, "feature_names_in_", None)
+        _core._name_network(self.network_, None if y_name is None else str(y_name),
+                            [] if names is None else [str(n) for n in names])
         if test is not None:
             X_test, y_test = test
             X_test = self._validate_data(X_test, reset=False, dtype=np.float64, order="C", force_all_finite=False)

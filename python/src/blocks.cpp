@@ -9,7 +9,7 @@
 
 #include "arrays.h"
 #include "build.h"
-#include "dataset/rules.h"
+#include "network/no_network.h"
 #include "network/blocked_construction.h"
 
 namespace morvale::python {
@@ -73,16 +73,8 @@ std::vector<Sums> sumsOf(const py::object& blocks, int inputCount) {
 // Drives the construction on the client; callbacks ask the blocks, wherever they are.
 BuiltNetwork fitBlocked(int observations, int training, int blockRows, int variables, py::object trainingSums,
                         py::object checkingSums, py::object carry, const BuildChoices& choices) {
+    requireBlockedRows(observations, training, variables);
     const BlockLayout layout = layoutOf(observations, training, blockRows);
-    if (observations < minimumObservations) {
-        throw py::value_error("a network needs at least " + std::to_string(minimumObservations) +
-                              " observations, not " + std::to_string(observations));
-    }
-    if (const TrainingSizes sizes = trainingSizes(observations); !sizes.contains(training)) {
-        throw py::value_error("training: between " + std::to_string(sizes.least) + " and " +
-                              std::to_string(sizes.most) + " observations, not " + std::to_string(training));
-    }
-    if (variables < 2) throw py::value_error("X must have at least 2 columns (X variables)");
     const StoppingRule rule = stoppingRule(choices);
     CandidatePool pool;
     setUpPool(pool, choices);
@@ -103,7 +95,7 @@ BuiltNetwork fitBlocked(int observations, int training, int blockRows, int varia
         carry(asArray(layer.values()));
     };
     const NetworkCounts counts{variables, observations, training};
-    return runBuild(choices, counts, [&](ConstructionObserver& observer) {
+    return runBuild(choices, counts, noNetworkReason(), [&](ConstructionObserver& observer) {
         return buildBlockedNetwork({rows, rule, NetworkDestination::json}, pool, observer);
     });
 }

@@ -6,9 +6,10 @@
 #include <span>
 #include <thread>
 
+#include "dataset/arrangement.h"
 #include "dataset/rules.h"
-#include "dataset/splits.h"
 #include "network/construction.h"
+#include "network/no_network.h"
 #include "network/stopping_rule.h"
 #include "network/subset_search.h"
 
@@ -129,7 +130,7 @@ void setUpPool(CandidatePool& pool, const BuildChoices& choices) {
     pool.fitSettings.blockRows = choices.blockRows;
 }
 
-BuiltNetwork runBuild(const BuildChoices& choices, const NetworkCounts& counts,
+BuiltNetwork runBuild(const BuildChoices& choices, const NetworkCounts& counts, const std::string& noNetwork,
                       const std::function<ConstructionResult(ConstructionObserver&)>& construction) {
     NotebookObserver observer(choices.callback);
     ConstructionResult result;
@@ -137,16 +138,31 @@ BuiltNetwork runBuild(const BuildChoices& choices, const NetworkCounts& counts,
         py::gil_scoped_release released;
         result = construction(observer);
     }
-    if (!isUsable(result.network)) {
-        throw py::value_error(
-            "no network: no layer had a usable candidate (where every Y of the checking rows is 0, "
-            "no error can be measured)");
-    }
+    if (!isUsable(result.network)) throw py::value_error(noNetwork);
     // A network kept in memory, or saved as JSON, keeps every bit of its doubles.
     return {std::make_unique<StoredNetwork>(
-                StoredNetwork{counts, std::move(result.network.nodes), result.network.root, {}}),
+                StoredNetwork{counts, std::move(result.network.nodes), result.network.root, {}, std::nullopt}),
             std::move(observer.layerErrors),
             {}};
+}
+
+namespace {
+
+// The pipeline's refusal, naming the parameter as the option table does.
+[[noreturn]] void raiseArrangeError(const ArrangeError& error) {
+    throw py::value_error((error.option.empty() ? std::string("X") : error.option) + ": " + error.what());
+}
+
+}  // namespace
+
+void requireBlockedRows(int observations, int training, int variables) {
+    try {
+        requireBuildableRows(observations);
+        requireTrainingCount(training, observations, "training");
+        requireNodeInputs(variables);
+    } catch (const ArrangeError& error) {
+        raiseArrangeError(error);
+    }
 }
 
 BuiltNetwork buildFromArrays(const Matrix& x, const Vector& y, const BuildChoices& choices) {
@@ -157,27 +173,25 @@ BuiltNetwork buildFromArrays(const Matrix& x, const Vector& y, const BuildChoice
     CandidatePool pool;
     setUpPool(pool, choices);
     const auto data = dataFromArrays(x, y, pool.fitSettings.workers.get());
-    if (data->observationCount < minimumObservations) {
-        throw py::value_error("a network needs at least " + std::to_string(minimumObservations) +
-                              " observations, not " + std::to_string(data->observationCount));
-    }
-    if (choices.every > 0) {
-        if (choices.every < 2) throw py::value_error("every must be 2 or more");
-        checkEveryRow(*data, choices.every);
-        if (!trainingSizes(data->observationCount).contains(data->trainingCount)) {
-            throw py::value_error("every leaves " + std::to_string(data->trainingCount) + " rows to train");
-        }
-    } else {
-        const int training = choices.training.value_or(defaultTrainingCount(data->observationCount));
-        checkTaken(setTrainingSize(*data, std::to_string(training)), "training");
-        if (choices.shuffle) shuffleRows(*data, choices.seed);
+    RowChoices rows;
+    rows.training = choices.training;
+    rows.every = choices.every;
+    rows.shuffle = choices.shuffle;
+    rows.seed = choices.seed;
+    Study study{{}, choices.node, choices.criterion, choices.algorithm, choices.folds, choices.seed, choices.blockRows};
+    try {
+        study.rows = arrangeRows(*data, rows);
+        if (!subsets) requireNodeInputs(data->variableCount);
+    } catch (const ArrangeError& error) {
+        raiseArrangeError(error);
     }
     checkTaken(foldsRefusal(pool.selection, data->observationCount), "folds");
     const NetworkCounts counts{data->variableCount, data->observationCount, data->trainingCount};
-    BuiltNetwork built = runBuild(choices, counts, [&](ConstructionObserver& observer) {
+    BuiltNetwork built = runBuild(choices, counts, noNetworkReason(*data), [&](ConstructionObserver& observer) {
         if (subsets) return searchLinearModels(*data, choices.subsetSize, pool.selection);
         return buildNetwork({data->table(), rule, NetworkDestination::json}, pool, observer);
     });
+    built.network->study = std::move(study);
     built.fit = summarizeFit(*data, *built.network->root);
     return built;
 }

@@ -36,7 +36,7 @@ struct BuildChoices {
     bool carryAll = false;
     int blockRows = defaultBlockRows;
     bool shuffle = false;
-    int every = 0;
+    std::optional<int> every = std::nullopt;
     std::string algorithm = "layers";
     int subsetSize = 20;
 };
@@ -54,9 +54,12 @@ StoppingRule stoppingRule(const BuildChoices& choices);
 void setUpPool(CandidatePool& pool, const BuildChoices& choices);
 
 // Runs construction without the GIL, the choices' callback after each layer,
-// and keeps its network as one of counts (ValueError when there is none).
-BuiltNetwork runBuild(const BuildChoices& choices, const NetworkCounts& counts,
+// and keeps its network as one of counts (ValueError noNetwork when there is none).
+BuiltNetwork runBuild(const BuildChoices& choices, const NetworkCounts& counts, const std::string& noNetwork,
                       const std::function<ConstructionResult(ConstructionObserver&)>& construction);
+
+// ValueError, as for rows in memory, for blocks that no build could use.
+void requireBlockedRows(int observations, int training, int variables);
 
 // Called with the GIL held; releases it while the network is built. A signal
 // (Ctrl+C) or an exception of the callback ends the build with that error.

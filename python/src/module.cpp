@@ -14,6 +14,7 @@
 #include "build.h"
 #include "export/code_export.h"
 #include "network_files.h"
+#include "network_names.h"
 #include "network_use.h"
 #include "platform/atomic_file.h"
 #include "series.h"
@@ -68,7 +69,7 @@ py::dict summaryDict(const FitSummary& summary) {
 }
 
 std::string code(const StoredNetwork& network, CodeForm form) {
-    return networkAsCode(*network.root, network.counts.variableCount, form);
+    return networkAsCode(*network.root, network.counts.variableCount, form, network.names);
 }
 
 void bindNetwork(py::module_& m) {
@@ -84,9 +85,13 @@ command line for the same network.)")
         .def("save", &writeNetworkAt, py::arg("path"),
              "Writes the network: NAME.json in JSON, any other name as a network file (.nwk), which holds\n"
              "at most 24 X variables and 150 observations. The file is replaced whole or not at all.")
-        .def("predict", &predictRows, py::arg("X"),
-             "The network's output for each row of X (observations x X variables), as a 1-D float64 array;\n"
-             "equal to the bit to `morvale predict`. ValueError for another number of columns, NaN or inf.")
+        .def(
+            "predict",
+            [](const StoredNetwork& n, const py::object& x) { return predictRows(n, inputsByName(n, x).cast<Matrix>()); },
+            py::arg("X"),
+            "The network's output for each row of X (observations x X variables), as a 1-D float64 array;\n"
+            "equal to the bit to `morvale predict`. A DataFrame is taken by the network's column names,\n"
+            "when it has them. ValueError for a column missing, another number of columns, NaN or inf.")
         .def(
             "summary",
             [](const StoredNetwork& n, const Matrix& x, const Vector& y, std::optional<int> training) {
@@ -169,7 +174,7 @@ void bindBuild(py::module_& m) {
         [](const Matrix& x, const Vector& y, std::optional<int> training, double stopPercent, double minError,
            std::optional<int> maxLayers, std::optional<int> keep, std::optional<int> threads, py::object callback,
            std::string node, std::string criterion, int folds, std::uint64_t seed, bool carryAll, int blockRows,
-           bool shuffle, int every, std::string algorithm, int subsetSize) {
+           bool shuffle, std::optional<int> every, std::string algorithm, int subsetSize) {
             BuiltNetwork built =
                 buildFromArrays(x, y,
                                 {training, stopPercent, minError, maxLayers, keep, threads, std::move(callback),
@@ -181,9 +186,11 @@ void bindBuild(py::module_& m) {
         py::arg("min_error") = 0.0, py::arg("max_layers") = 6, py::arg("keep") = py::none(),
         py::arg("threads") = py::none(), py::arg("callback") = py::none(), py::arg("node") = "quadratic",
         py::arg("criterion") = "checking", py::arg("folds") = 5, py::arg("seed") = 1, py::arg("carry_all") = false,
-        py::arg("block_rows") = defaultBlockRows, py::arg("shuffle") = false, py::arg("every") = 0,
+        py::arg("block_rows") = defaultBlockRows, py::arg("shuffle") = false, py::arg("every") = py::none(),
         py::arg("algorithm") = "layers", py::arg("subset_size") = 20,
         "Builds a network as `morvale build` does; returns it with the best error of each layer and its fit.");
+    m.def("_name_network", &nameNetwork, py::arg("network"), py::arg("y_name"), py::arg("x_names"),
+          "Gives the network the names of its Y and X columns, as a file's header would.");
     m.def("_lagged", &laggedRows, py::arg("X"), py::arg("y"), py::arg("lags"), py::arg("column_lags"), py::arg("names"),
           "The rows of a series as rows of past values, and the new columns' names.");
 }

@@ -19,6 +19,10 @@ struct StoredNetwork {
     std::optional<Study> study;  // none in a network file, or JSON written before studies were kept
 };
 
+inline const Study* keptStudy(const StoredNetwork& network) {
+    return network.study ? &*network.study : nullptr;
+}
+
 // A network read, or the reason there is none. The reason names the place
 // of the fault where there is one: "record 3: ..." in a network file,
 // "line 4, column 17: ..." or "nodes[2].inputs: ..." in JSON. When it is
