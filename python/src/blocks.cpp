@@ -9,8 +9,8 @@
 
 #include "arrays.h"
 #include "build.h"
-#include "network/no_network.h"
 #include "network/blocked_construction.h"
+#include "network/no_network.h"
 
 namespace morvale::python {
 

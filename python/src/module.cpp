@@ -87,7 +87,9 @@ command line for the same network.)")
              "at most 24 X variables and 150 observations. The file is replaced whole or not at all.")
         .def(
             "predict",
-            [](const StoredNetwork& n, const py::object& x) { return predictRows(n, inputsByName(n, x).cast<Matrix>()); },
+            [](const StoredNetwork& n, const py::object& x) {
+                return predictRows(n, inputsByName(n, x).cast<Matrix>());
+            },
             py::arg("X"),
             "The network's output for each row of X (observations x X variables), as a 1-D float64 array;\n"
             "equal to the bit to `morvale predict`. A DataFrame is taken by the network's column names,\n"
@@ -192,7 +194,7 @@ void bindBuild(py::module_& m) {
     m.def("_name_network", &nameNetwork, py::arg("network"), py::arg("y_name"), py::arg("x_names"),
           "Gives the network the names of its Y and X columns, as a file's header would.");
     m.def("_lagged", &laggedRows, py::arg("X"), py::arg("y"), py::arg("lags"), py::arg("column_lags"), py::arg("names"),
-          "The rows of a series as rows of past values, and the new columns' names.");
+          py::arg("y_name") = "", "The rows of a series as rows of past values, and the new columns' names.");
 }
 
 }  // namespace

@@ -80,11 +80,11 @@ std::string comparisonJson(const std::vector<ComparisonRow>& rows, const FitSumm
 
 // The rows as Output Comparison echoes them, then the fit set by set.
 std::string comparisonText(const std::vector<ComparisonRow>& rows, const FitSummary& summary,
-                           const StoredNetwork& network) {
+                           const StoredNetwork& network, const std::string& rowsNote) {
     std::string text = network.names.empty() ? "" : inputsUsedText(*network.root, network.names) + "\n\n";
     text += comparisonEchoHeader();
     for (const ComparisonRow& row : rows) text += comparisonEchoRow(row);
-    return plainText(text) + "\n" + fitSummaryText(summary);
+    return plainText(text) + "\n" + rowsNote + fitSummaryText(summary);
 }
 
 }  // namespace
@@ -97,9 +97,10 @@ void runCompare(const CompareArguments& arguments, CommandStreams& streams) {
     // The CSV holds the rows alone, so the fit is measured only for the others.
     const auto fit = [&] { return labelledFit(loaded); };
     const std::string note = rowsNote(loaded, arguments.input.training.has_value());
-    const std::string text = arguments.format == TableFormat::csv    ? comparisonCsv(rows, loaded.network.names)
-                             : arguments.format == TableFormat::json ? comparisonJson(rows, fit())
-                                                                     : note + comparisonText(rows, fit(), loaded.network);
+    const std::string text = arguments.format == TableFormat::csv ? comparisonCsv(rows, loaded.network.names)
+                             : arguments.format == TableFormat::json
+                                 ? comparisonJson(rows, fit())
+                                 : comparisonText(rows, fit(), loaded.network, note);
     writeOutputFile(arguments.output, text, streams.out);
     if (arguments.format != TableFormat::text) streams.err << note;
     std::vector<int> nonFinite;

@@ -46,10 +46,10 @@ RowChoices rowChoices(const ModelArguments& model, const std::optional<std::stri
     return choices;
 }
 
-// A file named by --check or --test that is the data file itself would measure the rows that train.
-void refuseDataFileAgain(const std::string& option, const std::string& path, const std::string& dataPath) {
-    if (path.empty() || path != dataPath) return;
-    throw CommandError{option, path + " is the data file itself: its rows would be measured as the ones that train",
+// Checking rows that are the training rows themselves would select nothing.
+void refuseDataFileAsCheck(const std::string& check, const std::string& dataPath) {
+    if (check.empty() || check != dataPath) return;
+    throw CommandError{"--check", check + " is the data file itself: every row would both train and check",
                        usageStatus};
 }
 
@@ -64,8 +64,7 @@ CommandError commandError(const ArrangeError& error, const std::string& dataPath
 ArrangedRows arrangeRows(DataSet& data, const std::string& dataPath, const ModelArguments& model,
                          const std::optional<std::string>& training, const DataArguments& options,
                          CommandStreams& streams) {
-    refuseDataFileAgain("--check", model.check, dataPath);
-    refuseDataFileAgain("--test", model.test, dataPath);
+    refuseDataFileAsCheck(model.check, dataPath);
     const RowChoices choices = rowChoices(model, training);
     const auto checking = model.check.empty() ? nullptr : loadData(model.check, options, {}, streams);
     ArrangedRows arranged{{}, model.test.empty() ? nullptr : loadData(model.test, options, {}, streams)};

@@ -16,8 +16,9 @@ std::string splitText(const RowStudy& rows) {
         const auto row = [&](int k) { return std::to_string(k * rows.every) + ", "; };
         return "rows " + row(1) + row(2) + row(3) + "... check";
     }
-    case SplitKind::shuffle: return "shuffled by seed " + std::to_string(rows.shuffleSeed) + ", the first " +
-                                    std::to_string(rows.trainingCount) + " train";
+    case SplitKind::shuffle:
+        return "shuffled by seed " + std::to_string(rows.shuffleSeed) + ", the first " +
+               std::to_string(rows.trainingCount) + " train";
     case SplitKind::checkFile: return "all train; its checking rows came from a check file";
     case SplitKind::first: break;
     }
@@ -52,8 +53,8 @@ std::optional<RowSource> arrangeForNetwork(DataSet& data, const std::string& dat
     try {
         return arrangeAsStudied(data, network.study->rows);
     } catch (const ArrangeError& error) {
-        throw CommandError{inputName(dataPath), "cannot be arranged as the network's rows were: " +
-                                                    std::string(error.what())};
+        throw CommandError{inputName(dataPath),
+                           "cannot be arranged as the network's rows were: " + std::string(error.what())};
     }
 }
 
@@ -88,8 +89,8 @@ std::string rowsNote(const NetworkAndData& loaded, bool trainingGiven) {
                " are taken as training, as many as the build's";
         break;
     }
-    if (trainingGiven) note += "; --training sets the training rows to the first " +
-                               std::to_string(loaded.data->trainingCount);
+    if (trainingGiven)
+        note += "; --training sets the training rows to the first " + std::to_string(loaded.data->trainingCount);
     note += "\n";
     if (study.fittedOnAllRows() && loaded.source == RowSource::build) {
         note += "the nodes were fitted on all rows, in-sample (" +

@@ -43,8 +43,9 @@ void checkSplitChoices(const RowChoices& choices, bool checkFile) {
         throw ArrangeError{"training", std::string(chooser) + " chooses the training rows itself"};
     }
     if ((choices.every || checkFile) && choices.shuffle) {
-        throw ArrangeError{"shuffle", std::string(chooser) + " keeps the rows in the file's order: a shuffle would "
-                                                             "change nothing"};
+        throw ArrangeError{"shuffle", std::string(chooser) +
+                                          " keeps the rows in the file's order: a shuffle would "
+                                          "change nothing"};
     }
     if (choices.every && *choices.every < 2) {
         throw ArrangeError{"every", "must be 2 or more, not " + std::to_string(*choices.every)};
@@ -68,9 +69,9 @@ void requireTrainingRows(const DataTable& data, const char* option) {
 
 void requireBuildableRows(int observations) {
     if (observations >= minimumObservations) return;
-    throw ArrangeError{"", "has " + count(observations, " observation", " observations") +
-                               "; a build needs at least " + std::to_string(minimumObservations) + " (" +
-                               std::to_string(minimumTrainingCount) + " to train and one to check)"};
+    throw ArrangeError{"", "has " + count(observations, " observation", " observations") + "; a build needs at least " +
+                               std::to_string(minimumObservations) + " (" + std::to_string(minimumTrainingCount) +
+                               " to train and one to check)"};
 }
 
 void requireNodeInputs(int variables) {
@@ -82,8 +83,8 @@ void requireNodeInputs(int variables) {
 void requireTrainingCount(int training, int observations, const std::string& option) {
     const TrainingSizes sizes = trainingSizes(observations);
     if (sizes.contains(training)) return;
-    throw ArrangeError{option, "Value must be between " + std::to_string(sizes.least) + " and " +
-                                   std::to_string(sizes.most) + "!"};
+    throw ArrangeError{
+        option, "Value must be between " + std::to_string(sizes.least) + " and " + std::to_string(sizes.most) + "!"};
 }
 
 RowStudy arrangeRows(DataSet& data, const RowChoices& choices, const DataSet* checking, DataSet* test) {
@@ -114,8 +115,8 @@ RowStudy arrangeRows(DataSet& data, const RowChoices& choices, const DataSet* ch
         DataSet checkingRows = *checking;
         if (study.lags) lagRows(checkingRows, *study.lags, lagOption);
         if (checkingRows.variableCount != data.variableCount) {
-            throw ArrangeError{"check", "has " + std::to_string(checkingRows.variableCount) + " X variables, the data " +
-                                            std::to_string(data.variableCount)};
+            throw ArrangeError{"check", "has " + std::to_string(checkingRows.variableCount) +
+                                            " X variables, the data " + std::to_string(data.variableCount)};
         }
         appendCheckingRows(data, checkingRows);
         requireTrainingRows(data, "check");

@@ -82,7 +82,7 @@ struct DataSet : DataTable {
     int yColumn = 0;    // the Y's column in the file, 0 when not known
     // Set when incomplete records were skipped as they were read: how many.
     std::optional<int> droppedRecords;
-    DataTable saved;    // the last accepted data set
+    DataTable saved;  // the last accepted data set
 
     DataSet() = default;
     DataSet(int observations, int variables) : DataTable(observations, variables), saved(observations, variables) {}

@@ -198,8 +198,8 @@ void writeJsonNames(std::ostream& out, const ColumnNames& names) {
     out << "]";
 }
 
-void writeNetworkJson(std::ostream& out, const NetworkNode& root, const NetworkCounts& counts,
-                      const ColumnNames& names, const Study* study) {
+void writeNetworkJson(std::ostream& out, const NetworkNode& root, const NetworkCounts& counts, const ColumnNames& names,
+                      const Study* study) {
     std::vector<const NetworkNode*> order = evaluationOrder(root);
     std::stable_sort(order.begin(), order.end(),
                      [](const NetworkNode* a, const NetworkNode* b) { return a->level < b->level; });

@@ -15,13 +15,11 @@ struct StoredNetwork {
     NetworkCounts counts;
     NodePool nodes;  // owns root and every node below it
     const NetworkNode* root = nullptr;
-    ColumnNames names;  // of the data it was built on; empty when that had none
+    ColumnNames names;           // of the data it was built on; empty when that had none
     std::optional<Study> study;  // none in a network file, or JSON written before studies were kept
 };
 
-inline const Study* keptStudy(const StoredNetwork& network) {
-    return network.study ? &*network.study : nullptr;
-}
+inline const Study* keptStudy(const StoredNetwork& network) { return network.study ? &*network.study : nullptr; }
 
 // A network read, or the reason there is none. The reason names the place
 // of the fault where there is one: "record 3: ..." in a network file,

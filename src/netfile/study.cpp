@@ -16,9 +16,9 @@ using nlohmann::json;
 using nlohmann::ordered_json;
 
 constexpr std::array<std::pair<SplitKind, const char*>, 4> splitNames{{{SplitKind::first, "first"},
-                                                                        {SplitKind::every, "every"},
-                                                                        {SplitKind::shuffle, "shuffle"},
-                                                                        {SplitKind::checkFile, "check file"}}};
+                                                                       {SplitKind::every, "every"},
+                                                                       {SplitKind::shuffle, "shuffle"},
+                                                                       {SplitKind::checkFile, "check file"}}};
 
 const char* splitName(SplitKind kind) {
     for (const auto& [split, name] : splitNames) {
@@ -57,15 +57,16 @@ public:
     std::int64_t whole(const char* key, std::int64_t low, std::int64_t high) const {
         const json& value = at(key);
         if (!value.is_number_integer() || value.get<std::int64_t>() < low || value.get<std::int64_t>() > high) {
-            throw std::invalid_argument(place(key) + ": must be a whole number from " + std::to_string(low) +
-                                        " to " + std::to_string(high));
+            throw std::invalid_argument(place(key) + ": must be a whole number from " + std::to_string(low) + " to " +
+                                        std::to_string(high));
         }
         return value.get<std::int64_t>();
     }
 
     std::uint64_t seed(const char* key) const {
         const json& value = at(key);
-        if (!value.is_number_unsigned()) throw std::invalid_argument(place(key) + ": must be a whole number, 0 or more");
+        if (!value.is_number_unsigned())
+            throw std::invalid_argument(place(key) + ": must be a whole number, 0 or more");
         return value.get<std::uint64_t>();
     }
 
