@@ -86,7 +86,7 @@ std::string rowsNote(const NetworkAndData& loaded, bool trainingGiven) {
     case RowSource::testFile: note = "rows: the build's test file, kept from the build"; break;
     case RowSource::other:
         note = "rows: not the build's data; the first " + std::to_string(loaded.data->trainingCount) +
-               " are taken as training, as many as the build's";
+               " are taken as training (the build's training count, or every row when there are fewer)";
         break;
     }
     if (trainingGiven)

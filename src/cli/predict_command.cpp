@@ -12,11 +12,42 @@
 
 namespace morvale {
 
+namespace {
+
+// A forecast feeds each value back as the newest past value of Y, so the
+// inputs must be Y's past values alone.
+void requireSeriesOfY(const StoredNetwork& stored, const std::string& networkPath, CommandStreams& streams) {
+    if (!stored.study) {
+        streams.err << "morvale: warning: " << networkPath
+                    << " does not say how it was built (a network file keeps no study): its "
+                    << stored.counts.variableCount << " inputs are taken as the last values of Y\n";
+        return;
+    }
+    const std::optional<Lags>& lags = stored.study->rows.lags;
+    if (!lags) {
+        throw CommandError{"--horizon", networkPath +
+                                            " was built without --lags: its inputs are no past values of Y, so it "
+                                            "cannot forecast; predict without --horizon",
+                           usageStatus};
+    }
+    if (lags->y != stored.counts.variableCount) {
+        throw CommandError{"--horizon", networkPath +
+                                            " was built on past values of other columns too: a forecast runs on a "
+                                            "series of Y alone; predict without --horizon",
+                           usageStatus};
+    }
+}
+
+}  // namespace
+
 void runForecast(const PredictArguments& arguments, CommandStreams& streams) {
     refuseOutputOverInput({arguments.output}, {arguments.network, arguments.data});
     const StoredNetwork stored = loadNetwork(arguments.network, streams.in);
+    requireSeriesOfY(stored, arguments.network, streams);
     const int lags = stored.counts.variableCount;
-    const auto data = loadData(arguments.data, arguments.selection, {}, streams);
+    const ColumnNames columns = columnsFor(stored);
+    const DataNeeds needs{YValues::required, 0, stored.study ? &columns : nullptr};
+    const auto data = loadData(arguments.data, studiedSelection(arguments.selection, stored), needs, streams);
     if (data->variableCount != 0) {
         throw CommandError{inputName(arguments.data), "holds " + std::to_string(data->variableCount) +
                                                           " values beside Y: a forecast runs on a series of Y alone"};
@@ -52,8 +83,19 @@ void runPredict(const PredictArguments& arguments, CommandStreams& streams) {
                                                   " X variables, more than a data line can give (" +
                                                   std::to_string(lastColumn - 1) + ")"};
     }
-    const DataNeeds needs{arguments.xOnly ? YValues::absent : YValues::required, variables, &stored.names, true};
-    const auto data = loadData(arguments.data, arguments.selection, needs, streams);
+    const std::optional<Lags> lags = stored.study ? stored.study->rows.lags : std::nullopt;
+    if (lags && arguments.xOnly) {
+        throw CommandError{"--x-only", arguments.network +
+                                           " was built on a series: its inputs are past values, made from the Y "
+                                           "column, which --x-only leaves out",
+                           usageStatus};
+    }
+    const ColumnNames columns = columnsFor(stored);
+    const DataNeeds needs{arguments.xOnly ? YValues::absent : YValues::required, variables, &columns, !lags};
+    const auto data = loadData(arguments.data, studiedSelection(arguments.selection, stored), needs, streams);
+    // Lagged rows start at the deepest lag: the first observation of a row is its time in the series.
+    const int firstObservation = lags ? lags->deepest() + 1 : 1;
+    if (lags) arrangeForNetwork(*data, arguments.data, stored);
     checkVariableCount(*data, arguments.data, stored, arguments.network);
     NodeEvaluator evaluator(*stored.root);
     const std::string computedName = stored.names.empty() ? "computed" : "computed " + stored.names.y;
@@ -63,7 +105,8 @@ void runPredict(const PredictArguments& arguments, CommandStreams& streams) {
         const double value = evaluator.evaluate(data->x[static_cast<std::size_t>(i)]);
         if (!std::isfinite(value)) nonFinite.push_back(i);
         const std::string computed = computedField(value, arguments.format);
-        text += arguments.format == TableFormat::csv ? csvRecord({std::to_string(i), computed}) : computed + "\n";
+        const std::string observation = std::to_string(i + firstObservation - 1);
+        text += arguments.format == TableFormat::csv ? csvRecord({observation, computed}) : computed + "\n";
     }
     writeOutputFile(arguments.output, text, streams.out);
     streams.err << nonFiniteWarning(nonFinite);
