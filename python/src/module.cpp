@@ -17,6 +17,7 @@
 #include "network_names.h"
 #include "network_use.h"
 #include "platform/atomic_file.h"
+#include "request.h"
 #include "series.h"
 
 namespace morvale::python {
@@ -173,24 +174,17 @@ command line for the same network.)")
 void bindBuild(py::module_& m) {
     m.def(
         "_build",
-        [](const Matrix& x, const Vector& y, std::optional<int> training, double stopPercent, double minError,
-           std::optional<int> maxLayers, std::optional<int> keep, std::optional<int> threads, py::object callback,
-           std::string node, std::string criterion, int folds, std::uint64_t seed, bool carryAll, int blockRows,
-           bool shuffle, std::optional<int> every, std::string algorithm, int subsetSize) {
-            BuiltNetwork built =
-                buildFromArrays(x, y,
-                                {training, stopPercent, minError, maxLayers, keep, threads, std::move(callback),
-                                 std::move(node), std::move(criterion), folds, seed, carryAll, blockRows, shuffle,
-                                 every, std::move(algorithm), subsetSize});
+        [](const Matrix& x, const Vector& y, const py::object& callback, const py::kwargs& options) {
+            BuiltNetwork built = buildFromArrays(x, y, requestOf(options), callback);
             return py::make_tuple(std::move(built.network), built.layerErrors, summaryDict(built.fit));
         },
-        py::arg("X"), py::arg("y"), py::kw_only(), py::arg("training") = py::none(), py::arg("stop_percent") = 0.0,
-        py::arg("min_error") = 0.0, py::arg("max_layers") = 6, py::arg("keep") = py::none(),
-        py::arg("threads") = py::none(), py::arg("callback") = py::none(), py::arg("node") = "quadratic",
-        py::arg("criterion") = "checking", py::arg("folds") = 5, py::arg("seed") = 1, py::arg("carry_all") = false,
-        py::arg("block_rows") = defaultBlockRows, py::arg("shuffle") = false, py::arg("every") = py::none(),
-        py::arg("algorithm") = "layers", py::arg("subset_size") = 20,
-        "Builds a network as `morvale build` does; returns it with the best error of each layer and its fit.");
+        py::arg("X"), py::arg("y"), py::kw_only(), py::arg("callback") = py::none(),
+        "Builds a network as `morvale build` does, the keywords being its options; returns it with the\n"
+        "best error of each layer and its fit.");
+    m.def(
+        "_request", [](const py::kwargs& options) { return requestDict(requestOf(options)); },
+        "Every build option's value: those given, refused as the build refuses them, and the defaults.");
+    m.def("_build_options", &optionTable, "Every build option: its name, kind, default, bounds and help.");
     m.def("_name_network", &nameNetwork, py::arg("network"), py::arg("y_name"), py::arg("x_names"),
           "Gives the network the names of its Y and X columns, as a file's header would.");
     m.def("_lagged", &laggedRows, py::arg("X"), py::arg("y"), py::arg("lags"), py::arg("column_lags"), py::arg("names"),

@@ -18,34 +18,25 @@ namespace morvale {
 
 namespace {
 
-// A value given on the command line, refused as the dialog refuses it.
-template <typename Setter>
-void applyOption(const std::optional<std::string>& text, const char* name, Setter set) {
-    if (!text) return;
-    if (const Refusal refusal = set(*text)) throw CommandError{name, *refusal, usageStatus};
-}
-
 ConstructionResult buildLayers(const BuildArguments& arguments, const ConstructionInput& input, BuildReport& report) {
     CandidatePool pool;
-    if (arguments.threads > 1) pool.fitSettings.workers = std::make_shared<WorkerPool>(arguments.threads);
-    pool.keepAtMost = arguments.keep;
-    applyModelChoices(pool, arguments.model);
+    applyRequest(pool, arguments.request);
     return buildNetwork(input, pool, report);
 }
 
 // The best linear model over subsets of the X variables by the criterion, as
 // a network of its output; the best model of each size told. The node form,
 // like the other choices of the layers, does not apply.
-ConstructionResult searchLinearModels(const DataSet& data, const ModelArguments& model, NetworkDestination destination,
+ConstructionResult searchLinearModels(const DataSet& data, const BuildRequest& request, NetworkDestination destination,
                                       BuildReport& report) {
-    const Selection selection = selectionOf(model);
+    const Selection selection = selectionOf(request);
     SubsetSearch search;
     try {
-        search = searchSubsets(data, model.subsetSize, selection);
+        search = searchSubsets(data, request.subsetSize, selection);
     } catch (const std::invalid_argument& error) {
         throw CommandError{"--algorithm subsets", error.what(), usageStatus};
     }
-    report.subsetsSearched(search, model.criterion, data.names);
+    report.subsetsSearched(search, request.criterion, data.names);
     return bestModelNetwork(search, data.variableCount, destination);
 }
 
@@ -60,30 +51,15 @@ void runBuild(const BuildArguments& arguments, CommandStreams& streams) {
     refuseOutputOverInput({arguments.network, arguments.listing}, {arguments.data});
     const auto data = loadData(arguments.data, arguments.selection, {}, streams);
     const ArrangedRows arranged =
-        arrangeRows(*data, arguments.data, arguments.model, arguments.training, arguments.selection, streams);
-    if (arguments.model.algorithm == Algorithm::layers) {
+        arrangeRows(*data, arguments.data, arguments.request, arguments.model, arguments.selection, streams);
+    if (arguments.request.algorithm == Algorithm::layers) {
         try {
             requireNodeInputs(data->variableCount);
         } catch (const ArrangeError& error) {
             throw CommandError{inputName(arguments.data), error.what()};
         }
     }
-    StoppingRule options;
-    applyOption(arguments.stopPercent, "--stop-percent",
-                [&](std::string_view text) { return setPercentImprovement(options, text); });
-    applyOption(arguments.minError, "--min-error",
-                [&](std::string_view text) { return setMinimumError(options, text); });
-    // The dialog's refusal gives no upper bound, which a script needs.
-    if (arguments.maxLayers == "none") {
-        options.maxLayers = unlimitedLayers;
-    } else {
-        if (arguments.maxLayers) requireWholeNumber("--max-layers", *arguments.maxLayers);
-        applyOption(arguments.maxLayers, "--max-layers", [&](std::string_view text) -> Refusal {
-            if (!setMaxLayers(options, text)) return std::nullopt;
-            return "Value must be between 1 and " + std::to_string(unlimitedLayers) + ", or none!";
-        });
-    }
-    if (const Refusal refusal = foldsRefusal(selectionOf(arguments.model), data->observationCount)) {
+    if (const Refusal refusal = foldsRefusal(selectionOf(arguments.request), data->observationCount)) {
         throw CommandError{"--folds", *refusal, usageStatus};
     }
     const NetworkCounts counts{data->variableCount, data->observationCount, data->trainingCount};
@@ -96,15 +72,16 @@ void runBuild(const BuildArguments& arguments, CommandStreams& streams) {
     report.started();
     const NetworkDestination destination =
         form == NetworkForm::json ? NetworkDestination::json : NetworkDestination::networkFile;
-    const ConstructionResult built = arguments.model.algorithm == Algorithm::subsets
-                                         ? searchLinearModels(*data, arguments.model, destination, report)
-                                         : buildLayers(arguments, {data->table(), options, destination}, report);
+    const ConstructionResult built =
+        arguments.request.algorithm == Algorithm::subsets
+            ? searchLinearModels(*data, arguments.request, destination, report)
+            : buildLayers(arguments, {data->table(), stoppingRuleOf(arguments.request), destination}, report);
     report.finished(built.layerCount);
     if (!arguments.listing.empty()) {
         writeOutputFile(arguments.listing, variableLegend(data->names) + report.listing(), streams.out);
     }
     if (!isUsable(built.network)) throw CommandError{arguments.data, noNetworkReason(*data)};
-    const Study study = studyOf(arranged.study, arguments.model);
+    const Study study = studyOf(arranged.study, arguments.request);
     writeNetworkOutput(arguments.network, form, *built.network.root, counts, data->names, study, streams);
     report.saved(built.layerCount, built.endedByLayerLimit);
     if (arguments.quiet) return;

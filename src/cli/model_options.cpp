@@ -6,7 +6,6 @@
 #include "cli/command_error.h"
 #include "cli/files.h"
 #include "dataset/arrangement.h"
-#include "platform/numtext.h"
 
 namespace morvale {
 
@@ -30,18 +29,8 @@ ColumnLag columnLag(const std::string& text) {
     return {text.substr(0, equals), count};
 }
 
-RowChoices rowChoices(const ModelArguments& model, const std::optional<std::string>& training) {
-    RowChoices choices;
-    if (training) {
-        requireWholeNumber("--training", *training);
-        const std::optional<int> count = textToInt(*training);
-        if (!count) throw CommandError{"--training", "\"" + *training + "\" is too large", usageStatus};
-        choices.training = count;
-    }
-    if (model.every != 0) choices.every = model.every;
-    choices.shuffle = model.shuffle;
-    choices.seed = model.seed;
-    choices.lags = model.lags;
+RowChoices rowChoices(const BuildRequest& request, const ModelArguments& model) {
+    RowChoices choices{request.training, request.every, request.shuffle, request.seed, model.lags, {}};
     for (const std::string& text : model.columnLags) choices.columnLags.push_back(columnLag(text));
     return choices;
 }
@@ -56,16 +45,17 @@ void refuseDataFileAsCheck(const std::string& check, const std::string& dataPath
 CommandError commandError(const ArrangeError& error, const std::string& dataPath, const ModelArguments& model) {
     if (error.option.empty()) return {inputName(dataPath), error.what()};
     if (error.option == "check") return {inputName(model.check), error.what()};
-    return {"--" + error.option, error.what(), usageStatus};
+    std::string option = "--" + error.option;
+    std::replace(option.begin(), option.end(), '_', '-');
+    return {option, error.what(), usageStatus};
 }
 
 }  // namespace
 
-ArrangedRows arrangeRows(DataSet& data, const std::string& dataPath, const ModelArguments& model,
-                         const std::optional<std::string>& training, const DataArguments& options,
-                         CommandStreams& streams) {
+ArrangedRows arrangeRows(DataSet& data, const std::string& dataPath, const BuildRequest& request,
+                         const ModelArguments& model, const DataArguments& options, CommandStreams& streams) {
     refuseDataFileAsCheck(model.check, dataPath);
-    const RowChoices choices = rowChoices(model, training);
+    const RowChoices choices = rowChoices(request, model);
     const auto checking = model.check.empty() ? nullptr : loadData(model.check, options, {}, streams);
     ArrangedRows arranged{{}, model.test.empty() ? nullptr : loadData(model.test, options, {}, streams)};
     try {
@@ -74,30 +64,6 @@ ArrangedRows arrangeRows(DataSet& data, const std::string& dataPath, const Model
         throw commandError(error, dataPath, model);
     }
     return arranged;
-}
-
-Study studyOf(const RowStudy& rows, const ModelArguments& model) {
-    const auto nameOf = [](const auto& names, auto value) {
-        for (const auto& [name, named] : names) {
-            if (named == value) return std::string(name);
-        }
-        return std::string();
-    };
-    return {rows,
-            nameOf(nodeFormNames, model.node),
-            nameOf(criterionNames, model.criterion),
-            model.algorithm == Algorithm::subsets ? "subsets" : "layers",
-            model.folds,
-            model.seed,
-            model.blockRows};
-}
-
-Selection selectionOf(const ModelArguments& model) { return {model.node, model.criterion, model.folds, model.seed}; }
-
-void applyModelChoices(CandidatePool& pool, const ModelArguments& model) {
-    pool.selection = selectionOf(model);
-    pool.carryAll = model.carryAll;
-    pool.fitSettings.blockRows = model.blockRows;
 }
 
 FitSummary summarize(const DataTable& data, const DataTable* test, const NetworkNode& root) {

@@ -1,10 +1,9 @@
-// The choices `morvale build` offers beyond the menus: the node form, the
-// criterion and carrying of nodes, the rows that train, check and test, a
-// time series as rows of past values, the block size of the sums, and the
-// search of linear models over subsets in place of the layers.
+// The rows of `morvale build`: those that train, check and test, and a time
+// series as rows of past values, arranged by the model's pipeline.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,50 +13,29 @@
 #include "cli/data_input.h"
 #include "netfile/study.h"
 #include "network/layers.h"
+#include "request/build_request.h"
 
 namespace morvale {
 
-enum class Algorithm : std::uint8_t { layers, subsets };
-
+// The choices of the rows that only the command line offers: files and series.
 struct ModelArguments {
-    NodeForm node = NodeForm::quadratic;
-    Criterion criterion = Criterion::checking;
-    int folds = 5;
-    std::uint64_t seed = 1;
-    bool carryAll = false;
-    bool shuffle = false;
-    int every = 0;                        // every k-th row checks; 0: the leading rows train
     std::string check;                    // a file of the checking rows
     std::string test;                     // a file of rows kept apart, measured only
     int lags = 0;                         // the rows are a series: past values become the X variables
     std::vector<std::string> columnLags;  // COLUMN=K: a column's own number of past values
-    Algorithm algorithm = Algorithm::layers;
-    int subsetSize = 20;  // subsets: the most variables of a model
-    int blockRows = defaultBlockRows;
 };
 
-// The rows of a build and of --test, arranged as the model's pipeline does
-// for every front end.
 struct ArrangedRows {
     RowStudy study;
     std::unique_ptr<DataSet> test;  // none without --test
 };
 
-// The data set read from dataPath arranged by the choices (training is
-// --training when given); the files of --check and --test are read with the
-// data's options. CommandError for choices the pipeline does not take,
-// naming the option, or the file at fault.
-ArrangedRows arrangeRows(DataSet& data, const std::string& dataPath, const ModelArguments& model,
-                         const std::optional<std::string>& training, const DataArguments& options,
-                         CommandStreams& streams);
-
-// How the network is made, as its JSON keeps it.
-Study studyOf(const RowStudy& rows, const ModelArguments& model);
-
-Selection selectionOf(const ModelArguments& model);
-
-// The form, criterion, carrying and block size set in pool.
-void applyModelChoices(CandidatePool& pool, const ModelArguments& model);
+// The data set read from dataPath arranged as the request and the choices
+// say; the files of --check and --test are read with the data's options.
+// CommandError for choices the pipeline does not take, naming the option,
+// or the file at fault.
+ArrangedRows arrangeRows(DataSet& data, const std::string& dataPath, const BuildRequest& request,
+                         const ModelArguments& model, const DataArguments& options, CommandStreams& streams);
 
 // The fit of the network on the data's training and checking rows and on the test rows.
 FitSummary summarize(const DataTable& data, const DataTable* test, const NetworkNode& root);

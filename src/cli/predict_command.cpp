@@ -25,15 +25,17 @@ void requireSeriesOfY(const StoredNetwork& stored, const std::string& networkPat
     }
     const std::optional<Lags>& lags = stored.study->rows.lags;
     if (!lags) {
-        throw CommandError{"--horizon", networkPath +
-                                            " was built without --lags: its inputs are no past values of Y, so it "
-                                            "cannot forecast; predict without --horizon",
+        throw CommandError{"--horizon",
+                           networkPath +
+                               " was built without --lags: its inputs are no past values of Y, so it "
+                               "cannot forecast; predict without --horizon",
                            usageStatus};
     }
     if (lags->y != stored.counts.variableCount) {
-        throw CommandError{"--horizon", networkPath +
-                                            " was built on past values of other columns too: a forecast runs on a "
-                                            "series of Y alone; predict without --horizon",
+        throw CommandError{"--horizon",
+                           networkPath +
+                               " was built on past values of other columns too: a forecast runs on a "
+                               "series of Y alone; predict without --horizon",
                            usageStatus};
     }
 }
@@ -85,9 +87,10 @@ void runPredict(const PredictArguments& arguments, CommandStreams& streams) {
     }
     const std::optional<Lags> lags = stored.study ? stored.study->rows.lags : std::nullopt;
     if (lags && arguments.xOnly) {
-        throw CommandError{"--x-only", arguments.network +
-                                           " was built on a series: its inputs are past values, made from the Y "
-                                           "column, which --x-only leaves out",
+        throw CommandError{"--x-only",
+                           arguments.network +
+                               " was built on a series: its inputs are past values, made from the Y "
+                               "column, which --x-only leaves out",
                            usageStatus};
     }
     const ColumnNames columns = columnsFor(stored);

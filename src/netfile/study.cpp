@@ -140,7 +140,21 @@ SplitKind readSplitKind(const Reader& reader) {
     reader.fail("\"method\" must be first, every, shuffle or check file");
 }
 
+std::string nameIn(const BuildRequest& request, const OptionSpec& option) {
+    return std::string(std::get<std::string_view>(valueOf(request, option)));
+}
+
 }  // namespace
+
+Study studyOf(const RowStudy& rows, const BuildRequest& request) {
+    return {rows,
+            nameIn(request, buildOption("node")),
+            nameIn(request, buildOption("criterion")),
+            nameIn(request, buildOption("algorithm")),
+            request.folds,
+            request.seed,
+            request.blockRows};
+}
 
 bool Study::fittedOnAllRows() const { return algorithm == "subsets" || criterion == "press" || criterion == "kfold"; }
 

@@ -11,6 +11,7 @@
 
 #include "dataset/arrangement.h"
 #include "network/layer_columns.h"
+#include "request/build_request.h"
 
 namespace morvale {
 
@@ -26,6 +27,9 @@ struct Study {
     // The nodes were fitted on every row, so no row was held out of the fit.
     bool fittedOnAllRows() const;
 };
+
+// The study of a build of rows arranged as rows says, by request.
+Study studyOf(const RowStudy& rows, const BuildRequest& request);
 
 // The "study" member of the JSON form (doc/network-json.md).
 nlohmann::ordered_json studyJson(const Study& study);

@@ -27,7 +27,69 @@ CASES = [
      ["--algorithm", "subsets", "--criterion", "kfold", "--folds", 4, "--seed", 5]),
     ("longley.dat", {"algorithm": "subsets", "criterion": "press", "shuffle": True, "seed": 2},
      ["--algorithm", "subsets", "--criterion", "press", "--shuffle", "--seed", 2]),
+    ("trees.dat", {"shuffle": True, "seed": 2**64 - 1}, ["--shuffle", "--seed", 2**64 - 1]),
 ]
+
+# Each case: Regressor parameters, the same as command-line options (None where
+# the command line has no such value), the error Python raises, and the
+# command line's where it is not the same text in its spelling.
+REFUSALS = [
+    ({"every": 0}, ["--every", 0], ValueError("every: 0 is not between 2 and 2147483647"), None),
+    ({"every": -3}, ["--every", -3], ValueError("every: -3 is not between 2 and 2147483647"), None),
+    ({"max_layers": 0}, ["--max-layers", 0], ValueError("max_layers: 0 is not between 1 and 32767 (or None)"), None),
+    ({"max_layers": 32768}, ["--max-layers", 32768],
+     ValueError("max_layers: 32768 is not between 1 and 32767 (or None)"), None),
+    ({"max_layers": 2**31}, ["--max-layers", 2**31],
+     ValueError("max_layers: 2147483648 is not between 1 and 32767 (or None)"), None),
+    ({"seed": -1}, ["--seed", -1], ValueError("seed: -1 is not between 0 and 18446744073709551615"), None),
+    ({"seed": 2**70}, ["--seed", 2**70],
+     ValueError("seed: 1180591620717411303424 is not between 0 and 18446744073709551615"), None),
+    ({"threads": 0}, ["--threads", 0], ValueError("threads: 0 is not between 1 and 1024"), None),
+    ({"threads": 1025}, ["--threads", 1025], ValueError("threads: 1025 is not between 1 and 1024"), None),
+    ({"keep": 0}, ["--keep", 0], ValueError("keep: 0 is not between 1 and 32767"), None),
+    ({"keep": 32768}, ["--keep", 32768], ValueError("keep: 32768 is not between 1 and 32767"), None),
+    ({"stop_percent": 50.01}, ["--stop-percent", 50.01], ValueError("stop_percent: 50.01 is not between 0 and 50"),
+     None),
+    ({"min_error": -0.001}, ["--min-error", -0.001], ValueError("min_error: -0.001 is not between 0 and 0.005"),
+     None),
+    ({"min_error": float("inf")}, ["--min-error", "1e999"], ValueError("min_error: inf is not between 0 and 0.005"),
+     "--min-error: 1e999 is not between 0 and 0.005"),
+    ({"criterion": "kfold", "folds": 1}, ["--criterion", "kfold", "--folds", 1],
+     ValueError("folds: 1 is not between 2 and 2147483647"), None),
+    ({"block_rows": 0}, ["--block-rows", 0], ValueError("block_rows: 0 is not between 1 and 2147483647"), None),
+    ({"subset_size": 0}, ["--subset-size", 0], ValueError("subset_size: 0 is not between 1 and 2147483647"), None),
+    ({"node": "cubic"}, ["--node", "cubic"],
+     ValueError('node: "cubic" is not one of quadratic, linear, bilinear'), None),
+    ({"criterion": "aic"}, ["--criterion", "aic"],
+     ValueError('criterion: "aic" is not one of checking, symmetric, press, kfold'), None),
+    ({"algorithm": "greedy"}, ["--algorithm", "greedy"],
+     ValueError('algorithm: "greedy" is not one of layers, subsets'), None),
+    # Of the wrong type: named, never a signature of the binding.
+    ({"max_layers": 2.5}, ["--max-layers", 2.5], TypeError("max_layers: 2.5 is not an int"),
+     '--max-layers: "2.5" is not a whole number'),
+    ({"stop_percent": "1"}, ["--stop-percent", "one"], TypeError("stop_percent: '1' is not a float"),
+     '--stop-percent: "one" is not a number'),
+    ({"threads": "4"}, None, TypeError("threads: '4' is not an int"), None),
+    ({"shuffle": 1}, None, TypeError("shuffle: 1 is not a bool"), None),
+    ({"node": 2}, None, TypeError("node: 2 is not a str"), None),
+]
+
+
+def command_line_spelling(text):
+    name, reason = text.split(": ", 1)
+    return f"--{name.replace('_', '-')}: {reason.replace('(or None)', '(or none)')}"
+
+
+@pytest.mark.parametrize("parameters, options, error, command_line_error", REFUSALS,
+                         ids=[str(case[0]) for case in REFUSALS])
+def test_options_are_refused_alike(cli, tmp_path, parameters, options, error, command_line_error):
+    X, y = example("trees.dat")
+    with pytest.raises(type(error)) as raised:
+        morvale.Regressor(**parameters).fit(X, y)
+    assert str(raised.value) == str(error)
+    if options is not None:
+        refusal = cli.refusal("build", EXAMPLES / "trees.dat", "-o", tmp_path / "net.nwk", *options)
+        assert refusal == "morvale: " + (command_line_error or command_line_spelling(str(error)))
 
 
 @pytest.fixture(params=CASES, ids=[f"{case[0]}-{'-'.join(map(str, case[2])) or 'defaults'}" for case in CASES])
