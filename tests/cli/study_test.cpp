@@ -62,8 +62,8 @@ TEST(Study, OtherRowsAndTheBuildsFilesAreSaidToBeSo) {
     dir.write("check.dat", "10 1 2\n12 2 1\n13 3 3\n9 1 1\n");
     dir.write("test.dat", "11 2 2\n14 3 1\n");
     std::string data;
-    for (int r = 1; r <= 12; ++r) data += std::to_string(r * 3 % 7 + 5) + " " + std::to_string(r) + " " +
-                                          std::to_string(r * r % 5) + "\n";
+    for (int r = 1; r <= 12; ++r)
+        data += std::to_string(r * 3 % 7 + 5) + " " + std::to_string(r) + " " + std::to_string(r * r % 5) + "\n";
     dir.write("data.dat", data);
     ASSERT_EQ(runCli({"build", dir.file("data.dat"), "--check", dir.file("check.dat"), "--test", dir.file("test.dat"),
                       "-o", net, "-q"})
@@ -141,8 +141,8 @@ TEST(Study, ALagNetworkRunsOnItsOwnSeries) {
 TEST(Study, LagsRefuseASeriesWithGaps) {
     TempDir dir;
     dir.write("gaps.csv", "y,x\n1,2\n2,3\n,4\n4,5\n5,6\n6,7\n7,8\n8,9\n9,1\n10,2\n11,3\n");
-    const CliResult r = runCli({"build", dir.file("gaps.csv"), "--lags", "1", "--drop-incomplete", "-o",
-                                dir.file("net.json")});
+    const CliResult r =
+        runCli({"build", dir.file("gaps.csv"), "--lags", "1", "--drop-incomplete", "-o", dir.file("net.json")});
     EXPECT_EQ(r.status, 2);
     EXPECT_TRUE(contains(r.err, "1 record was dropped as incomplete, which would join")) << r.err;
 }
@@ -171,8 +171,8 @@ TEST(Study, OneXVariableIsRefusedAtOnce) {
 
 TEST(Study, ACheckFileThatIsTheDataIsRefused) {
     TempDir dir;
-    const CliResult r = runCli({"build", example("trees.dat"), "--check", example("trees.dat"), "-o",
-                                dir.file("net.json")});
+    const CliResult r =
+        runCli({"build", example("trees.dat"), "--check", example("trees.dat"), "-o", dir.file("net.json")});
     EXPECT_EQ(r.status, 2);
     EXPECT_TRUE(contains(r.err, "is the data file itself")) << r.err;
 }
