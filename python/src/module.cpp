@@ -128,17 +128,33 @@ command line for the same network.)")
         .def("to_json", &networkJson, "The network in JSON (doc/network-json.md), as `morvale export --to json`.")
         .def(
             "chart",
-            [](const StoredNetwork& n, const Matrix& x, const Vector& y, const Path& path,
-               std::optional<int> training) { return pngResult(chartPng(n, x, y, training), path); },
+            [](const StoredNetwork& n, const Matrix& x, const Vector& y, const Path& path, std::optional<int> training,
+               const std::string& kind,
+               const std::string& labels) { return pngResult(chartPng(n, x, y, training, kind, labels), path); },
             py::arg("X"), py::arg("y"), py::arg("path") = py::none(), py::kw_only(), py::arg("training") = py::none(),
-            "The chart of actual and computed Y of `morvale chart` as a 640 x 480 PNG: written to path, or\n"
-            "returned as bytes when there is none. The training set is the first `training` rows (by default\n"
-            "as many as the network was built on).")
+            py::arg("kind") = "series", py::arg("labels") = "numbers",
+            "The chart of `morvale chart` as a 640 x 480 PNG: written to path, or returned as bytes when\n"
+            "there is none. The training set is the first `training` rows (by default as many as the network\n"
+            "was built on). kind: \"series\" (actual and computed over the rows, as the menus draw them),\n"
+            "\"scatter\" (actual against computed, with the line of equality) or \"residuals\" (actual minus\n"
+            "computed against computed); labels=\"names\" writes the Y's name where the network has one.")
         .def(
-            "draw", [](const StoredNetwork& n, const Path& path) { return pngResult(drawingPng(n), path); },
-            py::arg("path") = py::none(),
+            "chart_forecast",
+            [](const StoredNetwork& n, const Vector& history, int horizon, const Path& path,
+               const std::string& labels) { return pngResult(forecastChartPng(n, history, horizon, labels), path); },
+            py::arg("history"), py::arg("horizon"), py::arg("path") = py::none(), py::kw_only(),
+            py::arg("labels") = "numbers",
+            "The series and its forecast horizon steps past its end, as `morvale chart --horizon` draws\n"
+            "them, as a 640 x 480 PNG: written to path, or returned as bytes when there is none.")
+        .def(
+            "draw",
+            [](const StoredNetwork& n, const Path& path, const std::string& labels) {
+                return pngResult(drawingPng(n, labels), path);
+            },
+            py::arg("path") = py::none(), py::kw_only(), py::arg("labels") = "numbers",
             "The drawing of the network of `morvale draw` as a 640 x 480 PNG: written to path, or returned\n"
-            "as bytes when there is none.")
+            "as bytes when there is none. labels=\"names\" labels the inputs and the output by the names\n"
+            "the network keeps, where it has them, rather than by number.")
         .def_property_readonly(
             "nodes",
             [](const StoredNetwork& n) -> py::object {

@@ -70,10 +70,17 @@ void addOutputOption(CLI::App& command, std::string& output) {
     command.add_option("-o,--output", output, "Output file, - for standard output (the default)")->type_name("FILE");
 }
 
-void addPictureOption(CLI::App& command, std::string& output) {
-    command.add_option("-o,--output", output, "PNG file to write, - for standard output")
-        ->type_name("FILE")
-        ->required();
+void addPictureOptions(CLI::App& command, std::string& output, PictureLabels& labels) {
+    command
+        .add_option("-o,--output", output,
+                    "PNG file to write, - for standard output; without it the picture is shown on the terminal "
+                    "until a key (a PNG file on standard output when that is no terminal)")
+        ->type_name("FILE");
+    command
+        .add_option("--labels", labels,
+                    "numbers (the default) labels Y and the X variables as the menus do, names by the names the "
+                    "network keeps where it has them")
+        ->transform(namedValues(pictureLabelNames));
 }
 
 void addTableFormatOption(CLI::App& command, TableFormat& format, bool offersJson = false) {
@@ -270,13 +277,26 @@ void addExportCommand(CLI::App& app, CommandStreams& streams) {
 
 void addPictureCommands(CLI::App& app, CommandStreams& streams) {
     auto [chart, chartArguments] =
-        addCommand(app, "chart", "Picture of actual and computed outputs (PNG)", streams, runChart);
+        addCommand(app, "chart", "Picture of actual and computed outputs (terminal or PNG)", streams, runChart);
     addNetworkDataArguments(*chart, chartArguments->input);
-    addPictureOption(*chart, chartArguments->output);
+    addPictureOptions(*chart, chartArguments->output, chartArguments->labels);
+    chart
+        ->add_option("--kind", chartArguments->kind,
+                     "series (the default): both over the observations, as the menus draw them; scatter: actual "
+                     "against computed with the line of equality; residuals: actual minus computed against "
+                     "computed")
+        ->transform(namedValues(chartKindNames));
+    chart
+        ->add_option("--horizon", chartArguments->horizon,
+                     "DATA is a series of Y, the network built on it with --lags: the series and its forecast H "
+                     "steps past its end, as predict --horizon computes it")
+        ->check(CLI::Range(1, 1000000))
+        ->type_name("H");
 
-    auto [draw, drawArguments] = addCommand(app, "draw", "Picture of the network's structure (PNG)", streams, runDraw);
+    auto [draw, drawArguments] =
+        addCommand(app, "draw", "Picture of the network's structure (terminal or PNG)", streams, runDraw);
     addNetworkArgument(*draw, drawArguments->network);
-    addPictureOption(*draw, drawArguments->output);
+    addPictureOptions(*draw, drawArguments->output, drawArguments->labels);
 }
 
 }  // namespace

@@ -16,53 +16,57 @@ namespace {
 
 // A forecast feeds each value back as the newest past value of Y, so the
 // inputs must be Y's past values alone.
-void requireSeriesOfY(const StoredNetwork& stored, const std::string& networkPath, CommandStreams& streams) {
+void requireSeriesOfY(const StoredNetwork& stored, CommandStreams& streams) {
     if (!stored.study) {
-        streams.err << "morvale: warning: " << networkPath
-                    << " does not say how it was built (a network file keeps no study): its "
+        streams.err << "morvale: warning: the network does not say how it was built (a network file keeps no "
+                       "study): its "
                     << stored.counts.variableCount << " inputs are taken as the last values of Y\n";
         return;
     }
     const std::optional<Lags>& lags = stored.study->rows.lags;
     if (!lags) {
         throw CommandError{"--horizon",
-                           networkPath +
-                               " was built without --lags: its inputs are no past values of Y, so it "
-                               "cannot forecast; predict without --horizon",
+                           "the network was built without --lags: its inputs are no past values of Y, so it cannot "
+                           "forecast; leave --horizon out",
                            usageStatus};
     }
     if (lags->y != stored.counts.variableCount) {
         throw CommandError{"--horizon",
-                           networkPath +
-                               " was built on past values of other columns too: a forecast runs on a "
-                               "series of Y alone; predict without --horizon",
+                           "the network was built on past values of other columns too: a forecast runs on a series "
+                           "of Y alone; leave --horizon out",
                            usageStatus};
     }
 }
 
 }  // namespace
 
+SeriesForecast forecastFromFile(const StoredNetwork& network, const std::string& dataPath,
+                                const DataArguments& selection, int horizon, CommandStreams& streams) {
+    requireSeriesOfY(network, streams);
+    const int lags = network.counts.variableCount;
+    const ColumnNames columns = columnsFor(network);
+    const DataNeeds needs{YValues::required, 0, network.study ? &columns : nullptr};
+    SeriesForecast result{loadData(dataPath, studiedSelection(selection, network), needs, streams), {}};
+    const DataSet& data = *result.data;
+    if (data.variableCount != 0) {
+        throw CommandError{inputName(dataPath), "holds " + std::to_string(data.variableCount) +
+                                                    " values beside Y: a forecast runs on a series of Y alone"};
+    }
+    if (data.observationCount < lags) {
+        throw CommandError{inputName(dataPath), "has " + std::to_string(data.observationCount) +
+                                                    " values; the network needs the last " + std::to_string(lags)};
+    }
+    NodeEvaluator evaluator(*network.root);
+    result.values =
+        forecast(result.series(), lags, horizon, [&](std::span<const double> row) { return evaluator.evaluate(row); });
+    return result;
+}
+
 void runForecast(const PredictArguments& arguments, CommandStreams& streams) {
     refuseOutputOverInput({arguments.output}, {arguments.network, arguments.data});
     const StoredNetwork stored = loadNetwork(arguments.network, streams.in);
-    requireSeriesOfY(stored, arguments.network, streams);
-    const int lags = stored.counts.variableCount;
-    const ColumnNames columns = columnsFor(stored);
-    const DataNeeds needs{YValues::required, 0, stored.study ? &columns : nullptr};
-    const auto data = loadData(arguments.data, studiedSelection(arguments.selection, stored), needs, streams);
-    if (data->variableCount != 0) {
-        throw CommandError{inputName(arguments.data), "holds " + std::to_string(data->variableCount) +
-                                                          " values beside Y: a forecast runs on a series of Y alone"};
-    }
-    if (data->observationCount < lags) {
-        throw CommandError{inputName(arguments.data), "has " + std::to_string(data->observationCount) +
-                                                          " values; the network needs the last " +
-                                                          std::to_string(lags)};
-    }
-    NodeEvaluator evaluator(*stored.root);
-    const std::span<const double> series(data->y.data() + 1, static_cast<std::size_t>(data->observationCount));
     const std::vector<double> values =
-        forecast(series, lags, arguments.horizon, [&](std::span<const double> row) { return evaluator.evaluate(row); });
+        forecastFromFile(stored, arguments.data, arguments.selection, arguments.horizon, streams).values;
     std::string text = arguments.format == TableFormat::csv ? csvRecord({"step", "forecast"}) : "";
     std::vector<int> nonFinite;
     for (std::size_t h = 0; h < values.size(); ++h) {

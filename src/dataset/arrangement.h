@@ -29,12 +29,12 @@ struct ArrangeError : std::invalid_argument {
 enum class SplitKind : std::uint8_t { first, every, shuffle, checkFile };
 
 struct RowChoices {
-    std::optional<int> training;  // the first N train; two thirds when none
-    std::optional<int> every;     // every k-th row checks
+    std::optional<int> training = std::nullopt;  // the first N train; two thirds when none
+    std::optional<int> every = std::nullopt;     // every k-th row checks
     bool shuffle = false;
     std::uint64_t seed = 1;
-    int lags = 0;                       // past values of every column
-    std::vector<ColumnLag> columnLags;  // a column's own number of past values
+    int lags = 0;                            // past values of every column
+    std::vector<ColumnLag> columnLags = {};  // a column's own number of past values
 };
 
 struct RowStudy {

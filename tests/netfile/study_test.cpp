@@ -50,9 +50,9 @@ void expectSame(const Study& read, const Study& written) {
     EXPECT_EQ(a.data, b.data);
     EXPECT_EQ(a.checkData, b.checkData);
     EXPECT_EQ(a.testData, b.testData);
-    EXPECT_EQ(std::tie(read.node, read.criterion, read.algorithm, read.folds, read.seed, read.blockRows),
-              std::tie(written.node, written.criterion, written.algorithm, written.folds, written.seed,
-                       written.blockRows));
+    EXPECT_EQ(
+        std::tie(read.node, read.criterion, read.algorithm, read.folds, read.seed, read.blockRows),
+        std::tie(written.node, written.criterion, written.algorithm, written.folds, written.seed, written.blockRows));
 }
 
 TEST(Study, ReadBackAsWritten) {

@@ -1,6 +1,9 @@
 """A network fitted from Python is the one `morvale build` writes, byte for
 byte, and every output of it is the command line's."""
 
+import os
+import subprocess
+
 import numpy as np
 import pytest
 
@@ -149,3 +152,49 @@ def test_large_data_set_saved_as_json_as_the_command(cli, tmp_path):
     with pytest.raises(ValueError, match="save it as NAME.json"):
         network.save(tmp_path / "wide.nwk")
     assert not (tmp_path / "wide.nwk").exists()
+
+
+# Each case: the picture's keywords in Python and its options on the command line.
+PICTURE_CASES = [
+    ({"kind": "scatter"}, ["--kind", "scatter"]),
+    ({"kind": "residuals"}, ["--kind", "residuals"]),
+    ({"labels": "names"}, ["--labels", "names"]),
+    ({"kind": "scatter", "labels": "names"}, ["--kind", "scatter", "--labels", "names"]),
+]
+
+
+@pytest.mark.parametrize("keywords, options", PICTURE_CASES, ids=["-".join(case[1]) for case in PICTURE_CASES])
+def test_pictures_of_each_kind_and_labels_are_the_commands(cli, tmp_path, keywords, options):
+    data = EXAMPLES / "trees.csv"
+    net = tmp_path / "trees.json"
+    cli("build", data, "--y", "Volume", "-o", net, "-q")
+    network = morvale.Network.load(net)
+    values = np.loadtxt(data, delimiter=",", skiprows=1)
+    X, y = np.ascontiguousarray(values[:, :2]), np.ascontiguousarray(values[:, 2])
+    assert network.chart(X, y, **keywords) == cli("chart", net, data, "-o", "-", *options)
+    if "kind" not in keywords:
+        assert network.draw(**keywords) == cli("draw", net, "-o", "-", *options)
+        assert network.draw(**keywords) != network.draw(), "the names are in the drawing"
+
+
+def test_a_network_too_wide_to_draw_is_refused_alike(cli, tmp_path):
+    X, y = noisy_data(200, 60)
+    data = write_data(tmp_path / "wide.dat", X, y)
+    net = tmp_path / "wide.json"
+    cli("build", data, "-o", net, "-q", "--max-layers", 1)
+    command = subprocess.run([os.environ["MORVALE_BINARY"], "draw", str(net), "-o", "-"], capture_output=True,
+                             text=True)
+    assert command.returncode == 1
+    refusal = "cannot be drawn: the labels of its 60 X variables would run into each other in the picture"
+    assert command.stderr == f"morvale: {net}: {refusal}\n"
+    with pytest.raises(ValueError) as raised:
+        morvale.Network.load(net).draw()
+    assert str(raised.value) == refusal
+
+
+def test_picture_choices_are_refused_by_name():
+    network = morvale.Regressor(max_layers=1).fit(*example("trees.dat")).network_
+    with pytest.raises(ValueError, match='kind: "pie" is not one of series, scatter, residuals'):
+        network.chart(*example("trees.dat"), kind="pie")
+    with pytest.raises(ValueError, match='labels: "words" is not one of numbers, names'):
+        network.draw(labels="words")
