@@ -1,5 +1,6 @@
 #include "cli/predict_command.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -36,6 +37,31 @@ void requireSeriesOfY(const StoredNetwork& stored, CommandStreams& streams) {
                            "of Y alone; leave --horizon out",
                            usageStatus};
     }
+}
+
+// The X variables the network's first layer reads, in order.
+std::vector<int> usedVariables(const NetworkNode& root) {
+    std::vector<int> used;
+    for (const NetworkNode* node : evaluationOrder(root)) {
+        if (node->kind != NodeKind::twoVariables) continue;
+        used.push_back(node->leftVariable);
+        used.push_back(node->rightVariable);
+    }
+    std::sort(used.begin(), used.end());
+    used.erase(std::unique(used.begin(), used.end()), used.end());
+    return used;
+}
+
+// Rows read by the names of the used columns alone become rows of every X
+// variable: no node reads the others, which are left 0.
+void widenToNetwork(DataSet& data, const std::vector<int>& used, int variables) {
+    DataSet wide(data.observationCount, variables);
+    wide.observationCount = data.observationCount;
+    wide.variableCount = variables;
+    for (int r = 1; r <= data.observationCount; ++r) {
+        for (std::size_t k = 0; k < used.size(); ++k) wide.x[r][used[k]] = data.x[r][static_cast<int>(k) + 1];
+    }
+    data.table() = std::move(wide.table());
 }
 
 }  // namespace
@@ -97,9 +123,16 @@ void runPredict(const PredictArguments& arguments, CommandStreams& streams) {
                                "column, which --x-only leaves out",
                            usageStatus};
     }
-    const ColumnNames columns = columnsFor(stored);
+    ColumnNames columns = columnsFor(stored);
+    // A named network needs only the columns it reads: an unused one may be missing or have empty cells.
+    const std::vector<int> used = usedVariables(*stored.root);
+    if (!lags && !stored.names.empty()) {
+        columns.x.clear();
+        for (const int variable : used) columns.x.push_back(stored.names.x[static_cast<std::size_t>(variable) - 1]);
+    }
     const DataNeeds needs{arguments.xOnly ? YValues::absent : YValues::required, variables, &columns, !lags};
     const auto data = loadData(arguments.data, studiedSelection(arguments.selection, stored), needs, streams);
+    if (!lags && !stored.names.empty() && data->names.x == columns.x) widenToNetwork(*data, used, variables);
     // Lagged rows start at the deepest lag: the first observation of a row is its time in the series.
     const int firstObservation = lags ? lags->deepest() + 1 : 1;
     if (lags) arrangeForNetwork(*data, arguments.data, stored);

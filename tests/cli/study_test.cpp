@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/cli_run.h"
+#include "support/fixture_data.h"
 #include "support/temp_dir.h"
 
 namespace morvale::test {
@@ -201,6 +202,39 @@ TEST(Study, ANetworkWithoutAStudyPredictsAsBefore) {
     EXPECT_EQ(old.out, fresh.out);
     const CliResult summary = runCli({"summary", dir.file("old.json"), example("trees.csv")});
     EXPECT_TRUE(summary.out.starts_with("set ")) << summary.out;
+}
+
+// predict reads only the columns the network uses: here Water.Temp and Acid.Conc., not Air.Flow.
+TEST(Study, PredictNeedsOnlyTheColumnsTheNetworkUses) {
+    TempDir dir;
+    const std::string net = dir.file("net.json");
+    ASSERT_EQ(
+        runCli({"build", example("stackls.csv"), "--y", "stack.loss", "--max-layers", "1", "-o", net, "-q"}).status, 0);
+    ASSERT_TRUE(contains(dir.read("net.json"), "\"variables\": [2, 3]"));
+    std::string used = "Acid.Conc.,Water.Temp\n";
+    std::string gaps = "Air.Flow,Water.Temp,Acid.Conc.\n";
+    const CliResult full = runCli({"predict", net, example("stackls.csv")});
+    ASSERT_EQ(full.status, 0) << full.err;
+    const std::string csv = readFile(example("stackls.csv"));
+    std::size_t line = csv.find('\n') + 1;
+    while (line < csv.size()) {
+        const std::size_t end = csv.find('\n', line);
+        const std::string record = csv.substr(line, end - line);
+        const std::size_t first = record.find(','), second = record.find(',', first + 1),
+                          third = record.find(',', second + 1);
+        const std::string water = record.substr(first + 1, second - first - 1),
+                          acid = record.substr(second + 1, third - second - 1);
+        used += acid + "," + water + "\n";
+        gaps += "," + water + "," + acid + "\n";
+        line = end + 1;
+    }
+    dir.write("used.csv", used);
+    dir.write("gaps.csv", gaps);
+    for (const char* file : {"used.csv", "gaps.csv"}) {
+        const CliResult r = runCli({"predict", net, dir.file(file)});
+        ASSERT_EQ(r.status, 0) << file << ": " << r.err;
+        EXPECT_EQ(r.out, full.out) << file;
+    }
 }
 
 }  // namespace
