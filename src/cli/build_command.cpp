@@ -13,6 +13,7 @@
 #include "network/construction_listing.h"
 #include "network/no_network.h"
 #include "network/subset_search.h"
+#include "request/ineffective_choices.h"
 
 namespace morvale {
 
@@ -49,6 +50,9 @@ void runBuild(const BuildArguments& arguments, CommandStreams& streams) {
         throw CommandError{"--listing", "standard output already takes the network (-o -)", usageStatus};
     }
     refuseOutputOverInput({arguments.network, arguments.listing}, {arguments.data});
+    for (const std::string& sentence : ineffectiveChoices(arguments.request, Spelling::commandLine)) {
+        streams.err << "morvale: warning: " << sentence << "\n";
+    }
     const auto data = loadData(arguments.data, arguments.selection, {}, streams);
     const ArrangedRows arranged =
         arrangeRows(*data, arguments.data, arguments.request, arguments.model, arguments.selection, streams);

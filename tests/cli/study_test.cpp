@@ -237,5 +237,25 @@ TEST(Study, PredictNeedsOnlyTheColumnsTheNetworkUses) {
     }
 }
 
+TEST(Study, ChoicesWithoutEffectAreWarnedOf) {
+    TempDir dir;
+    const struct {
+        std::vector<std::string> options;
+        const char* warning;
+    } cases[] = {
+        {{"--seed", "3"}, "morvale: warning: --seed has no effect without --shuffle or --criterion kfold\n"},
+        {{"--folds", "4"}, "morvale: warning: --folds has no effect without --criterion kfold\n"},
+        {{"--seed", "3", "--shuffle"}, ""},
+        {{"--folds", "4", "--seed", "2", "--criterion", "kfold"}, ""},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> build{"build", example("trees.dat"), "-o", dir.file("net.json"), "-q"};
+        build.insert(build.end(), c.options.begin(), c.options.end());
+        const CliResult r = runCli(build);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, c.warning) << c.options[0];
+    }
+}
+
 }  // namespace
 }  // namespace morvale::test
