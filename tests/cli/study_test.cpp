@@ -237,6 +237,24 @@ TEST(Study, PredictNeedsOnlyTheColumnsTheNetworkUses) {
     }
 }
 
+// Standard input has no name to say CSV: its first line does.
+TEST(Study, CsvOnStandardInputIsRecognised) {
+    TempDir dir;
+    for (const auto& [delimiter, text] :
+         {std::pair{"comma", readFile(example("trees.csv"))},
+          {"tab",
+           "Girth\tHeight\tVolume\n8.3\t70\t10.3\n8.6\t65\t10.3\n8.8\t63\t10.2\n10.5\t72\t16.4\n"
+           "10.7\t81\t18.8\n10.8\t83\t19.7\n11\t66\t15.6\n11\t75\t18.2\n"}}) {
+        const CliResult piped = runCli({"build", "-", "--y", "Volume", "-o", dir.file("in.json"), "-q"}, text);
+        ASSERT_EQ(piped.status, 0) << delimiter << ": " << piped.err;
+        dir.write("file.csv", text);
+        const CliResult named = runCli({"build", dir.file("file.csv"), "--delimiter", delimiter, "--y", "Volume", "-o",
+                                        dir.file("file.json"), "-q"});
+        ASSERT_EQ(named.status, 0) << named.err;
+        EXPECT_EQ(dir.read("in.json"), dir.read("file.json")) << delimiter;
+    }
+}
+
 TEST(Study, ChoicesWithoutEffectAreWarnedOf) {
     TempDir dir;
     const struct {
