@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <thread>
+#include <type_traits>
 
 namespace morvale {
 
@@ -17,7 +18,7 @@ std::string shortest(double value) {
 std::string namesList(AllowedNames names) {
     std::string list;
     for (std::size_t k = 0; k < names.size(); ++k) {
-        list += (k == 0 ? "" : k + 1 == names.size() ? " or " : ", ") + std::string(names[k]);
+        list.append(k == 0 ? "" : k + 1 == names.size() ? " or " : ", ").append(names[k]);
     }
     return list;
 }
@@ -28,6 +29,35 @@ bool noneIsAValue(const OptionSpec& option) {
 }
 
 std::string noneWord(Spelling spelling) { return spelling == Spelling::python ? "None" : "none"; }
+
+// Each default is one of the option's values, and none a default only where it says what it stands for.
+consteval bool defaultsAreValues() {
+    for (const OptionSpec& option : buildOptions) {
+        const OptionDefault& fallback = option.fallback;
+        const bool taken = std::visit(
+            [&](const auto& values) {
+                using Values = std::decay_t<decltype(values)>;
+                if (std::holds_alternative<std::monostate>(fallback)) return !option.noneMeans.empty();
+                if constexpr (std::is_same_v<Values, Flag>) return std::holds_alternative<bool>(fallback);
+                if constexpr (std::is_same_v<Values, WholeRange>) {
+                    const auto* whole = std::get_if<std::uint64_t>(&fallback);
+                    return whole && *whole >= values.least && *whole <= values.most;
+                }
+                if constexpr (std::is_same_v<Values, RealRange>) {
+                    const auto* real = std::get_if<double>(&fallback);
+                    return real && *real >= values.least && *real <= values.most;
+                }
+                if constexpr (std::is_same_v<Values, AllowedNames>) {
+                    const auto* name = std::get_if<std::string_view>(&fallback);
+                    return name && std::find(values.begin(), values.end(), *name) != values.end();
+                }
+            },
+            option.values);
+        if (!taken) return false;
+    }
+    return true;
+}
+static_assert(defaultsAreValues());
 
 }  // namespace
 

@@ -88,6 +88,9 @@ struct ResetField {
     void operator()(auto pointer) const { request.*pointer = defaults.*pointer; }
 };
 
+// Text as typed, between quotes.
+std::string quoted(std::string_view text) { return std::string(1, '"').append(text).append(1, '"'); }
+
 // Holds a sign and digits only: "-" then digits, or digits.
 bool isWholeText(std::string_view text) {
     if (text.starts_with('-')) text.remove_prefix(1);
@@ -97,7 +100,7 @@ bool isWholeText(std::string_view text) {
 }  // namespace
 
 Refusal setWhole(BuildRequest& request, const OptionSpec& option, std::string_view digits, Spelling spelling) {
-    if (!isWholeText(digits)) return "\"" + std::string(digits) + "\" is not a whole number";
+    if (!isWholeText(digits)) return quoted(digits) + " is not a whole number";
     const WholeRange range = std::get<WholeRange>(option.values);
     std::uint64_t value = 0;
     const auto error = std::from_chars(digits.data(), digits.data() + digits.size(), value).ec;
@@ -130,9 +133,9 @@ Refusal setName(BuildRequest& request, const OptionSpec& option, std::string_vie
     if (std::get<NameField>(fieldOf(option)).set(request, name)) return std::nullopt;
     std::string list;
     for (const std::string_view allowed : std::get<AllowedNames>(option.values)) {
-        list += (list.empty() ? "" : ", ") + std::string(allowed);
+        list.append(list.empty() ? "" : ", ").append(allowed);
     }
-    return "\"" + std::string(name) + "\" is not one of " + list;
+    return quoted(name) + " is not one of " + list;
 }
 
 void setFlag(BuildRequest& request, const OptionSpec& option, bool value) { *member<bool>(request, option) = value; }
@@ -158,7 +161,7 @@ Refusal setTyped(BuildRequest& request, const OptionSpec& option, std::string_vi
         return setReal(request, option, *value, Spelling::commandLine);
     }
     if (decimalExponent(text)) return outOfBoundsText(option, text, Spelling::commandLine);
-    return "\"" + std::string(text) + "\" is not a number";
+    return quoted(text) + " is not a number";
 }
 
 OptionDefault valueOf(const BuildRequest& request, const OptionSpec& option) {
