@@ -55,3 +55,10 @@ def test_overflowing_values_are_named():
     X = np.array([[r * 1e160, (r * r % 7 + 1) * 1e160] for r in range(1, 13)])
     with pytest.raises(ValueError, match="overflows in the sums of a fit"):
         morvale.Regressor().fit(X, np.arange(1.0, 13.0))
+
+
+def test_summary_of_the_builds_rows_uses_its_sets(fitted):
+    frame, _ = fitted
+    X, y = frame[["Girth", "Height"]], frame["Volume"]
+    regressor = morvale.Regressor(every=3, threads=1).fit(X, y)
+    assert regressor.network_.summary(X.to_numpy(), y.to_numpy()) == regressor.fit_summary_
