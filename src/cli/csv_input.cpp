@@ -29,6 +29,12 @@ int networkColumn(const std::string& name, const std::string& role, const CsvHea
     }
 }
 
+// A first column without a name before named ones holds the rows' labels,
+// as R writes its row names: no X of its own.
+bool takesRowLabels(const CsvHeader& header, int y) {
+    return header.names.size() > 1 && header.names.front().empty() && y != 1;
+}
+
 // The Y and X columns: the network's names where both it and the file have
 // them, else the options. A network without names cannot say which column
 // is its Y, so then --y must.
@@ -63,6 +69,7 @@ ColumnChoice chooseColumns(const DataArguments& arguments, const DataNeeds& need
     }
     const std::string list = arguments.x.value_or(arguments.columns);
     choice.x = morvale::chooseColumns(list, header.names, header.columnCount, choice.y);
+    if (list == "all" && takesRowLabels(header, choice.y)) choice.x.erase(choice.x.begin());
     return choice;
 }
 
@@ -100,6 +107,9 @@ std::unique_ptr<DataSet> loadCsv(const std::string& path, const DataArguments& a
     try {
         const CsvHeader header = readCsvHeader(text, format);
         const CsvRequest request = csvRequest(arguments, needs, header, subject);
+        if (!arguments.x && arguments.columns == "all" && takesRowLabels(header, request.columns.y)) {
+            streams.err << "morvale: " << subject << ": column 1 has no name: taken as the rows' labels, not an X\n";
+        }
         data->names = namesOf(request.columns, header.names);
         data->yColumn = request.columns.y;
         const CsvReadResult result = readCsvObservations(text, format, header, request, *data);

@@ -255,6 +255,23 @@ TEST(Study, CsvOnStandardInputIsRecognised) {
     }
 }
 
+// R writes its row names as a first column without a name.
+TEST(Study, AnUnnamedFirstColumnIsTheRowsLabels) {
+    TempDir dir;
+    std::string labelled = "\"\",\"Girth\",\"Height\",\"Volume\"\n";
+    const std::string csv = readFile(example("trees.csv"));
+    int row = 0;
+    for (std::size_t line = csv.find('\n') + 1; line < csv.size(); line = csv.find('\n', line) + 1) {
+        labelled += "\"tree " + std::to_string(++row) + "\"," + csv.substr(line, csv.find('\n', line) - line + 1);
+    }
+    dir.write("labelled.csv", labelled);
+    const CliResult r = runCli({"build", dir.file("labelled.csv"), "--y", "Volume", "-o", dir.file("l.json"), "-q"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(contains(r.err, "column 1 has no name: taken as the rows' labels")) << r.err;
+    ASSERT_EQ(runCli({"build", example("trees.csv"), "--y", "Volume", "-o", dir.file("t.json"), "-q"}).status, 0);
+    EXPECT_EQ(withoutLine(dir.read("l.json"), "  \"study\""), withoutLine(dir.read("t.json"), "  \"study\""));
+}
+
 TEST(Study, ChoicesWithoutEffectAreWarnedOf) {
     TempDir dir;
     const struct {
