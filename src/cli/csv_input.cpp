@@ -1,10 +1,12 @@
 #include "cli/csv_input.h"
 
+#include <algorithm>
 #include <limits>
 #include <ostream>
 
 #include "cli/command_error.h"
 #include "cli/files.h"
+#include "dataset/csv_number.h"
 #include "dataset/csv_reader.h"
 #include "dataset/rules.h"
 
@@ -91,6 +93,33 @@ CsvRequest csvRequest(const DataArguments& arguments, const DataNeeds& needs, co
     return request;
 }
 
+// The reader keeps neither a row's record number nor the text of other
+// columns, so the records are split again, and those it took found as it
+// finds them: every chosen cell a number.
+void labelRows(std::string_view text, const CsvFormat& format, const CsvHeader& header, const CsvRequest& request,
+               const DataArguments& arguments, DataSet& data) {
+    const int idColumn = arguments.id ? chooseColumn(*arguments.id, header.names, header.columnCount) : 0;
+    std::vector<int> chosen = request.columns.x;
+    if (request.columns.y > 0) chosen.push_back(request.columns.y);
+    const std::vector<std::vector<std::string>> records = splitCsv(text, format.delimiter);
+    const int first = format.header ? 1 : 0, count = static_cast<int>(records.size()) - first;
+    for (int record = request.firstRow; record <= std::min(request.lastRow, count); ++record) {
+        const std::vector<std::string>& fields = records[static_cast<std::size_t>(first + record - 1)];
+        const auto cell = [&](int column) -> const std::string* {
+            return column <= static_cast<int>(fields.size()) ? &fields[static_cast<std::size_t>(column) - 1] : nullptr;
+        };
+        if (!std::all_of(chosen.begin(), chosen.end(),
+                         [&](int column) { return cell(column) && parseCsvNumber(*cell(column)); })) {
+            continue;
+        }
+        data.recordNumbers.push_back(record);
+        if (idColumn > 0) data.rowLabels.push_back(cell(idColumn) ? *cell(idColumn) : "");
+    }
+    if (data.recordNumbers.size() != static_cast<std::size_t>(data.observationCount)) {
+        throw CsvError("the records could not be numbered as they were read");
+    }
+}
+
 }  // namespace
 
 bool isCsvInput(const std::string& path, const DataArguments& arguments) {
@@ -114,6 +143,7 @@ std::unique_ptr<DataSet> loadCsv(const std::string& path, const DataArguments& a
         data->yColumn = request.columns.y;
         const CsvReadResult result = readCsvObservations(text, format, header, request, *data);
         if (arguments.dropIncomplete) data->droppedRecords = result.dropped;
+        if (result.dropped > 0 || arguments.id) labelRows(text, format, header, request, arguments, *data);
         if (result.dropped > 0) {
             streams.err << "morvale: " << subject << ": " << result.dropped
                         << (result.dropped == 1 ? " record" : " records")

@@ -92,6 +92,7 @@ int yPosition(const DataArguments& arguments) {
 // The selection, checked as the dialog checks it; CommandError otherwise.
 DataSelection dataSelection(const DataArguments& arguments, const DataNeeds& needs, const std::string& path) {
     const char* csvOnly = arguments.x                ? "--x"
+                          : arguments.id             ? "--id"
                           : arguments.noHeader       ? "--no-header"
                           : arguments.dropIncomplete ? "--drop-incomplete"
                                                      : nullptr;

@@ -22,7 +22,8 @@ struct DataArguments {
     std::optional<std::string> delimiter;  // makes any file CSV
     bool noHeader = false;
     bool dropIncomplete = false;
-    bool strict = false;  // lines of the program's format read otherwise than they look are errors
+    std::optional<std::string> id;  // CSV: a column whose text each row carries to the output
+    bool strict = false;            // lines of the program's format read otherwise than they look are errors
 };
 
 // CommandError naming option when text is not a whole number.

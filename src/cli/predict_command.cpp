@@ -139,14 +139,25 @@ void runPredict(const PredictArguments& arguments, CommandStreams& streams) {
     checkVariableCount(*data, arguments.data, stored, arguments.network);
     NodeEvaluator evaluator(*stored.root);
     const std::string computedName = stored.names.empty() ? "computed" : "computed " + stored.names.y;
-    std::string text = arguments.format == TableFormat::csv ? csvRecord({"observation", computedName}) : "";
+    const bool labelled = arguments.selection.id.has_value();
+    std::vector<std::string> header{"observation", computedName};
+    if (labelled) header.insert(header.begin() + 1, *arguments.selection.id);
+    std::string text = arguments.format == TableFormat::csv ? csvRecord(header) : "";
     std::vector<int> nonFinite;
     for (int i = 1; i <= data->observationCount; ++i) {
         const double value = evaluator.evaluate(data->x[static_cast<std::size_t>(i)]);
         if (!std::isfinite(value)) nonFinite.push_back(i);
-        const std::string computed = computedField(value, arguments.format);
-        const std::string observation = std::to_string(i + firstObservation - 1);
-        text += arguments.format == TableFormat::csv ? csvRecord({observation, computed}) : computed + "\n";
+        // A row of past values stands for the last time it holds; rows skipped as incomplete keep their numbers.
+        const auto row = static_cast<std::size_t>(i + firstObservation - 2);
+        const std::string observation =
+            std::to_string(data->recordNumbers.empty() ? static_cast<int>(row) + 1 : data->recordNumbers[row]);
+        std::vector<std::string> fields{observation, computedField(value, arguments.format)};
+        if (labelled) fields.insert(fields.begin() + 1, data->rowLabels[row]);
+        if (arguments.format == TableFormat::csv) {
+            text += csvRecord(fields);
+        } else {
+            text += (labelled ? fields[1] + "\t" : "") + fields.back() + "\n";
+        }
     }
     writeOutputFile(arguments.output, text, streams.out);
     streams.err << nonFiniteWarning(nonFinite);

@@ -82,7 +82,9 @@ struct DataSet : DataTable {
     int yColumn = 0;    // the Y's column in the file, 0 when not known
     // Set when incomplete records were skipped as they were read: how many.
     std::optional<int> droppedRecords;
-    DataTable saved;  // the last accepted data set
+    std::vector<int> recordNumbers;      // each row's record in the file where records were skipped
+    std::vector<std::string> rowLabels;  // each row's text of a column carried beside it
+    DataTable saved;                     // the last accepted data set
 
     DataSet() = default;
     DataSet(int observations, int variables) : DataTable(observations, variables), saved(observations, variables) {}

@@ -272,6 +272,23 @@ TEST(Study, AnUnnamedFirstColumnIsTheRowsLabels) {
     EXPECT_EQ(withoutLine(dir.read("l.json"), "  \"study\""), withoutLine(dir.read("t.json"), "  \"study\""));
 }
 
+// Predictions pasted back onto the file line up: rows keep their record numbers and carry --id.
+TEST(Study, PredictKeepsTheRowsInPlace) {
+    TempDir dir;
+    dir.write("gap.csv",
+              "name,a,b,y\nr1,1,2,3\nr2,2,,5\nr3,3,1,4\nr4,4,5,9\nr5,5,3,8\nr6,6,2,8\nr7,7,7,14\n"
+              "r8,8,1,9\nr9,9,4,13\nr10,1,9,10\n");
+    const std::string net = dir.file("net.json"), data = dir.file("gap.csv");
+    ASSERT_EQ(runCli({"build", data, "--y", "y", "--x", "a,b", "--drop-incomplete", "-o", net, "-q"}).status, 0);
+    const CliResult r = runCli({"predict", net, data, "--drop-incomplete", "--id", "name", "--format", "csv"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(contains(r.out, "observation,name,computed y\r\n1,r1,")) << r.out;
+    EXPECT_TRUE(contains(r.out, "\n3,r3,")) << r.out;
+    EXPECT_FALSE(contains(r.out, ",r2,")) << r.out;
+    const CliResult onProgramFormat = runCli({"predict", net, example("trees.dat"), "--id", "1"});
+    EXPECT_EQ(onProgramFormat.status, 2);
+}
+
 TEST(Study, ChoicesWithoutEffectAreWarnedOf) {
     TempDir dir;
     const struct {
