@@ -93,7 +93,9 @@ void runCompare(const CompareArguments& arguments, CommandStreams& streams) {
     refuseOutputOverInput({arguments.output}, {arguments.input.network, arguments.input.data});
     const NetworkAndData loaded = loadNetworkAndData(arguments.input, streams);
     const auto [first, last] = observationRange(arguments.set, *loaded.data, arguments.input.data);
-    const std::vector<ComparisonRow> rows = compareObservations(*loaded.data, *loaded.network.root, first, last);
+    std::vector<ComparisonRow> rows = compareObservations(*loaded.data, *loaded.network.root, first, last);
+    // The rows as the build arranged them, each numbered by its place in the file.
+    for (ComparisonRow& row : rows) row.observation = recordNumber(*loaded.data, row.observation);
     // The CSV holds the rows alone, so the fit is measured only for the others.
     const auto fit = [&] { return labelledFit(loaded); };
     const std::string note = rowsNote(loaded, arguments.input.training.has_value());

@@ -133,8 +133,6 @@ void runPredict(const PredictArguments& arguments, CommandStreams& streams) {
     const DataNeeds needs{arguments.xOnly ? YValues::absent : YValues::required, variables, &columns, !lags};
     const auto data = loadData(arguments.data, studiedSelection(arguments.selection, stored), needs, streams);
     if (!lags && !stored.names.empty() && data->names.x == columns.x) widenToNetwork(*data, used, variables);
-    // Lagged rows start at the deepest lag: the first observation of a row is its time in the series.
-    const int firstObservation = lags ? lags->deepest() + 1 : 1;
     if (lags) arrangeForNetwork(*data, arguments.data, stored);
     checkVariableCount(*data, arguments.data, stored, arguments.network);
     NodeEvaluator evaluator(*stored.root);
@@ -147,10 +145,8 @@ void runPredict(const PredictArguments& arguments, CommandStreams& streams) {
     for (int i = 1; i <= data->observationCount; ++i) {
         const double value = evaluator.evaluate(data->x[static_cast<std::size_t>(i)]);
         if (!std::isfinite(value)) nonFinite.push_back(i);
-        // A row of past values stands for the last time it holds; rows skipped as incomplete keep their numbers.
-        const auto row = static_cast<std::size_t>(i + firstObservation - 2);
-        const std::string observation =
-            std::to_string(data->recordNumbers.empty() ? static_cast<int>(row) + 1 : data->recordNumbers[row]);
+        const auto row = static_cast<std::size_t>(i) - 1;
+        const std::string observation = std::to_string(recordNumber(*data, i));
         std::vector<std::string> fields{observation, computedField(value, arguments.format)};
         if (labelled) fields.insert(fields.begin() + 1, data->rowLabels[row]);
         if (arguments.format == TableFormat::csv) {

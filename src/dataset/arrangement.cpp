@@ -20,6 +20,31 @@ std::optional<Lags> chosenLags(const RowChoices& choices, const DataSet& data) {
     }
 }
 
+// Each row keeps its number in the file (its record where the reading kept
+// them, else its place) and its label through lags and reorders:
+// from[k] is the row that becomes row k + 1.
+void renumber(DataSet& data, const std::vector<int>& from) {
+    std::vector<int> numbers;
+    std::vector<std::string> labels;
+    for (const int row : from) {
+        const auto at = static_cast<std::size_t>(row) - 1;
+        numbers.push_back(recordNumber(data, row));
+        if (!data.rowLabels.empty()) labels.push_back(data.rowLabels[at]);
+    }
+    data.recordNumbers = std::move(numbers);
+    data.rowLabels = std::move(labels);
+}
+
+void checkEveryRowNumbered(DataSet& data, int every) {
+    renumber(data, everyRowOrder(data.observationCount, every));
+    checkEveryRow(data, every);
+}
+
+void shuffleRowsNumbered(DataSet& data, std::uint64_t seed) {
+    renumber(data, shuffledRows(data.observationCount, seed));
+    shuffleRows(data, seed);
+}
+
 // A series becomes rows of its past values, named after its columns (y when the Y has no name).
 void lagRows(DataSet& data, const Lags& lags, const std::string& option) {
     if (data.droppedRecords.value_or(0) > 0) {
@@ -27,12 +52,15 @@ void lagRows(DataSet& data, const Lags& lags, const std::string& option) {
                                        " dropped as incomplete, which would join the values on either side of each "
                                        "gap: fill the gaps, or cut the series at them"};
     }
-    const int inputCount = data.variableCount;
+    const int inputCount = data.variableCount, rows = data.observationCount;
     try {
         data.table() = laggedTable(data, lags);
     } catch (const std::invalid_argument& error) {
         throw ArrangeError{option, error.what()};
     }
+    std::vector<int> times;  // a row of past values stands for the last time it holds
+    for (int t = lags.deepest() + 1; t <= rows; ++t) times.push_back(t);
+    renumber(data, times);
     data.names = {data.names.y.empty() ? "y" : data.names.y, laggedNames(data.names, inputCount, lags)};
 }
 
@@ -124,7 +152,7 @@ RowStudy arrangeRows(DataSet& data, const RowChoices& choices, const DataSet* ch
     }
     case SplitKind::every:
         study.every = *choices.every;
-        checkEveryRow(data, study.every);
+        checkEveryRowNumbered(data, study.every);
         requireTrainingRows(data, "every");
         break;
     case SplitKind::first:
@@ -133,7 +161,7 @@ RowStudy arrangeRows(DataSet& data, const RowChoices& choices, const DataSet* ch
         requireTrainingCount(data.trainingCount, data.observationCount, "training");
         if (study.split == SplitKind::shuffle) {
             study.shuffleSeed = choices.seed;
-            shuffleRows(data, choices.seed);
+            shuffleRowsNumbered(data, choices.seed);
         }
         break;
     }
@@ -153,10 +181,10 @@ RowSource arrangeAsStudied(DataSet& data, const RowStudy& study) {
     switch (source) {
     case RowSource::build:
         if (study.split == SplitKind::every) {
-            checkEveryRow(data, study.every);
+            checkEveryRowNumbered(data, study.every);
         } else {
             data.trainingCount = std::min(study.trainingCount, data.observationCount);
-            if (study.split == SplitKind::shuffle) shuffleRows(data, study.shuffleSeed);
+            if (study.split == SplitKind::shuffle) shuffleRowsNumbered(data, study.shuffleSeed);
         }
         break;
     case RowSource::checkFile: data.trainingCount = 0; break;

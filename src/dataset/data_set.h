@@ -93,6 +93,11 @@ struct DataSet : DataTable {
     const DataTable& table() const { return *this; }
 };
 
+// Row r's number in the file: its record, its time in a series, or r.
+inline int recordNumber(const DataSet& data, int r) {
+    return data.recordNumbers.empty() ? r : data.recordNumbers[static_cast<std::size_t>(r) - 1];
+}
+
 // Counts the tables can hold: variables and observations up to their sizes,
 // at most as many training rows as observations.
 bool hasValidCounts(const DataTable& table);

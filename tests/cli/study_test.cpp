@@ -289,6 +289,16 @@ TEST(Study, PredictKeepsTheRowsInPlace) {
     EXPECT_EQ(onProgramFormat.status, 2);
 }
 
+TEST(Study, CompareNumbersTheBuildsRowsByTheirPlaceInTheFile) {
+    TempDir dir;
+    const std::string net = dir.file("net.json"), data = example("swiss.dat");
+    ASSERT_EQ(runCli({"build", data, "--every", "3", "-o", net, "-q"}).status, 0);
+    const CliResult r = runCli({"compare", net, data, "--set", "checking", "--format", "csv"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(contains(r.out, "percent_error\r\n3,92.5,")) << r.out;
+    EXPECT_TRUE(contains(r.out, "\n45,")) << r.out;
+}
+
 TEST(Study, ChoicesWithoutEffectAreWarnedOf) {
     TempDir dir;
     const struct {

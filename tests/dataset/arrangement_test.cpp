@@ -89,6 +89,17 @@ TEST(Arrangement, ASeriesIsNamedAfterItsY) {
     EXPECT_TRUE(study.lags.has_value());
 }
 
+// Each row keeps its number in the file through the lags and the split.
+TEST(Arrangement, RowsKeepTheirNumbersInTheFile) {
+    auto data = rows(12);
+    data->recordNumbers = {1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 14};  // records 4 and 13 were skipped
+    data->rowLabels = {"a", "b", "c", "e", "f", "g", "h", "i", "j", "k", "l", "n"};
+    arrangeRows(*data, {std::nullopt, 3, false, 1, 1});
+    EXPECT_EQ(data->recordNumbers, (std::vector<int>{2, 3, 6, 7, 9, 10, 12, 14, 5, 8, 11}));
+    EXPECT_EQ(data->rowLabels.front(), "b");
+    for (int r = 1; r <= data->observationCount; ++r) EXPECT_EQ(data->x[r][1], data->y[r] - 1) << r;  // y[t-1]
+}
+
 TEST(Arrangement, FingerprintsTellEveryValue) {
     const auto a = rows(9), b = rows(9);
     EXPECT_EQ(fingerprintOf(*a), fingerprintOf(*b));
