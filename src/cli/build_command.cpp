@@ -85,7 +85,10 @@ void runBuild(const BuildArguments& arguments, CommandStreams& streams) {
         writeOutputFile(arguments.listing, variableLegend(data->names) + report.listing(), streams.out);
     }
     if (!isUsable(built.network)) throw CommandError{arguments.data, noNetworkReason(*data)};
-    const Study study = studyOf(arranged.study, arguments.request);
+    Study study = studyOf(arranged.study, arguments.request);
+    if (arguments.request.algorithm == Algorithm::layers && built.layerCount > 0) {
+        study.selectionError = report.layers().at(static_cast<std::size_t>(built.layerCount) - 1).minimumError;
+    }
     writeNetworkOutput(arguments.network, form, *built.network.root, counts, data->names, study, streams);
     report.saved(built.layerCount, built.endedByLayerLimit);
     if (arguments.quiet) return;

@@ -5,6 +5,7 @@
 #include "cli/command_error.h"
 #include "cli/files.h"
 #include "dataset/rules.h"
+#include "netfile/network_json.h"
 
 namespace morvale {
 
@@ -96,6 +97,10 @@ std::string rowsNote(const NetworkAndData& loaded, bool trainingGiven) {
         note += "the nodes were fitted on all rows, in-sample (" +
                 (study.algorithm == "subsets" ? "--algorithm subsets" : "--criterion " + study.criterion) +
                 "): the checking rows were not held out\n";
+        if (study.criterion == "kfold" && study.selectionError) {
+            note += "held out: the " + std::to_string(study.folds) + "-fold cross-validated relative error is " +
+                    jsonNumber(*study.selectionError) + "\n";
+        }
     }
     return note;
 }

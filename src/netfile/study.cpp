@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 #include <utility>
@@ -183,6 +184,7 @@ ordered_json studyJson(const Study& study) {
     document["seed"] = study.seed;
     document["blockRows"] = study.blockRows;
     document["algorithm"] = study.algorithm;
+    if (study.selectionError) document["selectionError"] = *study.selectionError;
     document["data"] = fingerprintJson(rows.data);
     if (!rows.checkData.empty()) document["checkData"] = fingerprintJson(rows.checkData);
     if (!rows.testData.empty()) document["testData"] = fingerprintJson(rows.testData);
@@ -222,6 +224,12 @@ Study studyFromJson(const json& value) {
     study.folds = static_cast<int>(reader.whole("folds", 2, mostCount));
     study.seed = reader.seed("seed");
     study.blockRows = static_cast<int>(reader.whole("blockRows", 1, mostCount));
+    if (reader.has("selectionError")) {
+        const json& error = reader.at("selectionError");
+        if (!error.is_number() || !std::isfinite(error.get<double>()))
+            reader.fail("\"selectionError\" must be a number");
+        study.selectionError = error.get<double>();
+    }
     return study;
 }
 

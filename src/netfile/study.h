@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json_fwd.hpp>
@@ -23,6 +24,9 @@ struct Study {
     int folds = 5;
     std::uint64_t seed = 1;
     int blockRows = defaultBlockRows;
+    // The criterion's relative error of the network's layer, as the build
+    // selected by it: with kfold, cross-validated; none where not known.
+    std::optional<double> selectionError = std::nullopt;
 
     // The nodes were fitted on every row, so no row was held out of the fit.
     bool fittedOnAllRows() const;

@@ -158,6 +158,8 @@ TEST(Study, RowsFittedOnEveryRowAreInSample) {
         ASSERT_EQ(runCli(build).status, 0);
         const CliResult r = runCli({"summary", net, example("trees.csv")});
         EXPECT_TRUE(contains(r.out, "fitted on all rows, in-sample")) << options[1] << ": " << r.out;
+        EXPECT_EQ(contains(r.out, "held out: the 5-fold cross-validated relative error is 0."), options[1] == "kfold")
+            << r.out;
     }
 }
 

@@ -29,6 +29,7 @@ Study everyMember() {
     study.folds = 4;
     study.seed = 7;
     study.blockRows = 100;
+    study.selectionError = 0.0123;
     return study;
 }
 
