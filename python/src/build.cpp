@@ -113,6 +113,8 @@ BuiltNetwork buildFromArrays(const Matrix& x, const Vector& y, const BuildReques
         if (subsets) return searchLinearModels(*data, request.subsetSize, pool.selection);
         return buildNetwork({data->table(), stoppingRuleOf(request), NetworkDestination::json}, pool, observer);
     });
+    const auto keptLayers = static_cast<std::size_t>(built.network->root->level);
+    if (!subsets && keptLayers <= built.layerErrors.size()) study.selectionError = built.layerErrors[keptLayers - 1];
     built.network->study = std::move(study);
     built.fit = summarizeFit(*data, *built.network->root);
     return built;
