@@ -1,11 +1,16 @@
 // Reading data files, in MB/s of text: the program's own format and CSV,
 // plain and quoted, against libcsv splitting the same CSV text. Every
 // value is written as the shortest text that reads back as the same double,
-// short decimals (three places) or full precision.
+// short decimals (three places) or full precision. Then the 100,000 x 100
+// file of 4-place decimals mapped and read on 1 to 8 threads, each figure
+// beside its target.
 #include <benchmark/benchmark.h>
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <istream>
 #include <random>
 #include <streambuf>
@@ -16,6 +21,7 @@
 
 #include "dataset/csv_reader.h"
 #include "dataset/reader.h"
+#include "platform/mapped_file.h"
 
 namespace morvale {
 namespace {
@@ -136,6 +142,93 @@ void BM_ReadCsvWithLibcsv(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_ReadCsvWithLibcsv)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+constexpr int largeRows = 100000;
+constexpr int largeColumns = 101;  // the Y and 100 X
+constexpr double fourPlaces = 10000;
+constexpr double megabyte = 1e6;
+constexpr double targetOnFourThreads = 1500;  // MB/s
+
+// The large file of either format, written once to the temporary folder.
+const std::string& largeFile(char between) {
+    static std::string paths[2];
+    std::string& path = paths[between == ',' ? 1 : 0];
+    if (!path.empty()) return path;
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> value(-100.0, 100.0);
+    std::string text;
+    if (between == ',') {
+        for (int c = 1; c <= largeColumns; ++c) text += "v" + std::to_string(c) + (c == largeColumns ? '\n' : ',');
+    }
+    char number[32];
+    for (int r = 0; r < largeRows; ++r) {
+        for (int c = 1; c <= largeColumns; ++c) {
+            const double v = std::round(value(random) * fourPlaces) / fourPlaces;
+            text.append(number, std::to_chars(number, number + sizeof number, v).ptr);
+            text += c == largeColumns ? '\n' : between;
+        }
+    }
+    path = (std::filesystem::temp_directory_path() / (between == ',' ? "morvale_large.csv" : "morvale_large.dat"))
+               .string();
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+// One read of the large file as the command line reads it: mapped, then parsed.
+void readLarge(char between, int threads) {
+    const MappedFile file(largeFile(between));
+    const std::string_view text = file.text();
+    DataSet data(0, 0);
+    if (between == ',') {
+        const CsvFormat format;
+        const CsvHeader header = readCsvHeader(text, format);
+        CsvRequest request;
+        request.columns.y = 1;
+        request.columns.x = chooseColumns("all", header.names, header.columnCount, 1);
+        benchmark::DoNotOptimize(readCsvObservations(text, format, header, request, data, threads));
+    } else {
+        benchmark::DoNotOptimize(readObservations(text, DataSelection{}, noReadLimits, data, threads));
+    }
+}
+
+// Args: 0 the program's format, 1 CSV; the threads.
+void BM_ReadLargeFile(benchmark::State& state) {
+    const char between = state.range(0) == 0 ? ' ' : ',';
+    const int threads = static_cast<int>(state.range(1));
+    const auto bytes = static_cast<std::int64_t>(std::filesystem::file_size(largeFile(between)));
+    for (auto _ : state) readLarge(between, threads);
+    state.SetBytesProcessed(state.iterations() * bytes);
+    if (threads == 4) state.counters["target_MB/s"] = targetOnFourThreads;
+}
+BENCHMARK(BM_ReadLargeFile)
+    ->ArgsProduct({{0, 1}, {1, 2, 4, 8}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(1.0);
+
+// The program's format against CSV on one core, the two read in turn so
+// that both see the same state of the machine: the ratio's target is 1.
+void BM_OneCoreProgramFormatAgainstCsv(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    Clock::duration programTime{}, csvTime{};
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        readLarge(' ', 1);
+        const Clock::time_point between = Clock::now();
+        readLarge(',', 1);
+        programTime += between - start;
+        csvTime += Clock::now() - between;
+    }
+    const auto rate = [&](char format, Clock::duration time) {
+        const auto bytes = static_cast<double>(std::filesystem::file_size(largeFile(format)));
+        return bytes * static_cast<double>(state.iterations()) / std::chrono::duration<double>(time).count() / megabyte;
+    };
+    state.counters["program_MB/s"] = rate(' ', programTime);
+    state.counters["csv_MB/s"] = rate(',', csvTime);
+    state.counters["ratio"] = state.counters["program_MB/s"] / state.counters["csv_MB/s"];
+    state.counters["target_ratio"] = 1;
+}
+BENCHMARK(BM_OneCoreProgramFormatAgainstCsv)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 }  // namespace
 }  // namespace morvale

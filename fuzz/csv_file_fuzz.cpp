@@ -16,6 +16,25 @@ namespace {
 constexpr char delimiters[] = {',', ';', '\t'};
 constexpr std::size_t optionBytes = 4;
 
+struct Reading {
+    DataSet table{0, 0};
+    int dropped = 0;
+    std::string fault;  // the message of the first, none without
+};
+
+Reading read(std::string_view text, const CsvFormat& format, const CsvHeader& header, const CsvRequest& request,
+             int threads) {
+    // Pieces as small as they come, where there are threads to read them.
+    constexpr std::size_t tinyPiece = 4;
+    Reading reading;
+    try {
+        reading.dropped = readCsvObservations(text, format, header, request, reading.table, threads, tinyPiece).dropped;
+    } catch (const CsvError& error) {
+        reading.fault = error.what();
+    }
+    return reading;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -39,8 +58,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             request.lastRow = request.firstRow + data[2] % 64;
         }
         const ColumnNames names = namesOf(request.columns, header.names);
-        DataSet table(0, 0);
-        readCsvObservations(text, format, header, request, table);
+        const Reading one = read(text, format, header, request, 1);
+        // The same records read in pieces on threads: the same values, or the same first fault.
+        constexpr int threads = 3;
+        const Reading many = read(text, format, header, request, threads);
+        if (one.fault != many.fault || one.dropped != many.dropped) std::abort();
+        if (!(one.table.x == many.table.x) || !(one.table.y == many.table.y)) std::abort();
+        if (!one.fault.empty()) return 0;
+        const DataSet& table = one.table;
         if (table.variableCount != static_cast<int>(request.columns.x.size())) std::abort();
         if (table.observationCount > table.x.rowCount() || table.variableCount > table.x.columnCount()) std::abort();
         if (!names.empty() && names.x.size() != request.columns.x.size()) std::abort();

@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     chooseRange(data[0], data[1], data[2], 7, maxObservations, selection.firstRow, selection.lastRow);
     chooseRange(data[0] >> 1, data[3], data[4], 2, maxVariables, selection.firstColumn, selection.lastColumn);
     selection.yColumn = 1 + data[5] % 40;
-    std::istringstream text(std::string(reinterpret_cast<const char*>(data) + 6, size - 6));
+    const std::string bytes(reinterpret_cast<const char*>(data) + 6, size - 6);
+    std::istringstream text(bytes);
     // The interactive tables, reused as the program reuses them, or tables
     // that grow without limit, as the command line reads.
     static const auto interactive = std::make_unique<DataSet>();
@@ -37,7 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     DataSet grown(0, 0);
     DataSet& table = unlimited ? grown : *interactive;
     const ReadLimits limits = unlimited ? noReadLimits : ReadLimits{};
+    DataSet inPieces = table;
     const DataReadResult result = readObservations(text, selection, limits, table);
+    // The same text in memory, cut into pieces as small as they come, read on threads.
+    constexpr int threads = 3;
+    constexpr std::size_t tinyPiece = 4;
+    if (readObservations(bytes, selection, limits, inPieces, threads, tinyPiece) != result) std::abort();
+    if (!(inPieces.x == table.x) || !(inPieces.y == table.y)) std::abort();
     if (result.rowsRead > limits.observations || result.variablesRead > limits.variables) std::abort();
     if (result.rowsRead > table.x.rowCount() || result.variablesRead > table.x.columnCount()) std::abort();
     return 0;

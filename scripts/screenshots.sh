@@ -3,7 +3,8 @@
 # terminals under a virtual X server: xterm with sixel at 1:1 and at 80 x 25
 # cells of the 6 x 13 font, kitty, and block symbols in tmux in xterm.
 # Writes doc/picture-*.png, and the command line's pictures: the drawing
-# with names in xterm, the scatter chart in tmux, and a tmux capture as text.
+# with names in xterm, the scatter chart in tmux, a tmux capture as text, and
+# doc/report-browser.png, the report page in headless Chromium.
 #   screenshots.sh [BUILD_DIR]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -61,3 +62,6 @@ tmux -L morvale-shots -f "$work/tmux.conf" new-session -d -x 80 -y 25 "$build/mo
 sleep 2
 tmux -L morvale-shots capture-pane -p >"$top/doc/capture-tmux-draw.txt"
 tmux -L morvale-shots kill-server
+
+# The report page in headless Chromium, as its test opens it.
+bash "$top/tests/browser/test_report_page.sh" "$build/morvale" "$top" "$top/doc/report-browser.png"

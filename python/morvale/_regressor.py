@@ -5,7 +5,9 @@ from sklearn.base import BaseEstimator, RegressorMixin
 from sklearn.utils import check_consistent_length, column_or_1d
 from sklearn.utils.validation import check_array, check_is_fitted
 
-from . import _core
+from html import escape
+
+from . import _core, _notebook
 from ._options import DEFAULT_MAX_LAYERS, parameters_doc
 
 # A network needs a training set of at least 6 rows and one row to check it,
@@ -50,6 +52,14 @@ class Regressor(RegressorMixin, BaseEstimator):
         rows (and the ``test`` rows of ``fit``), as ``morvale summary
         --format json`` gives them: ``{"training": {"rows": ..., "rmse": ...,
         "mae": ..., "r_squared": ..., "relative_error": ...}, ...}``.
+    input_importance_ : list of dict
+        The inputs the network uses, as ``morvale summary`` lists them: variable
+        (from 1), name, nodes and rmse_increase, the checking rows' RMSE with
+        that column shuffled among them less their RMSE (5 seeded shuffles).
+    feature_importances_ : ndarray of float
+        Each column's rmse_increase, 0 for the columns the network does not
+        use. Only where the checking rows were kept out of fitting the nodes:
+        not with ``criterion`` press or kfold, nor ``algorithm="subsets"``.
     n_features_in_ : int
         Columns of X seen by ``fit``.
     feature_names_in_ : ndarray of str
@@ -112,7 +122,18 @@ class Regressor(RegressorMixin, BaseEstimator):
             y = np.concatenate([y, y_val])
         self._check_n_features(X, reset=True)
         options = {**self.get_params(), "training": training}
-        self.network_, self.layer_errors_, self.fit_summary_ = _core._build(X, y, callback=callback, **options)
+        self.network_, self.layer_errors_, self.fit_summary_, checking = _core._build(X, y, callback=callback,
+                                                                                      **options)
+        self.input_importance_ = checking["inputs"]
+        self._checking_residuals = checking["residuals"]
+        self._checking_fitted = checking["fitted"]
+        if hasattr(self, "feature_importances_"):
+            del self.feature_importances_
+        if not self._checking_fitted:
+            importances = np.zeros(X.shape[1])
+            for entry in self.input_importance_:
+                importances[entry["variable"] - 1] = entry["rmse_increase"]
+            self.feature_importances_ = importances
         names = getattr(self, "feature_names_in_", None)
         _core._name_network(self.network_, None if y_name is None else str(y_name),
                             [] if names is None else [str(n) for n in names])
@@ -122,11 +143,42 @@ class Regressor(RegressorMixin, BaseEstimator):
             self.fit_summary_["test"] = self.network_.measure(X_test, _outputs(y_test, X_test))
         return self
 
-    def predict(self, X):
-        """The network's output for each row of X, as ``morvale predict`` computes it."""
+    def predict(self, X, interval=None):
+        """The network's output for each row of X, as ``morvale predict`` computes it.
+
+        interval : float or None
+            With a level such as 0.9, returns (outputs, lower, upper): bounds that
+            fresh rows fall within at that level, by split conformal prediction
+            from the errors on the checking rows of ``fit``. Refused where the
+            nodes were fitted on those rows too (press, kfold, subsets).
+        """
         check_is_fitted(self)
         X = self._validate_data(X, reset=False, dtype=np.float64, order="C", force_all_finite=False)
-        return self.network_.predict(X)
+        outputs = self.network_.predict(X)
+        if interval is None:
+            return outputs
+        if self._checking_fitted:
+            raise ValueError("interval: the nodes were fitted on the checking rows too (criterion press or kfold, "
+                             "or algorithm subsets), so their errors would make the interval too narrow")
+        half_width = _core._interval_half_width(self._checking_residuals, interval)
+        return outputs, outputs - half_width, outputs + half_width
+
+    def _repr_html_(self):
+        if not hasattr(self, "network_"):
+            return f"<pre>{escape(repr(self))}</pre>"
+        return (_notebook.network_html(self.network_) + _notebook.fit_table(self.fit_summary_) +
+                _notebook.inputs_table(self.input_importance_))
+
+    def _repr_png_(self):
+        return _notebook.network_png(self.network_) if hasattr(self, "network_") else None
+
+    def _repr_mimebundle_(self, include=None, exclude=None):
+        # scikit-learn's bundle would stand in for both pictures above in a notebook.
+        bundle = {"text/plain": repr(self), "text/html": self._repr_html_()}
+        png = self._repr_png_()
+        if png is not None:
+            bundle["image/png"] = png
+        return bundle
 
 
 _NOTES = {"training": "The first ``training`` rows of X fit, the rest check; not used when ``fit`` is given "

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "analysis/prediction_interval.h"
 #include "dataset/arrangement.h"
 #include "dataset/rules.h"
 #include "network/construction.h"
@@ -79,7 +80,10 @@ BuiltNetwork runBuild(const py::object& callback, const NetworkCounts& counts, c
     return {std::make_unique<StoredNetwork>(
                 StoredNetwork{counts, std::move(result.network.nodes), result.network.root, {}, std::nullopt}),
             std::move(observer.layerErrors),
-            {}};
+            {},
+            {},
+            {},
+            false};
 }
 
 void requireBlockedRows(int observations, int training, int variables) {
@@ -116,7 +120,12 @@ BuiltNetwork buildFromArrays(const Matrix& x, const Vector& y, const BuildReques
     const auto keptLayers = static_cast<std::size_t>(built.network->root->level);
     if (!subsets && keptLayers <= built.layerErrors.size()) study.selectionError = built.layerErrors[keptLayers - 1];
     built.network->study = std::move(study);
-    built.fit = summarizeFit(*data, *built.network->root);
+    const NetworkNode& root = *built.network->root;
+    built.fit = summarizeFit(*data, root);
+    const PositionRange checking = observationsOf(ObservationSet::checking, *data);
+    built.checkingResiduals = absoluteResiduals(*data, root, checking);
+    built.inputs = inputImportance(*data, root, checking);
+    built.checkingFitted = fitsCheckingRows(request);
     return built;
 }
 

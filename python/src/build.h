@@ -8,6 +8,7 @@
 #include <pybind11/pybind11.h>
 
 #include "analysis/fit_summary.h"
+#include "analysis/input_importance.h"
 #include "arrays.h"
 #include "netfile/stored_network.h"
 #include "network/construction.h"
@@ -17,8 +18,11 @@ namespace morvale::python {
 
 struct BuiltNetwork {
     std::unique_ptr<StoredNetwork> network;
-    std::vector<double> layerErrors;  // the best error of each layer built
-    FitSummary fit;                   // on the training and checking rows as the build split them
+    std::vector<double> layerErrors;        // the best error of each layer built
+    FitSummary fit;                         // on the training and checking rows as the build split them
+    std::vector<double> checkingResiduals;  // |Y - computed| on the checking rows
+    std::vector<InputImportance> inputs;    // measured on the checking rows
+    bool checkingFitted = false;            // the nodes were fitted on the checking rows too
 };
 
 // Runs construction without the GIL, callback(layer, error) after each layer

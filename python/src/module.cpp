@@ -69,6 +69,38 @@ py::dict summaryDict(const FitSummary& summary) {
     return sets;
 }
 
+// As `morvale summary --format json` gives "inputs"; rmse_increase None when no rows were measured.
+py::list inputsList(const std::vector<InputImportance>& inputs, const ColumnNames& names) {
+    py::list list;
+    for (const InputImportance& input : inputs) {
+        py::dict entry;
+        entry["variable"] = input.variable;
+        entry["name"] = variableName(names, input.variable);
+        entry["nodes"] = input.nodeCount;
+        entry["rmse_increase"] =
+            std::isnan(input.rmseIncrease) ? py::object(py::none()) : py::float_(input.rmseIncrease);
+        list.append(entry);
+    }
+    return list;
+}
+
+// The outputs alone, or with an interval the outputs, lower and upper bounds.
+py::object predictWithInterval(const StoredNetwork& network, const py::object& x, std::optional<double> interval,
+                               const py::object& calibration) {
+    py::array_t<double> outputs = predictRows(network, inputsByName(network, x).cast<Matrix>());
+    if (!interval) return outputs;
+    if (calibration.is_none()) {
+        throw py::value_error(
+            "interval: give calibration=(X, y), the rows the network was built on; their "
+            "checking rows give the errors");
+    }
+    const auto rows = calibration.cast<std::pair<Matrix, Vector>>();
+    const double halfWidth = intervalHalfWidthRows(network, rows.first, rows.second, *interval);
+    const py::object lower = outputs.attr("__sub__")(halfWidth);
+    const py::object upper = outputs.attr("__add__")(halfWidth);
+    return py::make_tuple(outputs, lower, upper);
+}
+
 std::string code(const StoredNetwork& network, CodeForm form) {
     return networkAsCode(*network.root, network.counts.variableCount, form, network.names);
 }
@@ -86,15 +118,26 @@ command line for the same network.)")
         .def("save", &writeNetworkAt, py::arg("path"),
              "Writes the network: NAME.json in JSON, any other name as a network file (.nwk), which holds\n"
              "at most 24 X variables and 150 observations. The file is replaced whole or not at all.")
+        .def("predict", &predictWithInterval, py::arg("X"), py::kw_only(), py::arg("interval") = py::none(),
+             py::arg("calibration") = py::none(),
+             "The network's output for each row of X (observations x X variables), as a 1-D float64 array;\n"
+             "equal to the bit to `morvale predict`. A DataFrame is taken by the network's column names,\n"
+             "when it has them. ValueError for a column missing, another number of columns, NaN or inf.\n"
+             "With interval=0.9 and calibration=(X_build, y_build), the data the network was built on, a\n"
+             "tuple (outputs, lower, upper): bounds that fresh rows fall within at that level, by split\n"
+             "conformal prediction from the errors on the build's checking rows, as `morvale predict\n"
+             "--interval`. Only honest when the nodes were not fitted on those rows (not press, kfold or\n"
+             "subsets).")
         .def(
-            "predict",
-            [](const StoredNetwork& n, const py::object& x) {
-                return predictRows(n, inputsByName(n, x).cast<Matrix>());
-            },
-            py::arg("X"),
-            "The network's output for each row of X (observations x X variables), as a 1-D float64 array;\n"
-            "equal to the bit to `morvale predict`. A DataFrame is taken by the network's column names,\n"
-            "when it has them. ValueError for a column missing, another number of columns, NaN or inf.")
+            "input_importance",
+            [](const StoredNetwork& n, const Matrix& x, const Vector& y, std::optional<int> training,
+               std::uint64_t seed) { return inputsList(importanceRows(n, x, y, training, seed), n.names); },
+            py::arg("X"), py::arg("y"), py::kw_only(), py::arg("training") = py::none(),
+            py::arg("seed") = importanceSeed,
+            "The X variables the network uses, as `morvale summary` lists them: a list of dicts with\n"
+            "variable (from 1), name, nodes (first-layer nodes that take it) and rmse_increase, the RMSE\n"
+            "on the checking rows of X and y with that variable shuffled among them less the RMSE as\n"
+            "they are (the mean of 5 seeded shuffles; None without checking rows).")
         .def(
             "summary",
             [](const StoredNetwork& n, const Matrix& x, const Vector& y, std::optional<int> training) {
@@ -192,11 +235,21 @@ void bindBuild(py::module_& m) {
         "_build",
         [](const Matrix& x, const Vector& y, const py::object& callback, const py::kwargs& options) {
             BuiltNetwork built = buildFromArrays(x, y, requestOf(options), callback);
-            return py::make_tuple(std::move(built.network), built.layerErrors, summaryDict(built.fit));
+            py::dict checking;
+            checking["residuals"] = built.checkingResiduals;
+            checking["inputs"] = inputsList(built.inputs, built.network->names);
+            checking["fitted"] = built.checkingFitted;
+            return py::make_tuple(std::move(built.network), built.layerErrors, summaryDict(built.fit), checking);
         },
         py::arg("X"), py::arg("y"), py::kw_only(), py::arg("callback") = py::none(),
         "Builds a network as `morvale build` does, the keywords being its options; returns it with the\n"
-        "best error of each layer and its fit.");
+        "best error of each layer, its fit and what its checking rows tell: their residuals, the\n"
+        "importance of the inputs on them, and whether the nodes were fitted on them too.");
+    m.def(
+        "_interval_half_width",
+        [](const std::vector<double>& residuals, double level) { return intervalHalfWidth(residuals, level); },
+        py::arg("residuals"), py::arg("level"),
+        "The half width of a split conformal interval at level from the absolute residuals.");
     m.def(
         "_request", [](const py::kwargs& options) { return requestDict(requestOf(options)); },
         "Every build option's value: those given, refused as the build refuses them, and the defaults.");

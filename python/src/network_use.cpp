@@ -6,6 +6,7 @@
 #include <string>
 
 #include "analysis/pictures.h"
+#include "analysis/prediction_interval.h"
 #include "dataset/arrangement.h"
 #include "dataset/lags.h"
 #include "dataset/rules.h"
@@ -83,6 +84,25 @@ py::array_t<double> predictRows(const StoredNetwork& network, const Matrix& x) {
 
 FitSummary summarizeRows(const StoredNetwork& network, const Matrix& x, const Vector& y, std::optional<int> training) {
     return summarizeFit(*networkData(network, x, y, training), *network.root);
+}
+
+std::vector<InputImportance> importanceRows(const StoredNetwork& network, const Matrix& x, const Vector& y,
+                                            std::optional<int> training, std::uint64_t seed) {
+    const auto data = networkData(network, x, y, training);
+    return inputImportance(*data, *network.root, observationsOf(ObservationSet::checking, *data), seed);
+}
+
+double intervalHalfWidth(std::span<const double> residuals, double level) {
+    const ConformalWidth width = conformalHalfWidth(residuals, level);
+    if (width.refusal) throw py::value_error("interval: " + *width.refusal);
+    return width.halfWidth;
+}
+
+double intervalHalfWidthRows(const StoredNetwork& network, const Matrix& x, const Vector& y, double level) {
+    const auto data = networkData(network, x, y, std::nullopt);
+    checkFinite(x);
+    return intervalHalfWidth(absoluteResiduals(*data, *network.root, observationsOf(ObservationSet::checking, *data)),
+                             level);
 }
 
 FitMeasures measureRows(const StoredNetwork& network, const Matrix& x, const Vector& y) {

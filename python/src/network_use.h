@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "analysis/fit_summary.h"
+#include "analysis/input_importance.h"
 #include "arrays.h"
 #include "netfile/stored_network.h"
 
@@ -30,6 +32,15 @@ std::vector<std::uint8_t> chartPng(const StoredNetwork& network, const Matrix& x
 FitSummary summarizeRows(const StoredNetwork& network, const Matrix& x, const Vector& y, std::optional<int> training);
 
 // The fit on every row of x and y, rows kept apart from the build.
+// The inputs the network uses, measured on the checking rows of x and y (training as for summarizeRows).
+std::vector<InputImportance> importanceRows(const StoredNetwork& network, const Matrix& x, const Vector& y,
+                                            std::optional<int> training, std::uint64_t seed);
+
+// The half width of an interval at level from the errors on the checking rows
+// of the build's data x and y; ValueError when they are too few.
+double intervalHalfWidth(std::span<const double> residuals, double level);
+double intervalHalfWidthRows(const StoredNetwork& network, const Matrix& x, const Vector& y, double level);
+
 FitMeasures measureRows(const StoredNetwork& network, const Matrix& x, const Vector& y);
 
 // The next horizon values of the series history, as `morvale predict

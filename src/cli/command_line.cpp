@@ -24,6 +24,7 @@
 #include "cli/functions_command.h"
 #include "cli/picture_commands.h"
 #include "cli/predict_command.h"
+#include "cli/report_command.h"
 #include "cli/summary_command.h"
 #include "request/build_options.h"
 
@@ -226,11 +227,24 @@ void addCompareCommand(CLI::App& app, CommandStreams& streams) {
 }
 
 void addSummaryCommand(CLI::App& app, CommandStreams& streams) {
-    auto [command, arguments] = addCommand(
-        app, "summary", "RMSE, MAE, R^2 and the relative error on the training and checking rows", streams, runSummary);
+    auto [command, arguments] =
+        addCommand(app, "summary",
+                   "RMSE, MAE, R^2 and the relative error on the training and checking rows; the inputs used and their "
+                   "importance",
+                   streams, runSummary);
     addNetworkDataArguments(*command, arguments->input);
     command->add_option("--format", arguments->format, "Form of the output (text by default)")
         ->transform(summaryFormats());
+    addOutputOption(*command, arguments->output);
+}
+
+void addReportCommand(CLI::App& app, CommandStreams& streams) {
+    auto [command, arguments] = addCommand(
+        app, "report",
+        "One self-contained HTML page: the study, the fit per set, the chart, the scatter, the drawing, the inputs "
+        "and the formula",
+        streams, runReport);
+    addNetworkDataArguments(*command, arguments->input);
     addOutputOption(*command, arguments->output);
 }
 
@@ -250,6 +264,20 @@ void addPredictCommand(CLI::App& app, CommandStreams& streams) {
         ->check(CLI::Range(1, 1000000))
         ->type_name("H")
         ->excludes("--x-only");
+    auto* interval =
+        command
+            ->add_option("--interval", arguments->interval,
+                         "Add bounds that fresh rows fall within at this level (0.9: 90 %), from the errors on the "
+                         "checking rows of --calibration")
+            ->type_name("LEVEL")
+            ->excludes("--horizon");
+    command
+        ->add_option("--calibration", arguments->calibration,
+                     "With --interval: the data file the network was built on; its rows after the network's training "
+                     "set give the errors")
+        ->type_name("FILE")
+        ->needs(interval);
+    interval->needs("--calibration");
     addTableFormatOption(*command, arguments->format);
     addOutputOption(*command, arguments->output);
 }
@@ -312,9 +340,9 @@ struct CommandBinding {
 
 // In the order the help lists them.
 constexpr CommandBinding commandBindings[] = {
-    {"build", addBuildCommand},     {"compare", addCompareCommand},     {"summary", addSummaryCommand},
-    {"predict", addPredictCommand}, {"functions", addFunctionsCommand}, {"export", addExportCommand},
-    {"chart", addChartCommand},     {"draw", addDrawCommand},
+    {"build", addBuildCommand},   {"compare", addCompareCommand}, {"summary", addSummaryCommand},
+    {"report", addReportCommand}, {"predict", addPredictCommand}, {"functions", addFunctionsCommand},
+    {"export", addExportCommand}, {"chart", addChartCommand},     {"draw", addDrawCommand},
 };
 
 const CommandBinding* bindingNamed(std::string_view name) {

@@ -9,6 +9,7 @@
 #include "dataset/csv_number.h"
 #include "dataset/csv_reader.h"
 #include "dataset/rules.h"
+#include "request/build_options.h"
 
 namespace morvale {
 
@@ -130,29 +131,32 @@ std::unique_ptr<DataSet> loadCsv(const std::string& path, const DataArguments& a
                                  CommandStreams& streams) {
     const std::string subject = inputName(path);
     const InputText input(path, streams.in);
-    const std::string_view text = input.text();
     const CsvFormat format{delimiterOf(path, arguments), !arguments.noHeader};
     auto data = std::make_unique<DataSet>(0, 0);
-    try {
-        const CsvHeader header = readCsvHeader(text, format);
-        const CsvRequest request = csvRequest(arguments, needs, header, subject);
-        if (!arguments.x && arguments.columns == "all" && takesRowLabels(header, request.columns.y)) {
-            streams.err << "morvale: " << subject << ": column 1 has no name: taken as the rows' labels, not an X\n";
+    CsvReadResult result;
+    input.read([&](std::string_view text) {
+        try {
+            const CsvHeader header = readCsvHeader(text, format);
+            const CsvRequest request = csvRequest(arguments, needs, header, subject);
+            if (!arguments.x && arguments.columns == "all" && takesRowLabels(header, request.columns.y)) {
+                streams.err << "morvale: " << subject
+                            << ": column 1 has no name: taken as the rows' labels, not an X\n";
+            }
+            data->names = namesOf(request.columns, header.names);
+            data->yColumn = request.columns.y;
+            result = readCsvObservations(text, format, header, request, *data, defaultThreadCount());
+            if (result.dropped > 0 || arguments.id) labelRows(text, format, header, request, arguments, *data);
+        } catch (const CsvError& error) {
+            throw CommandError{subject, error.what()};
+        } catch (const ColumnChoiceError& error) {
+            throw CommandError{subject, error.what()};
         }
-        data->names = namesOf(request.columns, header.names);
-        data->yColumn = request.columns.y;
-        const CsvReadResult result = readCsvObservations(text, format, header, request, *data);
-        if (arguments.dropIncomplete) data->droppedRecords = result.dropped;
-        if (result.dropped > 0 || arguments.id) labelRows(text, format, header, request, arguments, *data);
-        if (result.dropped > 0) {
-            streams.err << "morvale: " << subject << ": " << result.dropped
-                        << (result.dropped == 1 ? " record" : " records")
-                        << " with a chosen cell empty or not a number skipped\n";
-        }
-    } catch (const CsvError& error) {
-        throw CommandError{subject, error.what()};
-    } catch (const ColumnChoiceError& error) {
-        throw CommandError{subject, error.what()};
+    });
+    if (arguments.dropIncomplete) data->droppedRecords = result.dropped;
+    if (result.dropped > 0) {
+        streams.err << "morvale: " << subject << ": " << result.dropped
+                    << (result.dropped == 1 ? " record" : " records")
+                    << " with a chosen cell empty or not a number skipped\n";
     }
     if (data->observationCount == 0) throw CommandError{subject, "holds no observations"};
     return data;

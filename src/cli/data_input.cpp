@@ -15,6 +15,7 @@
 #include "cli/csv_input.h"
 #include "cli/files.h"
 #include "dataset/rules.h"
+#include "request/build_options.h"
 
 namespace morvale {
 
@@ -128,8 +129,9 @@ std::unique_ptr<DataSet> loadProgramFormat(const std::string& path, const DataAr
     const DataSelection selection = dataSelection(arguments, needs, path);
     auto data = std::make_unique<DataSet>(0, 0);
     DataReadResult result;
-    readInput(path, streams.in,
-              [&](std::istream& text) { result = readObservations(text, selection, noReadLimits, *data); });
+    InputText(path, streams.in).read([&](std::string_view text) {
+        result = readObservations(text, selection, noReadLimits, *data, defaultThreadCount());
+    });
     const std::string subject = inputName(path);
     if (result.status != ReadStatus::ok) throw CommandError{subject, statusText(result)};
     if (needs.yValues == YValues::required && result.yMissingLine != 0) {

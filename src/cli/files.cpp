@@ -37,7 +37,11 @@ std::string writeFailure() {
 
 std::string inputName(const std::string& path) { return path == standardStream ? "standard input" : path; }
 
-std::string readInputFile(const std::string& path, std::istream& in) { return std::string(InputText(path, in).text()); }
+std::string readInputFile(const std::string& path, std::istream& in) {
+    std::string whole;
+    InputText(path, in).read([&](std::string_view text) { whole = text; });
+    return whole;
+}
 
 void readInput(const std::string& path, std::istream& in, const std::function<void(std::istream&)>& read) {
     refuseEmptyName(path);
@@ -76,8 +80,24 @@ std::string wholeText(const std::string& path, std::istream& in) {
 }  // namespace
 
 InputText::InputText(const std::string& path, std::istream& in)
-    : mapping_(path == standardStream ? std::string() : path) {
+    : path_(path), mapping_(path == standardStream ? std::string() : path) {
     if (!mapping_.mapped()) read_ = wholeText(path, in);
+}
+
+void InputText::read(const std::function<void(std::string_view)>& read) const {
+    try {
+        read(text());
+    } catch (...) {
+        refuseIfShortened();
+        throw;
+    }
+    refuseIfShortened();
+}
+
+void InputText::refuseIfShortened() const {
+    if (!mapping_.intact()) {
+        throw CommandError{path_, "was shortened by another program while it was read; read it again once it is whole"};
+    }
 }
 
 void writeOutputFile(const std::string& path, std::string_view content, std::ostream& out) {

@@ -26,9 +26,16 @@ std::string readInputFile(const std::string& path, std::istream& in);
 class InputText {
 public:
     InputText(const std::string& path, std::istream& in);
-    std::string_view text() const { return mapping_.mapped() ? mapping_.text() : std::string_view(read_); }
+    // Hands read the text; then, whatever read made of it (an exception
+    // among it), CommandError naming the file where another program
+    // shortened it meanwhile.
+    void read(const std::function<void(std::string_view)>& read) const;
 
 private:
+    std::string_view text() const { return mapping_.mapped() ? mapping_.text() : std::string_view(read_); }
+    void refuseIfShortened() const;
+
+    std::string path_;
     MappedFile mapping_;
     std::string read_;
 };

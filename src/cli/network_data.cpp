@@ -59,15 +59,37 @@ std::optional<RowSource> arrangeForNetwork(DataSet& data, const std::string& dat
     }
 }
 
+namespace {
+
+struct ArrangedData {
+    std::unique_ptr<DataSet> data;
+    std::optional<RowSource> source;
+};
+
+ArrangedData arrangedData(const StoredNetwork& network, const NetworkDataArguments& arguments,
+                          CommandStreams& streams) {
+    const ColumnNames columns = columnsFor(network);
+    const DataNeeds needs{YValues::required, 0, &columns};
+    ArrangedData arranged{loadData(arguments.data, studiedSelection(arguments.selection, network), needs, streams),
+                          std::nullopt};
+    arranged.source = arrangeForNetwork(*arranged.data, arguments.data, network);
+    checkVariableCount(*arranged.data, arguments.data, network, arguments.network);
+    if (arguments.training) applyTrainingSize(*arranged.data, *arguments.training);
+    return arranged;
+}
+
+}  // namespace
+
+std::unique_ptr<DataSet> loadDataForNetwork(const StoredNetwork& network, const NetworkDataArguments& arguments,
+                                            CommandStreams& streams) {
+    return std::move(arrangedData(network, arguments, streams).data);
+}
+
 NetworkAndData loadNetworkAndData(const NetworkDataArguments& arguments, CommandStreams& streams) {
     NetworkAndData loaded{loadNetwork(arguments.network, streams.in), nullptr, std::nullopt};
-    const ColumnNames columns = columnsFor(loaded.network);
-    const DataNeeds needs{YValues::required, 0, &columns};
-    loaded.data = loadData(arguments.data, studiedSelection(arguments.selection, loaded.network), needs, streams);
-    DataSet& data = *loaded.data;
-    loaded.source = arrangeForNetwork(data, arguments.data, loaded.network);
-    checkVariableCount(data, arguments.data, loaded.network, arguments.network);
-    if (arguments.training) applyTrainingSize(data, *arguments.training);
+    ArrangedData arranged = arrangedData(loaded.network, arguments, streams);
+    loaded.data = std::move(arranged.data);
+    loaded.source = arranged.source;
     return loaded;
 }
 

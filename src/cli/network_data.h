@@ -32,6 +32,10 @@ struct NetworkDataArguments {
     std::optional<std::string> training;  // the network's own training size when none
 };
 
+// The data of arguments for network, read already from arguments.network.
+std::unique_ptr<DataSet> loadDataForNetwork(const StoredNetwork& network, const NetworkDataArguments& arguments,
+                                            CommandStreams& streams);
+
 NetworkAndData loadNetworkAndData(const NetworkDataArguments& arguments, CommandStreams& streams);
 
 // The columns a file is read by for the network: those of its study, before

@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "analysis/prediction_interval.h"
 #include "cli/command_error.h"
 #include "cli/files.h"
 #include "cli/network_data.h"
@@ -104,10 +105,35 @@ void runForecast(const PredictArguments& arguments, CommandStreams& streams) {
     streams.err << nonFiniteWarning(nonFinite);
 }
 
+namespace {
+
+// The half width of the interval: the checking rows of the calibration file,
+// read as summary reads them, were not fitted on, so their errors stand for a fresh row's.
+double intervalHalfWidth(const PredictArguments& arguments, const StoredNetwork& stored, CommandStreams& streams) {
+    if (const Refusal refusal = refuseIntervalLevel(*arguments.interval)) {
+        throw CommandError{"--interval", *refusal, usageStatus};
+    }
+    const auto data = loadDataForNetwork(
+        stored, {arguments.network, arguments.calibration, arguments.selection, std::nullopt}, streams);
+    const std::vector<double> residuals =
+        absoluteResiduals(*data, *stored.root, observationsOf(ObservationSet::checking, *data));
+    const ConformalWidth width = conformalHalfWidth(residuals, *arguments.interval);
+    if (width.refusal) throw CommandError{inputName(arguments.calibration), *width.refusal};
+    return width.halfWidth;
+}
+
+}  // namespace
+
 void runPredict(const PredictArguments& arguments, CommandStreams& streams) {
     if (arguments.horizon > 0) return runForecast(arguments, streams);
-    refuseOutputOverInput({arguments.output}, {arguments.network, arguments.data});
+    refuseOutputOverInput({arguments.output}, {arguments.network, arguments.data, arguments.calibration});
+    if (arguments.interval && arguments.data == "-" && arguments.calibration == "-") {
+        throw CommandError{"--calibration", "standard input cannot give both the data and the calibration",
+                           usageStatus};
+    }
     const StoredNetwork stored = loadNetwork(arguments.network, streams.in);
+    const bool withInterval = arguments.interval.has_value();
+    const double halfWidth = withInterval ? intervalHalfWidth(arguments, stored, streams) : 0;
     const std::int32_t variables = stored.counts.variableCount;
     constexpr int lastColumn = std::numeric_limits<int>::max();
     if (arguments.xOnly && variables >= lastColumn) {
@@ -140,19 +166,23 @@ void runPredict(const PredictArguments& arguments, CommandStreams& streams) {
     const bool labelled = arguments.selection.id.has_value();
     std::vector<std::string> header{"observation", computedName};
     if (labelled) header.insert(header.begin() + 1, *arguments.selection.id);
+    if (withInterval) header.insert(header.end(), {"lower", "upper"});
     std::string text = arguments.format == TableFormat::csv ? csvRecord(header) : "";
     std::vector<int> nonFinite;
     for (int i = 1; i <= data->observationCount; ++i) {
         const double value = evaluator.evaluate(data->x[static_cast<std::size_t>(i)]);
         if (!std::isfinite(value)) nonFinite.push_back(i);
         const auto row = static_cast<std::size_t>(i) - 1;
-        const std::string observation = std::to_string(recordNumber(*data, i));
-        std::vector<std::string> fields{observation, computedField(value, arguments.format)};
+        std::vector<std::string> fields{std::to_string(recordNumber(*data, i)), computedField(value, arguments.format)};
         if (labelled) fields.insert(fields.begin() + 1, data->rowLabels[row]);
+        if (withInterval) {
+            fields.push_back(computedField(value - halfWidth, arguments.format));
+            fields.push_back(computedField(value + halfWidth, arguments.format));
+        }
         if (arguments.format == TableFormat::csv) {
             text += csvRecord(fields);
         } else {
-            text += (labelled ? fields[1] + "\t" : "") + fields.back() + "\n";
+            for (std::size_t f = 1; f < fields.size(); ++f) text += fields[f] + (f + 1 < fields.size() ? " " : "\n");
         }
     }
     writeOutputFile(arguments.output, text, streams.out);

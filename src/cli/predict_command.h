@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -19,6 +20,9 @@ struct PredictArguments {
     DataArguments selection;
     bool xOnly = false;
     int horizon = 0;  // the data is a series of Y: forecast this many steps past its end
+    // Bounds at this level from the errors on the checking rows of the build's data file, calibration.
+    std::optional<double> interval;
+    std::string calibration;
     TableFormat format = TableFormat::text;
     std::string output = "-";
 };

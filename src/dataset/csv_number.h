@@ -117,6 +117,58 @@ inline int appendDigits(const char*& p, const char* last, std::uint64_t& mantiss
     return first + end;
 }
 
+// Sixteen characters at once, the first the lowest byte.
+using Window = unsigned __int128;
+constexpr int windowSize = 16;
+constexpr int wordBits = 64;
+
+inline std::uint64_t lowWord(Window w) { return static_cast<std::uint64_t>(w); }
+inline std::uint64_t highWord(Window w) { return static_cast<std::uint64_t>(w >> wordBits); }
+
+// How many digits start the window, 16 when it holds nothing else.
+inline int leadingDigitCount(Window w) {
+    const std::uint64_t low = nonDigitBytes(lowWord(w));
+    if (low != 0) return std::countr_zero(low) / 8;
+    const std::uint64_t high = nonDigitBytes(highWord(w));
+    return static_cast<int>(wordSize) + (high != 0 ? std::countr_zero(high) / 8 : static_cast<int>(wordSize));
+}
+
+// A plain number that ends inside the sixteen characters at first, a minus
+// sign, digits and a point, read from one window without a branch per
+// character. nullptr for any other text (a plus sign among it). Most
+// decimals of data files are such.
+[[gnu::always_inline]] inline const char* windowPlainNumber(const char* first, double& value) {
+    Window window;
+    std::memcpy(&window, first, sizeof window);
+    // Digits to its end: a longer number, which the window cannot hold.
+    if (nonDigitBytes(highWord(window)) == 0) return nullptr;
+    const int negative = static_cast<int>((lowWord(window) & 0xFF) == '-');
+    const Window afterSign = window >> (8 * negative);
+    const int wholeDigits = leadingDigitCount(afterSign);
+    if (negative + wholeDigits + 1 >= windowSize) return nullptr;
+    int end = negative + wholeDigits;
+    int fractionDigits = 0;
+    Window digits = afterSign;
+    if (static_cast<char>(afterSign >> (8 * wholeDigits)) == '.') {
+        fractionDigits = leadingDigitCount(afterSign >> (8 * (wholeDigits + 1)));
+        end += 1 + fractionDigits;
+        if (end >= windowSize) return nullptr;
+        const Window whole = (Window{1} << (8 * wholeDigits)) - 1;
+        digits = (afterSign & whole) | ((afterSign >> 8) & ~whole);  // the point taken out
+    }
+    // At most 14 digits: the mantissa and the power of ten are exact doubles.
+    const int count = wholeDigits + fractionDigits;
+    if (count == 0 || first[end] == 'e' || first[end] == 'E') return nullptr;
+    const auto inWord = static_cast<int>(wordSize);
+    const std::uint64_t mantissa =
+        count <= inWord ? digitsValue(lowWord(digits), count)
+                        : digitsValue(lowWord(digits), inWord) * powersOfTen[static_cast<std::size_t>(count - inWord)] +
+                              digitsValue(highWord(digits), count - inWord);
+    const double magnitude = static_cast<double>(mantissa) / exactPowersOfTen[static_cast<std::size_t>(fractionDigits)];
+    value = std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) | std::uint64_t(negative) << signBit);
+    return first + end;
+}
+
 }  // namespace plain_number
 
 // The plain number at first (no blanks, no exponent, at most 19 digits),
@@ -125,8 +177,10 @@ inline int appendDigits(const char*& p, const char* last, std::uint64_t& mantiss
 // it reads most cells of a large file.
 [[gnu::always_inline]] inline const char* parsePlainNumber(const char* first, const char* last, double& value) {
     using namespace plain_number;
-    if (last - first >= static_cast<std::ptrdiff_t>(wordSize)) {
+    // The shortest reading that holds the number: most decimals end in 8 characters.
+    if (last - first >= windowSize) {
         if (const char* end = shortPlainNumber(first, value)) return end;
+        if (const char* end = windowPlainNumber(first, value)) return end;
     }
     if (first == last) return nullptr;
     const char* p = first;

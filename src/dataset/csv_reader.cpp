@@ -1,9 +1,12 @@
 #include "dataset/csv_reader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "dataset/csv_number.h"
+#include "dataset/joined_rows.h"
+#include "network/worker_pool.h"
 
 namespace morvale {
 
@@ -26,13 +29,15 @@ std::string_view trimmedName(std::string_view name) {
 // ends at CR LF, LF or a lone CR, in a quoted field too.
 class CsvCursor {
 public:
-    CsvCursor(std::string_view text, char delimiter)
+    enum class Start : std::uint8_t { file, record };  // only a file may start with a byte-order mark
+    CsvCursor(std::string_view text, char delimiter, Start start = Start::file)
         : p_(text.data()), end_(text.data() + text.size()), delimiter_(delimiter) {
-        if (text.starts_with(byteOrderMark)) p_ += byteOrderMark.size();
+        if (start == Start::file && text.starts_with(byteOrderMark)) p_ += byteOrderMark.size();
         skipEmptyLines();
     }
 
     bool atEnd() const { return p_ == end_; }
+    const char* position() const { return p_; }
     int line() const { return line_; }
 
     // The field at the cursor, which is left on what ends it. Valid until
@@ -221,19 +226,30 @@ CsvHeader readCsvHeader(std::string_view text, const CsvFormat& format) {
     return header;
 }
 
-CsvReadResult readCsvObservations(std::string_view text, const CsvFormat& format, const CsvHeader& header,
-                                  const CsvRequest& request, DataSet& data) {
-    CsvCursor cursor(text, format.delimiter);
-    if (format.header && !cursor.atEnd()) skipRecord(cursor);
-    const std::vector<int> roles = fieldRoles(request.columns, header.columnCount);
-    const bool inOrder = readsEveryFieldInOrder(roles);
-    const int variables = static_cast<int>(request.columns.x.size());
-    data.x = ObservationTable(0, variables);
-    data.y = NumberedVector<double>(1);
-    // Records are at most the lines, so the table never moves as it grows.
-    data.x.reserveRows(std::min(lineCount(text), request.lastRow));
-    std::vector<double> row(static_cast<std::size_t>(variables) + 1);  // the Y, then the X
-    CsvReadResult result;
+namespace {
+
+// What a reading of records needs to know of the header and the request.
+struct RecordPlan {
+    RecordPlan(const CsvHeader& header, const CsvRequest& request)
+        : header(header),
+          request(request),
+          roles(fieldRoles(request.columns, header.columnCount)),
+          inOrder(readsEveryFieldInOrder(roles)),
+          variables(static_cast<int>(request.columns.x.size())) {}
+    const CsvHeader& header;
+    const CsvRequest& request;
+    const std::vector<int> roles;
+    const bool inOrder;
+    const int variables;
+};
+
+// The chosen records from the cursor on into x and y of data, started
+// empty; returns how many.
+int readRecords(CsvCursor& cursor, const RecordPlan& plan, DataSet& data, CsvReadResult& result) {
+    const CsvHeader& header = plan.header;
+    const CsvRequest& request = plan.request;
+    const std::vector<int>& roles = plan.roles;
+    std::vector<double> row(static_cast<std::size_t>(plan.variables) + 1);  // the Y, then the X
     int stored = 0;
     for (int record = 1; !cursor.atEnd() && record <= request.lastRow; ++record) {
         if (record < request.firstRow) {
@@ -244,7 +260,7 @@ CsvReadResult readCsvObservations(std::string_view text, const CsvFormat& format
         int column = 0;
         bool complete = true;
         // Until a field of another kind, quoted for one, comes in the record.
-        bool plainRun = inOrder;
+        bool plainRun = plan.inOrder;
         do {
             if (plainRun && column + 1 < header.columnCount && roles[static_cast<std::size_t>(column + 1)] != yRole) {
                 // The X fields up to the Y or the last field, which the steps below take.
@@ -285,13 +301,73 @@ CsvReadResult readCsvObservations(std::string_view text, const CsvFormat& format
             continue;
         }
         ++stored;
-        data.x.grow(stored, variables);
+        data.x.grow(stored, plan.variables);
         data.y.resize(static_cast<std::size_t>(stored) + 1);
         std::copy(row.begin() + 1, row.end(), data.x[stored].begin() + 1);
         data.y[stored] = row[0];
     }
-    data.observationCount = stored;
-    data.variableCount = variables;
+    return stored;
+}
+
+void startTable(DataSet& data, const RecordPlan& plan, int rows) {
+    data.x = ObservationTable(0, plan.variables);
+    data.y = NumberedVector<double>(1);
+    // Records are at most the lines, so the table never moves as it grows.
+    data.x.reserveRows(rows);
+}
+
+// The records read in pieces on the pool's threads, the first piece's into
+// data; false, with data unfinished, where a piece holds a fault, which a
+// reading on one thread then finds and words with its line.
+bool readRecordsInPieces(std::string_view records, const CsvFormat& format, const RecordPlan& plan, DataSet& data,
+                         WorkerPool& pool, std::size_t leastPiece, CsvReadResult& result) {
+    const std::vector<std::string_view> pieces = csvChunks(records, pool, leastPiece);
+    if (pieces.size() == 1) return false;
+    std::vector<DataSet> later(pieces.size() - 1, DataSet(0, 0));
+    std::vector<CsvReadResult> results(pieces.size());
+    std::vector<int> rows(pieces.size());
+    std::vector<std::uint8_t> faulty(pieces.size());
+    pool.run(pieces.size(), [&](std::size_t k) {
+        DataSet& into = k == 0 ? data : later[k - 1];
+        // The first piece's table sized for all of them, which are about as long.
+        const int lines = lineCount(pieces[k]);
+        startTable(into, plan, k == 0 ? lines / 8 * 9 * static_cast<int>(pieces.size()) : lines);
+        try {
+            CsvCursor cursor(pieces[k], format.delimiter, CsvCursor::Start::record);
+            rows[k] = readRecords(cursor, plan, into, results[k]);
+        } catch (const CsvError&) {
+            faulty[k] = 1;
+        }
+    });
+    if (std::ranges::find(faulty, 1) != faulty.end()) return false;
+    std::vector<PieceRows> laterRows;
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+        result.dropped += results[k].dropped;
+        if (k > 0) laterRows.push_back({&later[k - 1], rows[k]});
+    }
+    joinRows(data, rows[0], laterRows, pool);
+    data.observationCount = data.x.rowCount();
+    return true;
+}
+
+}  // namespace
+
+CsvReadResult readCsvObservations(std::string_view text, const CsvFormat& format, const CsvHeader& header,
+                                  const CsvRequest& request, DataSet& data, int threads, std::size_t leastPiece) {
+    CsvCursor cursor(text, format.delimiter);
+    if (format.header && !cursor.atEnd()) skipRecord(cursor);
+    const RecordPlan plan(header, request);
+    data.variableCount = plan.variables;
+    // Record numbers count from the first record: a range is read on one thread.
+    if (threads > 1 && request.firstRow == 1 && request.lastRow == INT_MAX) {
+        WorkerPool pool(threads);
+        const std::string_view records = text.substr(static_cast<std::size_t>(cursor.position() - text.data()));
+        CsvReadResult result;
+        if (readRecordsInPieces(records, format, plan, data, pool, leastPiece, result)) return result;
+    }
+    startTable(data, plan, std::min(lineCount(text), request.lastRow));
+    CsvReadResult result;
+    data.observationCount = readRecords(cursor, plan, data, result);
     return result;
 }
 

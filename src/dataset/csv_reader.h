@@ -4,6 +4,7 @@
 #pragma once
 
 #include <climits>
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 
 #include "dataset/column_names.h"
 #include "dataset/data_set.h"
+#include "dataset/text_chunks.h"
 
 namespace morvale {
 
@@ -61,9 +63,12 @@ struct CsvReadResult {
 
 // Reads the chosen cells of the records into x and y of data, sized to
 // them, and sets its counts; the training count and the rest are left.
-// CsvError on the first fault of the text or of a chosen cell.
+// CsvError on the first fault of the text or of a chosen cell. With all
+// records chosen, a long text is read in pieces on up to threads threads
+// (each at least leastPiece characters), to exactly what one thread reads.
 CsvReadResult readCsvObservations(std::string_view text, const CsvFormat& format, const CsvHeader& header,
-                                  const CsvRequest& request, DataSet& data);
+                                  const CsvRequest& request, DataSet& data, int threads = 1,
+                                  std::size_t leastPiece = leastPieceLength);
 
 // Every field of every record, as the reader splits them; for tests and
 // the comparison with other splitters.

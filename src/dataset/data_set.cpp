@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/large_pages.h"
+
 namespace morvale {
 
 namespace {
@@ -45,7 +47,17 @@ void ObservationTable::fill(double value) {
     for (int r = 0; r <= rows_; ++r) std::ranges::fill((*this)[r], value);
 }
 
-void ObservationTable::reserveRows(int rows) { cells_.reserve(cellCount(rows, columnRoom_)); }
+void ObservationTable::reserveRows(int rows) {
+    const std::size_t before = cells_.capacity();
+    cells_.reserve(cellCount(rows, columnRoom_));
+    if (cells_.capacity() != before) adviseLargePages(cells_.data(), cells_.capacity() * sizeof(double));
+}
+
+void ObservationTable::growUnset(int rows) {
+    if (rows <= rows_) return;
+    cells_.resize(cellCount(rows, columnRoom_));
+    rows_ = rows;
+}
 
 DataTable::DataTable(int observations, int variables)
     : x(observations, variables), y(static_cast<std::size_t>(observations) + 1) {}

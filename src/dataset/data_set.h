@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dataset/column_names.h"
@@ -20,6 +22,27 @@ constexpr int maxVariables = 24;
 
 // X values of one observation, indexed by variable number 1..24.
 using VariableRow = NumberedArray<double, maxVariables + 1>;
+
+// Makes the elements of a vector without setting them, unless given a
+// value: a table a reader fills whole is not zeroed first.
+template <class T>
+struct UnsetAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UnsetAllocator<U>;
+    };
+    UnsetAllocator() = default;
+    template <class U>
+    explicit UnsetAllocator(const UnsetAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Arguments>
+    void construct(U* p, Arguments&&... arguments) {
+        ::new (static_cast<void*>(p)) U(std::forward<Arguments>(arguments)...);
+    }
+};
 
 // Observations 1..rowCount of variables 1..columnCount in one block, row
 // after row, indexed table[r][c]; row 0 and column 0 are unused, as the
@@ -52,13 +75,20 @@ public:
     void fill(double value);  // the size kept
     // Room for rows rows without moving the values when they are grown to.
     void reserveRows(int rows);
+    // Rows up to rows whose cells, the room beyond the columns among them,
+    // the caller sets, every one, through rowWithRoom: so that several
+    // threads can fill a large table at once.
+    void growUnset(int rows);
+    std::span<double> rowWithRoom(int r) {
+        return std::span(cells_).subspan(static_cast<std::size_t>(r) * stride(), stride());
+    }
 
     bool operator==(const ObservationTable& other) const;
 
 private:
     std::size_t rowLength() const { return static_cast<std::size_t>(columns_) + 1; }
 
-    std::vector<double> cells_;
+    std::vector<double, UnsetAllocator<double>> cells_;
     int rows_ = 0, columns_ = 0;
     int columnRoom_ = 0;  // columns a row has room for
 };

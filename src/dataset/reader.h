@@ -11,6 +11,7 @@
 
 #include "dataset/data_set.h"
 #include "dataset/rules.h"
+#include "dataset/text_chunks.h"
 
 namespace morvale {
 
@@ -53,6 +54,7 @@ struct LineNote {
     void add(int line) {
         if (count++ == 0) firstLine = line;
     }
+    bool operator==(const LineNote&) const = default;
 };
 
 struct DataReadResult {
@@ -72,6 +74,7 @@ struct DataReadResult {
     LineNote joinedLines;  // ended in a blank: the next line's values were read as this one's
     LineNote shortLines;
     LineNote longLines;
+    bool operator==(const DataReadResult&) const = default;
 };
 
 // One run of characters of a data file as a number: sign, digits with an
@@ -86,5 +89,12 @@ std::optional<double> parseDataNumber(std::string_view run);
 // keep the screen up to date.
 DataReadResult readObservations(std::istream& text, const DataSelection& selection, const ReadLimits& limits,
                                 DataSet& data, const std::function<void()>& onProgress = {});
+
+// The same reading of a whole text in memory, in pieces on up to threads
+// threads where every line is an observation and no bound of observations
+// is set: the result and the values are exactly those of one thread. A
+// piece is at least leastPiece characters long.
+DataReadResult readObservations(std::string_view text, const DataSelection& selection, const ReadLimits& limits,
+                                DataSet& data, int threads, std::size_t leastPiece = leastPieceLength);
 
 }  // namespace morvale

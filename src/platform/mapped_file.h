@@ -18,13 +18,18 @@ public:
     MappedFile& operator=(const MappedFile&) = delete;
 
     bool mapped() const { return bytes_ != nullptr; }
-    // Valid while the file is not shortened: another program truncating it
-    // meanwhile ends this one (SIGBUS), as it would any program mapping it.
+    // The bytes as mapped. Where another program shortens the file
+    // meanwhile, what it cut off reads as NUL bytes instead of ending this
+    // program (SIGBUS), and intact() tells so.
     std::string_view text() const { return {bytes_, size_}; }
+    // Whether the file still holds every byte mapped and none read as NUL for a lack of it.
+    bool intact() const;
 
 private:
     const char* bytes_ = nullptr;
     std::size_t size_ = 0;
+    int descriptor_ = -1;
+    int slot_ = -1;  // of the mappings the bus error handler knows
 };
 
 }  // namespace morvale

@@ -202,4 +202,9 @@ void applyRequest(CandidatePool& pool, const BuildRequest& request) {
     pool.fitSettings.blockRows = request.blockRows;
 }
 
+bool fitsCheckingRows(const BuildRequest& request) {
+    return request.algorithm == Algorithm::subsets || request.criterion == Criterion::press ||
+           request.criterion == Criterion::kfold;
+}
+
 }  // namespace morvale

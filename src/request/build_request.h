@@ -72,4 +72,9 @@ int threadCountOf(const BuildRequest& request);
 // The threads, the nodes kept and carried, the selection and the block size set in pool.
 void applyRequest(CandidatePool& pool, const BuildRequest& request);
 
+// Whether the build fits its nodes on the checking rows too (leave-one-out,
+// k-fold, the model of subsets): then their errors are no fresh row's, and
+// an interval or an importance measured on them is too kind.
+bool fitsCheckingRows(const BuildRequest& request);
+
 }  // namespace morvale

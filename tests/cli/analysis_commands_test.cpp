@@ -45,7 +45,7 @@ TEST_F(AnalysisCommands, CompareGivesTheRowsOutputComparisonEchoes) {
     EXPECT_EQ(r.status, 0) << r.err;
     // The rows as echoed, then the fit that `summary` gives.
     const CliResult summary = runCli({"summary", net, data});
-    EXPECT_EQ(r.out, plainText(h.printed) + "\n" + summary.out);
+    EXPECT_EQ(r.out, plainText(h.printed) + "\n" + fitTableOf(summary.out));
     EXPECT_TRUE(r.out.starts_with("Obs. #")) << r.out;
 }
 
@@ -57,7 +57,9 @@ TEST_F(AnalysisCommands, CompareInJsonHoldsTheRowsAndTheSummary) {
     ASSERT_EQ(json.status, 0) << json.err;
     const auto document = nlohmann::json::parse(json.out);
     ASSERT_EQ(document["rows"].size(), 15u);
-    EXPECT_EQ(document["summary"], nlohmann::json::parse(summary.out));
+    auto fit = nlohmann::json::parse(summary.out);
+    fit.erase("inputs");
+    EXPECT_EQ(document["summary"], fit);
     // The same numbers as the CSV, to the last bit: the first row's fields.
     std::istringstream lines(csv.out);
     std::string header, first;

@@ -508,8 +508,8 @@ TEST(SummaryCommand, TheFitOfTheBuildAsTextAndJson) {
               0);
     const CliResult text = runCli({"summary", dir.file("net.json"), fixture("stackls.dat")});
     ASSERT_EQ(text.status, 0) << text.err;
-    EXPECT_EQ(text.out, "rows: the build's own, split as in the build (the first 15 train)\n" +
-                            stacklsSummary.substr(stacklsSummary.find("set ")));
+    EXPECT_EQ(fitTableOf(text.out), "rows: the build's own, split as in the build (the first 15 train)\n" +
+                                        stacklsSummary.substr(stacklsSummary.find("set ")));
     const CliResult json = runCli({"summary", dir.file("net.json"), fixture("stackls.dat"), "--format", "json"});
     ASSERT_EQ(json.status, 0) << json.err;
     EXPECT_NE(json.out.find("\"checking\": {\n    \"rows\": 6,"), std::string::npos) << json.out;
@@ -528,7 +528,9 @@ TEST(BuildCommand, SummaryInJsonHoldsTheLayersAndTheFit) {
     ASSERT_EQ(json.status, 0) << json.err;
     const auto document = nlohmann::json::parse(json.out);
     const CliResult summary = runCli({"summary", dir.file("net.json"), fixture("stackls.dat"), "--format", "json"});
-    EXPECT_EQ(document["fit"], nlohmann::json::parse(summary.out));
+    auto fit = nlohmann::json::parse(summary.out);
+    fit.erase("inputs");
+    EXPECT_EQ(document["fit"], fit);
     ASSERT_EQ(document["layers"].size(), document["layers_built"].get<std::size_t>());
     for (const auto& layer : document["layers"]) {
         const std::string line = "Layer " + std::to_string(layer["layer"].get<int>()) + ": minimum error " +

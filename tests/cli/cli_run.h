@@ -17,6 +17,11 @@ CliResult runCli(const std::vector<std::string>& arguments, const std::string& i
 
 std::string fixture(const std::string& name);  // a path under tests/fixtures
 
+// The fit table of summary's text, without the inputs listed after it.
+inline std::string fitTableOf(const std::string& summaryText) {
+    return summaryText.substr(0, summaryText.find("\n\ninput ") + 1);
+}
+
 // What follows a usage error on standard error.
 inline const std::string usageHint = "Try 'morvale --help' for more information.\n";
 

@@ -16,8 +16,12 @@ std::string example(const std::string& name) { return std::string(MORVALE_SOURCE
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-// The fit table of a build's or a summary's output: from its "set" line on.
-std::string fitTable(const std::string& output) { return output.substr(output.find("set ")); }
+// The fit table of a build's or a summary's output: from its "set" line to the inputs listed after it.
+std::string fitTable(const std::string& output) {
+    const std::string table = output.substr(output.find("set "));
+    const std::size_t inputs = table.find("\n\ninput ");
+    return inputs == std::string::npos ? table : table.substr(0, inputs + 1);
+}
 
 std::string withoutLine(std::string text, const std::string& start) {
     const auto found = text.find(start);

@@ -249,12 +249,17 @@ TEST(CsvNumber, PlainPathRoundsAsFromChars) {
         if (i % 3 == 0) value = std::round(value * 1000) / 1000;
         const char* end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed).ptr;
         if (i % 5 == 0) end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, i % 20).ptr;
-        double fast = 0, reference = 0;
+        double reference = 0;
         std::from_chars(text, end, reference);
-        if (const char* stop = parsePlainNumber(text, end, fast)) {
-            ++plain;
-            ASSERT_EQ(stop, end) << std::string(static_cast<const char*>(text), end);
-            ASSERT_EQ(fast, reference) << std::string(static_cast<const char*>(text), end);
+        std::fill(text + (end - text), text + sizeof text, ' ');
+        // Ending the text, or followed by more in the buffer, as a number of a line mostly is.
+        for (const char* last : {end, static_cast<const char*>(text + sizeof text)}) {
+            double fast = 0;
+            if (const char* stop = parsePlainNumber(text, last, fast)) {
+                ++plain;
+                ASSERT_EQ(stop, end) << std::string(static_cast<const char*>(text), end);
+                ASSERT_EQ(fast, reference) << std::string(static_cast<const char*>(text), end);
+            }
         }
     }
     EXPECT_GT(plain, 50000);  // the cases the fast path takes are exercised

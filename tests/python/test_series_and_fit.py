@@ -62,8 +62,10 @@ def test_fit_summary_is_the_commands(cli, tmp_path):
     printed = cli("build", EXAMPLES / "stackls.dat", "-o", tmp_path / "cli.json", "--test", test).decode()
     regressor = morvale.Regressor().fit(X, y, test=(X[:5], y[:5]))
     summary = json.loads(cli("summary", tmp_path / "cli.json", EXAMPLES / "stackls.dat", "--format", "json"))
+    inputs = summary.pop("inputs")
     assert {name: regressor.fit_summary_[name] for name in ("training", "checking")} == summary
     assert regressor.network_.summary(X, y) == summary
+    assert regressor.input_importance_ == regressor.network_.input_importance(X, y) == inputs
     # The test rows as the build prints them, to its seven digits.
     test_line = next(line for line in printed.splitlines() if line.startswith("test"))
     measured = regressor.fit_summary_["test"]
