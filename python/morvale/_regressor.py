@@ -46,7 +46,8 @@ class Regressor(RegressorMixin, BaseEstimator):
     network_ : Network
         The network built.
     layer_errors_ : list of float
-        The smallest error of each layer built, first layer first.
+        The smallest error of each layer built, first layer first; NaN for a
+        layer without a usable candidate.
     fit_summary_ : dict
         RMSE, MAE, R^2 and the relative error on the training and checking
         rows (and the ``test`` rows of ``fit``), as ``morvale summary
@@ -66,9 +67,11 @@ class Regressor(RegressorMixin, BaseEstimator):
         Column names of X, when ``fit`` was given a DataFrame with string names.
     """
 
-    def __init__(self, training=None, max_layers=DEFAULT_MAX_LAYERS, stop_percent=None, min_error=None, keep=None,
-                 threads=None, node=None, criterion=None, folds=None, seed=None, carry_all=None, block_rows=None,
-                 shuffle=None, every=None, algorithm=None, subset_size=None):
+    def __init__(self, defaults=None, training=None, max_layers=DEFAULT_MAX_LAYERS, stop_percent=None, min_error=None,
+                 keep=None, threads=None, node=None, criterion=None, folds=None, seed=None, carry_all=None,
+                 block_rows=None, shuffle=None, every=None, algorithm=None, subset_size=None, solver=None, ridge=None,
+                 clip=None):
+        self.defaults = defaults
         self.training = training
         self.max_layers = max_layers
         self.stop_percent = stop_percent
@@ -85,6 +88,9 @@ class Regressor(RegressorMixin, BaseEstimator):
         self.every = every
         self.algorithm = algorithm
         self.subset_size = subset_size
+        self.solver = solver
+        self.ridge = ridge
+        self.clip = clip
 
     def fit(self, X, y, validation=None, test=None, callback=None):
         """Builds the network on X (observations x X variables) and y.
@@ -182,6 +188,10 @@ class Regressor(RegressorMixin, BaseEstimator):
 
 
 _NOTES = {"training": "The first ``training`` rows of X fit, the rest check; not used when ``fit`` is given "
-                      "``validation``."}
+                      "``validation``.",
+          "defaults": "Under ``estimator`` a None of the options it covers is the estimator's value (see "
+                      "doc/python.md).",
+          "clip": "The bounds go into the JSON network; ``predict``, the exports and the command line apply "
+                  "them alike."}
 # Every parameter left at None takes the core's default, which the table tells.
 Regressor.__doc__ = Regressor.__doc__.replace("{parameters}", parameters_doc(_NOTES))

@@ -1,6 +1,7 @@
 #include "build.h"
 
 #include <chrono>
+#include <limits>
 
 #include "analysis/prediction_interval.h"
 #include "dataset/arrangement.h"
@@ -31,9 +32,11 @@ public:
     }
 
     void layerCompleted(const ConstructionState& state) override {
-        layerErrors.push_back(state.currentMinimum);
+        // A layer without a usable candidate has no error to show.
+        const double error = state.bestNode ? state.currentMinimum : std::numeric_limits<double>::quiet_NaN();
+        layerErrors.push_back(error);
         py::gil_scoped_acquire gil;
-        if (!callback_.is_none()) callback_(state.layerCount, state.currentMinimum);
+        if (!callback_.is_none()) callback_(state.layerCount, error);
         checkSignals();
     }
 
@@ -112,6 +115,7 @@ BuiltNetwork buildFromArrays(const Matrix& x, const Vector& y, const BuildReques
         raiseArrangeError(error);
     }
     checkTaken(foldsRefusal(pool.selection, data->observationCount), "folds");
+    checkTaken(ridgeRefusal(request), "ridge");
     const NetworkCounts counts{data->variableCount, data->observationCount, data->trainingCount};
     BuiltNetwork built = runBuild(callback, counts, noNetworkReason(*data), [&](ConstructionObserver& observer) {
         if (subsets) return searchLinearModels(*data, request.subsetSize, pool.selection);

@@ -1,6 +1,8 @@
 #include "request.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace morvale::python {
 
@@ -66,7 +68,13 @@ const char* kindOf(const OptionSpec& option) {
 
 BuildRequest requestOf(const py::kwargs& options) {
     BuildRequest request;
+    // The set of defaults first: the values of the others are taken over it.
+    std::vector<std::pair<py::handle, py::handle>> ordered;
     for (const auto& [key, value] : options) {
+        const bool first = py::str(key).cast<std::string>() == buildOptions.front().name;
+        ordered.insert(first ? ordered.begin() : ordered.end(), {key, value});
+    }
+    for (const auto& [key, value] : ordered) {
         const std::string name = py::str(key);
         const OptionSpec* option = findBuildOption(name);
         if (!option) throw py::type_error("no build option is named " + name);

@@ -66,6 +66,7 @@ void runBuild(const BuildArguments& arguments, CommandStreams& streams) {
     if (const Refusal refusal = foldsRefusal(selectionOf(arguments.request), data->observationCount)) {
         throw CommandError{"--folds", *refusal, usageStatus};
     }
+    if (const Refusal refusal = ridgeRefusal(arguments.request)) throw CommandError{"--ridge", *refusal, usageStatus};
     const NetworkCounts counts{data->variableCount, data->observationCount, data->trainingCount};
     checkNetworkOutput(arguments.network, form, counts, streams.outIsTerminal);
 

@@ -8,6 +8,7 @@
 #include "export/code_export.h"
 #include "export/polynomial_json.h"
 #include "netfile/network_json.h"
+#include "network/evaluator.h"
 
 namespace morvale {
 
@@ -30,6 +31,9 @@ std::string exportedText(const ExportArguments& arguments, const StoredNetwork& 
             return text.str();
         }
         return networkAsCode(*stored.root, variables, codeForm(arguments.to), stored.names);
+    }
+    if (hasClippedNode(*stored.root)) {
+        throw CommandError{arguments.network, "cannot be multiplied out: its nodes' outputs are clipped"};
     }
     const std::optional<Polynomial> polynomial = expandNetwork(*stored.root);
     if (!polynomial) {

@@ -80,6 +80,26 @@ std::string nodeText(const NetworkNode& node, const std::string& n2, const std::
                    " ");
 }
 
+// A clipped node's value kept within its bounds, in the order of
+// OutputRange::keep, so that a NaN stays NaN.
+std::string keptText(const NetworkNode& node, const std::string& value, CodeForm form) {
+    if (!node.range.bounded()) return value;
+    const std::string low = coefficientText(node.range.low), high = coefficientText(node.range.high);
+    switch (form) {
+    case CodeForm::c: return "morvale_keep(" + value + ", " + low + ", " + high + ")";
+    case CodeForm::python: return "_keep(" + value + ", " + low + ", " + high + ")";
+    case CodeForm::formula: break;
+    }
+    return "MIN(MAX(" + value + ", " + low + "), " + high + ")";
+}
+
+constexpr const char* keepFunctionC =
+    "static double morvale_keep(double value, double low, double high)\n{\n"
+    "    return value < low ? low : value > high ? high : value;\n}\n\n";
+constexpr const char* keepFunctionPython =
+    "def _keep(value, low, high):\n"
+    "    return low if value < low else high if value > high else value\n\n\n";
+
 std::string inputsText(const Inputs& inputs) {
     const std::string last = std::to_string(inputs.count);
     if (!inputs.identifiers.empty()) {
@@ -162,13 +182,15 @@ std::string networkAsCode(const NetworkNode& root, std::int32_t variableCount, C
     const std::vector<const NetworkNode*> order = evaluationOrder(root);
     std::unordered_map<const NetworkNode*, std::string> nodeNames;
     std::string body;
+    bool clipped = false;
     for (const NetworkNode* node : order) {
         const std::string n2 =
             node->kind == NodeKind::twoVariables ? inputs(node->leftVariable) : nodeNames.at(node->left);
         const std::string n3 =
             node->kind == NodeKind::twoVariables ? inputs(node->rightVariable) : nodeNames.at(node->right);
         const std::string name = nodeName(nodeNames.size() + 1);
-        const std::string value = nodeText(*node, n2, n3);
+        const std::string value = keptText(*node, nodeText(*node, n2, n3), form);
+        clipped = clipped || node->range.bounded();
         switch (form) {
         case CodeForm::c: body += "    const double " + name + " = " + value + ";\n"; break;
         case CodeForm::python: body += "    " + name + " = " + value + "\n"; break;
@@ -182,10 +204,11 @@ std::string networkAsCode(const NetworkNode& root, std::int32_t variableCount, C
     const std::string top = header(what, inputs, Summation::byNode);
     switch (form) {
     case CodeForm::c:
-        return top + "double morvale_predict(" + inputs.parameters() + ")\n{\n" + body + "    return " + result +
-               ";\n}\n";
+        return top + (clipped ? keepFunctionC : "") + "double morvale_predict(" + inputs.parameters() + ")\n{\n" +
+               body + "    return " + result + ";\n}\n";
     case CodeForm::python:
-        return top + "def morvale_predict(" + inputs.parameters() + "):\n" + body + "    return " + result + "\n";
+        return top + (clipped ? keepFunctionPython : "") + "def morvale_predict(" + inputs.parameters() + "):\n" +
+               body + "    return " + result + "\n";
     case CodeForm::formula: break;
     }
     return "=LET(" + body + result + ")\n";

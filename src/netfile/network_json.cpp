@@ -75,6 +75,18 @@ NetworkCounts readCounts(const json& document) {
     return counts;
 }
 
+// A clipped node's [low, high]: finite, low not above high.
+OutputRange readBounds(const json& value, const std::string& where) {
+    if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number()) {
+        fail(where, "must be a list of two numbers, low and high");
+    }
+    const OutputRange range{value[0].get<double>(), value[1].get<double>()};
+    if (!std::isfinite(range.low) || !std::isfinite(range.high) || range.low > range.high) {
+        fail(where, "must be finite, low not above high");
+    }
+    return range;
+}
+
 NetworkNode readNode(const json& entry, const std::string& where, const std::vector<const NetworkNode*>& earlier,
                      const NetworkCounts& counts) {
     if (!entry.is_object()) fail(where, "must be an object");
@@ -90,8 +102,9 @@ NetworkNode readNode(const json& entry, const std::string& where, const std::vec
         *fields[i] = coefficients[i].get<double>();
         if (!std::isfinite(*fields[i])) fail(where + ".coefficients[" + std::to_string(i) + "]", "must be finite");
     }
+    if (entry.contains("bounds")) node.range = readBounds(entry["bounds"], where + ".bounds");
     if (node.level == 1) {
-        allowOnly(entry, where, {"level", "coefficients", "variables"});
+        allowOnly(entry, where, {"level", "coefficients", "variables", "bounds"});
         const auto [left, right] =
             integerPair(member(entry, where, "variables"), where + ".variables", 1, counts.variableCount);
         if (left >= right) fail(where + ".variables", "the first X variable must come before the second");
@@ -100,7 +113,7 @@ NetworkNode readNode(const json& entry, const std::string& where, const std::vec
         node.rightVariable = static_cast<std::int32_t>(right);
         return node;
     }
-    allowOnly(entry, where, {"level", "coefficients", "inputs"});
+    allowOnly(entry, where, {"level", "coefficients", "inputs", "bounds"});
     if (earlier.empty()) fail(where + ".inputs", "the first node must be of level 1");
     const auto [left, right] = integerPair(member(entry, where, "inputs"), where + ".inputs", 0,
                                            static_cast<std::int64_t>(earlier.size()) - 1);
@@ -220,7 +233,11 @@ void writeNetworkJson(std::ostream& out, const NetworkNode& root, const NetworkC
         }
         out << ", \"coefficients\": [" << jsonNumber(node->a) << ", " << jsonNumber(node->b) << ", "
             << jsonNumber(node->c) << ", " << jsonNumber(node->d) << ", " << jsonNumber(node->e) << ", "
-            << jsonNumber(node->f) << "]}";
+            << jsonNumber(node->f) << "]";
+        if (node->range.bounded()) {
+            out << ", \"bounds\": [" << jsonNumber(node->range.low) << ", " << jsonNumber(node->range.high) << "]";
+        }
+        out << "}";
         index.emplace(node, index.size());
     }
     out << "\n  ]\n}\n";

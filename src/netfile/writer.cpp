@@ -85,6 +85,11 @@ NetworkBytes serializeNetwork(const NetworkNode& root, const NetworkCounts& coun
                 return fail(refuse(recordIndex, "a node of level " + std::to_string(node->level) +
                                                     " has inputs of kind " +
                                                     std::to_string(static_cast<int>(node->kind))));
+            if (node->range.bounded()) {
+                return fail(refuse(recordIndex,
+                                   "a node's output is clipped, which a network file cannot hold: "
+                                   "save it as JSON"));
+            }
             if (auto reason = encodeCoefficients(*node, record, recordIndex)) return fail(std::move(*reason));
             if (node->kind == NodeKind::twoNodes) {
                 // Positions in the list of the level below; an input of any other level has none.

@@ -53,7 +53,7 @@ ConstructionResult buildBlockedNetwork(const BlockedConstructionInput& input, Ca
     input.rows.layout.check();
     if (input.rows.variableCount < 0) throw std::invalid_argument("a negative number of X variables");
     if (!isDefaultSelection(pool.selection)) {
-        throw std::invalid_argument("only the default node form and criterion are built from blocks' sums");
+        throw std::invalid_argument("only the menus' node form, criterion and node fit are built from blocks' sums");
     }
     if (!input.rows.trainingSums || !input.rows.checkingSums || !input.rows.carry) {
         throw std::invalid_argument("blocks of rows without a way to sum or carry them");

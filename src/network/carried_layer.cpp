@@ -12,7 +12,7 @@ namespace morvale {
 namespace {
 
 constexpr std::size_t headerValues = 3;
-constexpr std::size_t valuesPerNode = 8;
+constexpr std::size_t valuesPerNode = 10;
 
 // The nodes four to a group, for the kernels.
 std::vector<CarriedGroup> carriedGroups(const std::vector<CarriedNode>& nodes) {
@@ -33,6 +33,7 @@ NetworkNode polynomialOf(const CarriedNode& node) {
     NetworkNode polynomial;
     polynomial.a = node.a, polynomial.b = node.b, polynomial.c = node.c;
     polynomial.d = node.d, polynomial.e = node.e, polynomial.f = node.f;
+    polynomial.range = node.range;
     return polynomial;
 }
 
@@ -49,7 +50,7 @@ std::vector<double> CarriedLayer::values() const {
     std::vector<double> out{firstLayer ? 1.0 : 0.0, static_cast<double>(width), static_cast<double>(nodes.size())};
     for (const CarriedNode& node : nodes) {
         out.insert(out.end(), {static_cast<double>(node.left), static_cast<double>(node.right), node.a, node.b, node.c,
-                               node.d, node.e, node.f});
+                               node.d, node.e, node.f, node.range.low, node.range.high});
     }
     return out;
 }
@@ -63,7 +64,8 @@ CarriedLayer CarriedLayer::of(std::span<const double> values) {
     }
     for (std::size_t k = 0; k < count; ++k) {
         const double* v = &values[headerValues + k * valuesPerNode];
-        layer.nodes.push_back({wholeNumber(v[0]), wholeNumber(v[1]), v[2], v[3], v[4], v[5], v[6], v[7]});
+        layer.nodes.push_back(
+            {wholeNumber(v[0]), wholeNumber(v[1]), v[2], v[3], v[4], v[5], v[6], v[7], OutputRange{v[8], v[9]}});
     }
     return layer;
 }
@@ -84,6 +86,8 @@ void carryColumns(const CarriedLayer& layer, const ObservationTable& valuesAsRea
     }
     if (inputs.rowCount() < rows) throw std::invalid_argument("carried nodes on rows their inputs do not have");
     const std::vector<CarriedGroup> groups = carriedGroups(layer.nodes);
+    // The kernels compute the polynomials; the clip's bounds come after.
+    const bool bounded = std::ranges::any_of(layer.nodes, [](const CarriedNode& node) { return node.range.bounded(); });
     std::vector<NetworkNode> polynomials;
     for (const CarriedNode& node : layer.nodes) polynomials.push_back(polynomialOf(node));
     const CandidateKernel& kernel = candidateKernel(settings.path);
@@ -97,6 +101,9 @@ void carryColumns(const CarriedLayer& layer, const ObservationTable& valuesAsRea
         } else {
             kernel.carriedOutputs(groups.data(), groups.size(),
                                   inputs.cells() + static_cast<std::size_t>(r) * inputs.stride(), next.data());
+            if (bounded) {
+                for (std::size_t k = 0; k < layer.nodes.size(); ++k) next[k] = layer.nodes[k].range.keep(next[k]);
+            }
         }
         // Every column written once: a row of a few columns costs less so than cleared and then copied into.
         const NumberedSpan<double> row = columns[r];

@@ -8,6 +8,7 @@
 
 #include "dataset/data_set.h"
 #include "network/candidate_fits.h"
+#include "network/node.h"
 
 namespace morvale {
 
@@ -15,6 +16,7 @@ namespace morvale {
 struct CarriedNode {
     int left = 0, right = 0;
     double a = 0, b = 0, c = 0, d = 0, e = 0, f = 0;
+    OutputRange range{};
 };
 
 struct CarriedLayer {
@@ -23,7 +25,7 @@ struct CarriedLayer {
     std::vector<CarriedNode> nodes;
 
     // As doubles: firstLayer (0 or 1), width, the node count, then per node
-    // left, right and A..F. of is std::invalid_argument for anything else.
+    // left, right, A..F and the range's low and high. of is std::invalid_argument for anything else.
     std::vector<double> values() const;
     static CarriedLayer of(std::span<const double> values);
 };

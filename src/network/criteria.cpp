@@ -1,9 +1,11 @@
 #include "network/criteria.h"
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "dataset/splits.h"
+#include "network/robust_solve.h"
 
 namespace morvale {
 
@@ -34,7 +36,7 @@ struct Rows {
 // row and column of the identity and no right-hand side, so its coefficient
 // solves to exactly 0 and the others as if it were not there.
 template <typename Take>
-BasisVector fit(const Rows& rows, int last, Take take) {
+BasisVector fit(const Selection& selection, const Rows& rows, int last, Take take) {
     NormalMatrix m{};
     BasisVector rhs{};
     for (int row = 1; row <= last; ++row) {
@@ -48,13 +50,41 @@ BasisVector fit(const Rows& rows, int last, Take take) {
     for (int i = 1; i <= 6; ++i) {
         if (!hasTerm(rows.form, i)) m[i][i] = 1;
     }
-    return solveNormalEquations(m, rhs);
+    return solveNode(selection, m, rhs);
 }
 
-double output(const BasisVector& b, const Terms& t) {
+double output(const BasisVector& b, const Terms& t, const OutputRange& range = {}) {
     double sum = 0;
     for (int i = 1; i <= 6; ++i) sum += b[i] * t[i];
-    return sum;
+    return range.keep(sum);
+}
+
+struct Fit {
+    BasisVector coefficients;
+    OutputRange range;
+};
+
+// The span of the fit's outputs on the rows it was fitted on, widened by
+// margin of it on both sides; unbounded without a margin.
+template <typename Take>
+OutputRange rangeOf(const Rows& rows, const BasisVector& b, int last, Take take, std::optional<double> margin) {
+    if (!margin) return {};
+    double low = std::numeric_limits<double>::infinity(), high = -low;
+    for (int row = 1; row <= last; ++row) {
+        if (!take(row)) continue;
+        const double value = output(b, rows.at(row));
+        low = std::fmin(low, value);
+        high = std::fmax(high, value);
+    }
+    if (!(low <= high) || !std::isfinite(high - low)) return {};
+    const double widening = *margin * (high - low);
+    return {low - widening, high + widening};
+}
+
+template <typename Take>
+Fit clippedFit(const Selection& selection, const Rows& rows, int last, Take take) {
+    const BasisVector b = fit(selection, rows, last, take);
+    return {b, rangeOf(rows, b, last, take, selection.clip)};
 }
 
 struct Squares {
@@ -62,11 +92,11 @@ struct Squares {
 };
 
 template <typename Take>
-Squares squares(const Rows& rows, const BasisVector& b, int last, Take take) {
+Squares squares(const Rows& rows, const Fit& fit, int last, Take take) {
     Squares s;
     for (int row = 1; row <= last; ++row) {
         if (!take(row)) continue;
-        const double difference = rows.y(row) - output(b, rows.at(row));
+        const double difference = rows.y(row) - output(fit.coefficients, rows.at(row), fit.range);
         s.error += difference * difference;
         s.y += rows.y(row) * rows.y(row);
     }
@@ -75,7 +105,7 @@ Squares squares(const Rows& rows, const BasisVector& b, int last, Take take) {
 
 // Each row's residual of the fit on all rows divided by 1 - its leverage,
 // the leverage from the inverse of the normal matrix.
-double pressError(const Rows& rows, const BasisVector& b, int n) {
+double pressError(const Selection& selection, const Rows& rows, const BasisVector& b, int n) {
     NormalMatrix m{};
     for (int row = 1; row <= n; ++row) {
         const Terms t = rows.at(row);
@@ -90,7 +120,7 @@ double pressError(const Rows& rows, const BasisVector& b, int n) {
     for (int j = 1; j <= 6; ++j) {
         BasisVector unit{};
         unit[j] = 1;
-        inverse[j] = solveNormalEquations(m, unit);
+        inverse[j] = solveNode(selection, m, unit);
     }
     double sum = 0;
     for (int row = 1; row <= n; ++row) {
@@ -123,6 +153,18 @@ std::string_view criterionName(Criterion criterion) {
     return {};
 }
 
+std::string_view solverName(NodeSolver solver) {
+    for (const auto& [name, value] : solverNames) {
+        if (value == solver) return name;
+    }
+    return {};
+}
+
+BasisVector solveNode(const Selection& selection, const NormalMatrix& matrix, const BasisVector& rightHandSide) {
+    if (selection.solver == NodeSolver::robust) return solveRobustly(matrix, rightHandSide, selection.ridge);
+    return solveNormalEquations(matrix, rightHandSide);
+}
+
 Refusal foldsRefusal(const Selection& selection, int observations) {
     if (selection.criterion != Criterion::kfold || (selection.folds >= 2 && selection.folds <= observations)) {
         return std::nullopt;
@@ -149,32 +191,34 @@ ScoredFit score(const Selection& selection, const Rows& rows, const std::vector<
     const auto all = [](int) { return true; };
     switch (selection.criterion) {
     case Criterion::checking: {
-        const BasisVector b = fit(rows, n, training);
-        const Squares s = squares(rows, b, n, checking);
-        return {b, relativeError(s.error, s.y)};
+        const Fit f = clippedFit(selection, rows, n, training);
+        const Squares s = squares(rows, f, n, checking);
+        return {f.coefficients, f.range, relativeError(s.error, s.y)};
     }
     case Criterion::symmetric: {
-        const BasisVector onTraining = fit(rows, n, training);
-        const BasisVector onChecking = fit(rows, n, checking);
+        const Fit onTraining = clippedFit(selection, rows, n, training);
+        const Fit onChecking = clippedFit(selection, rows, n, checking);
         const Squares a = squares(rows, onTraining, n, checking);
         const Squares b = squares(rows, onChecking, n, training);
-        return {onTraining, relativeError(a.error + b.error, a.y + b.y)};
+        return {onTraining.coefficients, onTraining.range, relativeError(a.error + b.error, a.y + b.y)};
     }
     case Criterion::press: {
-        const BasisVector b = fit(rows, n, all);
-        return {b, relativeError(pressError(rows, b, n), squares(rows, b, n, all).y)};
+        const Fit f = clippedFit(selection, rows, n, all);
+        return {f.coefficients, f.range,
+                relativeError(pressError(selection, rows, f.coefficients, n), squares(rows, f, n, all).y)};
     }
     case Criterion::kfold: break;
     }
     Squares total;
     for (int f = 0; f < selection.folds; ++f) {
         const auto in = [&](int row) { return foldOf[static_cast<std::size_t>(row)] == f; };
-        const BasisVector b = fit(rows, n, [&](int row) { return !in(row); });
-        const Squares s = squares(rows, b, n, in);
+        const Fit foldFit = clippedFit(selection, rows, n, [&](int row) { return !in(row); });
+        const Squares s = squares(rows, foldFit, n, in);
         total.error += s.error;
         total.y += s.y;
     }
-    return {fit(rows, n, all), relativeError(total.error, total.y)};
+    const Fit f = clippedFit(selection, rows, n, all);
+    return {f.coefficients, f.range, relativeError(total.error, total.y)};
 }
 
 }  // namespace
@@ -188,6 +232,7 @@ ScoredFit fitAndScore(const Selection& selection, const LayerTables& tables, int
     const BasisVector& k = scored.coefficients;
     NetworkNode node;
     node.a = k[1], node.b = k[2], node.c = k[3], node.d = k[4], node.e = k[5], node.f = k[6];
+    node.range = scored.range;
     for (int row = 1; row <= tables.observationCount; ++row) {
         const double* cells = tables.fitTable + static_cast<std::size_t>(row) * tables.stride;
         if (!std::isfinite(nodePolynomial(node, cells[p], cells[q]))) scored.score = unusableError;

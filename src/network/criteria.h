@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -40,6 +41,12 @@ struct NamedChoice {
     Value value;
 };
 
+// How a node's normal equations are solved.
+enum class NodeSolver : std::uint8_t {
+    lu,      // the menus' LU without pivoting, an absolute pivot tolerance
+    robust,  // scaled columns, an eigendecomposition, least norm (robust_solve.h)
+};
+
 inline constexpr std::array<NamedChoice<NodeForm>, 3> nodeFormNames{
     {{"quadratic", NodeForm::quadratic}, {"linear", NodeForm::linear}, {"bilinear", NodeForm::bilinear}}};
 inline constexpr std::array<NamedChoice<Criterion>, 4> criterionNames{{{"checking", Criterion::checking},
@@ -47,19 +54,32 @@ inline constexpr std::array<NamedChoice<Criterion>, 4> criterionNames{{{"checkin
                                                                        {"press", Criterion::press},
                                                                        {"kfold", Criterion::kfold}}};
 
+inline constexpr std::array<NamedChoice<NodeSolver>, 2> solverNames{
+    {{"lu", NodeSolver::lu}, {"robust", NodeSolver::robust}}};
+
 std::string_view criterionName(Criterion criterion);
+std::string_view solverName(NodeSolver solver);
 
 struct Selection {
     NodeForm form = NodeForm::quadratic;
     Criterion criterion = Criterion::checking;
     int folds = 5;           // kfold: the number of folds
     std::uint64_t seed = 1;  // kfold: the rows' shuffle
+    NodeSolver solver = NodeSolver::lu;
+    double ridge = 0.0;  // robust: added to the scaled diagonal of every term but the constant
+    // Each node's output kept within the range of its outputs on the rows it
+    // was fitted on, widened on both sides by this fraction of that range.
+    std::optional<double> clip{};
 };
 
 // Whether a build with these choices is the one the menus make.
 inline bool isDefaultSelection(const Selection& s) {
-    return s.form == NodeForm::quadratic && s.criterion == Criterion::checking;
+    return s.form == NodeForm::quadratic && s.criterion == Criterion::checking && s.solver == NodeSolver::lu &&
+           s.ridge == 0.0 && !s.clip;
 }
+
+// The normal equations solved as the selection's solver does.
+BasisVector solveNode(const Selection& selection, const NormalMatrix& matrix, const BasisVector& rightHandSide);
 
 // kfold with fewer than 2 folds, or more than the observations, is refused.
 Refusal foldsRefusal(const Selection& selection, int observations);
@@ -70,6 +90,7 @@ std::vector<int> foldsOf(int rows, int folds, std::uint64_t seed);
 
 struct ScoredFit {
     BasisVector coefficients;  // terms the form lacks are 0
+    OutputRange range;         // the clip's bounds, or none
     double score;  // squared error relative to the squared Y it is measured on; unusableError when undefined
 };
 

@@ -48,6 +48,10 @@ std::vector<const NetworkNode*> evaluationOrder(const NetworkNode& root) {
     return result;
 }
 
+bool hasClippedNode(const NetworkNode& root) {
+    return std::ranges::any_of(evaluationOrder(root), [](const NetworkNode* node) { return node->range.bounded(); });
+}
+
 NodeEvaluator::NodeEvaluator(const NetworkNode& root) {
     const std::vector<const NetworkNode*> order = evaluationOrder(root);
     std::unordered_map<const NetworkNode*, std::int32_t> position;

@@ -14,6 +14,10 @@ namespace morvale {
 // nodes first, then the others, left input before right.
 std::vector<const NetworkNode*> evaluationOrder(const NetworkNode& root);
 
+// Whether any node below root keeps its output within bounds: such a network
+// is no longer one polynomial.
+bool hasClippedNode(const NetworkNode& root);
+
 class NodeEvaluator {
 public:
     explicit NodeEvaluator(const NetworkNode& root);

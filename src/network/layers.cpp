@@ -136,7 +136,7 @@ void makeSelectedCandidates(const ConstructionData& data, CandidatePool& pool, i
         for (int q = p + 1; q <= inputCount; ++q) {
             const int number = ++pool.candidateCount;
             const ScoredFit& fit = scored[static_cast<std::size_t>(number)];
-            pool.candidateNodes[number] = createNode(pool, p, q, fit.coefficients, firstLayer, layer);
+            pool.candidateNodes[number] = createNode(pool, p, q, fit.coefficients, firstLayer, layer, fit.range);
             pool.candidateRecords[number] = CandidateRecord{fit.score, p, q};
             if (afterEach) afterEach(p, q, {number, fit.score});
         }
@@ -156,8 +156,9 @@ void clearCandidatePool(CandidatePool& pool) {
 }
 
 const NetworkNode* createNode(CandidatePool& pool, int p, int q, const BasisVector& coefficients, bool firstLayer,
-                              std::int16_t layer) {
+                              std::int16_t layer, const OutputRange& range) {
     NetworkNode node;
+    node.range = range;
     node.a = coefficients[1];
     node.b = coefficients[2];
     node.c = coefficients[3];
@@ -281,7 +282,8 @@ CarriedChoice chooseCarried(const CandidatePool& pool, int variableCount) {
         if (record.error < carryLimit || (pool.carryAll && record.error < noRemainingError)) {
             const NetworkNode& node = *pool.candidateNodes[i];
             choice.numbers.push_back(i);
-            choice.layer.nodes.push_back({record.p, record.q, node.a, node.b, node.c, node.d, node.e, node.f});
+            choice.layer.nodes.push_back(
+                {record.p, record.q, node.a, node.b, node.c, node.d, node.e, node.f, node.range});
         }
     };
     const int carried = carriedAtMost(pool, variableCount);

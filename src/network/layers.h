@@ -91,7 +91,7 @@ void clearCandidatePool(CandidatePool& pool);
 // A node of level layer: on X variables p and q in the first layer, otherwise
 // on the nodes of layerInputs[p] and layerInputs[q].
 const NetworkNode* createNode(CandidatePool& pool, int p, int q, const BasisVector& coefficients, bool firstLayer,
-                              std::int16_t layer);
+                              std::int16_t layer, const OutputRange& range = {});
 
 // Fits columns p < q of the layer's inputs, makes the node and its record as
 // the next candidate. The reference for makeLayerCandidates, which fits the whole

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 namespace morvale {
 
@@ -9,6 +10,19 @@ namespace morvale {
 enum class NodeKind : std::uint8_t {
     twoVariables = 0,  // two X variables
     twoNodes = 1,      // two nodes of the layer below
+};
+
+// The bounds a node's output is kept within; unbounded unless a build clips.
+struct OutputRange {
+    double low = -std::numeric_limits<double>::infinity();
+    double high = std::numeric_limits<double>::infinity();
+
+    bool bounded() const {
+        return low != -std::numeric_limits<double>::infinity() || high != std::numeric_limits<double>::infinity();
+    }
+    // NaN stays NaN, so that an unusable node is still seen as one; with no
+    // bounds every value is itself, bit for bit.
+    double keep(double value) const { return value < low ? low : value > high ? high : value; }
 };
 
 struct NetworkNode {
@@ -19,6 +33,7 @@ struct NetworkNode {
     std::int32_t leftVariable = 0;       // twoVariables: X variable that is n2
     std::int32_t rightVariable = 0;      // twoVariables: X variable that is n3
     std::int16_t level = 1;
+    OutputRange range{};
 };
 
 // The node's polynomial for inputs n2 and n3, summed in the reference order;
@@ -29,7 +44,7 @@ inline double nodePolynomial(const NetworkNode& node, double n2, double n3) {
     sum += (node.d * n2) * n2;
     sum += (node.e * n3) * n3;
     sum += (node.f * n2) * n3;
-    return sum;
+    return node.range.keep(sum);
 }
 
 }  // namespace morvale

@@ -40,17 +40,21 @@ consteval bool defaultsAreValues() {
                 using Values = std::decay_t<decltype(values)>;
                 if (std::holds_alternative<std::monostate>(fallback)) return !option.noneMeans.empty();
                 if constexpr (std::is_same_v<Values, Flag>) return std::holds_alternative<bool>(fallback);
+                // holds_alternative then get, not get_if: with the sanitizers, GCC 12 takes the test of
+                // get_if's pointer for one that is not a constant expression.
                 if constexpr (std::is_same_v<Values, WholeRange>) {
-                    const auto* whole = std::get_if<std::uint64_t>(&fallback);
-                    return whole && *whole >= values.least && *whole <= values.most;
+                    return std::holds_alternative<std::uint64_t>(fallback) &&
+                           std::get<std::uint64_t>(fallback) >= values.least &&
+                           std::get<std::uint64_t>(fallback) <= values.most;
                 }
                 if constexpr (std::is_same_v<Values, RealRange>) {
-                    const auto* real = std::get_if<double>(&fallback);
-                    return real && *real >= values.least && *real <= values.most;
+                    return std::holds_alternative<double>(fallback) && std::get<double>(fallback) >= values.least &&
+                           std::get<double>(fallback) <= values.most;
                 }
                 if constexpr (std::is_same_v<Values, AllowedNames>) {
-                    const auto* name = std::get_if<std::string_view>(&fallback);
-                    return name && std::find(values.begin(), values.end(), *name) != values.end();
+                    return std::holds_alternative<std::string_view>(fallback) &&
+                           std::find(values.begin(), values.end(), std::get<std::string_view>(fallback)) !=
+                               values.end();
                 }
             },
             option.values);

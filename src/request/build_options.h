@@ -21,6 +21,17 @@
 namespace morvale {
 
 enum class Algorithm : std::uint8_t { layers, subsets };
+
+// Which defaults the choices of the node fit and the split take: the menus'
+// construction, or the settings measured for the estimator
+// (estimatorDefaults in build_request.h).
+enum class DefaultsSet : std::uint8_t { menus, estimator };
+inline constexpr std::array<NamedChoice<DefaultsSet>, 2> defaultsSetNames{
+    {{"menus", DefaultsSet::menus}, {"estimator", DefaultsSet::estimator}}};
+
+// The bounds of --ridge and --clip: far beyond any useful value, short of overflow.
+constexpr double mostRidge = 1e6;
+constexpr double mostClip = 1e6;
 inline constexpr std::array<NamedChoice<Algorithm>, 2> algorithmNames{
     {{"layers", Algorithm::layers}, {"subsets", Algorithm::subsets}}};
 
@@ -63,7 +74,15 @@ inline constexpr auto namesOf = [] {
 constexpr std::uint64_t mostInt = std::numeric_limits<int>::max();
 }  // namespace detail
 
+// The front ends take the options in this order: defaults first, since it
+// sets the values that the options after it may change.
 inline constexpr auto buildOptions = std::to_array<OptionSpec>({
+    {.name = "defaults",
+     .values = AllowedNames(detail::namesOf<defaultsSetNames>),
+     .fallback = std::string_view("menus"),
+     .valueName = "SET",
+     .help = "What criterion, solver, ridge, clip and shuffle are unless given: the menus' build, or the estimator's "
+             "settings (kfold, robust, 0.01, 0.1, shuffled), measured by cross-validation"},
     {.name = "training",
      .values = WholeRange{minimumTrainingCount, detail::mostInt},
      .noneMeans = "two thirds of the observations, at least 6",
@@ -148,15 +167,40 @@ inline constexpr auto buildOptions = std::to_array<OptionSpec>({
      .fallback = std::uint64_t{20},
      .valueName = "N",
      .help = "subsets: the most X variables of a model"},
+    {.name = "solver",
+     .values = AllowedNames(detail::namesOf<solverNames>),
+     .fallback = std::string_view("lu"),
+     .valueName = "NAME",
+     .help = "How a node's least squares are solved: the menus' LU without pivoting, or scaled columns and an "
+             "eigendecomposition with a tolerance relative to the matrix, least norm where the rows leave terms "
+             "free"},
+    {.name = "ridge",
+     .values = RealRange{0.0, mostRidge},
+     .fallback = 0.0,
+     .valueName = "R",
+     .help = "robust: the penalty of ridge regression on each node's terms centred and scaled, never on the "
+             "constant"},
+    {.name = "clip",
+     .values = RealRange{0.0, mostClip},
+     .noneMeans = "no clip",
+     .valueName = "M",
+     .help = "Each node's output kept within the range of its outputs on the rows it was fitted on, widened by "
+             "this fraction of the range on each side"},
 });
 
-// The option of that name; at compile time, a name not in the table does not compile.
-consteval const OptionSpec& buildOption(std::string_view name) {
+namespace detail {
+// constexpr rather than consteval, so that other compile-time helpers may pass
+// it a parameter of theirs (clang 14 refuses that of a consteval function).
+constexpr const OptionSpec& optionNamed(std::string_view name) {
     for (const OptionSpec& option : buildOptions) {
         if (option.name == name) return option;
     }
     throw "no build option of that name";
 }
+}  // namespace detail
+
+// The option of that name; at compile time, a name not in the table does not compile.
+consteval const OptionSpec& buildOption(std::string_view name) { return detail::optionNamed(name); }
 const OptionSpec* findBuildOption(std::string_view name);
 
 // How a front end spells an option and the absence of a value.

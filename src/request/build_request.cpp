@@ -33,8 +33,31 @@ constexpr NameField nameField{[](BuildRequest& request, std::string_view name) {
                                   return std::string_view{};
                               }};
 
-using Field = std::variant<std::optional<int> BuildRequest::*, int BuildRequest::*, std::uint64_t BuildRequest::*,
-                           double BuildRequest::*, bool BuildRequest::*, NameField>;
+// The set of defaults is taken first and sets the fields it covers.
+constexpr NameField defaultsField{[](BuildRequest& request, std::string_view name) {
+                                      for (const auto& choice : defaultsSetNames) {
+                                          if (choice.name != name) continue;
+                                          const BuildRequest set = requestOfDefaults(choice.value);
+                                          request.defaults = set.defaults;
+                                          request.criterion = set.criterion;
+                                          request.solver = set.solver;
+                                          request.ridge = set.ridge;
+                                          request.clip = set.clip;
+                                          request.shuffle = set.shuffle;
+                                          return true;
+                                      }
+                                      return false;
+                                  },
+                                  [](const BuildRequest& request) {
+                                      for (const auto& choice : defaultsSetNames) {
+                                          if (choice.value == request.defaults) return choice.name;
+                                      }
+                                      return std::string_view{};
+                                  }};
+
+using Field =
+    std::variant<std::optional<int> BuildRequest::*, int BuildRequest::*, std::uint64_t BuildRequest::*,
+                 double BuildRequest::*, bool BuildRequest::*, std::optional<double> BuildRequest::*, NameField>;
 
 struct NamedField {
     std::string_view name;
@@ -43,6 +66,7 @@ struct NamedField {
 
 // In the order of buildOptions, which a test at compile time holds it to.
 constexpr std::array<NamedField, buildOptions.size()> requestFields{{
+    {"defaults", defaultsField},
     {"training", &BuildRequest::training},
     {"stop_percent", &BuildRequest::stopPercent},
     {"min_error", &BuildRequest::minError},
@@ -59,6 +83,9 @@ constexpr std::array<NamedField, buildOptions.size()> requestFields{{
     {"every", &BuildRequest::every},
     {"algorithm", nameField<&BuildRequest::algorithm, algorithmNames>},
     {"subset_size", &BuildRequest::subsetSize},
+    {"solver", nameField<&BuildRequest::solver, solverNames>},
+    {"ridge", &BuildRequest::ridge},
+    {"clip", &BuildRequest::clip},
 }};
 
 consteval bool fieldsFollowTheTable() {
@@ -125,7 +152,11 @@ Refusal setReal(BuildRequest& request, const OptionSpec& option, double value, S
     if (!(rounded >= range.least && rounded <= roundToReal6(range.most))) {
         return outOfBoundsText(option, realText(value), spelling);
     }
-    *member<double>(request, option) = rounded;
+    if (auto* optional = member<std::optional<double>>(request, option)) {
+        *optional = rounded;
+    } else {
+        *member<double>(request, option) = rounded;
+    }
     return std::nullopt;
 }
 
@@ -141,11 +172,17 @@ Refusal setName(BuildRequest& request, const OptionSpec& option, std::string_vie
 void setFlag(BuildRequest& request, const OptionSpec& option, bool value) { *member<bool>(request, option) = value; }
 
 void setNone(BuildRequest& request, const OptionSpec& option) {
-    if (!option.noneMeans.empty()) {
-        *member<std::optional<int>>(request, option) = std::nullopt;
+    // Under the estimator's defaults none is the estimator's value of what they cover.
+    const BuildRequest defaults = requestOfDefaults(request.defaults);
+    const BuildRequest menus;
+    if (!option.noneMeans.empty() && valueOf(defaults, option) == valueOf(menus, option)) {
+        if (auto* whole = member<std::optional<int>>(request, option)) {
+            *whole = std::nullopt;
+        } else {
+            *member<std::optional<double>>(request, option) = std::nullopt;
+        }
         return;
     }
-    const BuildRequest defaults;
     std::visit(ResetField{request, defaults}, fieldOf(option));
 }
 
@@ -176,6 +213,11 @@ OptionDefault valueOf(const BuildRequest& request, const OptionSpec& option) {
         OptionDefault operator()(std::uint64_t BuildRequest::*field) const { return request.*field; }
         OptionDefault operator()(double BuildRequest::*field) const { return request.*field; }
         OptionDefault operator()(bool BuildRequest::*field) const { return request.*field; }
+        OptionDefault operator()(std::optional<double> BuildRequest::*field) const {
+            const std::optional<double> value = request.*field;
+            if (!value) return std::monostate{};
+            return *value;
+        }
         OptionDefault operator()(NameField field) const { return field.get(request); }
     };
     return std::visit(Value{request}, fieldOf(option));
@@ -186,8 +228,30 @@ StoppingRule stoppingRuleOf(const BuildRequest& request) {
             static_cast<std::int16_t>(request.maxLayers.value_or(unlimitedLayers))};
 }
 
+BuildRequest requestOfDefaults(DefaultsSet defaults) {
+    BuildRequest request;
+    request.defaults = defaults;
+    if (defaults == DefaultsSet::estimator) {
+        request.criterion = estimatorDefaults.criterion;
+        request.solver = estimatorDefaults.solver;
+        request.ridge = roundToReal6(estimatorDefaults.ridge);
+        request.clip = roundToReal6(estimatorDefaults.clip);
+        request.shuffle = estimatorDefaults.shuffle;
+    }
+    return request;
+}
+
+Refusal ridgeRefusal(const BuildRequest& request) {
+    if (request.ridge > 0.0 && request.solver != NodeSolver::robust) return "needs the robust solver";
+    return std::nullopt;
+}
+
 Selection selectionOf(const BuildRequest& request) {
-    return {request.node, request.criterion, request.folds, request.seed};
+    Selection selection{request.node, request.criterion, request.folds, request.seed};
+    selection.solver = request.solver;
+    selection.ridge = request.ridge;
+    selection.clip = request.clip;
+    return selection;
 }
 
 int threadCountOf(const BuildRequest& request) { return request.threads.value_or(defaultThreadCount()); }

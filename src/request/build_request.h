@@ -16,20 +16,21 @@ namespace morvale {
 namespace detail {
 template <typename Value>
 consteval std::optional<Value> wholeDefault(std::string_view name) {
-    const OptionDefault& fallback = buildOption(name).fallback;
+    const OptionDefault& fallback = optionNamed(name).fallback;
     if (std::holds_alternative<std::monostate>(fallback)) return std::nullopt;
     return static_cast<Value>(std::get<std::uint64_t>(fallback));
 }
 template <typename Value, std::size_t count>
 consteval Value nameDefault(std::string_view name, const std::array<NamedChoice<Value>, count>& choices) {
     for (const auto& choice : choices) {
-        if (choice.name == std::get<std::string_view>(buildOption(name).fallback)) return choice.value;
+        if (choice.name == std::get<std::string_view>(optionNamed(name).fallback)) return choice.value;
     }
     throw "the default is not one of the names";
 }
 }  // namespace detail
 
 struct BuildRequest {
+    DefaultsSet defaults = detail::nameDefault("defaults", defaultsSetNames);
     std::optional<int> training = detail::wholeDefault<int>("training");  // none: the default split
     double stopPercent = std::get<double>(buildOption("stop_percent").fallback);
     double minError = std::get<double>(buildOption("min_error").fallback);
@@ -46,7 +47,30 @@ struct BuildRequest {
     std::optional<int> every = detail::wholeDefault<int>("every");  // none: the leading rows train
     Algorithm algorithm = detail::nameDefault("algorithm", algorithmNames);
     int subsetSize = *detail::wholeDefault<int>("subset_size");
+    NodeSolver solver = detail::nameDefault("solver", solverNames);
+    double ridge = std::get<double>(buildOption("ridge").fallback);
+    std::optional<double> clip;  // none: no clip
 };
+
+// The settings of --defaults estimator, chosen by 5-fold cross-validation
+// against linear models and ensembles (doc/python.md): a node fit that stays
+// sound on rank-deficient and badly scaled rows and shrinks a little, no node
+// extrapolating far beyond what it saw, layers chosen on rows no node was
+// fitted on, and checking rows that do not depend on the file's order.
+struct EstimatorDefaults {
+    Criterion criterion;
+    NodeSolver solver;
+    double ridge;
+    double clip;
+    bool shuffle;
+};
+inline constexpr EstimatorDefaults estimatorDefaults{Criterion::kfold, NodeSolver::robust, 0.01, 0.1, true};
+
+// The request of nothing but a set of defaults.
+BuildRequest requestOfDefaults(DefaultsSet defaults);
+
+// A ridge with a solver other than robust is refused.
+Refusal ridgeRefusal(const BuildRequest& request);
 
 // A value becomes the option's in the request, or the refusal says why
 // (without the option's name, which each front end spells its own way).

@@ -68,6 +68,22 @@ TEST(JsonNetwork, ReadsTheDocumentedForm) {
     EXPECT_EQ(stored.root->right->a, 0.1);
     EXPECT_EQ(stored.root->left->b, 1e-300);
     EXPECT_TRUE(std::signbit(stored.root->left->a));
+    EXPECT_FALSE(stored.root->range.bounded());
+}
+
+// A clipped node's bounds are read, kept in every evaluation and written back.
+TEST(JsonNetwork, BoundsAreReadAppliedAndWrittenBack) {
+    std::string text = valid;
+    const std::string root = "\"coefficients\": [1, 2, 3, 4, 5, 6]";
+    text.replace(text.find(root), root.size(), root + ", \"bounds\": [-1.5, 2.25]");
+    const StoredNetwork stored = read(text);
+    EXPECT_EQ(stored.root->range.low, -1.5);
+    EXPECT_EQ(stored.root->range.high, 2.25);
+    const double far[] = {0, 100, 100, 100}, near[] = {0, 0, 0, 0};
+    EXPECT_EQ(NodeEvaluator(*stored.root).evaluate(far), 2.25);
+    EXPECT_EQ(NodeEvaluator(*stored.root).evaluate(near),
+              nodePolynomial(*stored.root, 0.0, 0.1));  // inputs [1, 0]: n2 from the second node
+    EXPECT_NE(written(*stored.root, stored.counts).find("\"bounds\": [-1.5, 2.25]"), std::string::npos);
 }
 
 TEST(JsonNetwork, NamesAreWrittenAfterTheCountsAndReadBack) {
@@ -132,6 +148,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadDocument{"[1, 2], \"coefficients\": [0.1, 1, 2, 3, 4, 5]", "[1, 2], \"coefficients\": [0.1, 1, 2, 3, 4]",
                     "nodes[0].coefficients: must be a list of six numbers"},
         BadDocument{"[0.1, 1, 2, 3, 4, 5]", "[0.1, 1, 2, \"3\", 4, 5]", "nodes[0].coefficients[3]: must be a number"},
+        BadDocument{"[0.1, 1, 2, 3, 4, 5]", "[0.1, 1, 2, 3, 4, 5], \"bounds\": [1]",
+                    "nodes[0].bounds: must be a list of two numbers, low and high"},
+        BadDocument{"[0.1, 1, 2, 3, 4, 5]", "[0.1, 1, 2, 3, 4, 5], \"bounds\": [2, 1]",
+                    "nodes[0].bounds: must be finite, low not above high"},
+        BadDocument{"[1, 2, 3, 4, 5, 6]", "[1, 2, 3, 4, 5, 6], \"bounds\": [0, \"1\"]",
+                    "nodes[2].bounds: must be a list of two numbers, low and high"},
         BadDocument{"[0.1, 1, 2, 3, 4, 5]", "[0.1, 1, 2, 3, 4, 1e999]", "number overflow parsing '1e999'"},
         BadDocument{"\"variables\": [1, 2]", "\"variables\": [2, 1]",
                     "nodes[0].variables: the first X variable must come before the second"},

@@ -31,6 +31,11 @@ CASES = [
     ("longley.dat", {"algorithm": "subsets", "criterion": "press", "shuffle": True, "seed": 2},
      ["--algorithm", "subsets", "--criterion", "press", "--shuffle", "--seed", 2]),
     ("trees.dat", {"shuffle": True, "seed": 2**64 - 1}, ["--shuffle", "--seed", 2**64 - 1]),
+    # The estimator's settings, and options over them.
+    ("mtcars.dat", {"defaults": "estimator"}, ["--defaults", "estimator"]),
+    ("swiss.dat", {"defaults": "estimator", "criterion": "press", "ridge": 0.5},
+     ["--criterion", "press", "--ridge", 0.5, "--defaults", "estimator"]),
+    ("stackls.dat", {"solver": "robust", "clip": 0.25}, ["--solver", "robust", "--clip", 0.25]),
 ]
 
 # Each case: Regressor parameters, the same as command-line options (None where
@@ -59,6 +64,11 @@ REFUSALS = [
      "--min-error: 1e999 is not between 0 and 0.005"),
     ({"criterion": "kfold", "folds": 1}, ["--criterion", "kfold", "--folds", 1],
      ValueError("folds: 1 is not between 2 and 2147483647"), None),
+    ({"ridge": 0.1}, ["--ridge", 0.1], ValueError("ridge: needs the robust solver"), None),
+    ({"clip": -0.5}, ["--clip", -0.5], ValueError("clip: -0.5 is not between 0 and 1e+06"), None),
+    ({"solver": "qr"}, ["--solver", "qr"], ValueError('solver: "qr" is not one of lu, robust'), None),
+    ({"defaults": "mine"}, ["--defaults", "mine"], ValueError('defaults: "mine" is not one of menus, estimator'),
+     None),
     ({"block_rows": 0}, ["--block-rows", 0], ValueError("block_rows: 0 is not between 1 and 2147483647"), None),
     ({"subset_size": 0}, ["--subset-size", 0], ValueError("subset_size: 0 is not between 1 and 2147483647"), None),
     ({"node": "cubic"}, ["--node", "cubic"],
@@ -102,7 +112,9 @@ def fitted(request, cli, tmp_path):
     X, y = example(name)
     regressor = morvale.Regressor(**parameters).fit(X, y)
     data = EXAMPLES / name
-    cli_files = {suffix: tmp_path / f"cli.{suffix}" for suffix in ("nwk", "json")}
+    # A network file cannot hold a clipped node's bounds.
+    suffixes = ("json",) if "bounds" in regressor.network_.to_json() else ("nwk", "json")
+    cli_files = {suffix: tmp_path / f"cli.{suffix}" for suffix in suffixes}
     for path in cli_files.values():
         cli("build", data, "-o", path, "-q", *options)
     return data, X, y, regressor, cli_files
@@ -130,15 +142,16 @@ def test_predict_is_the_commands_to_the_bit(fitted, cli):
 
 def test_listing_code_and_pictures_are_the_commands(fitted, cli, tmp_path):
     data, X, y, _, cli_files = fitted
-    network = morvale.Network.load(cli_files["nwk"])
-    assert network.transfer_functions().encode() == cli("functions", cli_files["nwk"])
+    network_file = next(iter(cli_files.values()))
+    network = morvale.Network.load(network_file)
+    assert network.transfer_functions().encode() == cli("functions", network_file)
     exports = {"c": network.to_c, "python": network.to_python, "formula": network.to_formula,
                "json": network.to_json}
     for form, export in exports.items():
-        assert export().encode() == cli("export", cli_files["nwk"], "--to", form), form
-    assert network.chart(X, y) == cli("chart", cli_files["nwk"], data, "-o", "-")
-    assert network.chart(X, y, training=10) == cli("chart", cli_files["nwk"], data, "-o", "-", "--training", 10)
-    assert network.draw() == cli("draw", cli_files["nwk"], "-o", "-")
+        assert export().encode() == cli("export", network_file, "--to", form), form
+    assert network.chart(X, y) == cli("chart", network_file, data, "-o", "-")
+    assert network.chart(X, y, training=10) == cli("chart", network_file, data, "-o", "-", "--training", 10)
+    assert network.draw() == cli("draw", network_file, "-o", "-")
     network.draw(tmp_path / "drawing.png")
     assert (tmp_path / "drawing.png").read_bytes() == network.draw()
 

@@ -1,0 +1,118 @@
+"""Cross-validated R^2 and fit time of morvale.Regressor beside scikit-learn's
+models, on the bundled examples, the larger data sets and scikit-learn's
+diabetes: the measurement behind the estimator's defaults (doc/python.md).
+
+Usage: python3 bench/python/model_quality.py [DATA_DIR ...] [--only SET,SET] [--candidates NAME,NAME]
+
+Every model sees the same folds, KFold(5, shuffle=True, random_state=0). A
+data file holds Y and then the X values of one observation a line. Prints per
+set and model the mean R^2 over the folds, the worst fold's, and the mean fit
+time in seconds; then, per candidate, whether it meets the defaults' rule on
+every set: mean R^2 at least the better of LinearRegression and RidgeCV less
+0.02, no fold below -1, fit time within twice today's defaults'.
+"""
+
+import argparse
+import pathlib
+import time
+import warnings
+
+import numpy as np
+from sklearn.datasets import load_diabetes
+from sklearn.ensemble import GradientBoostingRegressor, RandomForestRegressor
+from sklearn.linear_model import LinearRegression, RidgeCV
+from sklearn.metrics import r2_score
+from sklearn.model_selection import KFold
+from sklearn.pipeline import make_pipeline
+from sklearn.preprocessing import PolynomialFeatures, StandardScaler
+
+import morvale
+
+FOLDS = KFold(5, shuffle=True, random_state=0)
+MARGIN, WORST_FOLD, TIME_FACTOR = 0.02, -1.0, 2.0
+TODAY = dict(defaults="menus")
+
+# The settings tried as the estimator's defaults; "today" is the estimator as it was.
+CANDIDATES = {
+    "today": TODAY,
+    "robust+clip": dict(solver="robust", clip=0.1, shuffle=True),
+    "estimator": dict(defaults="estimator"),
+    "estimator+press": dict(defaults="estimator", criterion="press"),
+}
+
+BASELINES = {
+    "LinearRegression": lambda: LinearRegression(),
+    "RidgeCV": lambda: make_pipeline(StandardScaler(), RidgeCV(alphas=np.logspace(-3, 3, 13))),
+    "Poly2+RidgeCV": lambda: make_pipeline(StandardScaler(), PolynomialFeatures(2), StandardScaler(),
+                                           RidgeCV(alphas=np.logspace(-3, 3, 13))),
+    "GradientBoosting": lambda: GradientBoostingRegressor(random_state=0),
+    "RandomForest": lambda: RandomForestRegressor(n_estimators=100, random_state=0, n_jobs=4),
+}
+
+
+def data_sets(folders):
+    sets = {}
+    for folder in folders:
+        for path in sorted(pathlib.Path(folder).glob("*.dat")):
+            table = np.loadtxt(path, ndmin=2)
+            sets.setdefault(path.stem, (table[:, 1:], table[:, 0]))
+    X, y = load_diabetes(return_X_y=True)
+    sets["sklearn-diabetes"] = (X, y)
+    return sets
+
+
+def cross_validate(make, X, y):
+    scores, seconds = [], []
+    for train, test in FOLDS.split(X):
+        model = make()
+        start = time.perf_counter()
+        try:
+            model.fit(X[train], y[train])
+            seconds.append(time.perf_counter() - start)
+            scores.append(r2_score(y[test], model.predict(X[test])))
+        except (ValueError, RuntimeError):
+            seconds.append(time.perf_counter() - start)
+            scores.append(float("-inf"))
+    return np.mean(scores), np.min(scores), np.mean(seconds)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("folders", nargs="*", default=["examples"])
+    parser.add_argument("--only", default="")
+    parser.add_argument("--candidates", default=",".join(CANDIDATES))
+    arguments = parser.parse_args()
+    sets = data_sets(arguments.folders)
+    if arguments.only:
+        sets = {name: sets[name] for name in arguments.only.split(",")}
+    candidates = {name: CANDIDATES[name] for name in arguments.candidates.split(",")}
+    warnings.simplefilter("ignore")
+    verdicts = {name: [] for name in candidates if name != "today"}
+    print(f"{'set':18} {'model':18} {'mean R2':>9} {'worst':>9} {'fit s':>8}")
+    for set_name, (X, y) in sets.items():
+        results = {}
+        for name, settings in candidates.items():
+            results[name] = cross_validate(lambda: morvale.Regressor(**settings), X, y)
+        for name, make in BASELINES.items():
+            results[name] = cross_validate(make, X, y)
+        for name, (mean, worst, seconds) in results.items():
+            print(f"{set_name:18} {name:18} {mean:9.4f} {worst:9.4f} {seconds:8.4f}")
+        floor = max(results["LinearRegression"][0], results["RidgeCV"][0]) - MARGIN
+        for name in verdicts:
+            mean, worst, seconds = results[name]
+            faults = []
+            if not mean >= floor:
+                faults.append(f"R2 {mean:.3f} < {floor:.3f}")
+            if not worst >= WORST_FOLD:
+                faults.append(f"a fold at {worst:.3f}")
+            if "today" in results and seconds > TIME_FACTOR * results["today"][2]:
+                faults.append(f"{seconds / results['today'][2]:.1f}x today's time")
+            verdicts[name].append((set_name, faults))
+        print(flush=True)
+    for name, per_set in verdicts.items():
+        failed = [f"{set_name}: {', '.join(faults)}" for set_name, faults in per_set if faults]
+        print(f"{name}: " + ("meets the rule on every set" if not failed else "; ".join(failed)))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,154 @@
+#include "network/robust_solve.h"
+
+#include <cmath>
+
+namespace morvale {
+
+namespace {
+
+constexpr int terms = 6;
+constexpr int mostSweeps = 60;
+
+using Square = NumberedArray<NumberedArray<double, terms + 1>, terms + 1>;
+
+struct Eigen {
+    BasisVector values;  // [k]
+    Square vectors;      // [i][k]: element i of eigenvector k
+};
+
+// Cyclic Jacobi rotations: for a 6 x 6 matrix a handful of sweeps reach
+// the off-diagonal's rounding level, in the same steps on every machine.
+Eigen symmetricEigen(Square a) {
+    Eigen result{};
+    for (int i = 1; i <= terms; ++i) result.vectors[i][i] = 1.0;
+    for (int sweep = 0; sweep < mostSweeps; ++sweep) {
+        double off = 0.0, diagonal = 0.0;
+        for (int i = 1; i <= terms; ++i) {
+            diagonal += a[i][i] * a[i][i];
+            for (int j = i + 1; j <= terms; ++j) off += a[i][j] * a[i][j];
+        }
+        if (off == 0.0 || off < 1e-36 * diagonal) break;
+        for (int p = 1; p < terms; ++p) {
+            for (int q = p + 1; q <= terms; ++q) {
+                if (a[p][q] == 0.0) continue;
+                const double theta = (a[q][q] - a[p][p]) / (2.0 * a[p][q]);
+                const double t = std::copysign(1.0, theta) / (std::fabs(theta) + std::sqrt(theta * theta + 1.0));
+                const double c = 1.0 / std::sqrt(t * t + 1.0), s = t * c;
+                for (int k = 1; k <= terms; ++k) {
+                    const double akp = a[k][p], akq = a[k][q];
+                    a[k][p] = c * akp - s * akq;
+                    a[k][q] = s * akp + c * akq;
+                }
+                for (int k = 1; k <= terms; ++k) {
+                    const double apk = a[p][k], aqk = a[q][k];
+                    a[p][k] = c * apk - s * aqk;
+                    a[q][k] = s * apk + c * aqk;
+                }
+                for (int k = 1; k <= terms; ++k) {
+                    const double vkp = result.vectors[k][p], vkq = result.vectors[k][q];
+                    result.vectors[k][p] = c * vkp - s * vkq;
+                    result.vectors[k][q] = s * vkp + c * vkq;
+                }
+            }
+        }
+    }
+    for (int k = 1; k <= terms; ++k) result.values[k] = a[k][k];
+    return result;
+}
+
+// x less its part in the span of the given directions (made orthonormal here).
+BasisVector withoutParts(BasisVector x, NumberedArray<BasisVector, terms + 1> directions, int count) {
+    for (int k = 1; k <= count; ++k) {
+        BasisVector& d = directions[k];
+        for (int j = 1; j < k; ++j) {
+            double along = 0.0;
+            for (int i = 1; i <= terms; ++i) along += d[i] * directions[j][i];
+            for (int i = 1; i <= terms; ++i) d[i] -= along * directions[j][i];
+        }
+        double norm = 0.0;
+        for (int i = 1; i <= terms; ++i) norm += d[i] * d[i];
+        norm = std::sqrt(norm);
+        if (norm == 0.0) continue;
+        for (int i = 1; i <= terms; ++i) d[i] /= norm;
+        double along = 0.0;
+        for (int i = 1; i <= terms; ++i) along += x[i] * d[i];
+        for (int i = 1; i <= terms; ++i) x[i] -= along * d[i];
+    }
+    return x;
+}
+
+// The least-norm solution of the scaled system; ridge added to the scaled
+// diagonal of every term but the constant.
+BasisVector solveScaled(const NormalMatrix& matrix, const BasisVector& rightHandSide, double ridge) {
+    // A term whose column is 0 (or not finite) on every row is left out: its
+    // coefficient is 0, as the least-norm solution has it.
+    BasisVector scale{};
+    for (int i = 1; i <= terms; ++i) {
+        const double diagonal = matrix[i][i];
+        scale[i] = diagonal > 0.0 && std::isfinite(diagonal) ? 1.0 / std::sqrt(diagonal) : 0.0;
+    }
+    Square scaled{};
+    BasisVector scaledRight{};
+    for (int i = 1; i <= terms; ++i) {
+        for (int j = 1; j <= terms; ++j) scaled[i][j] = scale[i] * matrix[i][j] * scale[j];
+        scaledRight[i] = scale[i] * rightHandSide[i];
+        if (i > 1 && scale[i] != 0.0) scaled[i][i] += ridge;
+    }
+    const Eigen eigen = symmetricEigen(scaled);
+    double largest = 0.0;
+    for (int k = 1; k <= terms; ++k) largest = std::fmax(largest, eigen.values[k]);
+    BasisVector solution{};
+    if (!(largest > 0.0) || !std::isfinite(largest)) return solution;
+
+    NumberedArray<BasisVector, terms + 1> nullDirections{};
+    int nullCount = 0;
+    for (int k = 1; k <= terms; ++k) {
+        const double value = eigen.values[k];
+        if (value <= robustRelativeTolerance * largest) {
+            ++nullCount;
+            for (int i = 1; i <= terms; ++i) nullDirections[nullCount][i] = scale[i] * eigen.vectors[i][k];
+            continue;
+        }
+        double along = 0.0;
+        for (int i = 1; i <= terms; ++i) along += eigen.vectors[i][k] * scaledRight[i];
+        for (int i = 1; i <= terms; ++i) solution[i] += eigen.vectors[i][k] * (along / value);
+    }
+    for (int i = 1; i <= terms; ++i) solution[i] *= scale[i];
+    // The solutions differ by the dropped directions in the unscaled terms;
+    // the least-norm one has no part along them.
+    return withoutParts(solution, nullDirections, nullCount);
+}
+
+// The ridge's system: the terms centred on their means over the rows, so that
+// the penalty shrinks each term's slope and never its level, which the
+// constant takes up (the constant's own row and column become those of the
+// identity, its coefficient found afterwards from the means).
+struct CentredSystem {
+    NormalMatrix matrix;
+    BasisVector rightHandSide;
+};
+
+CentredSystem centred(const NormalMatrix& m, const BasisVector& rhs) {
+    CentredSystem c{};
+    const double rows = m[1][1];
+    c.matrix[1][1] = 1.0;
+    for (int i = 2; i <= terms; ++i) {
+        for (int j = 2; j <= terms; ++j) c.matrix[i][j] = m[i][j] - m[1][i] * m[1][j] / rows;
+        c.rightHandSide[i] = rhs[i] - m[1][i] * rhs[1] / rows;
+    }
+    return c;
+}
+
+}  // namespace
+
+BasisVector solveRobustly(const NormalMatrix& matrix, const BasisVector& rightHandSide, double ridge) {
+    if (ridge == 0.0 || !(matrix[1][1] > 0.0)) return solveScaled(matrix, rightHandSide, ridge);
+    const CentredSystem c = centred(matrix, rightHandSide);
+    BasisVector solution = solveScaled(c.matrix, c.rightHandSide, ridge);
+    double level = rightHandSide[1];
+    for (int j = 2; j <= terms; ++j) level -= matrix[1][j] * solution[j];
+    solution[1] = level / matrix[1][1];
+    return solution;
+}
+
+}  // namespace morvale

@@ -1,0 +1,23 @@
+// A least-squares node solve that stays sound where the menus' LU does not:
+// on rank-deficient, collinear and badly scaled training rows.
+#pragma once
+
+#include "network/fitting.h"
+
+namespace morvale {
+
+// Below this fraction of the largest eigenvalue of the scaled normal matrix an
+// eigenvalue is taken for rounding noise: about the square of a singular value
+// a millionth of the largest, far above the noise of forming the sums.
+constexpr double robustRelativeTolerance = 1e-12;
+
+// The coefficients of the normal equations from the columns scaled to unit
+// diagonal and a symmetric eigendecomposition. Directions with eigenvalues
+// below robustRelativeTolerance of the largest are dropped, and of the
+// solutions left the one of least norm is returned, as a least-squares solve
+// of the rows themselves gives it. A ridge above 0 is the penalty of ridge
+// regression on the terms centred on their means and scaled to unit
+// diagonal: it shrinks every slope and never the constant.
+BasisVector solveRobustly(const NormalMatrix& matrix, const BasisVector& rightHandSide, double ridge = 0.0);
+
+}  // namespace morvale
