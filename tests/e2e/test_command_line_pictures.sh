@@ -22,14 +22,20 @@ run_in_pane() {
     tmx new-session -d -x "$columns" -y "$rows" sh -c '"$@"; echo $? >"'"$WORK_DIR/status"'"' sh "$MORVALE_BIN" "$@"
 }
 
+# The pane holds the whole picture, every line and frame seen: polled, since
+# a busy machine may capture a picture still being drawn.
+shows_whole_picture() {
+    tmx capture-pane -p -e -t 0 >"$WORK_DIR/capture" &&
+        python3 "$(dirname "$0")/symbol_cells.py" "$WORK_DIR/capture" "$rows" 2>"$WORK_DIR/why"
+}
+
 for size in "80 25" "200 60"; do
     read -r columns rows <<<"$size"
     for command in "draw $network" "chart $network $data" "chart $network $data --kind scatter"; do
         # shellcheck disable=SC2086
         run_in_pane "$columns" "$rows" $command
         eventually shows_picture || fail "$command at $size: no picture"
-        tmx capture-pane -p -e -t 0 >"$WORK_DIR/capture"
-        python3 "$(dirname "$0")/symbol_cells.py" "$WORK_DIR/capture" "$rows" || fail "$command at $size"
+        eventually shows_whole_picture || fail "$command at $size: $(cat "$WORK_DIR/why")"
         keys x
         expect_exit_status 0
     done
