@@ -108,6 +108,7 @@ class Regressor(RegressorMixin, BaseEstimator):
         fit with KeyboardInterrupt.
         """
         self._check_feature_names(X, reset=True)
+        y_name = getattr(y, "name", None)
         training = self.training
         if validation is None:
             X = _matrix(X, _LEAST_TRAINING + 1)
@@ -139,6 +140,9 @@ class Regressor(RegressorMixin, BaseEstimator):
             for entry in self.input_importance_:
                 importances[entry["variable"] - 1] = entry["rmse_increase"]
             self.feature_importances_ = importances
+        names = getattr(self, "feature_names_in_", None)
+        _core._name_network(self.network_, None if y_name is None else str(y_name),
+                            [] if names is None else [str(n) for n in names])
         if test is not None:
             X_test, y_test = test
             X_test = self._validate_data(X_test, reset=False, dtype=np.float64, order="C", force_all_finite=False)

@@ -17,8 +17,8 @@ def lagged(y, X=None, lags=1, column_lags=None):
         name of the DataFrame X, or "X1", "X2" ...; values 0 or more.
 
     Returns (X_lagged, y_lagged): the rows from the deepest lag on. X_lagged
-    is a DataFrame with columns named y[t-1] ... name[t-1] ... when X is a
-    DataFrame, else an array in that order.
+    is a DataFrame with columns named y[t-1] (or after the Series' name) ... name[t-1] ... when X is a
+    DataFrame, else an array in that order; y is named after a Series' name.
     """
     values = np.ascontiguousarray(np.asarray(y, dtype=np.float64).ravel())
     names = []
@@ -28,7 +28,9 @@ def lagged(y, X=None, lags=1, column_lags=None):
         names = [str(c) for c in X.columns] if hasattr(X, "columns") else []
         inputs = np.ascontiguousarray(np.asarray(X, dtype=np.float64))
     own = [(str(column), int(count)) for column, count in (column_lags or {}).items()]
-    X_lagged, y_lagged, lagged_names = _core._lagged(inputs, values, lags=int(lags), column_lags=own, names=names)
+    y_name = getattr(y, "name", None)
+    X_lagged, y_lagged, lagged_names = _core._lagged(inputs, values, lags=int(lags), column_lags=own, names=names,
+                                                     y_name="" if y_name is None else str(y_name))
     if hasattr(X, "columns"):
         import pandas as pd
 

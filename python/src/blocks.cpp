@@ -9,8 +9,8 @@
 
 #include "arrays.h"
 #include "build.h"
-#include "dataset/rules.h"
 #include "network/blocked_construction.h"
+#include "network/no_network.h"
 #include "request.h"
 
 namespace morvale::python {
@@ -90,16 +90,8 @@ std::vector<Sums> sumsOf(const py::object& blocks, int inputCount) {
 BuiltNetwork fitBlocked(int observations, int training, int blockRows, int variables, py::object trainingSums,
                         py::object checkingSums, py::object carry, const BuildRequest& request,
                         const py::object& callback) {
+    requireBlockedRows(observations, training, variables);
     const BlockLayout layout = layoutOf(observations, training, blockRows);
-    if (observations < minimumObservations) {
-        throw py::value_error("a network needs at least " + std::to_string(minimumObservations) +
-                              " observations, not " + std::to_string(observations));
-    }
-    if (const TrainingSizes sizes = trainingSizes(observations); !sizes.contains(training)) {
-        throw py::value_error("training: between " + std::to_string(sizes.least) + " and " +
-                              std::to_string(sizes.most) + " observations, not " + std::to_string(training));
-    }
-    if (variables < 2) throw py::value_error("X must have at least 2 columns (X variables)");
     CandidatePool pool;
     applyRequest(pool, request);
     pool.fitSettings.blockRows = blockRows;
@@ -119,7 +111,7 @@ BuiltNetwork fitBlocked(int observations, int training, int blockRows, int varia
         carry(asArray(layer.values()));
     };
     const NetworkCounts counts{variables, observations, training};
-    return runBuild(callback, counts, [&](ConstructionObserver& observer) {
+    return runBuild(callback, counts, noNetworkReason(), [&](ConstructionObserver& observer) {
         return buildBlockedNetwork({rows, stoppingRuleOf(request), NetworkDestination::json}, pool, observer);
     });
 }

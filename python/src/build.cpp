@@ -4,9 +4,10 @@
 #include <limits>
 
 #include "analysis/prediction_interval.h"
+#include "dataset/arrangement.h"
 #include "dataset/rules.h"
-#include "dataset/splits.h"
 #include "network/construction.h"
+#include "network/no_network.h"
 #include "network/subset_search.h"
 
 namespace morvale::python {
@@ -55,6 +56,11 @@ void checkTaken(const Refusal& refusal, const char* parameter) {
     if (refusal) throw py::value_error(std::string(parameter) + ": " + *refusal);
 }
 
+// The pipeline's refusal, naming the parameter as the option table does.
+[[noreturn]] void raiseArrangeError(const ArrangeError& error) {
+    throw py::value_error((error.option.empty() ? std::string("X") : error.option) + ": " + error.what());
+}
+
 // The best linear model over subsets of the X variables by the selection's
 // criterion, as a network of its output.
 ConstructionResult searchLinearModels(const DataTable& data, int largestSubset, const Selection& selection) {
@@ -64,7 +70,7 @@ ConstructionResult searchLinearModels(const DataTable& data, int largestSubset, 
 
 }  // namespace
 
-BuiltNetwork runBuild(const py::object& callback, const NetworkCounts& counts,
+BuiltNetwork runBuild(const py::object& callback, const NetworkCounts& counts, const std::string& noNetwork,
                       const std::function<ConstructionResult(ConstructionObserver&)>& construction) {
     NotebookObserver observer(callback);
     ConstructionResult result;
@@ -72,19 +78,25 @@ BuiltNetwork runBuild(const py::object& callback, const NetworkCounts& counts,
         py::gil_scoped_release released;
         result = construction(observer);
     }
-    if (!isUsable(result.network)) {
-        throw py::value_error(
-            "no network: no layer had a usable candidate (where every Y of the checking rows is 0, "
-            "no error can be measured)");
-    }
+    if (!isUsable(result.network)) throw py::value_error(noNetwork);
     // A network kept in memory, or saved as JSON, keeps every bit of its doubles.
     return {std::make_unique<StoredNetwork>(
-                StoredNetwork{counts, std::move(result.network.nodes), result.network.root, {}}),
+                StoredNetwork{counts, std::move(result.network.nodes), result.network.root, {}, std::nullopt}),
             std::move(observer.layerErrors),
             {},
             {},
             {},
             false};
+}
+
+void requireBlockedRows(int observations, int training, int variables) {
+    try {
+        requireBuildableRows(observations);
+        requireTrainingCount(training, observations, "training");
+        requireNodeInputs(variables);
+    } catch (const ArrangeError& error) {
+        raiseArrangeError(error);
+    }
 }
 
 BuiltNetwork buildFromArrays(const Matrix& x, const Vector& y, const BuildRequest& request,
@@ -93,29 +105,25 @@ BuiltNetwork buildFromArrays(const Matrix& x, const Vector& y, const BuildReques
     CandidatePool pool;
     applyRequest(pool, request);
     const auto data = dataFromArrays(x, y, pool.fitSettings.workers.get());
-    if (data->observationCount < minimumObservations) {
-        throw py::value_error("a network needs at least " + std::to_string(minimumObservations) +
-                              " observations, not " + std::to_string(data->observationCount));
-    }
-    if (request.every) {
-        checkEveryRow(*data, *request.every);
-        if (!trainingSizes(data->observationCount).contains(data->trainingCount)) {
-            throw py::value_error("every leaves " + std::to_string(data->trainingCount) + " rows to train");
-        }
-    } else {
-        const int training = request.training.value_or(defaultTrainingCount(data->observationCount));
-        checkTaken(setTrainingSize(*data, std::to_string(training)), "training");
-        if (request.shuffle) shuffleRows(*data, request.seed);
+    const bool subsets = request.algorithm == Algorithm::subsets;
+    Study study;
+    try {
+        study = studyOf(arrangeRows(*data, {request.training, request.every, request.shuffle, request.seed, 0, {}}),
+                        request);
+        if (!subsets) requireNodeInputs(data->variableCount);
+    } catch (const ArrangeError& error) {
+        raiseArrangeError(error);
     }
     checkTaken(foldsRefusal(pool.selection, data->observationCount), "folds");
     checkTaken(ridgeRefusal(request), "ridge");
     const NetworkCounts counts{data->variableCount, data->observationCount, data->trainingCount};
-    BuiltNetwork built = runBuild(callback, counts, [&](ConstructionObserver& observer) {
-        if (request.algorithm == Algorithm::subsets) {
-            return searchLinearModels(*data, request.subsetSize, pool.selection);
-        }
+    BuiltNetwork built = runBuild(callback, counts, noNetworkReason(*data), [&](ConstructionObserver& observer) {
+        if (subsets) return searchLinearModels(*data, request.subsetSize, pool.selection);
         return buildNetwork({data->table(), stoppingRuleOf(request), NetworkDestination::json}, pool, observer);
     });
+    const auto keptLayers = static_cast<std::size_t>(built.network->root->level);
+    if (!subsets && keptLayers <= built.layerErrors.size()) study.selectionError = built.layerErrors[keptLayers - 1];
+    built.network->study = std::move(study);
     const NetworkNode& root = *built.network->root;
     built.fit = summarizeFit(*data, root);
     const PositionRange checking = observationsOf(ObservationSet::checking, *data);

@@ -26,10 +26,13 @@ struct BuiltNetwork {
 };
 
 // Runs construction without the GIL, callback(layer, error) after each layer
-// unless it is None, and keeps its network as one of counts (ValueError when
-// there is none).
-BuiltNetwork runBuild(const py::object& callback, const NetworkCounts& counts,
+// unless it is None, and keeps its network as one of counts (ValueError
+// noNetwork when there is none).
+BuiltNetwork runBuild(const py::object& callback, const NetworkCounts& counts, const std::string& noNetwork,
                       const std::function<ConstructionResult(ConstructionObserver&)>& construction);
+
+// ValueError, as for rows in memory, for blocks that no build could use.
+void requireBlockedRows(int observations, int training, int variables);
 
 // Called with the GIL held; releases it while the network is built. A signal
 // (Ctrl+C) or an exception of the callback ends the build with that error.

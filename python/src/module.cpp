@@ -14,6 +14,7 @@
 #include "build.h"
 #include "export/code_export.h"
 #include "network_files.h"
+#include "network_names.h"
 #include "network_use.h"
 #include "platform/atomic_file.h"
 #include "request.h"
@@ -84,9 +85,9 @@ py::list inputsList(const std::vector<InputImportance>& inputs, const ColumnName
 }
 
 // The outputs alone, or with an interval the outputs, lower and upper bounds.
-py::object predictWithInterval(const StoredNetwork& network, const Matrix& x, std::optional<double> interval,
+py::object predictWithInterval(const StoredNetwork& network, const py::object& x, std::optional<double> interval,
                                const py::object& calibration) {
-    py::array_t<double> outputs = predictRows(network, x);
+    py::array_t<double> outputs = predictRows(network, inputsByName(network, x).cast<Matrix>());
     if (!interval) return outputs;
     if (calibration.is_none()) {
         throw py::value_error(
@@ -101,7 +102,7 @@ py::object predictWithInterval(const StoredNetwork& network, const Matrix& x, st
 }
 
 std::string code(const StoredNetwork& network, CodeForm form) {
-    return networkAsCode(*network.root, network.counts.variableCount, form);
+    return networkAsCode(*network.root, network.counts.variableCount, form, network.names);
 }
 
 void bindNetwork(py::module_& m) {
@@ -120,7 +121,8 @@ command line for the same network.)")
         .def("predict", &predictWithInterval, py::arg("X"), py::kw_only(), py::arg("interval") = py::none(),
              py::arg("calibration") = py::none(),
              "The network's output for each row of X (observations x X variables), as a 1-D float64 array;\n"
-             "equal to the bit to `morvale predict`. ValueError for another number of columns, NaN or inf.\n"
+             "equal to the bit to `morvale predict`. A DataFrame is taken by the network's column names,\n"
+             "when it has them. ValueError for a column missing, another number of columns, NaN or inf.\n"
              "With interval=0.9 and calibration=(X_build, y_build), the data the network was built on, a\n"
              "tuple (outputs, lower, upper): bounds that fresh rows fall within at that level, by split\n"
              "conformal prediction from the errors on the build's checking rows, as `morvale predict\n"
@@ -252,8 +254,10 @@ void bindBuild(py::module_& m) {
         "_request", [](const py::kwargs& options) { return requestDict(requestOf(options)); },
         "Every build option's value: those given, refused as the build refuses them, and the defaults.");
     m.def("_build_options", &optionTable, "Every build option: its name, kind, default, bounds and help.");
+    m.def("_name_network", &nameNetwork, py::arg("network"), py::arg("y_name"), py::arg("x_names"),
+          "Gives the network the names of its Y and X columns, as a file's header would.");
     m.def("_lagged", &laggedRows, py::arg("X"), py::arg("y"), py::arg("lags"), py::arg("column_lags"), py::arg("names"),
-          "The rows of a series as rows of past values, and the new columns' names.");
+          py::arg("y_name") = "", "The rows of a series as rows of past values, and the new columns' names.");
 }
 
 }  // namespace

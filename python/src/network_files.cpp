@@ -48,7 +48,7 @@ std::unique_ptr<StoredNetwork> readNetworkAt(const std::filesystem::path& path) 
 
 void writeNetworkAt(const StoredNetwork& network, const std::filesystem::path& path) {
     const NetworkForm form = formNamedBy(path.string()).value_or(defaultNetworkForm);
-    const NetworkBytes file = encodeNetwork(form, *network.root, network.counts);
+    const NetworkBytes file = encodeNetwork(form, *network.root, network.counts, network.names, keptStudy(network));
     if (!file.reason.empty()) {
         throw py::value_error(path.string() + ": cannot be written as a network file: " + file.reason +
                               " (save it as NAME.json)");
@@ -59,7 +59,8 @@ void writeNetworkAt(const StoredNetwork& network, const std::filesystem::path& p
 }
 
 std::string networkJson(const StoredNetwork& network) {
-    const NetworkBytes json = encodeNetwork(NetworkForm::json, *network.root, network.counts);
+    const NetworkBytes json =
+        encodeNetwork(NetworkForm::json, *network.root, network.counts, network.names, keptStudy(network));
     return {json.bytes.begin(), json.bytes.end()};
 }
 

@@ -7,6 +7,7 @@
 
 #include "analysis/pictures.h"
 #include "analysis/prediction_interval.h"
+#include "dataset/arrangement.h"
 #include "dataset/lags.h"
 #include "dataset/rules.h"
 #include "network/evaluator.h"
@@ -42,12 +43,15 @@ Value pictureChoice(const std::string& text, const char* parameter,
     throw py::value_error(std::string(parameter) + ": \"" + text + "\" is not one of " + list);
 }
 
-// The rows of x and y, the training set training rows long or as the network was built.
+// The rows of x and y, the training set training rows long, or the build's
+// sets when they are the build's rows, or as many training rows as it had.
+// Rows of a series come lagged already (morvale.lagged).
 std::unique_ptr<DataSet> networkData(const StoredNetwork& network, const Matrix& x, const Vector& y,
                                      std::optional<int> training) {
     checkColumns(network, matrixShape(x, 0));
     auto data = dataFromArrays(x, y);
     data->trainingCount = std::min(network.counts.trainingCount, data->observationCount);
+    if (network.study && !network.study->rows.lags) arrangeAsStudied(*data, network.study->rows);
     data->saved.trainingCount = data->trainingCount;
     if (training) {
         if (const Refusal refusal = setTrainingSize(*data, std::to_string(*training))) {

@@ -8,14 +8,14 @@ namespace morvale::python {
 
 std::tuple<py::array_t<double>, py::array_t<double>, std::vector<std::string>> laggedRows(
     const Matrix& x, const Vector& y, int lags, const std::vector<std::pair<std::string, int>>& columnLags,
-    const std::vector<std::string>& inputNames) {
+    const std::vector<std::string>& inputNames, const std::string& yName) {
     if (lags < 0) throw py::value_error("lags must be 0 or more");
     const auto series = dataFromArrays(x, y);
     const int inputs = series->variableCount;
     if (!inputNames.empty() && inputNames.size() != static_cast<std::size_t>(inputs)) {
         throw py::value_error("the names are not one for each column of X");
     }
-    const ColumnNames names{"", inputNames};
+    const ColumnNames names{yName, inputNames};
     std::vector<ColumnLag> own;
     for (const auto& [column, count] : columnLags) own.push_back({column, count});
     try {
@@ -32,7 +32,7 @@ std::tuple<py::array_t<double>, py::array_t<double>, std::vector<std::string>> l
             ys(r) = table.y[row];
             for (py::ssize_t c = 0; c < columns; ++c) xs(r, c) = table.x[row][static_cast<int>(c) + 1];
         }
-        return {lagged, outputs, laggedNames(inputNames, inputs, chosen)};
+        return {lagged, outputs, laggedNames(names, inputs, chosen)};
     } catch (const std::invalid_argument& error) {
         throw py::value_error(error.what());
     }

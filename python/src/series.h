@@ -16,6 +16,6 @@ namespace morvale::python {
 // of columnLags, given by name ("y", a name of inputNames, or X1, X2 ...).
 std::tuple<py::array_t<double>, py::array_t<double>, std::vector<std::string>> laggedRows(
     const Matrix& x, const Vector& y, int lags, const std::vector<std::pair<std::string, int>>& columnLags,
-    const std::vector<std::string>& inputNames);
+    const std::vector<std::string>& inputNames, const std::string& yName);
 
 }  // namespace morvale::python

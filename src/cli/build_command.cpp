@@ -11,21 +11,13 @@
 #include "export/input_names.h"
 #include "network/construction.h"
 #include "network/construction_listing.h"
+#include "network/no_network.h"
 #include "network/subset_search.h"
+#include "request/ineffective_choices.h"
 
 namespace morvale {
 
 namespace {
-
-// A candidate's error is relative to the checking rows' Y values, so with
-// all of them 0 no candidate can be scored: a file sorted by Y does that.
-std::string noNetworkReason(const DataSet& data) {
-    std::string reason = "no network: no layer had a usable candidate";
-    bool checkingYAllZero = true;
-    for (int r = data.trainingCount + 1; r <= data.observationCount; ++r) checkingYAllZero &= data.y[r] == 0.0;
-    if (checkingYAllZero) reason += " (every Y of the checking rows is 0, so no error can be measured)";
-    return reason;
-}
 
 ConstructionResult buildLayers(const BuildArguments& arguments, const ConstructionInput& input, BuildReport& report) {
     CandidatePool pool;
@@ -58,15 +50,19 @@ void runBuild(const BuildArguments& arguments, CommandStreams& streams) {
         throw CommandError{"--listing", "standard output already takes the network (-o -)", usageStatus};
     }
     refuseOutputOverInput({arguments.network, arguments.listing}, {arguments.data});
-    const auto data = loadData(arguments.data, arguments.selection, {}, streams);
-    if (data->observationCount < minimumObservations) {
-        throw CommandError{inputName(arguments.data),
-                           "has " + std::to_string(data->observationCount) + " observations; a build needs at least " +
-                               std::to_string(minimumObservations) + " (" + std::to_string(minimumTrainingCount) +
-                               " to train and one to check)"};
+    for (const std::string& sentence : ineffectiveChoices(arguments.request, Spelling::commandLine)) {
+        streams.err << "morvale: warning: " << sentence << "\n";
     }
-    arrangeRows(*data, arguments.request, arguments.model, arguments.selection, streams);
-    const auto test = testRows(arguments.model, arguments.selection, streams);
+    const auto data = loadData(arguments.data, arguments.selection, {}, streams);
+    const ArrangedRows arranged =
+        arrangeRows(*data, arguments.data, arguments.request, arguments.model, arguments.selection, streams);
+    if (arguments.request.algorithm == Algorithm::layers) {
+        try {
+            requireNodeInputs(data->variableCount);
+        } catch (const ArrangeError& error) {
+            throw CommandError{inputName(arguments.data), error.what()};
+        }
+    }
     if (const Refusal refusal = foldsRefusal(selectionOf(arguments.request), data->observationCount)) {
         throw CommandError{"--folds", *refusal, usageStatus};
     }
@@ -90,10 +86,14 @@ void runBuild(const BuildArguments& arguments, CommandStreams& streams) {
         writeOutputFile(arguments.listing, variableLegend(data->names) + report.listing(), streams.out);
     }
     if (!isUsable(built.network)) throw CommandError{arguments.data, noNetworkReason(*data)};
-    writeNetworkOutput(arguments.network, form, *built.network.root, counts, data->names, streams);
+    Study study = studyOf(arranged.study, arguments.request);
+    if (arguments.request.algorithm == Algorithm::layers && built.layerCount > 0) {
+        study.selectionError = report.layers().at(static_cast<std::size_t>(built.layerCount) - 1).minimumError;
+    }
+    writeNetworkOutput(arguments.network, form, *built.network.root, counts, data->names, study, streams);
     report.saved(built.layerCount, built.endedByLayerLimit);
     if (arguments.quiet) return;
-    const FitSummary fit = summarize(*data, test.get(), *built.network.root);
+    const FitSummary fit = summarize(*data, arranged.test.get(), *built.network.root);
     if (!textSummary) {
         told.out << report.summaryJson(built.layerCount, built.endedByLayerLimit, fit);
         return;

@@ -255,6 +255,8 @@ void addPredictCommand(CLI::App& app, CommandStreams& streams) {
     command->add_option("DATA", arguments->data, "Data file, - for standard input (the default)");
     addDataOptions(*command, arguments->selection);
     command->add_flag("--x-only", arguments->xOnly, "The lines hold X values only, no Y");
+    command->add_option("--id", arguments->selection.id, "CSV: a column carried beside each row's output")
+        ->type_name("COLUMN");
     command
         ->add_option("--horizon", arguments->horizon,
                      "DATA is a series of Y, the network built on it with --lags: forecast H steps past its end, "

@@ -80,11 +80,11 @@ std::string comparisonJson(const std::vector<ComparisonRow>& rows, const FitSumm
 
 // The rows as Output Comparison echoes them, then the fit set by set.
 std::string comparisonText(const std::vector<ComparisonRow>& rows, const FitSummary& summary,
-                           const StoredNetwork& network) {
+                           const StoredNetwork& network, const std::string& rowsNote) {
     std::string text = network.names.empty() ? "" : inputsUsedText(*network.root, network.names) + "\n\n";
     text += comparisonEchoHeader();
     for (const ComparisonRow& row : rows) text += comparisonEchoRow(row);
-    return plainText(text) + "\n" + fitSummaryText(summary);
+    return plainText(text) + "\n" + rowsNote + fitSummaryText(summary);
 }
 
 }  // namespace
@@ -93,13 +93,18 @@ void runCompare(const CompareArguments& arguments, CommandStreams& streams) {
     refuseOutputOverInput({arguments.output}, {arguments.input.network, arguments.input.data});
     const NetworkAndData loaded = loadNetworkAndData(arguments.input, streams);
     const auto [first, last] = observationRange(arguments.set, *loaded.data, arguments.input.data);
-    const std::vector<ComparisonRow> rows = compareObservations(*loaded.data, *loaded.network.root, first, last);
+    std::vector<ComparisonRow> rows = compareObservations(*loaded.data, *loaded.network.root, first, last);
+    // The rows as the build arranged them, each numbered by its place in the file.
+    for (ComparisonRow& row : rows) row.observation = recordNumber(*loaded.data, row.observation);
     // The CSV holds the rows alone, so the fit is measured only for the others.
-    const auto fit = [&] { return summarizeFit(*loaded.data, *loaded.network.root); };
-    const std::string text = arguments.format == TableFormat::csv    ? comparisonCsv(rows, loaded.network.names)
-                             : arguments.format == TableFormat::json ? comparisonJson(rows, fit())
-                                                                     : comparisonText(rows, fit(), loaded.network);
+    const auto fit = [&] { return labelledFit(loaded); };
+    const std::string note = rowsNote(loaded, arguments.input.training.has_value());
+    const std::string text = arguments.format == TableFormat::csv ? comparisonCsv(rows, loaded.network.names)
+                             : arguments.format == TableFormat::json
+                                 ? comparisonJson(rows, fit())
+                                 : comparisonText(rows, fit(), loaded.network, note);
     writeOutputFile(arguments.output, text, streams.out);
+    if (arguments.format != TableFormat::text) streams.err << note;
     std::vector<int> nonFinite;
     for (const ComparisonRow& row : rows) {
         if (!std::isfinite(row.computed)) nonFinite.push_back(row.observation);

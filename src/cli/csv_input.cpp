@@ -1,10 +1,12 @@
 #include "cli/csv_input.h"
 
+#include <algorithm>
 #include <limits>
 #include <ostream>
 
 #include "cli/command_error.h"
 #include "cli/files.h"
+#include "dataset/csv_number.h"
 #include "dataset/csv_reader.h"
 #include "dataset/rules.h"
 #include "request/build_options.h"
@@ -30,10 +32,25 @@ int networkColumn(const std::string& name, const std::string& role, const CsvHea
     }
 }
 
+// A first column without a name before named ones holds the rows' labels,
+// as R writes its row names: no X of its own.
+bool takesRowLabels(const CsvHeader& header, int y) {
+    return header.names.size() > 1 && header.names.front().empty() && y != 1;
+}
+
 // The Y and X columns: the network's names where both it and the file have
-// them, else the options.
-ColumnChoice chooseColumns(const DataArguments& arguments, const DataNeeds& needs, const CsvHeader& header) {
-    const bool byNetwork = needs.network != nullptr && !needs.network->empty() && !header.names.empty();
+// them, else the options. A network without names cannot say which column
+// is its Y, so then --y must.
+ColumnChoice chooseColumns(const DataArguments& arguments, const DataNeeds& needs, const CsvHeader& header,
+                           const std::string& subject) {
+    const bool named = needs.network != nullptr && (!needs.network->y.empty() || !needs.network->x.empty());
+    if (needs.network != nullptr && !named && !arguments.y && needs.yValues == YValues::required) {
+        throw CommandError{subject,
+                           "the network keeps no column names, so which column is its Y cannot be told: say it with "
+                           "--y (and the X columns with --x, all the others by default)",
+                           usageStatus};
+    }
+    const bool byNetwork = named && !header.names.empty();
     if (byNetwork && (arguments.x || arguments.columns != "all")) {
         throw CommandError{arguments.x ? "--x" : "--columns",
                            "the network names its X variables, so the file's columns of those names are taken",
@@ -41,7 +58,7 @@ ColumnChoice chooseColumns(const DataArguments& arguments, const DataNeeds& need
     }
     ColumnChoice choice;
     if (needs.yValues == YValues::required && !(byNetwork && needs.yUnused)) {
-        if (byNetwork && !arguments.y) {
+        if (byNetwork && !arguments.y && !needs.network->y.empty()) {
             choice.y = networkColumn(needs.network->y, "the network's output", header);
         } else {
             choice.y = chooseColumn(arguments.y.value_or("1"), header.names, header.columnCount);
@@ -55,12 +72,14 @@ ColumnChoice chooseColumns(const DataArguments& arguments, const DataNeeds& need
     }
     const std::string list = arguments.x.value_or(arguments.columns);
     choice.x = morvale::chooseColumns(list, header.names, header.columnCount, choice.y);
+    if (list == "all" && takesRowLabels(header, choice.y)) choice.x.erase(choice.x.begin());
     return choice;
 }
 
-CsvRequest csvRequest(const DataArguments& arguments, const DataNeeds& needs, const CsvHeader& header) {
+CsvRequest csvRequest(const DataArguments& arguments, const DataNeeds& needs, const CsvHeader& header,
+                      const std::string& subject) {
     CsvRequest request;
-    request.columns = chooseColumns(arguments, needs, header);
+    request.columns = chooseColumns(arguments, needs, header, subject);
     request.dropIncomplete = arguments.dropIncomplete;
     if (arguments.rows != "all") {
         const std::optional<PositionRange> range = parsePositionRange(arguments.rows);
@@ -73,6 +92,33 @@ CsvRequest csvRequest(const DataArguments& arguments, const DataNeeds& needs, co
         request.lastRow = range->last;
     }
     return request;
+}
+
+// The reader keeps neither a row's record number nor the text of other
+// columns, so the records are split again, and those it took found as it
+// finds them: every chosen cell a number.
+void labelRows(std::string_view text, const CsvFormat& format, const CsvHeader& header, const CsvRequest& request,
+               const DataArguments& arguments, DataSet& data) {
+    const int idColumn = arguments.id ? chooseColumn(*arguments.id, header.names, header.columnCount) : 0;
+    std::vector<int> chosen = request.columns.x;
+    if (request.columns.y > 0) chosen.push_back(request.columns.y);
+    const std::vector<std::vector<std::string>> records = splitCsv(text, format.delimiter);
+    const int first = format.header ? 1 : 0, count = static_cast<int>(records.size()) - first;
+    for (int record = request.firstRow; record <= std::min(request.lastRow, count); ++record) {
+        const std::vector<std::string>& fields = records[static_cast<std::size_t>(first + record - 1)];
+        const auto cell = [&](int column) -> const std::string* {
+            return column <= static_cast<int>(fields.size()) ? &fields[static_cast<std::size_t>(column) - 1] : nullptr;
+        };
+        if (!std::all_of(chosen.begin(), chosen.end(),
+                         [&](int column) { return cell(column) && parseCsvNumber(*cell(column)); })) {
+            continue;
+        }
+        data.recordNumbers.push_back(record);
+        if (idColumn > 0) data.rowLabels.push_back(cell(idColumn) ? *cell(idColumn) : "");
+    }
+    if (data.recordNumbers.size() != static_cast<std::size_t>(data.observationCount)) {
+        throw CsvError("the records could not be numbered as they were read");
+    }
 }
 
 }  // namespace
@@ -91,15 +137,22 @@ std::unique_ptr<DataSet> loadCsv(const std::string& path, const DataArguments& a
     input.read([&](std::string_view text) {
         try {
             const CsvHeader header = readCsvHeader(text, format);
-            const CsvRequest request = csvRequest(arguments, needs, header);
+            const CsvRequest request = csvRequest(arguments, needs, header, subject);
+            if (!arguments.x && arguments.columns == "all" && takesRowLabels(header, request.columns.y)) {
+                streams.err << "morvale: " << subject
+                            << ": column 1 has no name: taken as the rows' labels, not an X\n";
+            }
             data->names = namesOf(request.columns, header.names);
+            data->yColumn = request.columns.y;
             result = readCsvObservations(text, format, header, request, *data, defaultThreadCount());
+            if (result.dropped > 0 || arguments.id) labelRows(text, format, header, request, arguments, *data);
         } catch (const CsvError& error) {
             throw CommandError{subject, error.what()};
         } catch (const ColumnChoiceError& error) {
             throw CommandError{subject, error.what()};
         }
     });
+    if (arguments.dropIncomplete) data->droppedRecords = result.dropped;
     if (result.dropped > 0) {
         streams.err << "morvale: " << subject << ": " << result.dropped
                     << (result.dropped == 1 ? " record" : " records")

@@ -1,9 +1,13 @@
 #include "cli/data_input.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -89,6 +93,7 @@ int yPosition(const DataArguments& arguments) {
 // The selection, checked as the dialog checks it; CommandError otherwise.
 DataSelection dataSelection(const DataArguments& arguments, const DataNeeds& needs, const std::string& path) {
     const char* csvOnly = arguments.x                ? "--x"
+                          : arguments.id             ? "--id"
                           : arguments.noHeader       ? "--no-header"
                           : arguments.dropIncomplete ? "--drop-incomplete"
                                                      : nullptr;
@@ -138,6 +143,36 @@ std::unique_ptr<DataSet> loadProgramFormat(const std::string& path, const DataAr
     for (const std::string& note : notes) streams.err << "morvale: warning: " << subject << ": " << note << "\n";
     data->observationCount = result.rowsRead;
     data->variableCount = result.variablesRead;
+    data->yColumn = selection.yColumn;
+    return data;
+}
+
+constexpr const char* standardInputName = "-";
+
+// Standard input has no name to tell CSV by, so its first line does: a
+// comma or a semicolon, or a tab in a line of names, is no line of numbers.
+std::optional<std::string> sniffedDelimiter(std::string_view text) {
+    const std::string_view line = text.substr(0, text.find('\n'));
+    if (line.find(',') != std::string_view::npos) return "comma";
+    if (line.find(';') != std::string_view::npos) return "semicolon";
+    const bool named =
+        std::any_of(line.begin(), line.end(), [](char c) { return std::isalpha(c) && c != 'e' && c != 'E'; });
+    if (named && line.find('\t') != std::string_view::npos) return "tab";
+    return std::nullopt;
+}
+
+std::unique_ptr<DataSet> loadStandardInput(const DataArguments& arguments, const DataNeeds& needs,
+                                           CommandStreams& streams) {
+    std::istringstream copy(std::string(std::istreambuf_iterator<char>(streams.in), {}));
+    DataArguments sniffed = arguments;
+    sniffed.delimiter = sniffedDelimiter(copy.str());
+    std::unique_ptr<DataSet> data;
+    {
+        CommandStreams reading{copy, streams.out, streams.err, streams.errIsTerminal};
+        data = isCsvInput(standardInputName, sniffed) ? loadCsv(standardInputName, sniffed, needs, reading)
+                                                      : loadProgramFormat(standardInputName, sniffed, needs, reading);
+    }
+    data->fileName = standardInputName;
     return data;
 }
 
@@ -158,6 +193,7 @@ void applyTrainingSize(DataSet& data, const std::string& text) {
 
 std::unique_ptr<DataSet> loadData(const std::string& path, const DataArguments& arguments, const DataNeeds& needs,
                                   CommandStreams& streams) {
+    if (path == standardInputName && !isCsvInput(path, arguments)) return loadStandardInput(arguments, needs, streams);
     std::unique_ptr<DataSet> data = isCsvInput(path, arguments) ? loadCsv(path, arguments, needs, streams)
                                                                 : loadProgramFormat(path, arguments, needs, streams);
     data->fileName = path;

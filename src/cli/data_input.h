@@ -22,7 +22,8 @@ struct DataArguments {
     std::optional<std::string> delimiter;  // makes any file CSV
     bool noHeader = false;
     bool dropIncomplete = false;
-    bool strict = false;  // lines of the program's format read otherwise than they look are errors
+    std::optional<std::string> id;  // CSV: a column whose text each row carries to the output
+    bool strict = false;            // lines of the program's format read otherwise than they look are errors
 };
 
 // CommandError naming option when text is not a whole number.
@@ -41,8 +42,9 @@ struct DataNeeds {
     // With YValues::absent, a line of the program's format holds this many
     // X values, fewer than the most positions.
     std::int32_t xOnlyVariables = 0;
-    // The names of the network the data is for: a CSV file with a header
-    // gives its X columns, and its Y unless --y says otherwise, by these names.
+    // The columns of the network the data is for: a CSV file with a header
+    // gives its X columns, and its Y unless --y says otherwise, by these
+    // names. A network without names needs --y with CSV.
     const ColumnNames* network = nullptr;
     // Read by the network's names, the Y is left out: only its X are needed.
     bool yUnused = false;

@@ -27,7 +27,7 @@ std::string exportedText(const ExportArguments& arguments, const StoredNetwork& 
     std::ostringstream text;
     if (!arguments.expand) {
         if (arguments.to == ExportTo::json) {
-            writeNetworkJson(text, *stored.root, stored.counts, stored.names);
+            writeNetworkJson(text, *stored.root, stored.counts, stored.names, keptStudy(stored));
             return text.str();
         }
         return networkAsCode(*stored.root, variables, codeForm(arguments.to), stored.names);

@@ -5,8 +5,7 @@
 
 #include "cli/command_error.h"
 #include "cli/files.h"
-#include "dataset/lags.h"
-#include "dataset/splits.h"
+#include "dataset/arrangement.h"
 
 namespace morvale {
 
@@ -30,69 +29,41 @@ ColumnLag columnLag(const std::string& text) {
     return {text.substr(0, equals), count};
 }
 
-// A series becomes rows of its past values, in place, and its names those of the past values.
-void lagRows(DataSet& data, const ModelArguments& model) {
-    if (model.lags == 0 && model.columnLags.empty()) return;
-    std::vector<ColumnLag> columnLags;
-    for (const std::string& text : model.columnLags) columnLags.push_back(columnLag(text));
-    const int inputCount = data.variableCount;
-    Lags lags;
-    try {
-        lags = lagsOf(model.lags, columnLags, data.names, inputCount);
-    } catch (const std::invalid_argument& error) {
-        throw CommandError{"--lag", error.what(), usageStatus};
-    }
-    try {
-        data.table() = laggedTable(data, lags);
-    } catch (const std::invalid_argument& error) {
-        throw CommandError{model.columnLags.empty() ? "--lags" : "--lag", error.what(), usageStatus};
-    }
-    if (!data.names.empty()) data.names.x = laggedNames(data.names.x, inputCount, lags);
+RowChoices rowChoices(const BuildRequest& request, const ModelArguments& model) {
+    RowChoices choices{request.training, request.every, request.shuffle, request.seed, model.lags, {}};
+    for (const std::string& text : model.columnLags) choices.columnLags.push_back(columnLag(text));
+    return choices;
 }
 
-std::unique_ptr<DataSet> loadLagged(const std::string& path, const ModelArguments& model, const DataArguments& options,
-                                    CommandStreams& streams) {
-    auto data = loadData(path, options, {}, streams);
-    lagRows(*data, model);
-    return data;
+// Checking rows that are the training rows themselves would select nothing.
+void refuseDataFileAsCheck(const std::string& check, const std::string& dataPath) {
+    if (check.empty() || check != dataPath) return;
+    throw CommandError{"--check", check + " is the data file itself: every row would both train and check",
+                       usageStatus};
+}
+
+CommandError commandError(const ArrangeError& error, const std::string& dataPath, const ModelArguments& model) {
+    if (error.option.empty()) return {inputName(dataPath), error.what()};
+    if (error.option == "check") return {inputName(model.check), error.what()};
+    std::string option = "--" + error.option;
+    std::replace(option.begin(), option.end(), '_', '-');
+    return {option, error.what(), usageStatus};
 }
 
 }  // namespace
 
-void arrangeRows(DataSet& data, const BuildRequest& request, const ModelArguments& model, const DataArguments& options,
-                 CommandStreams& streams) {
-    const int splits = request.every.has_value() + !model.check.empty();
-    if (splits > 1) throw CommandError{"--every", "--every and --check both choose the checking rows", usageStatus};
-    if (splits > 0 && request.training) {
-        throw CommandError{"--training", "--every and --check choose the training rows themselves", usageStatus};
+ArrangedRows arrangeRows(DataSet& data, const std::string& dataPath, const BuildRequest& request,
+                         const ModelArguments& model, const DataArguments& options, CommandStreams& streams) {
+    refuseDataFileAsCheck(model.check, dataPath);
+    const RowChoices choices = rowChoices(request, model);
+    const auto checking = model.check.empty() ? nullptr : loadData(model.check, options, {}, streams);
+    ArrangedRows arranged{{}, model.test.empty() ? nullptr : loadData(model.test, options, {}, streams)};
+    try {
+        arranged.study = arrangeRows(data, choices, checking.get(), arranged.test.get());
+    } catch (const ArrangeError& error) {
+        throw commandError(error, dataPath, model);
     }
-    lagRows(data, model);
-    if (!model.check.empty()) {
-        const auto checking = loadLagged(model.check, model, options, streams);
-        if (checking->variableCount != data.variableCount) {
-            throw CommandError{inputName(model.check), "has " + std::to_string(checking->variableCount) +
-                                                           " X variables, the data " +
-                                                           std::to_string(data.variableCount)};
-        }
-        appendCheckingRows(data, *checking);
-    } else if (request.every) {
-        checkEveryRow(data, *request.every);
-    } else {
-        applyTrainingSize(data, std::to_string(request.training.value_or(defaultTrainingCount(data.observationCount))));
-        if (request.shuffle) shuffleRows(data, request.seed);
-    }
-    if (!trainingSizes(data.observationCount).contains(data.trainingCount)) {
-        throw CommandError{"--every",
-                           "leaves " + std::to_string(data.trainingCount) + " of " +
-                               std::to_string(data.observationCount) +
-                               " rows to train: at least 6 must, and one must check",
-                           usageStatus};
-    }
-}
-
-std::unique_ptr<DataSet> testRows(const ModelArguments& model, const DataArguments& options, CommandStreams& streams) {
-    if (model.test.empty()) return nullptr;
-    return loadLagged(model.test, model, options, streams);
+    return arranged;
 }
 
 FitSummary summarize(const DataTable& data, const DataTable* test, const NetworkNode& root) {

@@ -1,8 +1,9 @@
 // The rows of `morvale build`: those that train, check and test, and a time
-// series as rows of past values.
+// series as rows of past values, arranged by the model's pipeline.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "analysis/fit_summary.h"
 #include "cli/command_line.h"
 #include "cli/data_input.h"
+#include "netfile/study.h"
 #include "network/layers.h"
 #include "request/build_request.h"
 
@@ -23,16 +25,17 @@ struct ModelArguments {
     std::vector<std::string> columnLags;  // COLUMN=K: a column's own number of past values
 };
 
-// The data set's rows as the choices order them: a series made rows of past
-// values, a checking file appended, then shuffled or every k-th row moved to
-// the end, as the request says; the training count is set.
-// The files of --check and --test are read with the data's options.
-// CommandError for choices that contradict each other.
-void arrangeRows(DataSet& data, const BuildRequest& request, const ModelArguments& model, const DataArguments& options,
-                 CommandStreams& streams);
+struct ArrangedRows {
+    RowStudy study;
+    std::unique_ptr<DataSet> test;  // none without --test
+};
 
-// The rows of --test, arranged as the data set's (lagged the same way); none without --test.
-std::unique_ptr<DataSet> testRows(const ModelArguments& model, const DataArguments& options, CommandStreams& streams);
+// The data set read from dataPath arranged as the request and the choices
+// say; the files of --check and --test are read with the data's options.
+// CommandError for choices the pipeline does not take, naming the option,
+// or the file at fault.
+ArrangedRows arrangeRows(DataSet& data, const std::string& dataPath, const BuildRequest& request,
+                         const ModelArguments& model, const DataArguments& options, CommandStreams& streams);
 
 // The fit of the network on the data's training and checking rows and on the test rows.
 FitSummary summarize(const DataTable& data, const DataTable* test, const NetworkNode& root);

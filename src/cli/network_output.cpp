@@ -38,13 +38,14 @@ void checkNetworkOutput(const std::string& path, NetworkForm form, const Network
 }
 
 void writeNetworkOutput(const std::string& path, NetworkForm form, const NetworkNode& root, const NetworkCounts& counts,
-                        const ColumnNames& names, CommandStreams& streams) {
-    const NetworkBytes encoded = encodeNetwork(form, root, counts, names);
+                        const ColumnNames& names, const Study& study, CommandStreams& streams) {
+    const NetworkBytes encoded = encodeNetwork(form, root, counts, names, &study);
     if (!encoded.reason.empty()) throw CommandError{path, "cannot be written as a network file: " + encoded.reason};
     writeOutputFile(path, {reinterpret_cast<const char*>(encoded.bytes.data()), encoded.bytes.size()}, streams.out);
-    if (form == NetworkForm::binary && !names.empty()) {
+    if (form == NetworkForm::binary && (!names.empty() || study.rows.split != SplitKind::first)) {
         streams.err << "morvale: " << (path == "-" ? "standard output" : path)
-                    << ": a network file keeps no column names; save as NAME.json to keep them\n";
+                    << ": a network file keeps no column names and not how its rows were split; save as NAME.json "
+                       "to keep them\n";
     }
 }
 

@@ -21,9 +21,9 @@ NetworkForm chooseNetworkForm(const std::string& path, std::optional<NetworkForm
 void checkNetworkOutput(const std::string& path, NetworkForm form, const NetworkCounts& counts, bool outIsTerminal);
 
 // "-" is standard output; a file is written whole or not at all. A network
-// file holds no names: saved in one, they are lost, as a line on standard
-// error says.
+// file holds no names and no study: saved in one, what commands would need
+// of them is lost, as a line on standard error says.
 void writeNetworkOutput(const std::string& path, NetworkForm form, const NetworkNode& root, const NetworkCounts& counts,
-                        const ColumnNames& names, CommandStreams& streams);
+                        const ColumnNames& names, const Study& study, CommandStreams& streams);
 
 }  // namespace morvale

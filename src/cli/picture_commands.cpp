@@ -67,6 +67,7 @@ void runChart(const ChartArguments& arguments, CommandStreams& streams) {
         chartPicture(*loaded.data, *loaded.network.root, arguments.kind, arguments.labels, loaded.network.names);
     if (picture.refusal) throw CommandError{arguments.input.data, *picture.refusal};
     deliverPicture(arguments.output, picture.framebuffer, streams);
+    streams.err << rowsNote(loaded, arguments.input.training.has_value());
 }
 
 void runDraw(const DrawArguments& arguments, CommandStreams& streams) {

@@ -14,10 +14,66 @@
 
 namespace morvale {
 
+namespace {
+
+// A forecast feeds each value back as the newest past value of Y, so the
+// inputs must be Y's past values alone.
+void requireSeriesOfY(const StoredNetwork& stored, CommandStreams& streams) {
+    if (!stored.study) {
+        streams.err << "morvale: warning: the network does not say how it was built (a network file keeps no "
+                       "study): its "
+                    << stored.counts.variableCount << " inputs are taken as the last values of Y\n";
+        return;
+    }
+    const std::optional<Lags>& lags = stored.study->rows.lags;
+    if (!lags) {
+        throw CommandError{"--horizon",
+                           "the network was built without --lags: its inputs are no past values of Y, so it cannot "
+                           "forecast; leave --horizon out",
+                           usageStatus};
+    }
+    if (lags->y != stored.counts.variableCount) {
+        throw CommandError{"--horizon",
+                           "the network was built on past values of other columns too: a forecast runs on a series "
+                           "of Y alone; leave --horizon out",
+                           usageStatus};
+    }
+}
+
+// The X variables the network's first layer reads, in order.
+std::vector<int> usedVariables(const NetworkNode& root) {
+    std::vector<int> used;
+    for (const NetworkNode* node : evaluationOrder(root)) {
+        if (node->kind != NodeKind::twoVariables) continue;
+        used.push_back(node->leftVariable);
+        used.push_back(node->rightVariable);
+    }
+    std::sort(used.begin(), used.end());
+    used.erase(std::unique(used.begin(), used.end()), used.end());
+    return used;
+}
+
+// Rows read by the names of the used columns alone become rows of every X
+// variable: no node reads the others, which are left 0.
+void widenToNetwork(DataSet& data, const std::vector<int>& used, int variables) {
+    DataSet wide(data.observationCount, variables);
+    wide.observationCount = data.observationCount;
+    wide.variableCount = variables;
+    for (int r = 1; r <= data.observationCount; ++r) {
+        for (std::size_t k = 0; k < used.size(); ++k) wide.x[r][used[k]] = data.x[r][static_cast<int>(k) + 1];
+    }
+    data.table() = std::move(wide.table());
+}
+
+}  // namespace
+
 SeriesForecast forecastFromFile(const StoredNetwork& network, const std::string& dataPath,
                                 const DataArguments& selection, int horizon, CommandStreams& streams) {
+    requireSeriesOfY(network, streams);
     const int lags = network.counts.variableCount;
-    SeriesForecast result{loadData(dataPath, selection, {}, streams), {}};
+    const ColumnNames columns = columnsFor(network);
+    const DataNeeds needs{YValues::required, 0, network.study ? &columns : nullptr};
+    SeriesForecast result{loadData(dataPath, studiedSelection(selection, network), needs, streams), {}};
     const DataSet& data = *result.data;
     if (data.variableCount != 0) {
         throw CommandError{inputName(dataPath), "holds " + std::to_string(data.variableCount) +
@@ -85,19 +141,40 @@ void runPredict(const PredictArguments& arguments, CommandStreams& streams) {
                                                   " X variables, more than a data line can give (" +
                                                   std::to_string(lastColumn - 1) + ")"};
     }
-    const DataNeeds needs{arguments.xOnly ? YValues::absent : YValues::required, variables, &stored.names, true};
-    const auto data = loadData(arguments.data, arguments.selection, needs, streams);
+    const std::optional<Lags> lags = stored.study ? stored.study->rows.lags : std::nullopt;
+    if (lags && arguments.xOnly) {
+        throw CommandError{"--x-only",
+                           arguments.network +
+                               " was built on a series: its inputs are past values, made from the Y "
+                               "column, which --x-only leaves out",
+                           usageStatus};
+    }
+    ColumnNames columns = columnsFor(stored);
+    // A named network needs only the columns it reads: an unused one may be missing or have empty cells.
+    const std::vector<int> used = usedVariables(*stored.root);
+    if (!lags && !stored.names.empty()) {
+        columns.x.clear();
+        for (const int variable : used) columns.x.push_back(stored.names.x[static_cast<std::size_t>(variable) - 1]);
+    }
+    const DataNeeds needs{arguments.xOnly ? YValues::absent : YValues::required, variables, &columns, !lags};
+    const auto data = loadData(arguments.data, studiedSelection(arguments.selection, stored), needs, streams);
+    if (!lags && !stored.names.empty() && data->names.x == columns.x) widenToNetwork(*data, used, variables);
+    if (lags) arrangeForNetwork(*data, arguments.data, stored);
     checkVariableCount(*data, arguments.data, stored, arguments.network);
     NodeEvaluator evaluator(*stored.root);
     const std::string computedName = stored.names.empty() ? "computed" : "computed " + stored.names.y;
+    const bool labelled = arguments.selection.id.has_value();
     std::vector<std::string> header{"observation", computedName};
+    if (labelled) header.insert(header.begin() + 1, *arguments.selection.id);
     if (withInterval) header.insert(header.end(), {"lower", "upper"});
     std::string text = arguments.format == TableFormat::csv ? csvRecord(header) : "";
     std::vector<int> nonFinite;
     for (int i = 1; i <= data->observationCount; ++i) {
         const double value = evaluator.evaluate(data->x[static_cast<std::size_t>(i)]);
         if (!std::isfinite(value)) nonFinite.push_back(i);
-        std::vector<std::string> fields{std::to_string(i), computedField(value, arguments.format)};
+        const auto row = static_cast<std::size_t>(i) - 1;
+        std::vector<std::string> fields{std::to_string(recordNumber(*data, i)), computedField(value, arguments.format)};
+        if (labelled) fields.insert(fields.begin() + 1, data->rowLabels[row]);
         if (withInterval) {
             fields.push_back(computedField(value - halfWidth, arguments.format));
             fields.push_back(computedField(value + halfWidth, arguments.format));

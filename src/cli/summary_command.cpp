@@ -40,17 +40,19 @@ void runSummary(const SummaryArguments& arguments, CommandStreams& streams) {
     const NetworkAndData loaded = loadNetworkAndData(arguments.input, streams);
     const DataSet& data = *loaded.data;
     const NetworkNode& root = *loaded.network.root;
-    const FitSummary summary = summarizeFit(data, root);
+    const FitSummary summary = labelledFit(loaded);
+    const std::string note = rowsNote(loaded, arguments.input.training.has_value());
     const std::vector<InputImportance> inputs =
         inputImportance(data, root, observationsOf(ObservationSet::checking, data));
     const ColumnNames& names = loaded.network.names;
     std::string text;
     if (arguments.format == SummaryFormat::json) {
+        streams.err << note;
         nlohmann::ordered_json document = fitSummaryJson(summary);
         document["inputs"] = inputImportanceJson(inputs, names);
         text = document.dump(2) + "\n";
     } else {
-        text = fitSummaryText(summary) + "\n" + inputImportanceText(inputs, names);
+        text = note + fitSummaryText(summary) + "\n" + inputImportanceText(inputs, names);
     }
     writeOutputFile(arguments.output, text, streams.out);
 }

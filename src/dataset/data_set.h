@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -109,7 +110,12 @@ struct DataTable {
 struct DataSet : DataTable {
     std::string fileName;
     ColumnNames names;  // of the file's Y and X columns; empty when it has none
-    DataTable saved;    // the last accepted data set
+    int yColumn = 0;    // the Y's column in the file, 0 when not known
+    // Set when incomplete records were skipped as they were read: how many.
+    std::optional<int> droppedRecords;
+    std::vector<int> recordNumbers;      // each row's record in the file where records were skipped
+    std::vector<std::string> rowLabels;  // each row's text of a column carried beside it
+    DataTable saved;                     // the last accepted data set
 
     DataSet() = default;
     DataSet(int observations, int variables) : DataTable(observations, variables), saved(observations, variables) {}
@@ -117,6 +123,11 @@ struct DataSet : DataTable {
     DataTable& table() { return *this; }
     const DataTable& table() const { return *this; }
 };
+
+// Row r's number in the file: its record, its time in a series, or r.
+inline int recordNumber(const DataSet& data, int r) {
+    return data.recordNumbers.empty() ? r : data.recordNumbers[static_cast<std::size_t>(r) - 1];
+}
 
 // Counts the tables can hold: variables and observations up to their sizes,
 // at most as many training rows as observations.

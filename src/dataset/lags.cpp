@@ -60,15 +60,16 @@ DataTable laggedTable(const DataTable& series, const Lags& lags) {
     return table;
 }
 
-std::vector<std::string> laggedNames(std::span<const std::string> inputNames, int inputCount, const Lags& lags) {
+std::vector<std::string> laggedNames(const ColumnNames& columns, int inputCount, const Lags& lags) {
     std::vector<std::string> names;
     const auto past = [&](const std::string& name, int count) {
         for (int k = 1; k <= count; ++k) names.push_back(name + "[t-" + std::to_string(k) + "]");
     };
-    past("y", lags.y);
+    past(columns.y.empty() ? "y" : columns.y, lags.y);
     for (int j = 1; j <= inputCount; ++j) {
         const auto i = static_cast<std::size_t>(j - 1);
-        past(i < inputNames.size() && !inputNames[i].empty() ? inputNames[i] : "X" + std::to_string(j), lags.of(j));
+        const bool named = i < columns.x.size() && !columns.x[i].empty();
+        past(named ? columns.x[i] : "X" + std::to_string(j), lags.of(j));
     }
     return names;
 }

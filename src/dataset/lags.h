@@ -34,9 +34,9 @@ Lags lagsOf(int everyColumn, std::span<const ColumnLag> columnLags, const Column
 // The observations for t = deepest + 1 .. rows of series (training count 0).
 DataTable laggedTable(const DataTable& series, const Lags& lags);
 
-// Their names: y[t-1] ... then name[t-1] ... of each input; an input without
-// a name is Xj.
-std::vector<std::string> laggedNames(std::span<const std::string> inputNames, int inputCount, const Lags& lags);
+// Their names: Y[t-1] ... after the Y's name (y without one), then
+// name[t-1] ... of each input; an input without a name is Xj.
+std::vector<std::string> laggedNames(const ColumnNames& names, int inputCount, const Lags& lags);
 
 // The next horizon values of a series of Y alone (lags.input all 0), each
 // computed from the ones before by next(row of X values).

@@ -46,13 +46,17 @@ void reorderRows(DataTable& data, const std::vector<int>& order) {
 
 void shuffleRows(DataTable& data, std::uint64_t seed) { reorderRows(data, shuffledRows(data.observationCount, seed)); }
 
-void checkEveryRow(DataTable& data, int every) {
+std::vector<int> everyRowOrder(int rows, int every) {
     if (every < 2) throw std::invalid_argument("every must be 2 or more");
     std::vector<int> training, checking;
-    for (int r = 1; r <= data.observationCount; ++r) (r % every == 0 ? checking : training).push_back(r);
-    data.trainingCount = static_cast<int>(training.size());
+    for (int r = 1; r <= rows; ++r) (r % every == 0 ? checking : training).push_back(r);
     training.insert(training.end(), checking.begin(), checking.end());
-    reorderRows(data, training);
+    return training;
+}
+
+void checkEveryRow(DataTable& data, int every) {
+    data.trainingCount = data.observationCount - data.observationCount / every;
+    reorderRows(data, everyRowOrder(data.observationCount, every));
 }
 
 void appendCheckingRows(DataTable& data, const DataTable& checking) {

@@ -20,6 +20,9 @@ void reorderRows(DataTable& data, const std::vector<int>& order);
 // All rows shuffled; the first trainingCount then train.
 void shuffleRows(DataTable& data, std::uint64_t seed);
 
+// The order of checkEveryRow: the rows that train, then every every-th row.
+std::vector<int> everyRowOrder(int rows, int every);
+
 // Every every-th row (every, 2 * every, ...) checks, the others train, each
 // part in the file's order; the training count is set.
 void checkEveryRow(DataTable& data, int every);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <ostream>
+#include <stdexcept>
 #include <unordered_map>
 #include <vector>
 
@@ -166,7 +167,7 @@ StoredNetwork readDocument(std::string_view text) {
     if (!document.is_object()) fail("the document", "must be an object");
     allowOnly(document, "the document",
               {"format", "version", "variableCount", "observationCount", "trainingCount", "outputName", "variableNames",
-               "nodes"});
+               "study", "nodes"});
     if (member(document, "format", "format") != formatName)
         fail("format", std::string("must be \"") + formatName + "\"");
     if (member(document, "version", "version") != formatVersion) {
@@ -175,6 +176,13 @@ StoredNetwork readDocument(std::string_view text) {
     StoredNetwork stored;
     stored.counts = readCounts(document);
     stored.names = readNames(document, stored.counts.variableCount);
+    if (document.contains("study")) {
+        try {
+            stored.study = studyFromJson(document["study"]);
+        } catch (const std::invalid_argument& error) {
+            throw JsonFault{error.what()};
+        }
+    }
     const json& entries = member(document, "nodes", "nodes");
     if (!entries.is_array() || entries.empty()) fail("nodes", "must be a list of at least one node");
     std::vector<const NetworkNode*> nodes;
@@ -203,8 +211,8 @@ void writeJsonNames(std::ostream& out, const ColumnNames& names) {
     out << "]";
 }
 
-void writeNetworkJson(std::ostream& out, const NetworkNode& root, const NetworkCounts& counts,
-                      const ColumnNames& names) {
+void writeNetworkJson(std::ostream& out, const NetworkNode& root, const NetworkCounts& counts, const ColumnNames& names,
+                      const Study* study) {
     std::vector<const NetworkNode*> order = evaluationOrder(root);
     std::stable_sort(order.begin(), order.end(),
                      [](const NetworkNode* a, const NetworkNode* b) { return a->level < b->level; });
@@ -214,6 +222,7 @@ void writeNetworkJson(std::ostream& out, const NetworkNode& root, const NetworkC
         << ",\n  \"observationCount\": " << counts.observationCount
         << ",\n  \"trainingCount\": " << counts.trainingCount;
     writeJsonNames(out, names);
+    if (study) out << ",\n  \"study\": " << studyJson(*study).dump();
     out << ",\n  \"nodes\": [";
     for (const NetworkNode* node : order) {
         out << (index.empty() ? "\n" : ",\n") << "    {\"level\": " << node->level;

@@ -11,9 +11,10 @@
 
 namespace morvale {
 
-// With names, the document holds "outputName" and "variableNames" too.
+// With names, the document holds "outputName" and "variableNames" too; with
+// a study, "study".
 void writeNetworkJson(std::ostream& out, const NetworkNode& root, const NetworkCounts& counts,
-                      const ColumnNames& names = {});
+                      const ColumnNames& names = {}, const Study* study = nullptr);
 
 // Checks every rule of the format over the whole text (UTF-8, a byte-order
 // mark allowed); the first rule broken is the reason, with its place.

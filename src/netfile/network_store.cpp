@@ -96,10 +96,10 @@ NetworkReading loadNetwork(const std::string& path) {
 }
 
 NetworkBytes encodeNetwork(NetworkForm form, const NetworkNode& root, const NetworkCounts& counts,
-                           const ColumnNames& names) {
+                           const ColumnNames& names, const Study* study) {
     if (form == NetworkForm::binary) return serializeNetwork(root, counts);
     std::ostringstream text;
-    writeNetworkJson(text, root, counts, names);
+    writeNetworkJson(text, root, counts, names, study);
     const std::string json = text.str();
     return {{json.begin(), json.end()}, ""};
 }

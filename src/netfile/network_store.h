@@ -39,9 +39,9 @@ NetworkReading readNetwork(std::span<const std::uint8_t> content);
 NetworkReading readNetwork(std::istream& in);  // from where it stands to its end
 NetworkReading loadNetwork(const std::string& path);
 
-// Names go into JSON only: a network file has no place for them.
+// Names and the study go into JSON only: a network file has no place for them.
 NetworkBytes encodeNetwork(NetworkForm form, const NetworkNode& root, const NetworkCounts& counts,
-                           const ColumnNames& names = {});
+                           const ColumnNames& names = {}, const Study* study = nullptr);
 
 // Replaces path with the network whole or not at all; the reason of a
 // failure, empty when path holds the network.

@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "morvale: --max-layers: 100000 is not between 1 and 32767 (or none)\n" + usageHint},
         Refusal{{"--max-layers", "many"}, 2, "morvale: --max-layers: \"many\" is not a whole number\n" + usageHint},
         Refusal{{"--every", "3", "--training", "10"}, 2,
-                "morvale: --training: --every and --check choose the training rows themselves\n" + usageHint},
+                "morvale: --training: every chooses the training rows itself\n" + usageHint},
         Refusal{{"--lags", "30"}, 2, "morvale: --lags: the series is shorter than its lags\n" + usageHint},
         Refusal{{"--criterion", "kfold", "--folds", "40"}, 2,
                 "morvale: --folds: must be 2 to the number of observations, 21\n" + usageHint},
@@ -508,7 +508,8 @@ TEST(SummaryCommand, TheFitOfTheBuildAsTextAndJson) {
               0);
     const CliResult text = runCli({"summary", dir.file("net.json"), fixture("stackls.dat")});
     ASSERT_EQ(text.status, 0) << text.err;
-    EXPECT_EQ(fitTableOf(text.out), stacklsSummary.substr(stacklsSummary.find("set ")));
+    EXPECT_EQ(fitTableOf(text.out), "rows: the build's own, split as in the build (the first 15 train)\n" +
+                                        stacklsSummary.substr(stacklsSummary.find("set ")));
     const CliResult json = runCli({"summary", dir.file("net.json"), fixture("stackls.dat"), "--format", "json"});
     ASSERT_EQ(json.status, 0) << json.err;
     EXPECT_NE(json.out.find("\"checking\": {\n    \"rows\": 6,"), std::string::npos) << json.out;

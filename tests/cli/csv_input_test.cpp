@@ -15,9 +15,10 @@ std::string example(const std::string& name) { return std::string(MORVALE_SOURCE
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-// The JSON network without its names, which a file of the program's format has not.
+// The JSON network without its names, which a file of the program's format
+// has not, and its study, which says which columns the names are.
 std::string withoutNames(std::string json) {
-    for (const char* key : {"  \"outputName\"", "  \"variableNames\""}) {
+    for (const char* key : {"  \"outputName\"", "  \"variableNames\"", "  \"study\""}) {
         const auto start = json.find(key);
         if (start != std::string::npos) json.erase(start, json.find('\n', start) - start + 1);
     }
@@ -33,7 +34,7 @@ TEST(CsvInput, BuildsTheSameNetworkAsTheProgramsFormat) {
             runCli({"build", example(std::string(set) + ".csv"), "--y", y, "-o", dir.file("csv.json"), "-q"});
         ASSERT_EQ(dat.status, 0) << dat.err;
         ASSERT_EQ(csv.status, 0) << csv.err;
-        EXPECT_EQ(withoutNames(dir.read("csv.json")), dir.read("dat.json")) << set;
+        EXPECT_EQ(withoutNames(dir.read("csv.json")), withoutNames(dir.read("dat.json"))) << set;
         EXPECT_NE(dir.read("csv.json"), dir.read("dat.json"));
         // A file is mapped, standard input read: the same network.
         const CliResult piped =
@@ -52,7 +53,7 @@ TEST(CsvInput, RowsAndColumnsChooseAsTheReadOptionsDo) {
                                   "Solar.R:Temp", "-o", dir.file("csv.json"), "-q"});
     ASSERT_EQ(dat.status, 0) << dat.err;
     ASSERT_EQ(csv.status, 0) << csv.err;
-    EXPECT_EQ(withoutNames(dir.read("csv.json")), dir.read("dat.json"));
+    EXPECT_EQ(withoutNames(dir.read("csv.json")), withoutNames(dir.read("dat.json")));
 }
 
 TEST(CsvInput, NetworkFileLosesTheNamesAndIsTheSameBytes) {
@@ -110,7 +111,7 @@ TEST(CsvInput, LagsNameThePastValuesAndTestRowsAreReadByName) {
     const CliResult r = runCli(
         {"build", example("trees.csv"), "--y", "Volume", "--lags", "1", "--test", example("trees.csv"), "-o", net});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(contains(dir.read(net), "\"variableNames\": [\"y[t-1]\", \"Girth[t-1]\", \"Height[t-1]\"]"))
+    EXPECT_TRUE(contains(dir.read(net), "\"variableNames\": [\"Volume[t-1]\", \"Girth[t-1]\", \"Height[t-1]\"]"))
         << dir.read(net);
     EXPECT_TRUE(contains(r.out, "\ntest ")) << r.out;
 }
@@ -122,7 +123,7 @@ TEST(CsvInput, EachColumnCanHaveItsOwnLags) {
                                 "--lag", "X2=0", "--lag", "Girth=3", "-o", net, "-q"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(contains(dir.read(net),
-                         "\"variableNames\": [\"y[t-1]\", \"y[t-2]\", \"Girth[t-1]\", \"Girth[t-2]\", "
+                         "\"variableNames\": [\"Volume[t-1]\", \"Volume[t-2]\", \"Girth[t-1]\", \"Girth[t-2]\", "
                          "\"Girth[t-3]\"]"))
         << dir.read(net);
     const std::string none = "morvale: --lag: \"Weight\" is none of the columns: y, Girth, Height\n";

@@ -27,8 +27,8 @@ TEST(Lags, RowsOfPastValues) {
         EXPECT_EQ(table.x[r][3], 100 * (t - 1));
     }
     EXPECT_EQ(laggedNames({}, 1, {2, {1}}), (std::vector<std::string>{"y[t-1]", "y[t-2]", "X1[t-1]"}));
-    const std::string temperature[] = {"temp"};
-    EXPECT_EQ(laggedNames(temperature, 1, {1, {}}), (std::vector<std::string>{"y[t-1]", "temp[t-1]"}));
+    EXPECT_EQ(laggedNames({"", {"temp"}}, 1, {1, {}}), (std::vector<std::string>{"y[t-1]", "temp[t-1]"}));
+    EXPECT_EQ(laggedNames({"level", {}}, 0, {2, {}}), (std::vector<std::string>{"level[t-1]", "level[t-2]"}));
 }
 
 TEST(Lags, RefusesWhatCannotBeLagged) {

@@ -37,6 +37,15 @@ def cli():
     return run
 
 
+def nodes_and_counts(json_text):
+    """A JSON network without the names and the study, which say where its
+    data came from: what two ways of building the same network share."""
+    kept = ("  \"outputName\"", "  \"variableNames\"", "  \"study\"")
+    if isinstance(json_text, bytes):
+        json_text = json_text.decode()
+    return "".join(line for line in json_text.splitlines(keepends=True) if not line.startswith(kept))
+
+
 def write_data(path, X, y):
     """A data file of X and y in the program's format, each value read back as itself."""
     with open(path, "w") as file:

@@ -17,7 +17,7 @@ import sklearn.base
 from distributed import Client, LocalCluster
 
 import morvale.dask
-from conftest import noisy_data, write_data
+from conftest import nodes_and_counts, noisy_data, write_data
 
 ROWS, COLUMNS, BLOCK_ROWS = 700, 10, 64  # 11 blocks, the last of 60 rows
 TRAINING = 466  # the default: two thirds
@@ -37,7 +37,7 @@ def cli_json(data, cli, tmp_path_factory):
     folder = tmp_path_factory.mktemp("dask")
     path = write_data(folder / "data.dat", *data)
     cli("build", path, "-o", folder / "net.json", "--block-rows", BLOCK_ROWS, "--training", TRAINING)
-    return (folder / "net.json").read_text()
+    return nodes_and_counts((folder / "net.json").read_text())
 
 
 @pytest.fixture(scope="module")
@@ -55,7 +55,7 @@ def dask_arrays(X, y):
 def test_the_network_of_the_command_line_on_any_number_of_workers(data, cli_json, workers):
     with cluster(workers) as local, Client(local) as client:
         network = morvale.dask.fit(*dask_arrays(*data), block_rows=BLOCK_ROWS, client=client)
-    assert network.to_json() == cli_json
+    assert nodes_and_counts(network.to_json()) == cli_json
 
 
 def test_a_dataframe_gives_the_same_network(data, cli_json, two_workers):
@@ -63,7 +63,7 @@ def test_a_dataframe_gives_the_same_network(data, cli_json, two_workers):
     frame = dd.from_pandas(pd.DataFrame(X, columns=[f"x{i}" for i in range(COLUMNS)]), npartitions=3)
     target = dd.from_pandas(pd.Series(y), npartitions=3)
     network = morvale.dask.fit(frame, target, block_rows=BLOCK_ROWS, client=two_workers)
-    assert network.to_json() == cli_json
+    assert nodes_and_counts(network.to_json()) == cli_json
 
 
 def test_a_worker_killed_during_the_fit_is_survived(data, cli_json):
@@ -81,7 +81,7 @@ def test_a_worker_killed_during_the_fit_is_survived(data, cli_json):
         network = morvale.dask.fit(*dask_arrays(*data), block_rows=BLOCK_ROWS, client=client,
                                    callback=kill_at_layer_2)
         assert killed and victim not in client.run(os.getpid).values()
-    assert network.to_json() == cli_json
+    assert nodes_and_counts(network.to_json()) == cli_json
 
 
 def bad_values(X, y):
@@ -92,7 +92,7 @@ def bad_values(X, y):
 
 @pytest.mark.parametrize("change, message", [
     (bad_values, r"X has NaN at row 300, column 4"),
-    (lambda X, y: (X[:6], y[:6]), r"at least 7 observations"),
+    (lambda X, y: (X[:6], y[:6]), r"has 6 observations; a build needs at least 7"),
     (lambda X, y: (X[:, :1], y), r"at least 2 columns"),
     (lambda X, y: (X, y[:-1]), r"one value per row"),
 ])
@@ -103,7 +103,7 @@ def test_unusable_data_is_refused_clearly(data, two_workers, change, message):
 
 @pytest.mark.parametrize("options, message", [
     ({"block_rows": 0}, "block_rows: 0 is not between 1 and 2147483647"),
-    ({"training": 700}, "training: between 6 and 699"),
+    ({"training": 700}, "training: Value must be between 6 and 699!"),
 ])
 def test_options_out_of_bounds_are_refused(data, two_workers, options, message):
     with pytest.raises(ValueError, match=message):

@@ -6,13 +6,13 @@ import pandas as pd
 import pytest
 
 import morvale
-from conftest import example
+from conftest import example, nodes_and_counts
 
 X, y = example("stackls.dat")
 
 
 def network_json(X_in, y_in):
-    return morvale.Regressor(threads=1).fit(X_in, y_in).network_.to_json()
+    return nodes_and_counts(morvale.Regressor(threads=1).fit(X_in, y_in).network_.to_json())
 
 
 def test_converted_inputs_build_the_same_network():

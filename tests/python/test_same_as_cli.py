@@ -8,7 +8,7 @@ import numpy as np
 import pytest
 
 import morvale
-from conftest import EXAMPLES, example, noisy_data, write_data
+from conftest import EXAMPLES, example, nodes_and_counts, noisy_data, write_data
 
 # Each case: a data file and the same options as Regressor parameters and as
 # command-line options.
@@ -125,7 +125,10 @@ def test_saved_files_are_the_commands(fitted, tmp_path):
     for suffix, cli_file in cli_files.items():
         ours = tmp_path / f"python.{suffix}"
         regressor.network_.save(ours)
-        assert ours.read_bytes() == cli_file.read_bytes(), suffix
+        if suffix == "json":  # the study says where each one's rows came from: arrays or a file
+            assert nodes_and_counts(ours.read_bytes()) == nodes_and_counts(cli_file.read_bytes())
+        else:
+            assert ours.read_bytes() == cli_file.read_bytes(), suffix
 
 
 def test_predict_is_the_commands_to_the_bit(fitted, cli):
@@ -158,7 +161,7 @@ def test_large_data_set_saved_as_json_as_the_command(cli, tmp_path):
     data = write_data(tmp_path / "wide.dat", X, y)
     cli("build", data, "-o", tmp_path / "cli.json", "-q", "--max-layers", 2)
     network = morvale.Regressor(max_layers=2).fit(X, y).network_
-    assert network.to_json().encode() == (tmp_path / "cli.json").read_bytes()
+    assert nodes_and_counts(network.to_json()) == nodes_and_counts((tmp_path / "cli.json").read_bytes())
     with pytest.raises(ValueError, match="save it as NAME.json"):
         network.save(tmp_path / "wide.nwk")
     assert not (tmp_path / "wide.nwk").exists()

@@ -8,7 +8,7 @@ import pandas as pd
 import pytest
 
 import morvale
-from conftest import EXAMPLES, example, write_data
+from conftest import EXAMPLES, example, nodes_and_counts, write_data
 
 
 def autoregression(count, seed=1):
@@ -28,7 +28,7 @@ def test_lagged_series_builds_and_forecasts_as_the_command(cli, tmp_path):
     X, y = morvale.lagged(series, lags=2)
     assert X.tolist()[0] == [series[1], series[0]] and y[0] == series[2]
     network = morvale.Regressor(node="linear", max_layers=1).fit(X, y).network_
-    assert network.to_json().encode() == (tmp_path / "cli.json").read_bytes()
+    assert nodes_and_counts(network.to_json()) == nodes_and_counts((tmp_path / "cli.json").read_bytes())
     expected = np.array([float(v) for v in cli("predict", tmp_path / "cli.json", data, "--horizon", 5).split()])
     assert network.forecast(series, 5).tobytes() == expected.tobytes()
     assert network.chart_forecast(series, 20) == cli("chart", tmp_path / "cli.json", data, "--horizon", 20, "-o", "-")
@@ -41,7 +41,7 @@ def test_column_lags_name_the_columns_as_the_command(cli, tmp_path):
     X, y = morvale.lagged(frame["Ozone"], frame.drop(columns="Ozone"), lags=1, column_lags={"y": 2, "Wind": 0})
     stored = json.loads((tmp_path / "cli.json").read_text())
     assert list(X.columns) == stored["variableNames"]
-    assert X.columns[:3].tolist() == ["y[t-1]", "y[t-2]", "Solar.R[t-1]"]
+    assert X.columns[:3].tolist() == ["Ozone[t-1]", "Ozone[t-2]", "Solar.R[t-1]"]
     ours = morvale.Regressor().fit(X, y).network_
     assert ours.predict(X).tobytes() == morvale.Network.load(tmp_path / "cli.json").predict(X).tobytes()
 
