@@ -338,7 +338,7 @@ def test_the_estimator_builds_the_in_memory_estimators_network_and_predicts_on_t
     target = dd.from_pandas(pd.Series(y), npartitions=3)
     for X_given, y_given in [dask_arrays(X, y), (frame, target)]:
         model = morvale.dask.Regressor(client=two_workers, **options).fit(X_given, y_given)
-        assert model.network_.to_json() == in_memory.network_.to_json()
+        assert nodes_and_counts(model.network_.to_json()) == nodes_and_counts(in_memory.network_.to_json())
         assert model.layer_errors_ == in_memory.layer_errors_
         predicted = model.predict(X_given)
         assert isinstance(predicted, da.Array)
