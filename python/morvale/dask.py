@@ -154,7 +154,11 @@ class _Exchange:
         """The blocks made from their chunks, in runs of consecutive blocks on each able worker."""
         able = self._wait_for_workers("holding the blocks")
         count = len(self.chunks)
-        self.holders = [able[k * len(able) // count] for k in range(count)]
+        # Runs of the training blocks and runs of the rest, each part over every worker, so that the training
+        # sums (of the training blocks alone) are shared as evenly as the checking sums.
+        training = self.training_blocks
+        self.holders = [able[k * len(able) // training] if k < training
+                        else able[(k - training) * len(able) // (count - training)] for k in range(count)]
         # One compute for all, so that what the chunks share (a source array, a file) is sent and read once.
         computed = self.client.compute([part for chunk in self.chunks for part in chunk])
         self.blocks = [self._submit("hold", k, _hold, *computed[2 * k:2 * k + 2], k + 1, self.layout)
@@ -220,7 +224,7 @@ class _Exchange:
         return sums
 
     def checking_sums(self, input_count, first_layer, solution):
-        holders = sorted(set(self.holders))
+        holders = sorted(set(self.holders) & self.workers.current())  # a block of a lost holder fetches it
         sent = self.client.scatter(solution, workers=holders, broadcast=True, hash=False)
         try:
             sums = self._round("checking-sums", _checking_sums, len(self.blocks), input_count, first_layer, sent)
