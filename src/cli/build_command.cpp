@@ -8,6 +8,7 @@
 #include "cli/data_input.h"
 #include "cli/files.h"
 #include "cli/network_output.h"
+#include "dataset/work_bounds.h"
 #include "export/input_names.h"
 #include "network/construction.h"
 #include "network/construction_listing.h"
@@ -66,7 +67,8 @@ void runBuild(const BuildArguments& arguments, CommandStreams& streams) {
     if (networkToOut && arguments.listing == "-") {
         throw CommandError{"--listing", "standard output already takes the network (-o -)", usageStatus};
     }
-    refuseOutputOverInput({arguments.network, arguments.listing}, {arguments.data});
+    refuseFileClashes({arguments.network, arguments.listing},
+                      {arguments.data, arguments.model.check, arguments.model.test});
     const auto data = loadData(arguments.data, arguments.selection, {}, streams);
     if (data->observationCount < minimumObservations) {
         throw CommandError{inputName(arguments.data),
@@ -75,7 +77,10 @@ void runBuild(const BuildArguments& arguments, CommandStreams& streams) {
                                " to train and one to check)"};
     }
     arrangeRows(*data, arguments.model, arguments.training, arguments.selection, streams);
-    const auto test = testRows(arguments.model, arguments.selection, streams);
+    if (const Refusal refusal = buildSizeRefusal(data->observationCount, data->variableCount)) {
+        throw CommandError{inputName(arguments.data), *refusal};
+    }
+    const auto test = testRows(arguments.model, arguments.selection, data->variableCount, streams);
     StoppingRule options;
     applyOption(arguments.stopPercent, "--stop-percent",
                 [&](std::string_view text) { return setPercentImprovement(options, text); });

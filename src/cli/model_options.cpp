@@ -7,6 +7,7 @@
 #include "cli/files.h"
 #include "dataset/lags.h"
 #include "dataset/splits.h"
+#include "dataset/work_bounds.h"
 
 namespace morvale {
 
@@ -36,7 +37,7 @@ ColumnLag columnLag(const std::string& text) {
 }
 
 // A series becomes rows of its past values, in place, and its names those of the past values.
-void lagRows(DataSet& data, const ModelArguments& model) {
+void lagRows(DataSet& data, const ModelArguments& model, int leastRows) {
     if (model.lags == 0 && model.columnLags.empty()) return;
     std::vector<ColumnLag> columnLags;
     for (const std::string& text : model.columnLags) columnLags.push_back(columnLag(text));
@@ -47,6 +48,9 @@ void lagRows(DataSet& data, const ModelArguments& model) {
     } catch (const std::invalid_argument& error) {
         throw CommandError{"--lag", error.what(), usageStatus};
     }
+    if (const Refusal refusal = lagsRefusal(lags, data.observationCount, inputCount, leastRows)) {
+        throw CommandError{model.columnLags.empty() ? "--lags" : "--lag", *refusal, usageStatus};
+    }
     try {
         data.table() = laggedTable(data, lags);
     } catch (const std::invalid_argument& error) {
@@ -55,10 +59,17 @@ void lagRows(DataSet& data, const ModelArguments& model) {
     if (!data.names.empty()) data.names.x = laggedNames(data.names.x, inputCount, lags);
 }
 
+// Rows of a --check or --test file must have the X variables of the data's.
+void refuseOtherWidth(const std::string& path, const DataSet& rows, int variableCount) {
+    if (rows.variableCount == variableCount) return;
+    throw CommandError{inputName(path), "has " + std::to_string(rows.variableCount) + " X variables, the data " +
+                                            std::to_string(variableCount)};
+}
+
 std::unique_ptr<DataSet> loadLagged(const std::string& path, const ModelArguments& model, const DataArguments& options,
                                     CommandStreams& streams) {
     auto data = loadData(path, options, {}, streams);
-    lagRows(*data, model);
+    lagRows(*data, model, 1);
     return data;
 }
 
@@ -71,14 +82,10 @@ void arrangeRows(DataSet& data, const ModelArguments& model, const std::optional
     if (splits > 0 && training) {
         throw CommandError{"--training", "--every and --check choose the training rows themselves", usageStatus};
     }
-    lagRows(data, model);
+    lagRows(data, model, minimumObservations);
     if (!model.check.empty()) {
         const auto checking = loadLagged(model.check, model, options, streams);
-        if (checking->variableCount != data.variableCount) {
-            throw CommandError{inputName(model.check), "has " + std::to_string(checking->variableCount) +
-                                                           " X variables, the data " +
-                                                           std::to_string(data.variableCount)};
-        }
+        refuseOtherWidth(model.check, *checking, data.variableCount);
         appendCheckingRows(data, *checking);
     } else if (model.every > 0) {
         checkEveryRow(data, model.every);
@@ -95,9 +102,12 @@ void arrangeRows(DataSet& data, const ModelArguments& model, const std::optional
     }
 }
 
-std::unique_ptr<DataSet> testRows(const ModelArguments& model, const DataArguments& options, CommandStreams& streams) {
+std::unique_ptr<DataSet> testRows(const ModelArguments& model, const DataArguments& options, int variableCount,
+                                  CommandStreams& streams) {
     if (model.test.empty()) return nullptr;
-    return loadLagged(model.test, model, options, streams);
+    auto test = loadLagged(model.test, model, options, streams);
+    refuseOtherWidth(model.test, *test, variableCount);
+    return test;
 }
 
 Selection selectionOf(const ModelArguments& model) { return {model.node, model.criterion, model.folds, model.seed}; }

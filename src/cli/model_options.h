@@ -44,7 +44,9 @@ void arrangeRows(DataSet& data, const ModelArguments& model, const std::optional
                  const DataArguments& options, CommandStreams& streams);
 
 // The rows of --test, arranged as the data set's (lagged the same way); none without --test.
-std::unique_ptr<DataSet> testRows(const ModelArguments& model, const DataArguments& options, CommandStreams& streams);
+// The rows of --test, none without it; CommandError when they have other X variables than variableCount.
+std::unique_ptr<DataSet> testRows(const ModelArguments& model, const DataArguments& options, int variableCount,
+                                  CommandStreams& streams);
 
 Selection selectionOf(const ModelArguments& model);
 

@@ -24,7 +24,7 @@ void writePicture(const std::string& path, const Framebuffer& picture, CommandSt
 }  // namespace
 
 void runChart(const ChartArguments& arguments, CommandStreams& streams) {
-    refuseOutputOverInput({arguments.output}, {arguments.input.network, arguments.input.data});
+    refuseFileClashes({arguments.output}, {arguments.input.network, arguments.input.data});
     const NetworkAndData loaded = loadNetworkAndData(arguments.input, streams);
     Framebuffer picture = blankFramebuffer(standardGraphicsMode);
     const ChartProblem problem = drawOutputChart(picture, *loaded.data, *loaded.network.root);
@@ -33,7 +33,7 @@ void runChart(const ChartArguments& arguments, CommandStreams& streams) {
 }
 
 void runDraw(const DrawArguments& arguments, CommandStreams& streams) {
-    refuseOutputOverInput({arguments.output}, {arguments.network});
+    refuseFileClashes({arguments.output}, {arguments.network});
     const StoredNetwork stored = loadNetwork(arguments.network, streams.in);
     Framebuffer picture = blankFramebuffer(standardGraphicsMode);
     if (variableLabelsOverlap(picture, stored.counts.variableCount)) {

@@ -13,7 +13,7 @@
 namespace morvale {
 
 void runForecast(const PredictArguments& arguments, CommandStreams& streams) {
-    refuseOutputOverInput({arguments.output}, {arguments.network, arguments.data});
+    refuseFileClashes({arguments.output}, {arguments.network, arguments.data});
     const StoredNetwork stored = loadNetwork(arguments.network, streams.in);
     const int lags = stored.counts.variableCount;
     const auto data = loadData(arguments.data, arguments.selection, {}, streams);
@@ -43,7 +43,7 @@ void runForecast(const PredictArguments& arguments, CommandStreams& streams) {
 
 void runPredict(const PredictArguments& arguments, CommandStreams& streams) {
     if (arguments.horizon > 0) return runForecast(arguments, streams);
-    refuseOutputOverInput({arguments.output}, {arguments.network, arguments.data});
+    refuseFileClashes({arguments.output}, {arguments.network, arguments.data});
     const StoredNetwork stored = loadNetwork(arguments.network, streams.in);
     const std::int32_t variables = stored.counts.variableCount;
     constexpr int lastColumn = std::numeric_limits<int>::max();

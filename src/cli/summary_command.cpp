@@ -22,7 +22,7 @@ nlohmann::ordered_json fitSummaryJson(const FitSummary& summary) {
 }
 
 void runSummary(const SummaryArguments& arguments, CommandStreams& streams) {
-    refuseOutputOverInput({arguments.output}, {arguments.input.network, arguments.input.data});
+    refuseFileClashes({arguments.output}, {arguments.input.network, arguments.input.data});
     const NetworkAndData loaded = loadNetworkAndData(arguments.input, streams);
     const FitSummary summary = summarizeFit(*loaded.data, *loaded.network.root);
     writeOutputFile(

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "dataset/csv_number.h"
+#include "platform/quoted_text.h"
 
 namespace morvale {
 
@@ -142,13 +143,13 @@ private:
 
 std::string columnText(const CsvHeader& header, int column) {
     if (header.names.empty()) return "column " + std::to_string(column);
-    return "column \"" + header.names[static_cast<std::size_t>(column - 1)] + "\"";
+    return "column " + quotedForMessage(header.names[static_cast<std::size_t>(column - 1)]);
 }
 
 std::string cellProblem(int line, const CsvHeader& header, int column, std::string_view text) {
     const std::string where = lineText(line) + ", " + columnText(header, column) + ": ";
     if (text.find_first_not_of(" \t") == std::string_view::npos) return where + "the cell is empty";
-    return where + "\"" + std::string(text) + "\" is not a number";
+    return where + quotedForMessage(text) + " is not a number";
 }
 
 std::string firstRecordText(const CsvHeader& header) {
@@ -205,10 +206,17 @@ CsvHeader readCsvHeader(std::string_view text, const CsvFormat& format) {
     CsvCursor cursor(text, format.delimiter);
     if (cursor.atEnd()) throw CsvError("the file is empty");
     CsvHeader header;
+    const int line = cursor.line();
     do {
         const std::string_view field = cursor.field();
         ++header.columnCount;
-        if (format.header) header.names.emplace_back(trimmedName(field));
+        if (!format.header) continue;
+        // A name goes into messages, exports and JSON, each of which needs text.
+        if (const auto invalid = invalidUtf8At(field)) {
+            throw CsvError(lineText(line) + ", field " + std::to_string(header.columnCount) + ": the name " +
+                           quotedForMessage(field) + " is not UTF-8 text (byte " + std::to_string(*invalid + 1) + ")");
+        }
+        header.names.emplace_back(trimmedName(field));
     } while (cursor.nextField());
     return header;
 }
@@ -222,8 +230,11 @@ CsvReadResult readCsvObservations(std::string_view text, const CsvFormat& format
     const int variables = static_cast<int>(request.columns.x.size());
     data.x = ObservationTable(0, variables);
     data.y = NumberedVector<double>(1);
-    // Records are at most the lines, so the table never moves as it grows.
-    data.x.reserveRows(std::min(lineCount(text), request.lastRow));
+    // Records are at most the lines, so the table never moves as it grows; and
+    // each one stored takes a byte a field at least, whatever the header declares.
+    const std::size_t mostStored = text.size() / static_cast<std::size_t>(std::max(header.columnCount, 1)) + 1;
+    data.x.reserveRows(
+        std::min({lineCount(text), request.lastRow, static_cast<int>(std::min<std::size_t>(mostStored, INT_MAX))}));
     std::vector<double> row(static_cast<std::size_t>(variables) + 1);  // the Y, then the X
     CsvReadResult result;
     int stored = 0;

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "network/evaluator.h"
+#include "platform/quoted_text.h"
 
 namespace morvale {
 
@@ -37,7 +38,7 @@ void allowOnly(const json& object, const std::string& where, std::initializer_li
     for (const auto& item : object.items()) {
         const std::string& key = item.key();  // a named variable, as clang 14 captures no structured binding
         if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; })) {
-            fail(where, "unknown member \"" + key + "\"");
+            fail(where, "unknown member " + quotedForMessage(key));
         }
     }
 }
