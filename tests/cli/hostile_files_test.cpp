@@ -19,7 +19,8 @@ namespace fs = std::filesystem;
 std::string seriesText(int rows = 200, int columns = 2) {
     std::string text;
     for (int r = 1; r <= rows; ++r) {
-        for (int c = 0; c < columns; ++c) text += std::to_string((r * (c + 3)) % 17 + c) + (c + 1 < columns ? " " : "\n");
+        for (int c = 0; c < columns; ++c)
+            text += std::to_string((r * (c + 3)) % 17 + c) + (c + 1 < columns ? " " : "\n");
     }
     return text;
 }
@@ -32,7 +33,8 @@ protected:
     }
     std::vector<std::string> files(std::vector<std::string> arguments) const {
         for (std::string& argument : arguments) {
-            if (argument.find('.') != std::string::npos && argument != "." && !argument.starts_with("-")) argument = dir.file(argument);
+            if (argument.find('.') != std::string::npos && argument != "." && !argument.starts_with("-"))
+                argument = dir.file(argument);
         }
         return arguments;
     }
@@ -51,7 +53,9 @@ TEST_F(HostileFiles, AnOutputOntoAnInputOrAnotherOutputIsRefusedFirst) {
         {{"build", "d.dat", "--check", "c.dat", "-o", "c.dat"}, "c.dat", "is also an input file"},
         {{"build", "d.dat", "--test", "t.dat", "-o", "t.dat"}, "t.dat", "is also an input file"},
         {{"build", "d.dat", "--check", "c.dat", "-o", "c-link.dat"}, "c-link.dat", "is also an input file"},
-        {{"build", "d.dat", "--check", "c-link.dat", "-o", "n.json", "--listing", "c.dat"}, "c.dat", "is also an input file"},
+        {{"build", "d.dat", "--check", "c-link.dat", "-o", "n.json", "--listing", "c.dat"},
+         "c.dat",
+         "is also an input file"},
         {{"build", "d.dat", "-o", "n.json", "--listing", "d.dat"}, "d.dat", "is also an input file"},
         {{"build", "d.dat", "-o", "x.json", "--listing", "x.json"}, "x.json", "is named for two outputs"},
         {{"build", "d.dat", "-o", "c.dat", "--listing", "c-link.dat"}, "c-link.dat", "is named for two outputs"},
@@ -62,10 +66,10 @@ TEST_F(HostileFiles, AnOutputOntoAnInputOrAnotherOutputIsRefusedFirst) {
         const std::vector<std::string> before = namesIn(dir.path());
         const CliResult r = runCli(arguments);
         EXPECT_EQ(r.status, 2);
-        EXPECT_EQ(r.err.substr(0, r.err.find('\n')),
-                  "morvale: " + dir.file(c.named) + ": " + c.reason + (c.reason.starts_with("is also")
-                                                                           ? ": name another file for the output"
-                                                                           : ": give each its own file"));
+        EXPECT_EQ(
+            r.err.substr(0, r.err.find('\n')),
+            "morvale: " + dir.file(c.named) + ": " + c.reason +
+                (c.reason.starts_with("is also") ? ": name another file for the output" : ": give each its own file"));
         EXPECT_EQ(namesIn(dir.path()), before);
         for (const char* name : {"d.dat", "c.dat", "t.dat"}) EXPECT_EQ(dir.read(name), seriesText()) << name;
     }
@@ -89,7 +93,9 @@ TEST_F(HostileFiles, RefusalsNameTheRealCause) {
     dir.write("wide.dat", seriesText(20, 6));
     dir.write("short.dat", seriesText(200, 6));
     const std::vector<RefusalCase> cases = {
-        {{"build", "d.dat", "-o", "n.json", "--listing", "."}, 2, "morvale: .: is a directory: name a file for the output"},
+        {{"build", "d.dat", "-o", "n.json", "--listing", "."},
+         2,
+         "morvale: .: is a directory: name a file for the output"},
         {{"build", "d.dat", "-o", "n.json", "--check", "/dev/zero"},
          1,
          "morvale: /dev/zero: is a device, not a file: give a file, or - for standard input"},
@@ -101,11 +107,15 @@ TEST_F(HostileFiles, RefusalsNameTheRealCause) {
          2,
          "morvale: --lags: the first 1000 of the 200 rows give only past values, which leaves 0 rows; at least 7 are "
          "needed"},
-        {{"build", "d.dat", "--test", "wide.dat", "-o", "n.json"}, 1, "morvale: wide.dat: has 5 X variables, the data 1"},
+        {{"build", "d.dat", "--test", "wide.dat", "-o", "n.json"},
+         1,
+         "morvale: wide.dat: has 5 X variables, the data 1"},
         {{"build", "d.dat", "--test", "wide.dat", "-o", "n.json", "-q"},
          1,
          "morvale: wide.dat: has 5 X variables, the data 1"},
-        {{"build", "d.dat", "-o", "n.json", "--check", "wide.dat"}, 1, "morvale: wide.dat: has 5 X variables, the data 1"},
+        {{"build", "d.dat", "-o", "n.json", "--check", "wide.dat"},
+         1,
+         "morvale: wide.dat: has 5 X variables, the data 1"},
     };
     for (const RefusalCase& c : cases) {
         std::vector<std::string> arguments = files(c.arguments);
@@ -162,10 +172,15 @@ TEST(HostileCsv, CellsAndNamesInMessagesAreEscapedAndCut) {
         {"a NUL", "y,x\n1,2" + nul + "3\n", "line 2, column \"x\": \"2\\03\" is not a number"},
         {"escape sequences", "y,x\n1,\x1b]0;owned\x07\x1b[2J\n",
          "line 2, column \"x\": \"\\x1b]0;owned\\x07\\x1b[2J\" is not a number"},
-        {"a C1 control", "y,x\n1,\xC2\x9B" "31m\n", "line 2, column \"x\": \"\\u009b31m\" is not a number"},
+        {"a C1 control",
+         "y,x\n1,\xC2\x9B"
+         "31m\n",
+         "line 2, column \"x\": \"\\u009b31m\" is not a number"},
         {"a 10 MB cell", "y,x\n1," + std::string(10'000'000, 'a') + "\n",
          "line 2, column \"x\": \"" + std::string(60, 'a') + "...\" (10000000 bytes) is not a number"},
-        {"a name not UTF-8", "y,Gr\xF6\xDF" "e\n1,2\n",
+        {"a name not UTF-8",
+         "y,Gr\xF6\xDF"
+         "e\n1,2\n",
          "line 1, field 2: the name \"Gr\\xf6\\xdfe\" is not UTF-8 text (byte 3)"},
         {"a name cut", "y," + std::string(100, 'n') + "\n1,x\n",
          "line 2, column \"" + std::string(60, 'n') + "...\" (100 bytes): \"x\" is not a number"},

@@ -62,13 +62,16 @@ const std::vector<HostileCase> hostileCases = {
     {"reserved words", {"return", "class", "morvale_predict", "node_1"}},
     {"the same after sanitising", {"y", "a b", "a-b", "A_B"}},
     {"trigraphs and comment openers", {"?\?/", "?\?=define", "/* open", "// line"}},
-    {"UTF-8 that is not ASCII", {"H\xC3\xB6he", "\xE2\x80\xAE reversed", "\xF0\x9F\x8C\xB2 tree", "\xC2\x9B" "c1"}},
+    {"UTF-8 that is not ASCII",
+     {"H\xC3\xB6he", "\xE2\x80\xAE reversed", "\xF0\x9F\x8C\xB2 tree",
+      "\xC2\x9B"
+      "c1"}},
 };
 
 // What predict gives for each row: the network read back, evaluated.
 std::vector<std::string> predictedBytes(const std::string& networkText) {
-    const NetworkReading read = readNetwork(
-        std::span(reinterpret_cast<const std::uint8_t*>(networkText.data()), networkText.size()));
+    const NetworkReading read =
+        readNetwork(std::span(reinterpret_cast<const std::uint8_t*>(networkText.data()), networkText.size()));
     std::vector<std::string> bytes;
     if (!read.ok()) return {"the network does not read: " + read.reason};
     for (int r = 1; r <= rowCount; ++r) {
