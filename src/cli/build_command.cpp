@@ -50,6 +50,7 @@ ConstructionResult searchLinearModels(const DataSet& data, const ModelArguments&
                                       BuildReport& report) {
     const Selection selection = selectionOf(model);
     SubsetSearch search;
+    report.searchingSubsets(data.variableCount, model.subsetSize);
     try {
         search = searchSubsets(data, model.subsetSize, selection);
     } catch (const std::invalid_argument& error) {
@@ -105,8 +106,9 @@ void runBuild(const BuildArguments& arguments, CommandStreams& streams) {
     // With the network on standard output, what the build tells goes to standard error.
     CommandStreams told{streams.in, networkToOut ? streams.err : streams.out, streams.err, streams.errIsTerminal};
     const bool textSummary = !arguments.quiet && arguments.summaryFormat == SummaryFormat::text;
-    BuildReport report(told, {!arguments.listing.empty(), textSummary, arguments.time});
-    report.started();
+    BuildReport report(
+        told, {!arguments.listing.empty(), textSummary, arguments.time, streams.errIsTerminal && !arguments.quiet});
+    report.started(data->variableCount);
     const NetworkDestination destination =
         form == NetworkForm::json ? NetworkDestination::json : NetworkDestination::networkFile;
     const ConstructionResult built = arguments.model.algorithm == Algorithm::subsets
