@@ -49,8 +49,12 @@ Refusal buildSizeRefusal(std::int64_t rows, std::int64_t inputs) {
 }
 
 Refusal lagsRefusal(const Lags& lags, int seriesRows, int inputCount, int leastRows) {
-    std::int64_t columns = lags.y;
-    for (int j = 1; j <= inputCount; ++j) columns += lags.of(j);
+    // Without lags of their own, every input has the Y's; a header may give a million inputs.
+    std::int64_t columns = lags.y * (std::int64_t{inputCount} + 1);
+    if (!lags.input.empty()) {
+        columns = lags.y;
+        for (int j = 1; j <= inputCount; ++j) columns += lags.of(j);
+    }
     const int deepest = lags.deepest();
     const int left = seriesRows > deepest ? seriesRows - deepest : 0;
     if (left < leastRows) {

@@ -46,7 +46,7 @@ def test_column_lags_name_the_columns_as_the_command(cli, tmp_path):
 
 
 @pytest.mark.parametrize("column_lags, message", [
-    ({"Weight": 1}, '"Weight" is none of the columns: y, X1'),
+    ({"Weight": 1}, '"Weight" is none of the columns: "y", "X1"'),
     ({"y": -1}, "negative number of past values"),
     ({"y": 0, "X1": 0}, "no past values to use"),
 ])
