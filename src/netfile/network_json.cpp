@@ -140,6 +140,20 @@ ColumnNames readNames(const json& document, std::int32_t variableCount) {
     return names;
 }
 
+// The parser quotes the token it read last, which may be a whole string of
+// the file, megabytes of it, with bytes a terminal acts on: cut and escaped.
+std::string withLastReadShown(const std::string& reason) {
+    const std::string lastRead = "; last read: '";
+    const std::size_t start = reason.find(lastRead);
+    if (start == std::string::npos) return reason;
+    const std::size_t tokenStart = start + lastRead.size();
+    std::size_t tokenEnd = reason.rfind("'; expected ");
+    if (tokenEnd == std::string::npos || tokenEnd < tokenStart) tokenEnd = reason.size() - 1;
+    return reason.substr(0, start) +
+           "; last read: " + quotedForMessage(std::string_view(reason).substr(tokenStart, tokenEnd - tokenStart)) +
+           reason.substr(tokenEnd + 1);
+}
+
 StoredNetwork readDocument(std::string_view text) {
     json document;
     try {
@@ -149,7 +163,7 @@ StoredNetwork readDocument(std::string_view text) {
         std::string reason = error.what();
         reason.erase(0, reason.find(']') + 2);
         if (reason.starts_with("parse error at ")) reason.erase(0, 15);
-        throw JsonFault{reason};
+        throw JsonFault{withLastReadShown(reason)};
     }
     if (!document.is_object()) fail("the document", "must be an object");
     allowOnly(document, "the document",

@@ -206,5 +206,16 @@ TEST(HostileNetwork, AVariableCountOfTheLargestIntIsDrawnOrRefusedPlainly) {
     EXPECT_FALSE(fs::exists(dir.file("n.png")));
 }
 
+// The JSON parser's own words quote what it read last: a string of the file, cut and escaped.
+TEST(HostileNetwork, AJsonSyntaxErrorQuotesTheFileInPart) {
+    TempDir dir;
+    dir.write("n.json", "{\"format\": \"" + std::string(1'000'000, 'a') + "\xC2\x9B\x1b[2J\x01\"}");
+    const CliResult r = runCli({"export", dir.file("n.json"), "--to", "c"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("last read: \"\\\"" + std::string(59, 'a') + "...\" (1000011 bytes)"), std::string::npos)
+        << r.err;
+    EXPECT_LT(r.err.size(), 400u);
+}
+
 }  // namespace
 }  // namespace morvale::test
