@@ -213,7 +213,7 @@ CsvHeader readCsvHeader(std::string_view text, const CsvFormat& format) {
         if (!format.header) continue;
         // A name goes into messages, exports and JSON, each of which needs text.
         if (const auto invalid = invalidUtf8At(field)) {
-            throw CsvError(lineText(line) + ", field " + std::to_string(header.columnCount) + ": the name " +
+            throw CsvError(lineText(line) + ", column " + std::to_string(header.columnCount) + ": the name " +
                            quotedForMessage(field) + " is not UTF-8 text (byte " + std::to_string(*invalid + 1) + ")");
         }
         header.names.emplace_back(trimmedName(field));

@@ -181,7 +181,7 @@ TEST(HostileCsv, CellsAndNamesInMessagesAreEscapedAndCut) {
         {"a name not UTF-8",
          "y,Gr\xF6\xDF"
          "e\n1,2\n",
-         "line 1, field 2: the name \"Gr\\xf6\\xdfe\" is not UTF-8 text (byte 3)"},
+         "line 1, column 2: the name \"Gr\\xf6\\xdfe\" is not UTF-8 text (byte 3)"},
         {"a name cut", "y," + std::string(100, 'n') + "\n1,x\n",
          "line 2, column \"" + std::string(60, 'n') + "...\" (100 bytes): \"x\" is not a number"},
     };
