@@ -42,8 +42,8 @@ void BuildReport::tellFitting(int layer, int inputCount) {
 
 void BuildReport::candidateMade(const ConstructionState& state, int p, int q, const CandidateMade& made) {
     if (choice_.listing) listing_ += candidateText(state, p, q, made);
+    if (!choice_.progress) return;
     const auto pairs = pairCount(state.inputCount);
-    if (made.number == 1) tellFitting(state.layerCount, state.inputCount);
     if (made.number % candidatesPerTelling == 0 || static_cast<std::size_t>(made.number) == pairs) {
         progress_.tell("Layer " + std::to_string(state.layerCount) + ": node " + std::to_string(made.number) + " of " +
                        std::to_string(pairs) + ", minimum error " + realToText(state.runningMinimum, 0, 7));
