@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev libbenchmark-dev tmux
-          libpng-dev libchafa-dev libglib2.0-dev libcli11-dev nlohmann-json3-dev libcsv-dev libfast-float-dev
+          libpng-dev libglib2.0-dev libcli11-dev nlohmann-json3-dev libcsv-dev libfast-float-dev
           clang clang-format libclang-rt-14-dev python3 man-db imagemagick xterm xvfb kitty fonts-dejavu-core
           python3-dev pybind11-dev python3-pybind11 python3-numpy python3-sklearn python3-pandas python3-pytest
           python3-dask python3-distributed)

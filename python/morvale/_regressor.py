@@ -6,6 +6,7 @@ from sklearn.utils import check_consistent_length, column_or_1d
 from sklearn.utils.validation import check_array, check_is_fitted
 
 from . import _core
+from ._options import DEFAULT_MAX_LAYERS, parameters_doc
 
 # A network needs a training set of at least 6 rows and one row to check it,
 # and pairs of X variables to fit.
@@ -36,49 +37,7 @@ class Regressor(RegressorMixin, BaseEstimator):
 
     Parameters
     ----------
-    training : int or None
-        Observations in the training set: the first ``training`` rows of X fit,
-        the rest check (6 to one less than all; two thirds when None). Not
-        used when ``fit`` is given ``validation``.
-    max_layers : int or None
-        Most layers built (``--max-layers``, 1 to 32767); None builds until
-        the rest of the stopping rule stops.
-    stop_percent : float
-        Improvement in per cent a layer must bring for another to be built
-        (``--stop-percent``, 0 to 50).
-    min_error : float
-        Error below which no further layer is built (``--min-error``, 0 to 0.005).
-    keep : int or None
-        Most nodes carried into the next layer (``--keep``); as many as there
-        are X variables when None.
-    threads : int or None
-        Threads that fit a layer's candidates (``--threads``); every core when
-        None. The network is the same whatever the number.
-    node : {"quadratic", "linear", "bilinear"}
-        The terms of a node (``--node``): all six, A + B*u + C*w, or that
-        plus F*u*w.
-    criterion : {"checking", "symmetric", "press", "kfold"}
-        What selects a layer's nodes, or the model of ``subsets``
-        (``--criterion``): the error on the
-        checking rows, that plus the error on the training rows of a fit on
-        the checking rows, leave-one-out over all rows, or k-fold
-        cross-validation over all rows (``folds``, ``seed``).
-    folds, seed : int
-        The folds of ``kfold`` and the seed of their shuffle and of ``shuffle``.
-    carry_all : bool
-        Carry the ``keep`` best nodes even when their error is 1 or more.
-    block_rows : int
-        Rows whose sums are made as one block (``--block-rows``); the network
-        depends on it beyond one block, never on the threads.
-    shuffle : bool
-        Shuffle the rows (by ``seed``) before the first ``training`` train.
-    every : int or None
-        Every ``every``-th row checks and the others train, in place of
-        ``training``.
-    algorithm : {"layers", "subsets"}
-        ``subsets`` fits the best linear model over subsets of the X variables
-        of at most ``subset_size`` variables by ``criterion``, as a network
-        of its output; ``node`` and the layers' other choices do not apply.
+{parameters}
 
     Attributes
     ----------
@@ -97,9 +56,9 @@ class Regressor(RegressorMixin, BaseEstimator):
         Column names of X, when ``fit`` was given a DataFrame with string names.
     """
 
-    def __init__(self, training=None, max_layers=6, stop_percent=0.0, min_error=0.0, keep=None, threads=None,
-                 node="quadratic", criterion="checking", folds=5, seed=1, carry_all=False, block_rows=65536,
-                 shuffle=False, every=None, algorithm="layers", subset_size=20):
+    def __init__(self, training=None, max_layers=DEFAULT_MAX_LAYERS, stop_percent=None, min_error=None, keep=None,
+                 threads=None, node=None, criterion=None, folds=None, seed=None, carry_all=None, block_rows=None,
+                 shuffle=None, every=None, algorithm=None, subset_size=None):
         self.training = training
         self.max_layers = max_layers
         self.stop_percent = stop_percent
@@ -151,12 +110,8 @@ class Regressor(RegressorMixin, BaseEstimator):
             X = np.concatenate([X, X_val])
             y = np.concatenate([y, y_val])
         self._check_n_features(X, reset=True)
-        self.network_, self.layer_errors_, self.fit_summary_ = _core._build(
-            X, y, training=training, stop_percent=float(self.stop_percent), min_error=float(self.min_error),
-            max_layers=self.max_layers, keep=self.keep, threads=self.threads, callback=callback, node=self.node,
-            criterion=self.criterion, folds=self.folds, seed=self.seed, carry_all=bool(self.carry_all),
-            block_rows=self.block_rows, shuffle=bool(self.shuffle), every=self.every or 0, algorithm=self.algorithm,
-            subset_size=self.subset_size)
+        options = {**self.get_params(), "training": training}
+        self.network_, self.layer_errors_, self.fit_summary_ = _core._build(X, y, callback=callback, **options)
         if test is not None:
             X_test, y_test = test
             X_test = self._validate_data(X_test, reset=False, dtype=np.float64, order="C", force_all_finite=False)
@@ -168,3 +123,9 @@ class Regressor(RegressorMixin, BaseEstimator):
         check_is_fitted(self)
         X = self._validate_data(X, reset=False, dtype=np.float64, order="C", force_all_finite=False)
         return self.network_.predict(X)
+
+
+_NOTES = {"training": "The first ``training`` rows of X fit, the rest check; not used when ``fit`` is given "
+                      "``validation``."}
+# Every parameter left at None takes the core's default, which the table tells.
+Regressor.__doc__ = Regressor.__doc__.replace("{parameters}", parameters_doc(_NOTES))

@@ -16,9 +16,8 @@ import dask.dataframe as dd
 import numpy as np
 from distributed import default_client, wait
 
-from ._core import _HeldBlock, _default_training, _fit_blocked
-
-DEFAULT_BLOCK_ROWS = 65536
+from ._core import _HeldBlock, _default_training, _fit_blocked, _request
+from ._options import DEFAULT_MAX_LAYERS
 
 
 class HeldBlock:
@@ -118,26 +117,27 @@ def _as_blocks(X, y, block_rows):
     return X, y
 
 
-def fit(X, y, training=None, block_rows=DEFAULT_BLOCK_ROWS, max_layers=6, stop_percent=0.0, min_error=0.0,
-        keep=None, client=None, callback=None, report=None):
+def fit(X, y, training=None, block_rows=None, max_layers=DEFAULT_MAX_LAYERS, stop_percent=None, min_error=None,
+        keep=None, threads=None, client=None, callback=None, report=None):
     """Builds a network from X and y (dask.array, dask.dataframe or arrays) on a Dask cluster.
 
     The first ``training`` rows are fitted (two thirds of them, at least 6,
-    by default), the rest check. ``client`` is the cluster's
+    by default), the rest check. The build options are ``Regressor``'s, a
+    None taking the core's default. ``client`` is the cluster's
     ``distributed.Client`` (the current one by default). ``callback(layer,
     error)`` is called after each layer; ``report``, a list when given,
     receives the bytes moved in each layer. Returns a :class:`morvale.Network`
     equal to the one ``morvale build --block-rows block_rows`` builds.
     """
-    if not isinstance(block_rows, (int, np.integer)) or block_rows < 1:
-        raise ValueError(f"block_rows must be a positive whole number, not {block_rows!r}")
+    options = dict(max_layers=max_layers, stop_percent=stop_percent, min_error=min_error, keep=keep, threads=threads)
+    block_rows = _request(training=training, block_rows=block_rows, **options)["block_rows"]
     client = client or default_client()
     _check_workers(client)
-    X, y = _as_blocks(X, y, int(block_rows))
+    X, y = _as_blocks(X, y, block_rows)
     observations, variables = X.shape
     if training is None:
         training = _default_training(observations)
-    layout = (observations, training, int(block_rows))
+    layout = (observations, training, block_rows)
     chunks = zip(X.to_delayed().ravel(), y.to_delayed().ravel())
     hold = dask.delayed(_hold, pure=False)
     held = [hold(x_chunk, y_chunk, k + 1, layout) for k, (x_chunk, y_chunk) in enumerate(chunks)]
@@ -145,9 +145,8 @@ def fit(X, y, training=None, block_rows=DEFAULT_BLOCK_ROWS, max_layers=6, stop_p
     training_blocks = -(-training // block_rows)  # training rows out of bounds are the driver's to refuse
     exchange = _Exchange(client, blocks, training_blocks)
     try:
-        network, _ = _fit_blocked(observations, training, int(block_rows), variables, exchange.training_sums,
-                                  exchange.checking_sums, exchange.carry, stop_percent=stop_percent,
-                                  min_error=min_error, max_layers=max_layers, keep=keep, callback=callback)
+        network, _ = _fit_blocked(observations, training, block_rows, variables, exchange.training_sums,
+                                  exchange.checking_sums, exchange.carry, callback=callback, **options)
     finally:
         client.cancel(exchange.blocks)
     if report is not None:

@@ -11,6 +11,7 @@
 #include "build.h"
 #include "dataset/rules.h"
 #include "network/blocked_construction.h"
+#include "request.h"
 
 namespace morvale::python {
 
@@ -72,7 +73,8 @@ std::vector<Sums> sumsOf(const py::object& blocks, int inputCount) {
 
 // Drives the construction on the client; callbacks ask the blocks, wherever they are.
 BuiltNetwork fitBlocked(int observations, int training, int blockRows, int variables, py::object trainingSums,
-                        py::object checkingSums, py::object carry, const BuildChoices& choices) {
+                        py::object checkingSums, py::object carry, const BuildRequest& request,
+                        const py::object& callback) {
     const BlockLayout layout = layoutOf(observations, training, blockRows);
     if (observations < minimumObservations) {
         throw py::value_error("a network needs at least " + std::to_string(minimumObservations) +
@@ -83,9 +85,8 @@ BuiltNetwork fitBlocked(int observations, int training, int blockRows, int varia
                               std::to_string(sizes.most) + " observations, not " + std::to_string(training));
     }
     if (variables < 2) throw py::value_error("X must have at least 2 columns (X variables)");
-    const StoppingRule rule = stoppingRule(choices);
     CandidatePool pool;
-    setUpPool(pool, choices);
+    applyRequest(pool, request);
     pool.fitSettings.blockRows = blockRows;
 
     BlockedRows rows{layout, variables, nullptr, nullptr, nullptr};
@@ -103,8 +104,8 @@ BuiltNetwork fitBlocked(int observations, int training, int blockRows, int varia
         carry(asArray(layer.values()));
     };
     const NetworkCounts counts{variables, observations, training};
-    return runBuild(choices, counts, [&](ConstructionObserver& observer) {
-        return buildBlockedNetwork({rows, rule, NetworkDestination::json}, pool, observer);
+    return runBuild(callback, counts, [&](ConstructionObserver& observer) {
+        return buildBlockedNetwork({rows, stoppingRuleOf(request), NetworkDestination::json}, pool, observer);
     });
 }
 
@@ -165,20 +166,18 @@ void bindBlocks(py::module_& m) {
     m.def(
         "_fit_blocked",
         [](int observations, int training, int blockRows, int variables, py::object trainingSums,
-           py::object checkingSums, py::object carry, double stopPercent, double minError, int maxLayers,
-           std::optional<int> keep, std::optional<int> threads, py::object callback) {
-            BuiltNetwork built = fitBlocked(
-                observations, training, blockRows, variables, std::move(trainingSums), std::move(checkingSums),
-                std::move(carry), {training, stopPercent, minError, maxLayers, keep, threads, std::move(callback)});
+           py::object checkingSums, py::object carry, const py::object& callback, const py::kwargs& options) {
+            BuiltNetwork built = fitBlocked(observations, training, blockRows, variables, std::move(trainingSums),
+                                            std::move(checkingSums), std::move(carry), requestOf(options), callback);
             return py::make_tuple(std::move(built.network), built.layerErrors);
         },
         py::arg("observations"), py::arg("training"), py::arg("block_rows"), py::arg("variables"),
         py::arg("training_sums"), py::arg("checking_sums"), py::arg("carry"), py::kw_only(),
-        py::arg("stop_percent") = 0.0, py::arg("min_error") = 0.0, py::arg("max_layers") = 6,
-        py::arg("keep") = py::none(), py::arg("threads") = py::none(), py::arg("callback") = py::none(),
+        py::arg("callback") = py::none(),
         "Builds a network from blocks held elsewhere: training_sums(input_count, first_layer) and\n"
         "checking_sums(input_count, first_layer, solution) return every block's sums in block order,\n"
-        "carry(layer) has every block compute the next layer's columns. Returns it with each layer's error.");
+        "carry(layer) has every block compute the next layer's columns; the other keywords are the\n"
+        "build options. Returns it with each layer's error.");
 }
 
 }  // namespace morvale::python

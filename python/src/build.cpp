@@ -1,15 +1,10 @@
 #include "build.h"
 
-#include <charconv>
 #include <chrono>
-#include <limits>
-#include <span>
-#include <thread>
 
 #include "dataset/rules.h"
 #include "dataset/splits.h"
 #include "network/construction.h"
-#include "network/stopping_rule.h"
 #include "network/subset_search.h"
 
 namespace morvale::python {
@@ -52,62 +47,8 @@ private:
     std::chrono::steady_clock::time_point lastCheck_ = std::chrono::steady_clock::now();
 };
 
-// The setters take values as typed; a double in its shortest form reads back as itself.
-std::string numberText(double value) {
-    char text[32];
-    const auto end = std::to_chars(std::begin(text), std::end(text), value).ptr;
-    return {text, end};
-}
-
 void checkTaken(const Refusal& refusal, const char* parameter) {
     if (refusal) throw py::value_error(std::string(parameter) + ": " + *refusal);
-}
-
-// The bounds of --threads and --keep.
-constexpr int mostThreads = 1024;
-constexpr int mostKept = std::numeric_limits<std::int16_t>::max();
-
-int checkedCount(std::optional<int> value, const char* parameter, int fallback, int most) {
-    if (!value) return fallback;
-    if (*value < 1 || *value > most) {
-        throw py::value_error(std::string(parameter) + " must be between 1 and " + std::to_string(most) + ", not " +
-                              std::to_string(*value));
-    }
-    return *value;
-}
-
-}  // namespace
-
-StoppingRule stoppingRule(const BuildChoices& choices) {
-    StoppingRule rule;
-    checkTaken(setPercentImprovement(rule, numberText(choices.stopPercent)), "stop_percent");
-    checkTaken(setMinimumError(rule, numberText(choices.minError)), "min_error");
-    if (!choices.maxLayers) {
-        rule.maxLayers = unlimitedLayers;
-    } else {
-        checkTaken(setMaxLayers(rule, std::to_string(*choices.maxLayers)), "max_layers");
-    }
-    return rule;
-}
-
-int defaultThreads() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
-
-namespace {
-
-// One of the names a choice takes, as the command line spells them.
-template <typename Value>
-Value named(const std::string& text, const char* parameter, std::span<const NamedChoice<Value>> names) {
-    std::string list;
-    for (const auto& [name, value] : names) {
-        if (text == name) return value;
-        list += (list.empty() ? "" : ", ") + std::string(name);
-    }
-    throw py::value_error(std::string(parameter) + ": \"" + text + "\" is not one of " + list);
-}
-
-Selection selection(const BuildChoices& choices) {
-    return {named<NodeForm>(choices.node, "node", nodeFormNames),
-            named<Criterion>(choices.criterion, "criterion", criterionNames), choices.folds, choices.seed};
 }
 
 // The best linear model over subsets of the X variables by the selection's
@@ -119,19 +60,9 @@ ConstructionResult searchLinearModels(const DataTable& data, int largestSubset, 
 
 }  // namespace
 
-void setUpPool(CandidatePool& pool, const BuildChoices& choices) {
-    const int threads = checkedCount(choices.threads, "threads", defaultThreads(), mostThreads);
-    if (threads > 1) pool.fitSettings.workers = std::make_shared<WorkerPool>(threads);
-    pool.keepAtMost = checkedCount(choices.keep, "keep", 0, mostKept);
-    if (choices.blockRows < 1) throw py::value_error("block_rows must be 1 or more");
-    pool.selection = selection(choices);
-    pool.carryAll = choices.carryAll;
-    pool.fitSettings.blockRows = choices.blockRows;
-}
-
-BuiltNetwork runBuild(const BuildChoices& choices, const NetworkCounts& counts,
+BuiltNetwork runBuild(const py::object& callback, const NetworkCounts& counts,
                       const std::function<ConstructionResult(ConstructionObserver&)>& construction) {
-    NotebookObserver observer(choices.callback);
+    NotebookObserver observer(callback);
     ConstructionResult result;
     {
         py::gil_scoped_release released;
@@ -149,34 +80,33 @@ BuiltNetwork runBuild(const BuildChoices& choices, const NetworkCounts& counts,
             {}};
 }
 
-BuiltNetwork buildFromArrays(const Matrix& x, const Vector& y, const BuildChoices& choices) {
+BuiltNetwork buildFromArrays(const Matrix& x, const Vector& y, const BuildRequest& request,
+                             const py::object& callback) {
     matrixShape(x, 2);
-    const StoppingRule rule = stoppingRule(choices);
-    constexpr std::array<NamedChoice<bool>, 2> algorithms{{{"layers", false}, {"subsets", true}}};
-    const bool subsets = named<bool>(choices.algorithm, "algorithm", algorithms);
     CandidatePool pool;
-    setUpPool(pool, choices);
+    applyRequest(pool, request);
     const auto data = dataFromArrays(x, y, pool.fitSettings.workers.get());
     if (data->observationCount < minimumObservations) {
         throw py::value_error("a network needs at least " + std::to_string(minimumObservations) +
                               " observations, not " + std::to_string(data->observationCount));
     }
-    if (choices.every > 0) {
-        if (choices.every < 2) throw py::value_error("every must be 2 or more");
-        checkEveryRow(*data, choices.every);
+    if (request.every) {
+        checkEveryRow(*data, *request.every);
         if (!trainingSizes(data->observationCount).contains(data->trainingCount)) {
             throw py::value_error("every leaves " + std::to_string(data->trainingCount) + " rows to train");
         }
     } else {
-        const int training = choices.training.value_or(defaultTrainingCount(data->observationCount));
+        const int training = request.training.value_or(defaultTrainingCount(data->observationCount));
         checkTaken(setTrainingSize(*data, std::to_string(training)), "training");
-        if (choices.shuffle) shuffleRows(*data, choices.seed);
+        if (request.shuffle) shuffleRows(*data, request.seed);
     }
     checkTaken(foldsRefusal(pool.selection, data->observationCount), "folds");
     const NetworkCounts counts{data->variableCount, data->observationCount, data->trainingCount};
-    BuiltNetwork built = runBuild(choices, counts, [&](ConstructionObserver& observer) {
-        if (subsets) return searchLinearModels(*data, choices.subsetSize, pool.selection);
-        return buildNetwork({data->table(), rule, NetworkDestination::json}, pool, observer);
+    BuiltNetwork built = runBuild(callback, counts, [&](ConstructionObserver& observer) {
+        if (request.algorithm == Algorithm::subsets) {
+            return searchLinearModels(*data, request.subsetSize, pool.selection);
+        }
+        return buildNetwork({data->table(), stoppingRuleOf(request), NetworkDestination::json}, pool, observer);
     });
     built.fit = summarizeFit(*data, *built.network->root);
     return built;

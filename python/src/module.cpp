@@ -16,6 +16,7 @@
 #include "network_files.h"
 #include "network_use.h"
 #include "platform/atomic_file.h"
+#include "request.h"
 #include "series.h"
 
 namespace morvale::python {
@@ -120,17 +121,33 @@ command line for the same network.)")
         .def("to_json", &networkJson, "The network in JSON (doc/network-json.md), as `morvale export --to json`.")
         .def(
             "chart",
-            [](const StoredNetwork& n, const Matrix& x, const Vector& y, const Path& path,
-               std::optional<int> training) { return pngResult(chartPng(n, x, y, training), path); },
+            [](const StoredNetwork& n, const Matrix& x, const Vector& y, const Path& path, std::optional<int> training,
+               const std::string& kind,
+               const std::string& labels) { return pngResult(chartPng(n, x, y, training, kind, labels), path); },
             py::arg("X"), py::arg("y"), py::arg("path") = py::none(), py::kw_only(), py::arg("training") = py::none(),
-            "The chart of actual and computed Y of `morvale chart` as a 640 x 480 PNG: written to path, or\n"
-            "returned as bytes when there is none. The training set is the first `training` rows (by default\n"
-            "as many as the network was built on).")
+            py::arg("kind") = "series", py::arg("labels") = "numbers",
+            "The chart of `morvale chart` as a 640 x 480 PNG: written to path, or returned as bytes when\n"
+            "there is none. The training set is the first `training` rows (by default as many as the network\n"
+            "was built on). kind: \"series\" (actual and computed over the rows, as the menus draw them),\n"
+            "\"scatter\" (actual against computed, with the line of equality) or \"residuals\" (actual minus\n"
+            "computed against computed); labels=\"names\" writes the Y's name where the network has one.")
         .def(
-            "draw", [](const StoredNetwork& n, const Path& path) { return pngResult(drawingPng(n), path); },
-            py::arg("path") = py::none(),
+            "chart_forecast",
+            [](const StoredNetwork& n, const Vector& history, int horizon, const Path& path,
+               const std::string& labels) { return pngResult(forecastChartPng(n, history, horizon, labels), path); },
+            py::arg("history"), py::arg("horizon"), py::arg("path") = py::none(), py::kw_only(),
+            py::arg("labels") = "numbers",
+            "The series and its forecast horizon steps past its end, as `morvale chart --horizon` draws\n"
+            "them, as a 640 x 480 PNG: written to path, or returned as bytes when there is none.")
+        .def(
+            "draw",
+            [](const StoredNetwork& n, const Path& path, const std::string& labels) {
+                return pngResult(drawingPng(n, labels), path);
+            },
+            py::arg("path") = py::none(), py::kw_only(), py::arg("labels") = "numbers",
             "The drawing of the network of `morvale draw` as a 640 x 480 PNG: written to path, or returned\n"
-            "as bytes when there is none.")
+            "as bytes when there is none. labels=\"names\" labels the inputs and the output by the names\n"
+            "the network keeps, where it has them, rather than by number.")
         .def_property_readonly(
             "nodes",
             [](const StoredNetwork& n) -> py::object {
@@ -166,24 +183,17 @@ command line for the same network.)")
 void bindBuild(py::module_& m) {
     m.def(
         "_build",
-        [](const Matrix& x, const Vector& y, std::optional<int> training, double stopPercent, double minError,
-           std::optional<int> maxLayers, std::optional<int> keep, std::optional<int> threads, py::object callback,
-           std::string node, std::string criterion, int folds, std::uint64_t seed, bool carryAll, int blockRows,
-           bool shuffle, int every, std::string algorithm, int subsetSize) {
-            BuiltNetwork built =
-                buildFromArrays(x, y,
-                                {training, stopPercent, minError, maxLayers, keep, threads, std::move(callback),
-                                 std::move(node), std::move(criterion), folds, seed, carryAll, blockRows, shuffle,
-                                 every, std::move(algorithm), subsetSize});
+        [](const Matrix& x, const Vector& y, const py::object& callback, const py::kwargs& options) {
+            BuiltNetwork built = buildFromArrays(x, y, requestOf(options), callback);
             return py::make_tuple(std::move(built.network), built.layerErrors, summaryDict(built.fit));
         },
-        py::arg("X"), py::arg("y"), py::kw_only(), py::arg("training") = py::none(), py::arg("stop_percent") = 0.0,
-        py::arg("min_error") = 0.0, py::arg("max_layers") = 6, py::arg("keep") = py::none(),
-        py::arg("threads") = py::none(), py::arg("callback") = py::none(), py::arg("node") = "quadratic",
-        py::arg("criterion") = "checking", py::arg("folds") = 5, py::arg("seed") = 1, py::arg("carry_all") = false,
-        py::arg("block_rows") = defaultBlockRows, py::arg("shuffle") = false, py::arg("every") = 0,
-        py::arg("algorithm") = "layers", py::arg("subset_size") = 20,
-        "Builds a network as `morvale build` does; returns it with the best error of each layer and its fit.");
+        py::arg("X"), py::arg("y"), py::kw_only(), py::arg("callback") = py::none(),
+        "Builds a network as `morvale build` does, the keywords being its options; returns it with the\n"
+        "best error of each layer and its fit.");
+    m.def(
+        "_request", [](const py::kwargs& options) { return requestDict(requestOf(options)); },
+        "Every build option's value: those given, refused as the build refuses them, and the defaults.");
+    m.def("_build_options", &optionTable, "Every build option: its name, kind, default, bounds and help.");
     m.def("_lagged", &laggedRows, py::arg("X"), py::arg("y"), py::arg("lags"), py::arg("column_lags"), py::arg("names"),
           "The rows of a series as rows of past values, and the new columns' names.");
 }

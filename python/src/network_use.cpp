@@ -5,12 +5,10 @@
 #include <span>
 #include <string>
 
-#include "analysis/graph_network.h"
-#include "analysis/graph_output.h"
+#include "analysis/pictures.h"
 #include "dataset/lags.h"
 #include "dataset/rules.h"
 #include "network/evaluator.h"
-#include "platform/graphics_adapter.h"
 #include "platform/png_writer.h"
 
 namespace morvale::python {
@@ -29,6 +27,18 @@ std::vector<std::uint8_t> pngBytes(const Framebuffer& picture) {
     } catch (const PictureError& error) {
         throw py::value_error(error.what());
     }
+}
+
+// A picture's kind or labels by the name the command line gives it.
+template <typename Value, std::size_t count>
+Value pictureChoice(const std::string& text, const char* parameter,
+                    const std::array<NamedChoice<Value>, count>& names) {
+    const auto found =
+        std::find_if(names.begin(), names.end(), [&](const auto& choice) { return choice.name == text; });
+    if (found != names.end()) return found->value;
+    std::string list;
+    for (const auto& choice : names) list += (list.empty() ? "" : ", ") + std::string(choice.name);
+    throw py::value_error(std::string(parameter) + ": \"" + text + "\" is not one of " + list);
 }
 
 // The rows of x and y, the training set training rows long or as the network was built.
@@ -77,7 +87,15 @@ FitMeasures measureRows(const StoredNetwork& network, const Matrix& x, const Vec
     return measureFit(*data, *network.root, {1, data->observationCount});
 }
 
-py::array_t<double> forecastSeries(const StoredNetwork& network, const Vector& history, int horizon) {
+namespace {
+
+// The history as a series, and the horizon values forecast past its end.
+struct HistoryForecast {
+    std::span<const double> series;
+    std::vector<double> values;
+};
+
+HistoryForecast forecastHistory(const StoredNetwork& network, const Vector& history, int horizon) {
     const int lags = network.counts.variableCount;
     if (history.ndim() != 1) throw py::value_error("the history must be a 1-D array of the series' values");
     if (horizon < 1) throw py::value_error("horizon must be 1 or more");
@@ -90,28 +108,40 @@ py::array_t<double> forecastSeries(const StoredNetwork& network, const Vector& h
         throw py::value_error("the history has a value that is not finite");
     }
     NodeEvaluator evaluator(*network.root);
-    const std::vector<double> values =
-        forecast(series, lags, horizon, [&](std::span<const double> row) { return evaluator.evaluate(row); });
+    return {series,
+            forecast(series, lags, horizon, [&](std::span<const double> row) { return evaluator.evaluate(row); })};
+}
+
+}  // namespace
+
+py::array_t<double> forecastSeries(const StoredNetwork& network, const Vector& history, int horizon) {
+    const std::vector<double> values = forecastHistory(network, history, horizon).values;
     return py::array_t<double>(static_cast<py::ssize_t>(values.size()), values.data());
 }
 
-std::vector<std::uint8_t> chartPng(const StoredNetwork& network, const Matrix& x, const Vector& y,
-                                   std::optional<int> training) {
-    const auto data = networkData(network, x, y, training);
-    Framebuffer picture = blankFramebuffer(standardGraphicsMode);
-    const ChartProblem problem = drawOutputChart(picture, *data, *network.root);
-    if (problem != ChartProblem::none) throw py::value_error(std::string(chartProblemText(problem)));
-    return pngBytes(picture);
+std::vector<std::uint8_t> forecastChartPng(const StoredNetwork& network, const Vector& history, int horizon,
+                                           const std::string& labels) {
+    const HistoryForecast forecast = forecastHistory(network, history, horizon);
+    const Picture picture = forecastPicture(forecast.series, forecast.values,
+                                            pictureChoice(labels, "labels", pictureLabelNames), network.names);
+    if (picture.refusal) throw py::value_error(*picture.refusal);
+    return pngBytes(picture.framebuffer);
 }
 
-std::vector<std::uint8_t> drawingPng(const StoredNetwork& network) {
-    Framebuffer picture = blankFramebuffer(standardGraphicsMode);
-    if (!drawNetwork(picture, *network.root, network.counts.variableCount)) {
-        throw py::value_error(
-            "the network cannot be drawn: its X variables, or the nodes of a level, outnumber the "
-            "picture's rows");
-    }
-    return pngBytes(picture);
+std::vector<std::uint8_t> chartPng(const StoredNetwork& network, const Matrix& x, const Vector& y,
+                                   std::optional<int> training, const std::string& kind, const std::string& labels) {
+    const auto data = networkData(network, x, y, training);
+    const Picture picture = chartPicture(*data, *network.root, pictureChoice(kind, "kind", chartKindNames),
+                                         pictureChoice(labels, "labels", pictureLabelNames), network.names);
+    if (picture.refusal) throw py::value_error(*picture.refusal);
+    return pngBytes(picture.framebuffer);
+}
+
+std::vector<std::uint8_t> drawingPng(const StoredNetwork& network, const std::string& labels) {
+    const Picture picture = networkPicture(*network.root, network.counts.variableCount,
+                                           pictureChoice(labels, "labels", pictureLabelNames), network.names);
+    if (picture.refusal) throw py::value_error(*picture.refusal);
+    return pngBytes(picture.framebuffer);
 }
 
 }  // namespace morvale::python

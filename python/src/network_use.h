@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "analysis/fit_summary.h"
@@ -18,10 +19,11 @@ namespace morvale::python {
 // value that is not finite. Releases the GIL while it computes.
 py::array_t<double> predictRows(const StoredNetwork& network, const Matrix& x);
 
-// The PNG bytes of `morvale chart` (actual and computed Y) for the rows of x
-// and y, the training set training rows long or as the network was built.
+// The PNG bytes of `morvale chart --kind KIND --labels LABELS` for the rows
+// of x and y, the training set training rows long or as the network was
+// built; ValueError with the command's words where it refuses.
 std::vector<std::uint8_t> chartPng(const StoredNetwork& network, const Matrix& x, const Vector& y,
-                                   std::optional<int> training);
+                                   std::optional<int> training, const std::string& kind, const std::string& labels);
 
 // The fit on the rows of x and y, as `morvale summary` measures it: the
 // training set training rows long or as the network was built.
@@ -34,7 +36,11 @@ FitMeasures measureRows(const StoredNetwork& network, const Matrix& x, const Vec
 // --horizon` forecasts them from a network built on it with lags.
 py::array_t<double> forecastSeries(const StoredNetwork& network, const Vector& history, int horizon);
 
-// The PNG bytes of `morvale draw`: the network's structure.
-std::vector<std::uint8_t> drawingPng(const StoredNetwork& network);
+// The PNG bytes of `morvale chart --horizon HORIZON --labels LABELS` for the series history.
+std::vector<std::uint8_t> forecastChartPng(const StoredNetwork& network, const Vector& history, int horizon,
+                                           const std::string& labels);
+
+// The PNG bytes of `morvale draw --labels LABELS`: the network's structure.
+std::vector<std::uint8_t> drawingPng(const StoredNetwork& network, const std::string& labels);
 
 }  // namespace morvale::python

@@ -1,6 +1,8 @@
 #include "analysis/graph_network.h"
 
+#include <algorithm>
 #include <map>
+#include <string>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
@@ -17,6 +19,8 @@ namespace {
 constexpr int smallScreenRows = 350;
 constexpr int boxHalf = 4;
 constexpr int circleRadius = 4;
+constexpr int nameGap = 4;      // pixels between a box and its name
+constexpr int frameInner = 10;  // pixels from the screen's edge that the frame takes, and a margin
 
 // What makes two nodes of a level share a slot: the same two inputs.
 using InputsKey = std::tuple<const NetworkNode*, const NetworkNode*, std::int32_t, std::int32_t>;
@@ -32,12 +36,34 @@ int rowStepFor(const Canvas& canvas, std::int64_t count) {
     return count >= 0 && count < maxY(canvas) ? maxY(canvas) / static_cast<int>(count + 1) : 0;
 }
 
-void drawInputs(Canvas& canvas, const NetworkColours& colours, int columnStep, int rowStep, int variableCount) {
+// A name that ends gap pixels left of x, cut to what fits right of the frame.
+void drawNameBefore(Canvas& canvas, int x, int y, const std::string& name) {
+    const int room = std::max(x - nameGap - frameInner, 0) / fontCellSize;
+    const std::string shown = name.substr(0, static_cast<std::size_t>(room));
+    setTextJustification(canvas, HorizontalJustification::left, VerticalJustification::centre);
+    drawText(canvas, x - nameGap - textWidth(shown), y, shown);
+    setTextJustification(canvas, HorizontalJustification::centre, VerticalJustification::centre);
+}
+
+// A name that starts gap pixels right of x, cut to what fits left of the frame.
+void drawNameAfter(Canvas& canvas, int x, int y, const std::string& name) {
+    const int room = std::max(maxX(canvas) - frameInner - x - nameGap, 0) / fontCellSize;
+    setTextJustification(canvas, HorizontalJustification::left, VerticalJustification::centre);
+    drawText(canvas, x + nameGap, y, name.substr(0, static_cast<std::size_t>(room)));
+    setTextJustification(canvas, HorizontalJustification::centre, VerticalJustification::centre);
+}
+
+void drawInputs(Canvas& canvas, const NetworkColours& colours, int columnStep, int rowStep, int variableCount,
+                const ColumnNames* names) {
     const int w2 = textWidth("__");
     for (int v = 1; v <= variableCount; ++v) {
         const int y = v * rowStep;
         setColour(canvas, colours.labels);
-        drawText(canvas, columnStep - w2 - 2, y + 1, intToText(v));
+        if (names != nullptr) {
+            drawNameBefore(canvas, columnStep - 2 * boxHalf, y + 1, names->x[static_cast<std::size_t>(v - 1)]);
+        } else {
+            drawText(canvas, columnStep - w2 - 2, y + 1, intToText(v));
+        }
         setColour(canvas, colours.boxes);
         drawRectangle(canvas, columnStep - 2 * boxHalf, y - boxHalf, columnStep, y + boxHalf);
     }
@@ -49,6 +75,7 @@ void drawInputs(Canvas& canvas, const NetworkColours& colours, int columnStep, i
 struct LevelPlace {
     const std::unordered_map<const NetworkNode*, std::int32_t>* slots;
     int rowStep;
+    const std::string* yName;  // null: the output is labelled "Y"
 };
 
 void drawNode(Canvas& canvas, const NetworkColours& colours, const NetworkNode& node, int x, int y, bool output,
@@ -57,7 +84,11 @@ void drawNode(Canvas& canvas, const NetworkColours& colours, const NetworkNode& 
         setColour(canvas, colours.boxes);
         drawRectangle(canvas, x, y - boxHalf, x + 2 * boxHalf, y + boxHalf);
         setColour(canvas, colours.labels);
-        drawText(canvas, x + 2 * boxHalf + textWidth("_"), y + 1, "Y");
+        if (inputs.yName != nullptr) {
+            drawNameAfter(canvas, x + 2 * boxHalf, y + 1, *inputs.yName);
+        } else {
+            drawText(canvas, x + 2 * boxHalf + textWidth("_"), y + 1, "Y");
+        }
     } else {
         setColour(canvas, colours.circles);
         drawCircle(canvas, x, y, circleRadius);
@@ -105,7 +136,8 @@ bool variableLabelsOverlap(const Framebuffer& picture, int variableCount) {
 
 bool isSmallGraphicsScreen(const Framebuffer& picture) { return picture.height < smallScreenRows; }
 
-bool drawNetwork(Framebuffer& picture, const NetworkNode& root, int variableCount) {
+bool drawNetwork(Framebuffer& picture, const NetworkNode& root, int variableCount, const ColumnNames* names) {
+    if (names != nullptr && static_cast<int>(names->x.size()) != variableCount) names = nullptr;
     Canvas canvas(picture);
     // Every place is counted before anything is drawn, so that a network too
     // large for the picture is refused at once.
@@ -124,7 +156,7 @@ bool drawNetwork(Framebuffer& picture, const NetworkNode& root, int variableCoun
     drawPictureFrame(canvas, colours.frame, colours.title);
     const int outputLevel = root.level;
     const int columnStep = maxX(canvas) / (outputLevel + 2);
-    drawInputs(canvas, colours, columnStep, variableRowStep, variableCount);
+    drawInputs(canvas, colours, columnStep, variableRowStep, variableCount, names);
     std::unordered_map<const NetworkNode*, std::int32_t> previousSlots;
     int previousRowStep = variableRowStep;
     for (int level = 1; level <= outputLevel; ++level) {
@@ -137,7 +169,7 @@ bool drawNetwork(Framebuffer& picture, const NetworkNode& root, int variableCoun
             // Nodes that share a slot share their inputs too: one drawing shows them all.
             if (!drawn.insert(entry.slot).second) continue;
             drawNode(canvas, colours, *entry.node, x, entry.slot * current.rowStep, level == outputLevel,
-                     level * columnStep, {&previousSlots, previousRowStep});
+                     level * columnStep, {&previousSlots, previousRowStep, names != nullptr ? &names->y : nullptr});
         }
         previousSlots = std::move(slots);
         previousRowStep = current.rowStep;

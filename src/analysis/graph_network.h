@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "dataset/column_names.h"
 #include "network/node.h"
 #include "platform/framebuffer.h"
 
@@ -35,8 +36,9 @@ bool isSmallGraphicsScreen(const Framebuffer& picture);
 // what it holds (a fresh framebuffer is black). Needs no data set. False,
 // with nothing drawn, when the X variables, or the places of a level,
 // outnumber the picture's rows: a network of the menus always fits, one read
-// from JSON need not.
-bool drawNetwork(Framebuffer& picture, const NetworkNode& root, int variableCount);
+// from JSON need not. With names (one per X variable), the inputs and the
+// output are labelled by name rather than by number.
+bool drawNetwork(Framebuffer& picture, const NetworkNode& root, int variableCount, const ColumnNames* names = nullptr);
 
 // Whether the numbers of variableCount X variables, a row step apart, are
 // taller than the step and so run into each other in picture.

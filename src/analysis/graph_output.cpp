@@ -16,25 +16,19 @@ namespace {
 // Far beyond any screen, and small enough that no sum of two overflows.
 constexpr double farCoordinate = 1 << 30;
 
+// Characters of the Y's name above the legend: it stays left of the title bar.
+constexpr std::size_t legendNameLength = 20;
+
 int nearest(double value) { return static_cast<int>(std::round(std::clamp(value, -farCoordinate, farCoordinate))); }
 
-void drawLegend(Canvas& canvas, const OutputChartColours& colours, int left, int h) {
-    const struct {
-        int colour;
-        std::string text;
-    } rows[] = {
+void drawLegend(Canvas& canvas, const OutputChartColours& colours, int left) {
+    const LegendRow rows[] = {
         {colours.actual, "Actual          " + std::string(4, '\xC4')},
         {colours.calculated, "Calculated      " + std::string(4, '\xC4')},
         {colours.error, "Error           " + std::string(4, '\xB3')},
         {colours.training, "Training Set No " + std::string(1, '\xB3')},
     };
-    setTextJustification(canvas, HorizontalJustification::left, VerticalJustification::bottom);
-    int row = 3;
-    for (const auto& legend : rows) {
-        setColour(canvas, legend.colour);
-        drawText(canvas, left, row * h + (row - 2), legend.text);
-        ++row;
-    }
+    drawLegendRows(canvas, rows, left);
 }
 
 void drawValueLabels(Canvas& canvas, const ChartValues& values, int left, int h, int bottom) {
@@ -103,14 +97,22 @@ std::string_view chartProblemText(ChartProblem problem) {
     return "";
 }
 
+std::vector<double> computedOutputs(const DataSet& data, const NetworkNode& root) {
+    const auto count = static_cast<std::size_t>(std::max<int>(data.observationCount, 0));
+    NodeEvaluator evaluator(root);
+    std::vector<double> row(data.x.stride()), computed(count + 1);
+    for (std::size_t i = 1; i <= count; ++i) {
+        std::copy_n(data.x[i].begin() + 1, data.variableCount, row.begin() + 1);
+        computed[i] = evaluator.evaluate(row);
+    }
+    return computed;
+}
+
 ChartValues chartValues(const DataSet& data, const NetworkNode& root) {
     ChartValues values;
     values.count = static_cast<std::size_t>(std::max<int>(data.observationCount, 0));
-    NodeEvaluator evaluator(root);
-    std::vector<double> row(data.x.stride()), computed(values.count + 1);
+    const std::vector<double> computed = computedOutputs(data, root);
     for (std::size_t i = 1; i <= values.count; ++i) {
-        std::copy_n(data.x[i].begin() + 1, data.variableCount, row.begin() + 1);
-        computed[i] = evaluator.evaluate(row);
         const double actual = data.y[i];
         if (!std::isfinite(computed[i]) || !std::isfinite(actual)) values.problem = ChartProblem::notFinite;
         values.minValue = std::min({values.minValue, computed[i], actual});
@@ -144,7 +146,8 @@ OutputChartColours outputChartColours(int largestColour) {
     return {14, 11, 10, 12, 13, 8, 7, 1};
 }
 
-ChartProblem drawOutputChart(Framebuffer& picture, const DataSet& data, const NetworkNode& root) {
+ChartProblem drawOutputChart(Framebuffer& picture, const DataSet& data, const NetworkNode& root,
+                             const std::string& yName) {
     const ChartValues values = chartValues(data, root);
     if (values.problem != ChartProblem::none) return values.problem;
     Canvas canvas(picture);
@@ -154,9 +157,13 @@ ChartProblem drawOutputChart(Framebuffer& picture, const DataSet& data, const Ne
     const int h = textHeight("X");
     const int w2 = textWidth("__");
     const int plotBottom = maxY(canvas) - nearest(maxY(canvas) * 0.07);
-    drawLegend(canvas, colours, w2, h);
+    drawLegend(canvas, colours, w2);
     setColour(canvas, colours.labels);
     drawValueLabels(canvas, values, w2, h, plotBottom);
+    if (!yName.empty()) {
+        setTextJustification(canvas, HorizontalJustification::left, VerticalJustification::bottom);
+        drawText(canvas, w2, 2 * h, yName.substr(0, legendNameLength));
+    }
 
     setViewport(canvas, nearest(maxX(canvas) * 0.15), 8 * h, maxX(canvas) - nearest(maxX(canvas) * 0.07), plotBottom,
                 true);

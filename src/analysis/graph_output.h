@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -30,6 +31,9 @@ struct ChartValues {
     ChartProblem problem = ChartProblem::none;  // the positions are set only when none
 };
 
+// The network's output for every observation, [i] for i = 1..observationCount.
+std::vector<double> computedOutputs(const DataSet& data, const NetworkNode& root);
+
 // Every observation's Y and the network's output for it, as the chart places them.
 ChartValues chartValues(const DataSet& data, const NetworkNode& root);
 
@@ -42,7 +46,8 @@ OutputChartColours outputChartColours(int largestColour);
 // Draws the chart of the network's output over all observations of data
 // into picture, at its size and in its colours, on what it holds (a fresh
 // framebuffer is black). When the values give no scale nothing is drawn and
-// the problem is returned.
-ChartProblem drawOutputChart(Framebuffer& picture, const DataSet& data, const NetworkNode& root);
+// the problem is returned. A yName is written above the legend.
+ChartProblem drawOutputChart(Framebuffer& picture, const DataSet& data, const NetworkNode& root,
+                             const std::string& yName = {});
 
 }  // namespace morvale

@@ -17,4 +17,15 @@ void drawPictureFrame(Canvas& canvas, int frameColour, int titleColour) {
     drawText(canvas, right / 2, h / 2 + 2, pictureTitle);
 }
 
+void drawLegendRows(Canvas& canvas, std::span<const LegendRow> rows, int left) {
+    const int h = textHeight("X");
+    setTextJustification(canvas, HorizontalJustification::left, VerticalJustification::bottom);
+    int row = 3;
+    for (const LegendRow& legend : rows) {
+        setColour(canvas, legend.colour);
+        drawText(canvas, left, row * h + (row - 2), legend.text);
+        ++row;
+    }
+}
+
 }  // namespace morvale

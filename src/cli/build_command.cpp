@@ -18,13 +18,6 @@ namespace morvale {
 
 namespace {
 
-// A value given on the command line, refused as the dialog refuses it.
-template <typename Setter>
-void applyOption(const std::optional<std::string>& text, const char* name, Setter set) {
-    if (!text) return;
-    if (const Refusal refusal = set(*text)) throw CommandError{name, *refusal, usageStatus};
-}
-
 // A candidate's error is relative to the checking rows' Y values, so with
 // all of them 0 no candidate can be scored: a file sorted by Y does that.
 std::string noNetworkReason(const DataSet& data) {
@@ -37,26 +30,24 @@ std::string noNetworkReason(const DataSet& data) {
 
 ConstructionResult buildLayers(const BuildArguments& arguments, const ConstructionInput& input, BuildReport& report) {
     CandidatePool pool;
-    if (arguments.threads > 1) pool.fitSettings.workers = std::make_shared<WorkerPool>(arguments.threads);
-    pool.keepAtMost = arguments.keep;
-    applyModelChoices(pool, arguments.model);
+    applyRequest(pool, arguments.request);
     return buildNetwork(input, pool, report);
 }
 
 // The best linear model over subsets of the X variables by the criterion, as
 // a network of its output; the best model of each size told. The node form,
 // like the other choices of the layers, does not apply.
-ConstructionResult searchLinearModels(const DataSet& data, const ModelArguments& model, NetworkDestination destination,
+ConstructionResult searchLinearModels(const DataSet& data, const BuildRequest& request, NetworkDestination destination,
                                       BuildReport& report) {
-    const Selection selection = selectionOf(model);
+    const Selection selection = selectionOf(request);
     SubsetSearch search;
-    report.searchingSubsets(data.variableCount, model.subsetSize);
+    report.searchingSubsets(data.variableCount, request.subsetSize);
     try {
-        search = searchSubsets(data, model.subsetSize, selection);
+        search = searchSubsets(data, request.subsetSize, selection);
     } catch (const std::invalid_argument& error) {
         throw CommandError{"--algorithm subsets", error.what(), usageStatus};
     }
-    report.subsetsSearched(search, model.criterion, data.names);
+    report.subsetsSearched(search, request.criterion, data.names);
     return bestModelNetwork(search, data.variableCount, destination);
 }
 
@@ -77,27 +68,12 @@ void runBuild(const BuildArguments& arguments, CommandStreams& streams) {
                                std::to_string(minimumObservations) + " (" + std::to_string(minimumTrainingCount) +
                                " to train and one to check)"};
     }
-    arrangeRows(*data, arguments.model, arguments.training, arguments.selection, streams);
+    arrangeRows(*data, arguments.request, arguments.model, arguments.selection, streams);
     if (const Refusal refusal = buildSizeRefusal(data->observationCount, data->variableCount)) {
         throw CommandError{inputName(arguments.data), *refusal};
     }
     const auto test = testRows(arguments.model, arguments.selection, data->variableCount, streams);
-    StoppingRule options;
-    applyOption(arguments.stopPercent, "--stop-percent",
-                [&](std::string_view text) { return setPercentImprovement(options, text); });
-    applyOption(arguments.minError, "--min-error",
-                [&](std::string_view text) { return setMinimumError(options, text); });
-    // The dialog's refusal gives no upper bound, which a script needs.
-    if (arguments.maxLayers == "none") {
-        options.maxLayers = unlimitedLayers;
-    } else {
-        if (arguments.maxLayers) requireWholeNumber("--max-layers", *arguments.maxLayers);
-        applyOption(arguments.maxLayers, "--max-layers", [&](std::string_view text) -> Refusal {
-            if (!setMaxLayers(options, text)) return std::nullopt;
-            return "Value must be between 1 and " + std::to_string(unlimitedLayers) + ", or none!";
-        });
-    }
-    if (const Refusal refusal = foldsRefusal(selectionOf(arguments.model), data->observationCount)) {
+    if (const Refusal refusal = foldsRefusal(selectionOf(arguments.request), data->observationCount)) {
         throw CommandError{"--folds", *refusal, usageStatus};
     }
     const NetworkCounts counts{data->variableCount, data->observationCount, data->trainingCount};
@@ -111,9 +87,10 @@ void runBuild(const BuildArguments& arguments, CommandStreams& streams) {
     report.started(data->variableCount);
     const NetworkDestination destination =
         form == NetworkForm::json ? NetworkDestination::json : NetworkDestination::networkFile;
-    const ConstructionResult built = arguments.model.algorithm == Algorithm::subsets
-                                         ? searchLinearModels(*data, arguments.model, destination, report)
-                                         : buildLayers(arguments, {data->table(), options, destination}, report);
+    const ConstructionResult built =
+        arguments.request.algorithm == Algorithm::subsets
+            ? searchLinearModels(*data, arguments.request, destination, report)
+            : buildLayers(arguments, {data->table(), stoppingRuleOf(arguments.request), destination}, report);
     report.finished(built.layerCount);
     if (!arguments.listing.empty()) {
         writeOutputFile(arguments.listing, variableLegend(data->names) + report.listing(), streams.out);

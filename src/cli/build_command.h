@@ -1,18 +1,15 @@
 // morvale build: reads a data file, builds a network and saves it.
 #pragma once
 
-#include <algorithm>
-#include <cstdint>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "cli/command_line.h"
 #include "cli/data_input.h"
 #include "cli/model_options.h"
 #include "cli/summary_command.h"
 #include "netfile/network_store.h"
-#include "network/layer_columns.h"
+#include "request/build_request.h"
 
 namespace morvale {
 
@@ -21,10 +18,8 @@ struct BuildArguments {
     std::string network;
     std::optional<NetworkForm> format;  // where the name does not say
     DataArguments selection;
-    std::optional<std::string> training, stopPercent, minError, maxLayers;
+    BuildRequest request;
     std::string listing;
-    int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    std::int16_t keep = 0;
     bool quiet = false;
     SummaryFormat summaryFormat = SummaryFormat::text;
     bool time = false;

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <exception>
-#include <limits>
 #include <memory>
 #include <new>
 #include <ostream>
@@ -24,6 +23,7 @@
 #include "cli/picture_commands.h"
 #include "cli/predict_command.h"
 #include "cli/summary_command.h"
+#include "request/build_options.h"
 
 namespace morvale {
 
@@ -70,10 +70,17 @@ void addOutputOption(CLI::App& command, std::string& output) {
     command.add_option("-o,--output", output, "Output file, - for standard output (the default)")->type_name("FILE");
 }
 
-void addPictureOption(CLI::App& command, std::string& output) {
-    command.add_option("-o,--output", output, "PNG file to write, - for standard output")
-        ->type_name("FILE")
-        ->required();
+void addPictureOptions(CLI::App& command, std::string& output, PictureLabels& labels) {
+    command
+        .add_option("-o,--output", output,
+                    "PNG file to write, - for standard output; without it the picture is shown on the terminal "
+                    "until a key (a PNG file on standard output when that is no terminal)")
+        ->type_name("FILE");
+    command
+        .add_option("--labels", labels,
+                    "numbers (the default) labels Y and the X variables as the menus do, names by the names the "
+                    "network keeps where it has them")
+        ->transform(namedValues(pictureLabelNames));
 }
 
 void addTableFormatOption(CLI::App& command, TableFormat& format, bool offersJson = false) {
@@ -132,35 +139,32 @@ void addNetworkDataArguments(CLI::App& command, NetworkDataArguments& arguments)
         ->type_name("N");
 }
 
-// The choices beyond the menus' build, in a group of their own in --help.
+// The build's options, each as the model declares it and refused as it refuses.
+void addRequestOptions(CLI::App& command, BuildRequest& request) {
+    for (const OptionSpec& option : buildOptions) {
+        const std::string label = optionLabel(option, Spelling::commandLine);
+        const std::string help = helpText(option, Spelling::commandLine);
+        if (std::holds_alternative<Flag>(option.values)) {
+            command.add_flag_callback(
+                label, [&request, &option] { setFlag(request, option, true); }, help);
+            continue;
+        }
+        command
+            .add_option_function<std::string>(
+                label,
+                [&request, &option, label](const std::string& text) {
+                    if (const Refusal refusal = setTyped(request, option, text)) {
+                        throw CommandError{label, *refusal, usageStatus};
+                    }
+                },
+                help)
+            ->type_name(std::string(option.valueName));
+    }
+}
+
+// The choices of rows only the command line has, in a group of their own in --help.
 void addModelOptions(CLI::App& command, ModelArguments& model) {
-    const char* group = "Modelling choices beyond the menus";
-    command.add_option("--node", model.node, "Terms of a node: quadratic (the default), linear or bilinear")
-        ->transform(namedValues(nodeFormNames))
-        ->group(group);
-    command
-        .add_option("--criterion", model.criterion,
-                    "What selects a layer's nodes, or the model of subsets: checking (the default), symmetric, "
-                    "press or kfold")
-        ->transform(namedValues(criterionNames))
-        ->group(group);
-    command.add_option("--folds", model.folds, "kfold: the number of folds, 2 or more (5)")
-        ->check(CLI::Range(2, std::numeric_limits<int>::max()))
-        ->type_name("K")
-        ->group(group);
-    command.add_option("--seed", model.seed, "The seed of --shuffle and of the folds (1)")
-        ->type_name("S")
-        ->group(group);
-    command
-        .add_flag("--carry-all", model.carryAll,
-                  "Carry the --keep best nodes into the next layer even when their error is 1 or more")
-        ->group(group);
-    command.add_flag("--shuffle", model.shuffle, "Shuffle the rows before the leading --training rows train")
-        ->group(group);
-    command.add_option("--every", model.every, "Every K-th row checks, the others train")
-        ->check(CLI::Range(2, std::numeric_limits<int>::max()))
-        ->type_name("K")
-        ->group(group);
+    const char* group = "Rows from files and series";
     command.add_option("--check", model.check, "The checking rows from this file; the data's rows all train")
         ->type_name("FILE")
         ->group(group);
@@ -180,22 +184,6 @@ void addModelOptions(CLI::App& command, ModelArguments& model) {
         ->type_name("COLUMN=K")
         ->allow_extra_args(false)
         ->group(group);
-    command
-        .add_option("--algorithm", model.algorithm,
-                    "layers (the default) or subsets: the best linear model over subsets of the X variables")
-        ->transform(namedValues<Algorithm>({{"layers", Algorithm::layers}, {"subsets", Algorithm::subsets}}))
-        ->group(group);
-    command.add_option("--subset-size", model.subsetSize, "subsets: the most X variables of a model, 1 or more (20)")
-        ->check(CLI::Range(1, std::numeric_limits<int>::max()))
-        ->type_name("N")
-        ->group(group);
-    command
-        .add_option("--block-rows", model.blockRows,
-                    "Rows whose sums are made as one block, 1 to 2147483647 (65536); the network depends on it "
-                    "and never on the threads or machines")
-        ->check(CLI::Range(1, std::numeric_limits<int>::max()))
-        ->type_name("N")
-        ->group(group);
 }
 
 void addBuildCommand(CLI::App& app, CommandStreams& streams) {
@@ -212,31 +200,9 @@ void addBuildCommand(CLI::App& app, CommandStreams& streams) {
                      "Form of the network where the name does not say: nwk (by default) or json")
         ->transform(namedValues<NetworkForm>({{"nwk", NetworkForm::binary}, {"json", NetworkForm::json}}));
     addDataOptions(*command, arguments->selection);
-    command
-        ->add_option("--training", arguments->training,
-                     "Observations in the training set, 6 to one less than all (two thirds by default)")
-        ->type_name("N");
-    command
-        ->add_option("--stop-percent", arguments->stopPercent,
-                     "Improvement in per cent a layer must bring for another to be built, 0 to 50 (0)")
-        ->type_name("P");
-    command
-        ->add_option("--min-error", arguments->minError, "Error below which no further layer is built, 0 to 0.005 (0)")
-        ->type_name("E");
-    command->add_option("--max-layers", arguments->maxLayers, "Most layers built, 1 to 32767 (6)")->type_name("L");
+    addRequestOptions(*command, arguments->request);
     command->add_option("--listing", arguments->listing, "Write the construction listing to this file")
         ->type_name("FILE");
-    command
-        ->add_option("--threads", arguments->threads,
-                     "Most threads that fit a layer's candidates, 1 to 1024 (the machine's cores); a layer wakes "
-                     "one per million pair-rows of its work; the network is the same")
-        ->check(CLI::Range(1, 1024))
-        ->type_name("N");
-    command
-        ->add_option("--keep", arguments->keep,
-                     "Most nodes carried into the next layer, 1 to 32767 (as many as there are X variables)")
-        ->check(CLI::Range(std::int16_t{1}, std::numeric_limits<std::int16_t>::max()))
-        ->type_name("N");
     command->add_flag("-q,--quiet", arguments->quiet,
                       "No summary of the layers and the fit (on standard output, or standard error with -o -)");
     command
@@ -311,13 +277,26 @@ void addExportCommand(CLI::App& app, CommandStreams& streams) {
 
 void addPictureCommands(CLI::App& app, CommandStreams& streams) {
     auto [chart, chartArguments] =
-        addCommand(app, "chart", "Picture of actual and computed outputs (PNG)", streams, runChart);
+        addCommand(app, "chart", "Picture of actual and computed outputs (terminal or PNG)", streams, runChart);
     addNetworkDataArguments(*chart, chartArguments->input);
-    addPictureOption(*chart, chartArguments->output);
+    addPictureOptions(*chart, chartArguments->output, chartArguments->labels);
+    chart
+        ->add_option("--kind", chartArguments->kind,
+                     "series (the default): both over the observations, as the menus draw them; scatter: actual "
+                     "against computed with the line of equality; residuals: actual minus computed against "
+                     "computed")
+        ->transform(namedValues(chartKindNames));
+    chart
+        ->add_option("--horizon", chartArguments->horizon,
+                     "DATA is a series of Y, the network built on it with --lags: the series and its forecast H "
+                     "steps past its end, as predict --horizon computes it")
+        ->check(CLI::Range(1, 1000000))
+        ->type_name("H");
 
-    auto [draw, drawArguments] = addCommand(app, "draw", "Picture of the network's structure (PNG)", streams, runDraw);
+    auto [draw, drawArguments] =
+        addCommand(app, "draw", "Picture of the network's structure (terminal or PNG)", streams, runDraw);
     addNetworkArgument(*draw, drawArguments->network);
-    addPictureOption(*draw, drawArguments->output);
+    addPictureOptions(*draw, drawArguments->output, drawArguments->labels);
 }
 
 }  // namespace

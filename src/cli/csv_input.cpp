@@ -77,7 +77,7 @@ CsvRequest csvRequest(const DataArguments& arguments, const DataNeeds& needs, co
 }  // namespace
 
 bool isCsvInput(const std::string& path, const DataArguments& arguments) {
-    return arguments.delimiter || path.ends_with(".csv") || path.ends_with(".tsv");
+    return arguments.delimiter || isCsvFileName(path);
 }
 
 std::unique_ptr<DataSet> loadCsv(const std::string& path, const DataArguments& arguments, const DataNeeds& needs,

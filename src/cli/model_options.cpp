@@ -13,11 +13,6 @@ namespace morvale {
 
 namespace {
 
-// The dialog offers no size of its own.
-std::string defaultTrainingSize(const DataSet& data) {
-    return std::to_string(defaultTrainingCount(data.observationCount));
-}
-
 constexpr int mostLags = 1000;
 
 // --lag COLUMN=K, the column's name to the last "=".
@@ -75,11 +70,11 @@ std::unique_ptr<DataSet> loadLagged(const std::string& path, const ModelArgument
 
 }  // namespace
 
-void arrangeRows(DataSet& data, const ModelArguments& model, const std::optional<std::string>& training,
-                 const DataArguments& options, CommandStreams& streams) {
-    const int splits = (model.every > 0) + !model.check.empty();
+void arrangeRows(DataSet& data, const BuildRequest& request, const ModelArguments& model, const DataArguments& options,
+                 CommandStreams& streams) {
+    const int splits = request.every.has_value() + !model.check.empty();
     if (splits > 1) throw CommandError{"--every", "--every and --check both choose the checking rows", usageStatus};
-    if (splits > 0 && training) {
+    if (splits > 0 && request.training) {
         throw CommandError{"--training", "--every and --check choose the training rows themselves", usageStatus};
     }
     lagRows(data, model, minimumObservations);
@@ -87,11 +82,11 @@ void arrangeRows(DataSet& data, const ModelArguments& model, const std::optional
         const auto checking = loadLagged(model.check, model, options, streams);
         refuseOtherWidth(model.check, *checking, data.variableCount);
         appendCheckingRows(data, *checking);
-    } else if (model.every > 0) {
-        checkEveryRow(data, model.every);
+    } else if (request.every) {
+        checkEveryRow(data, *request.every);
     } else {
-        applyTrainingSize(data, training.value_or(defaultTrainingSize(data)));
-        if (model.shuffle) shuffleRows(data, model.seed);
+        applyTrainingSize(data, std::to_string(request.training.value_or(defaultTrainingCount(data.observationCount))));
+        if (request.shuffle) shuffleRows(data, request.seed);
     }
     if (!trainingSizes(data.observationCount).contains(data.trainingCount)) {
         throw CommandError{"--every",
@@ -108,14 +103,6 @@ std::unique_ptr<DataSet> testRows(const ModelArguments& model, const DataArgumen
     auto test = loadLagged(model.test, model, options, streams);
     refuseOtherWidth(model.test, *test, variableCount);
     return test;
-}
-
-Selection selectionOf(const ModelArguments& model) { return {model.node, model.criterion, model.folds, model.seed}; }
-
-void applyModelChoices(CandidatePool& pool, const ModelArguments& model) {
-    pool.selection = selectionOf(model);
-    pool.carryAll = model.carryAll;
-    pool.fitSettings.blockRows = model.blockRows;
 }
 
 FitSummary summarize(const DataTable& data, const DataTable* test, const NetworkNode& root) {

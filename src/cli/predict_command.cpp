@@ -12,24 +12,30 @@
 
 namespace morvale {
 
+SeriesForecast forecastFromFile(const StoredNetwork& network, const std::string& dataPath,
+                                const DataArguments& selection, int horizon, CommandStreams& streams) {
+    const int lags = network.counts.variableCount;
+    SeriesForecast result{loadData(dataPath, selection, {}, streams), {}};
+    const DataSet& data = *result.data;
+    if (data.variableCount != 0) {
+        throw CommandError{inputName(dataPath), "holds " + std::to_string(data.variableCount) +
+                                                    " values beside Y: a forecast runs on a series of Y alone"};
+    }
+    if (data.observationCount < lags) {
+        throw CommandError{inputName(dataPath), "has " + std::to_string(data.observationCount) +
+                                                    " values; the network needs the last " + std::to_string(lags)};
+    }
+    NodeEvaluator evaluator(*network.root);
+    result.values =
+        forecast(result.series(), lags, horizon, [&](std::span<const double> row) { return evaluator.evaluate(row); });
+    return result;
+}
+
 void runForecast(const PredictArguments& arguments, CommandStreams& streams) {
     refuseFileClashes({arguments.output}, {arguments.network, arguments.data});
     const StoredNetwork stored = loadNetwork(arguments.network, streams.in);
-    const int lags = stored.counts.variableCount;
-    const auto data = loadData(arguments.data, arguments.selection, {}, streams);
-    if (data->variableCount != 0) {
-        throw CommandError{inputName(arguments.data), "holds " + std::to_string(data->variableCount) +
-                                                          " values beside Y: a forecast runs on a series of Y alone"};
-    }
-    if (data->observationCount < lags) {
-        throw CommandError{inputName(arguments.data), "has " + std::to_string(data->observationCount) +
-                                                          " values; the network needs the last " +
-                                                          std::to_string(lags)};
-    }
-    NodeEvaluator evaluator(*stored.root);
-    const std::span<const double> series(data->y.data() + 1, static_cast<std::size_t>(data->observationCount));
     const std::vector<double> values =
-        forecast(series, lags, arguments.horizon, [&](std::span<const double> row) { return evaluator.evaluate(row); });
+        forecastFromFile(stored, arguments.data, arguments.selection, arguments.horizon, streams).values;
     std::string text = arguments.format == TableFormat::csv ? csvRecord({"step", "forecast"}) : "";
     std::vector<int> nonFinite;
     for (std::size_t h = 0; h < values.size(); ++h) {

@@ -178,6 +178,12 @@ void skipRecord(CsvCursor& cursor) {
     cursor.endRecord();
 }
 
+// The fault of a chosen cell, with its place for a caller that shows it.
+CsvError badCellError(int line, const CsvHeader& header, int column, std::string_view text) {
+    const bool empty = text.find_first_not_of(" \t") == std::string_view::npos;
+    return {cellProblem(line, header, column, text), CsvBadCell{line, column, empty}};
+}
+
 // What each field of a record is for: 0 nothing, -1 the Y, k the X variable k.
 constexpr int yRole = -1;
 std::vector<int> fieldRoles(const ColumnChoice& columns, int columnCount) {
@@ -199,6 +205,8 @@ bool readsEveryFieldInOrder(const std::vector<int>& roles) {
 }
 
 }  // namespace
+
+bool isCsvFileName(std::string_view fileName) { return fileName.ends_with(".csv") || fileName.ends_with(".tsv"); }
 
 char delimiterForName(std::string_view fileName) { return fileName.ends_with(".tsv") ? '\t' : ','; }
 
@@ -272,7 +280,7 @@ CsvReadResult readCsvObservations(std::string_view text, const CsvFormat& format
                 const int fieldLine = cursor.line();
                 const std::string_view field = cursor.field();
                 const std::optional<double> number = parseCsvNumber(field);
-                if (!number && !request.dropIncomplete) throw CsvError(cellProblem(fieldLine, header, column, field));
+                if (!number && !request.dropIncomplete) throw badCellError(fieldLine, header, column, field);
                 complete = complete && number.has_value();
                 value = number.value_or(0.0);
             }

@@ -19,12 +19,25 @@ struct CsvFormat {
     bool header = true;  // the first record names the columns
 };
 
+// A name ending in .csv or .tsv: a file every front end reads as CSV.
+bool isCsvFileName(std::string_view fileName);
+
 // Tab for a name ending in .tsv, else a comma.
 char delimiterForName(std::string_view fileName);
 
+// A chosen cell that is empty or not a number: its line and column, from 1.
+struct CsvBadCell {
+    int line = 0;
+    int column = 0;
+    bool empty = false;
+};
+
 // What is wrong with the text, with its line: "line 4, column "Girth": "NA" is not a number".
+// badCell is set for a faulty cell, line 0 for any other fault.
 struct CsvError : std::runtime_error {
     using std::runtime_error::runtime_error;
+    CsvError(const std::string& what, const CsvBadCell& cell) : std::runtime_error(what), badCell(cell) {}
+    CsvBadCell badCell;
 };
 
 // The first record: the names (none without a header) and how many fields

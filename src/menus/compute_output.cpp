@@ -3,6 +3,7 @@
 #include "analysis/result_text.h"
 #include "menus/commands.h"
 #include "menus/network_gate.h"
+#include "menus/variable_labels.h"
 #include "menus/workspace.h"
 #include "network/evaluator.h"
 #include "platform/numtext.h"
@@ -15,6 +16,9 @@ namespace {
 constexpr FrameRect computeOutputWindow{10, 4, 71, 22};
 
 constexpr int variablesPerColumn = 12;
+constexpr int listedNameWidth = 11;    // under "Variable No"
+constexpr int listedNameOffset = 13;   // from a name to its variable's field
+constexpr int promptedNameWidth = 14;  // up to "Value"
 
 struct FieldPosition {
     int x;
@@ -29,14 +33,23 @@ FieldPosition valueField(int k) {
 // Width 10 with 3 decimals, then cut to 10 characters whatever the width.
 std::string fieldText(double value) { return resultToText(value, 10, 3).substr(0, 10); }
 
-void drawForm(Screen& screen, int variableCount) {
+// The variables listed by number, or by name when names is set.
+void drawForm(Screen& screen, int variableCount, const ColumnNames* names) {
     openPopup(screen, computeOutputWindow, " Compute Output Value ", dialogFrame);
     setColors(screen, labelColours);
     clearWindow(screen);
-    writeAt(screen, 5, 2, "Variable No     Data         Variable No     Data");
-    for (int r = 1; r <= variablesPerColumn; ++r) {
-        writeAt(screen, 8, r + 2, intToText(r, 2));
-        writeAt(screen, 38, r + 2, intToText(r + variablesPerColumn, 2));
+    if (names != nullptr) {
+        writeAt(screen, 5, 2, "Variable        Data         Variable        Data");
+        for (int k = 1; k <= variableCount; ++k) {
+            const FieldPosition field = valueField(k);
+            writeAt(screen, field.x - listedNameOffset, field.y, fittedName(variableName(*names, k), listedNameWidth));
+        }
+    } else {
+        writeAt(screen, 5, 2, "Variable No     Data         Variable No     Data");
+        for (int r = 1; r <= variablesPerColumn; ++r) {
+            writeAt(screen, 8, r + 2, intToText(r, 2));
+            writeAt(screen, 38, r + 2, intToText(r + variablesPerColumn, 2));
+        }
     }
     setColors(screen, fieldColours);
     for (int k = 1; k <= variableCount; ++k) {
@@ -62,19 +75,24 @@ void runComputeOutputValue(Workspace& ws) {
     if (!haveNetwork(ws, 19)) return;
     NodeEvaluator evaluator(*ws.network.root);
     const int variableCount = ws.data.variableCount;
-    drawForm(screen, variableCount);
+    const ColumnNames* names = namesEachVariable(ws.networkNames, variableCount) ? &ws.networkNames : nullptr;
+    drawForm(screen, variableCount, names);
     InputRow values{};
 
     int current = 1;
     for (;;) {
         setColors(screen, labelColours);
-        writeAt(screen, 5, 16, "Variable");
+        if (names == nullptr) writeAt(screen, 5, 16, "Variable");
         writeAt(screen, 20, 16, "Value");
         setColors(screen, messageColours);
         hideCursor(screen);
         markVariable(screen, current);
         setColors(screen, fieldColours);
-        writeAt(screen, 14, 16, intToText(current, 3));
+        if (names != nullptr) {
+            writeAt(screen, 5, 16, fittedName(variableName(*names, current), promptedNameWidth));
+        } else {
+            writeAt(screen, 14, 16, intToText(current, 3));
+        }
 
         std::string text;
         const KeyCode key = editLine(screen, text, 10, 10, 26, 16, EditMode::numeric);

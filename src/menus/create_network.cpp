@@ -127,6 +127,7 @@ void runCreateNetwork(Workspace& ws) {
     ConstructionResult outcome =
         buildNetwork({ws.data, ws.stopping, NetworkDestination::networkFile}, ws.candidates, progress);
     ws.network = std::move(outcome.network);
+    ws.networkNames = ws.data.names;
     setColors(screen, messageColours);
     writeAt(screen, 2, 11, resultLine(outcome.layerCount));
     echoText(ws, resultText(outcome.layerCount));

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "menus/commands.h"
+#include "menus/variable_labels.h"
 #include "menus/workspace.h"
 #include "platform/numtext.h"
 #include "platform/pc_keys.h"
@@ -25,6 +26,20 @@ constexpr char barCharacter = '\xB3';  // 179
 const std::string columnBar = std::string(" ") + barCharacter + " ";
 
 std::size_t index(int i) { return static_cast<std::size_t>(i); }
+
+// A line's number and the bar after it, which the heading leaves blank.
+constexpr int rowNumberWidth = 7;
+
+std::string nameOver(std::string_view name, int width) { return padLeft(name.substr(0, index(width)), width); }
+
+// Each name over its column, cut to the column's width and ending where its values end.
+void writeNameHeading(RowWriter& heading, const ColumnNames& names, const ColumnWidths& widths, const DataPage& page) {
+    heading.write(labelColours,
+                  nameOver(names.y, widths[0]).insert(0, rowNumberWidth, ' ') + std::string(columnBar.size(), ' '));
+    for (int x = page.firstShown; x <= page.lastShown; ++x) {
+        heading.write(labelColours, nameOver(names.x[index(x - 1)], widths[index(x)]) + "  ");
+    }
+}
 
 }  // namespace
 
@@ -49,10 +64,14 @@ void drawDataPage(Screen& screen, const DataSet& data, const ColumnWidths& width
     page.bottom = std::min(page.topRow + dataPageRows - 1, static_cast<int>(data.observationCount));
 
     RowWriter heading(screen, 1, 1);
-    heading.write(labelColours, padLeft("          Y", widths[0] - 2) + "       ");
-    for (int x = page.firstShown; x <= page.lastShown; ++x) {
-        const int field = widths[index(x)] - (x < 10 ? 2 : 3);
-        heading.write(labelColours, padLeft("  X[", field) + intToText(x) + "]  ");
+    if (namesEachVariable(data.names, data.variableCount)) {
+        writeNameHeading(heading, data.names, widths, page);
+    } else {
+        heading.write(labelColours, padLeft("          Y", widths[0] - 2) + "       ");
+        for (int x = page.firstShown; x <= page.lastShown; ++x) {
+            const int field = widths[index(x)] - (x < 10 ? 2 : 3);
+            heading.write(labelColours, padLeft("  X[", field) + intToText(x) + "]  ");
+        }
     }
     writeRule(screen, 2);
 

@@ -72,14 +72,20 @@ void runReadDataFile(Workspace& ws) {
     // command works on part of the abandoned file; the file's name is the
     // data set's only once the read is accepted.
     const DataTable before = data.table();
+    const ColumnNames namesBefore = data.names;
+    auto giveUp = [&] {
+        data.table() = before;
+        data.names = namesBefore;
+    };
     std::ifstream file;
     std::string path;
     DataSelection selection;
     if (!chooseFile(screen, file, path, selection)) return;
 
-    const DataReadResult result = readDataFile(screen, data, file, path, selection);
-    if (!reportReadStatus(screen, result)) {
-        data.table() = before;
+    const SelectionRead read = readDataFile(screen, data, file, path, selection);
+    const DataReadResult& result = read.result;
+    if (!reportReadStatus(screen, result, read.fault)) {
+        giveUp();
         return;
     }
 
@@ -91,7 +97,7 @@ void runReadDataFile(Workspace& ws) {
     if (result.rowsRead < minimumObservations) {
         // No training-set size could be accepted.
         showErrorBox(screen, dataRefusalBox, "At least 7 observations are needed!", 2, 1);
-        data.table() = before;
+        giveUp();
         closePopup(screen);
         return;
     }
@@ -105,7 +111,7 @@ void runReadDataFile(Workspace& ws) {
         data.fileName = path;
         ws.dataLoaded = true;
     } else {
-        data.table() = before;
+        giveUp();
     }
     closePopup(screen);
 }

@@ -59,6 +59,7 @@ void runReadSavedNetwork(Workspace& ws) {
     // What the menus hold, they can save: a network the network file cannot hold is no network here.
     if (!read.ok() || !encodeNetwork(NetworkForm::binary, *read.network.root, read.network.counts).reason.empty()) {
         replaceNetwork(ws.network, NodePool{}, nullptr);
+        ws.networkNames = {};
         data.variableCount = data.observationCount = data.trainingCount = 0;
         showErrorBox(screen, invalidNetworkBox, "Invalid network file!", 2, 1);
         return;
@@ -69,6 +70,7 @@ void runReadSavedNetwork(Workspace& ws) {
     data.trainingCount = counts.trainingCount;
     data.saved.trainingCount = data.trainingCount;
     replaceNetwork(ws.network, std::move(read.network.nodes), read.network.root);
+    ws.networkNames = std::move(read.network.names);
 }
 
 }  // namespace morvale

@@ -1,8 +1,10 @@
 #include "menus/read_window.h"
 
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "dataset/csv_reader.h"
 #include "platform/numtext.h"
 #include "screen/keys.h"
 #include "screen/messages.h"
@@ -16,18 +18,24 @@ constexpr FrameRect loadingWindow{19, 13, 61, 15};
 
 }  // namespace
 
-DataReadResult readDataFile(Screen& screen, DataSet& data, std::istream& file, std::string_view name,
-                            const DataSelection& selection) {
+SelectionRead readDataFile(Screen& screen, DataSet& data, std::istream& file, std::string_view name,
+                           const DataSelection& selection) {
     openPopup(screen, loadingWindow, " Loading Data File ", dialogFrame);
     setColors(screen, fieldColours);
     clearWindow(screen);
     const std::string shown = shownName(name).substr(0, 27);
     writeAt(screen, 21 - static_cast<int>(shown.size()) / 2, 1, shown);
     presentNow(screen.pc);
-    const DataReadResult result =
-        readObservations(file, selection, ReadLimits{}, data, [&screen] { presentSoon(screen.pc); });
+    SelectionRead read;
+    if (isCsvFileName(name)) {
+        const std::string text{std::istreambuf_iterator<char>(file), {}};
+        read = readCsvSelection(text, delimiterForName(name), selection, data);
+    } else {
+        read.result = readObservations(file, selection, ReadLimits{}, data, [&screen] { presentSoon(screen.pc); });
+        data.names = {};
+    }
     closePopup(screen);
-    return result;
+    return read;
 }
 
 namespace {
@@ -45,16 +53,48 @@ struct StatusBox {
     bool offersToGoOn;  // Esc gives up, any other key goes on; otherwise only "Press any key"
 };
 
-StatusBox statusBox(const DataReadResult& result) {
+constexpr FrameRect illegalNumberFrame{9, 13, 72, 20};
+constexpr int boxTextWidth = 61;
+const std::string fixAndRetryLine = "Exit this program, fix the error, then try again !";
+
+// A cell's column by its name where the line has room for it, else by its position.
+std::string columnLine(const CsvFault& fault, int column) {
+    const std::string label = "Col: ";
+    const bool nameFits = !fault.columnName.empty() && label.size() + fault.columnName.size() <= boxTextWidth;
+    return label + (nameFits ? fault.columnName : intToText(column));
+}
+
+StatusBox csvFaultBox(const DataReadResult& result, const CsvFault& fault) {
+    if (fault.kind == CsvFaultKind::form) {
+        const std::string& text = fault.text;
+        return {illegalNumberFrame,
+                {{1, "The input file cannot be read as a table:"},
+                 {3, text.substr(0, boxTextWidth)},
+                 {4, text.size() > boxTextWidth ? text.substr(boxTextWidth, boxTextWidth) : ""},
+                 {6, fixAndRetryLine}},
+                false};
+    }
+    return {
+        illegalNumberFrame,
+        {{1, fault.kind == CsvFaultKind::emptyCell ? "An empty cell was found where a number belongs."
+                                                   : "Illegal characters were found in a number in the input file."},
+         {3, "Row: " + intToText(result.errorLine)},
+         {4, columnLine(fault, result.errorColumn)},
+         {6, fixAndRetryLine}},
+        false};
+}
+
+StatusBox statusBox(const DataReadResult& result, const CsvFault& fault) {
+    if (fault.kind != CsvFaultKind::none) return csvFaultBox(result, fault);
     const std::string maxVariablesText = intToText(maxVariables);
     const std::string maxObservationsText = intToText(maxObservations);
     switch (result.status) {
     case ReadStatus::illegalNumber:
-        return {{9, 13, 72, 20},
+        return {illegalNumberFrame,
                 {{1, "Illegal characters were found in a number in the input file."},
                  {3, "Row: " + intToText(result.errorLine)},
                  {4, "Col: " + intToText(result.errorColumn)},
-                 {6, "Exit this program, fix the error, then try again !"}},
+                 {6, fixAndRetryLine}},
                 false};
     case ReadStatus::tooFewVariables: {
         const std::string n = intToText(result.errorColumn);
@@ -122,8 +162,8 @@ bool askToGoOn(Screen& screen, const StatusBox& box) {
 
 }  // namespace
 
-bool reportReadStatus(Screen& screen, const DataReadResult& result) {
-    if (result.status != ReadStatus::ok && !askToGoOn(screen, statusBox(result))) return false;
+bool reportReadStatus(Screen& screen, const DataReadResult& result, const CsvFault& fault) {
+    if (result.status != ReadStatus::ok && !askToGoOn(screen, statusBox(result, fault))) return false;
     return result.yMissingLine == 0 || askToGoOn(screen, missingYBox(result));
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "menus/commands.h"
+#include "menus/variable_labels.h"
 #include "menus/workspace.h"
 #include "platform/numtext.h"
 #include "screen/messages.h"
@@ -13,6 +14,20 @@ namespace morvale {
 namespace {
 
 constexpr FrameRect statusWindow{16, 5, 63, 20};
+constexpr int numberWidth = 10;
+constexpr int yNameWidth = 14;  // to the window's edge
+
+// Right-aligned as the numbers above it where it fits their field.
+std::string yNameText(const std::string& name) {
+    return name.size() <= numberWidth ? padLeft(name, numberWidth) : fittedName(name, yNameWidth);
+}
+
+// The loaded data's names, else those of the network.
+const ColumnNames* shownNames(const Workspace& ws) {
+    if (ws.dataLoaded) return namesEachVariable(ws.data.names, ws.data.variableCount) ? &ws.data.names : nullptr;
+    if (!isUsable(ws.network)) return nullptr;
+    return namesEachVariable(ws.networkNames, ws.data.variableCount) ? &ws.networkNames : nullptr;
+}
 
 }  // namespace
 
@@ -26,8 +41,8 @@ void runShowInformation(Workspace& ws) {
     writeAt(screen, 5, 3, "Maximum Independent");
     writeAt(screen, 5, 4, "      (X) variables");
     setColors(screen, fieldColours);
-    writeClipped(screen, 32, 2, 10, intToText(maxObservations, 10));
-    writeClipped(screen, 32, 4, 10, intToText(maxVariables, 10));
+    writeClipped(screen, 32, 2, numberWidth, intToText(maxObservations, numberWidth));
+    writeClipped(screen, 32, 4, numberWidth, intToText(maxVariables, numberWidth));
 
     if (ws.dataLoaded) {
         setColors(screen, labelColours);
@@ -36,14 +51,21 @@ void runShowInformation(Workspace& ws) {
         writeAt(screen, 5, 9, "Number in Training Set");
         writeAt(screen, 16, 11, "Dataset Filename");
         setColors(screen, fieldColours);
-        writeClipped(screen, 32, 7, 10, intToText(data.observationCount, 10));
-        writeClipped(screen, 32, 8, 10, intToText(data.variableCount, 10));
-        writeClipped(screen, 32, 9, 10, intToText(data.trainingCount, 10));
+        writeClipped(screen, 32, 7, numberWidth, intToText(data.observationCount, numberWidth));
+        writeClipped(screen, 32, 8, numberWidth, intToText(data.variableCount, numberWidth));
+        writeClipped(screen, 32, 9, numberWidth, intToText(data.trainingCount, numberWidth));
         writeClipped(screen, 3, 12, 42, std::string(42, ' '));
         writeClipped(screen, 3, 12, 42, shownName(data.fileName));
     } else {
         setColors(screen, messageColours);
         writeAt(screen, 3, 9, "No data set has been read into memory yet.");
+    }
+
+    if (const ColumnNames* names = shownNames(ws)) {
+        setColors(screen, labelColours);
+        writeAt(screen, 5, 10, "Output (Y) Variable");
+        setColors(screen, fieldColours);
+        writeAt(screen, 32, 10, yNameText(names->y));
     }
 
     const bool usable = isUsable(ws.network);

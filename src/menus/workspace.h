@@ -29,8 +29,9 @@ struct Workspace {
     Screen screen;
     MenuState menu;
     DataSet data;
-    bool dataLoaded = false;  // data holds a data set read and accepted, not emptied since by reading a network
-    Network network;          // usable (isUsable) once built with a root or read
+    bool dataLoaded = false;   // data holds a data set read and accepted, not emptied since by reading a network
+    Network network;           // usable (isUsable) once built with a root or read
+    ColumnNames networkNames;  // of the data the network was built on, or of its JSON file; empty without
     CandidatePool candidates;
     StoppingRule stopping;
     ReportOutput report;

@@ -21,11 +21,11 @@ Refusal setRounded(double& field, std::string_view text, double most, std::strin
 }  // namespace
 
 Refusal setMinimumError(StoppingRule& rule, std::string_view text) {
-    return setRounded(rule.minimumError, text, 0.005, "Value must be between 0.0 and 0.005!");
+    return setRounded(rule.minimumError, text, mostMinimumError, "Value must be between 0.0 and 0.005!");
 }
 
 Refusal setPercentImprovement(StoppingRule& rule, std::string_view text) {
-    return setRounded(rule.percentImprovement, text, 50.0, "Value must be between 0.0 and 50.00!");
+    return setRounded(rule.percentImprovement, text, mostPercentImprovement, "Value must be between 0.0 and 50.00!");
 }
 
 Refusal setMaxLayers(StoppingRule& rule, std::string_view text) {

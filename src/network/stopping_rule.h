@@ -12,6 +12,9 @@ namespace morvale {
 // The most layers a network can have: a rule with it stops only by its error.
 constexpr std::int16_t unlimitedLayers = INT16_MAX;
 
+constexpr double mostMinimumError = 0.005;
+constexpr double mostPercentImprovement = 50.0;
+
 struct StoppingRule {
     double minimumError = 0.0;
     double percentImprovement = 0.0;

@@ -103,7 +103,8 @@ Framebuffer shrinkKeepingLines(const Framebuffer& picture, int width, int height
     return shrunk;
 }
 
-std::vector<PlacedText> placeTexts(const Framebuffer& picture, PictureSize grid, int glyphWidth, int glyphHeight) {
+std::vector<PlacedText> placeTexts(const Framebuffer& picture, PictureSize grid, int glyphWidth, int glyphHeight,
+                                   int edge) {
     std::vector<PlacedText> placed;
     std::vector<Box> taken;
     for (const PictureText& text : picture.texts) {
@@ -111,7 +112,9 @@ std::vector<PlacedText> placeTexts(const Framebuffer& picture, PictureSize grid,
         const int width = int(text.text.size()) * glyphWidth;
         const double middleX = (text.left + textWidth(text.text) / 2.0) * grid.width / picture.width;
         const double middleY = (text.top + fontCellSize / 2.0) * grid.height / picture.height;
-        const int left = std::clamp(int(std::lround(middleX - width / 2.0)), 0, std::max(grid.width - width, 0));
+        const int margin = width + 2 * edge <= grid.width ? edge : 0;
+        const int left =
+            std::clamp(int(std::lround(middleX - width / 2.0)), margin, std::max(grid.width - width - margin, 0));
         const int ideal =
             std::clamp(int(std::lround(middleY - glyphHeight / 2.0)), 0, std::max(grid.height - glyphHeight, 0));
         int top = ideal;

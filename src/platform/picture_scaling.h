@@ -40,8 +40,11 @@ struct PlacedText {
     bool operator==(const PlacedText&) const = default;
 };
 
-// glyphWidth x glyphHeight: the units one character takes on the grid.
-std::vector<PlacedText> placeTexts(const Framebuffer& picture, PictureSize grid, int glyphWidth, int glyphHeight);
+// glyphWidth x glyphHeight: the units one character takes on the grid;
+// edge: the units kept free at the left and right, where the frame's lines
+// are, for a text that fits between them.
+std::vector<PlacedText> placeTexts(const Framebuffer& picture, PictureSize grid, int glyphWidth, int glyphHeight,
+                                   int edge = 0);
 
 // The picture with every text's glyphs painted over in its backdrop.
 Framebuffer withoutTexts(const Framebuffer& picture);

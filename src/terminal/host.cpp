@@ -206,4 +206,14 @@ int runOnTerminal(const std::function<int(Pc&)>& program) {
     }
 }
 
+int showPictureOnTerminal(const Framebuffer& picture) {
+    return runOnTerminal([&picture](Pc& pc) {
+        pc.framebuffer = picture;
+        pc.graphicsShown = true;
+        readKey(pc);
+        pc.graphicsShown = false;
+        return 0;
+    });
+}
+
 }  // namespace morvale

@@ -11,4 +11,8 @@ namespace morvale {
 // restores the terminal. Returns the process exit code.
 int runOnTerminal(const std::function<int(Pc&)>& program);
 
+// Shows the picture as the graphics screen of the menus until a key; the
+// exit code of runOnTerminal.
+int showPictureOnTerminal(const Framebuffer& picture);
+
 }  // namespace morvale

@@ -16,6 +16,7 @@ namespace morvale {
 namespace {
 
 constexpr const char* deleteKittyImages = "\x1b_Ga=d,q=2\x1b\\";
+constexpr const char* clearAfterColours = "\x1b[H\x1b[2J";  // erased in the colours set before
 constexpr CellPixels usualCell{8, 16};
 
 CellPixels cellOf(const PictureTarget& target) { return target.cell.known() ? target.cell : usualCell; }
@@ -67,7 +68,8 @@ std::string pictureText(const Framebuffer& picture, const PictureTarget& target)
 std::string pictureUpdate(ShownPicture& shown, const Framebuffer& picture, const PictureTarget& target,
                           const CursorSequences& cursor) {
     if (shown.onScreen && shown.target == target && samePicture(shown.picture, picture)) return {};
-    std::string out = cursor.hidden + clearAll;
+    // The terminal's own background may be white: the screen around the picture is the picture's black.
+    std::string out = cursor.hidden + colourPairSequence(0, 0, target.depth) + clearAfterColours;
     if (shown.onScreen && shown.target.mode == PictureMode::kitty) out += deleteKittyImages;
     out += pictureText(picture, target);
     shown.onScreen = true;

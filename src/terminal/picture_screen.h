@@ -1,7 +1,7 @@
 // The graphics screen as the bytes that show it on a terminal, scaled to the
 // terminal and centred: a sixel or kitty image, or Unicode block symbols
-// chosen by libchafa with the picture's texts written over them as
-// characters. Pure; the host writes the bytes.
+// whose foreground is the line or mark they cross, with the picture's texts
+// written over them as characters. Pure; the host writes the bytes.
 #pragma once
 
 #include <string>

@@ -1,15 +1,12 @@
 #include "terminal/symbol_picture.h"
 
-#include <chafa.h>
-
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
-#include <memory>
 #include <utility>
 #include <vector>
 
-#include "platform/palette.h"
 #include "platform/picture_scaling.h"
 #include "terminal/cp437.h"
 
@@ -19,25 +16,72 @@ namespace {
 
 // Symbols are matched against cells of this many pixels a side.
 constexpr int symbolCellPixels = 8;
+constexpr int halfCell = symbolCellPixels / 2;
 
-struct ChafaRelease {
-    void operator()(ChafaSymbolMap* map) const { chafa_symbol_map_unref(map); }
-    void operator()(ChafaCanvasConfig* config) const { chafa_canvas_config_unref(config); }
-    void operator()(ChafaCanvas* canvas) const { chafa_canvas_unref(canvas); }
+// The cells at either side that the frame's lines take: texts keep off them.
+constexpr int frameCells = 1;
+
+// The pixels a symbol covers in its cell, one bit each, row by row from the upper left.
+using CellMask = std::uint64_t;
+
+constexpr CellMask rowsFrom(int first, int last) {
+    CellMask mask = 0;
+    for (int row = first; row < last; ++row) mask |= CellMask{0xff} << (row * symbolCellPixels);
+    return mask;
+}
+
+constexpr CellMask columnsFrom(int first, int last) {
+    CellMask mask = 0;
+    for (int column = first; column < last; ++column) mask |= 0x0101010101010101ULL << column;
+    return mask;
+}
+
+constexpr CellMask upperLeft = rowsFrom(0, halfCell) & columnsFrom(0, halfCell);
+constexpr CellMask upperRight = rowsFrom(0, halfCell) & columnsFrom(halfCell, symbolCellPixels);
+constexpr CellMask lowerLeft = rowsFrom(halfCell, symbolCellPixels) & columnsFrom(0, halfCell);
+constexpr CellMask lowerRight = rowsFrom(halfCell, symbolCellPixels) & columnsFrom(halfCell, symbolCellPixels);
+
+struct BlockSymbol {
+    char32_t glyph;
+    CellMask covers;
 };
 
-template <typename T>
-using Owned = std::unique_ptr<T, ChafaRelease>;
+constexpr CellMask lowerRows(int rows) { return rowsFrom(symbolCellPixels - rows, symbolCellPixels); }
+constexpr CellMask leftColumns(int columns) { return columnsFrom(0, columns); }
 
-std::vector<guint8> rgbaPixels(const Framebuffer& picture) {
-    std::vector<guint8> rgba;
-    rgba.reserve(picture.pixels.size() * 4);
-    for (const std::uint8_t colour : picture.pixels) {
-        const Rgb rgb = pcRgb(colour & 15);
-        rgba.insert(rgba.end(), {rgb.red, rgb.green, rgb.blue, 255});
-    }
-    return rgba;
-}
+// Every block symbol but the space, the halves before the thinner ones, so
+// that a tie goes to the plainer shape.
+constexpr std::array<BlockSymbol, 29> blockSymbols{{
+    {U'\u2588', rowsFrom(0, symbolCellPixels)},
+    {U'\u2580', rowsFrom(0, halfCell)},
+    {U'\u2584', lowerRows(halfCell)},
+    {U'\u258C', leftColumns(halfCell)},
+    {U'\u2590', columnsFrom(halfCell, symbolCellPixels)},
+    {U'\u2581', lowerRows(1)},
+    {U'\u2582', lowerRows(2)},
+    {U'\u2583', lowerRows(3)},
+    {U'\u2585', lowerRows(5)},
+    {U'\u2586', lowerRows(6)},
+    {U'\u2587', lowerRows(7)},
+    {U'\u2594', rowsFrom(0, 1)},
+    {U'\u258F', leftColumns(1)},
+    {U'\u258E', leftColumns(2)},
+    {U'\u258D', leftColumns(3)},
+    {U'\u258B', leftColumns(5)},
+    {U'\u258A', leftColumns(6)},
+    {U'\u2589', leftColumns(7)},
+    {U'\u2595', columnsFrom(symbolCellPixels - 1, symbolCellPixels)},
+    {U'\u2596', lowerLeft},
+    {U'\u2597', lowerRight},
+    {U'\u2598', upperLeft},
+    {U'\u259D', upperRight},
+    {U'\u259A', upperLeft | lowerRight},
+    {U'\u259E', upperRight | lowerLeft},
+    {U'\u2599', upperLeft | lowerLeft | lowerRight},
+    {U'\u259B', upperLeft | upperRight | lowerLeft},
+    {U'\u259C', upperLeft | upperRight | lowerRight},
+    {U'\u259F', upperRight | lowerLeft | lowerRight},
+}};
 
 // A cell of symbols: its character and PC colours.
 struct SymbolCell {
@@ -45,59 +89,65 @@ struct SymbolCell {
     int foreground, background;
 };
 
-int squaredDistance(Rgb a, guint32 packed) {
-    const auto part = [](int level, guint32 bits) { return (level - int(bits & 0xff)) * (level - int(bits & 0xff)); };
-    return part(a.red, packed >> 16) + part(a.green, packed >> 8) + part(a.blue, packed);
+// The symbol whose shape overlaps the marked pixels most, as a share of
+// both together: a line through the middle of a cell takes the half it runs
+// in, lying as the line does. Never the space, so a line as thin as one
+// pixel still shows.
+char32_t closestSymbol(CellMask marked) {
+    const auto closer = [&](const BlockSymbol& a, const BlockSymbol& b) {
+        const auto share = [&](const BlockSymbol& s) {
+            return std::pair{std::popcount(s.covers & marked), std::popcount(s.covers | marked)};
+        };
+        const auto [aBoth, aEither] = share(a);
+        const auto [bBoth, bEither] = share(b);
+        return aBoth * bEither > bBoth * aEither;
+    };
+    return std::min_element(blockSymbols.begin(), blockSymbols.end(), closer)->glyph;
 }
 
-// libchafa gives each side of a symbol the mean of the pixels it covers; the
-// side takes the nearest colour that the cell really has, never a blend.
-int nearestCellColour(const Framebuffer& shrunk, int column, int row, gint packed) {
-    std::array<bool, 16> present{};
-    for (int y = 0; y < symbolCellPixels; ++y) {
-        for (int x = 0; x < symbolCellPixels; ++x) {
-            present[shrunk.at(column * symbolCellPixels + x, row * symbolCellPixels + y) & 15] = true;
-        }
+// How often each colour is used in the whole picture.
+using ColourUses = std::array<std::size_t, 256>;
+
+// The cell's background is the picture's where the cell has it, else the
+// cell's own most used colour. Of the colours on it, the one used least in
+// the whole picture is the symbol's: the rule that keeps lines when the
+// picture is shrunk, so that every line and mark shows in its colour.
+SymbolCell symbolOfCell(const Framebuffer& shrunk, int column, int row, const ColourUses& pictureUses,
+                        std::uint8_t pictureBackground) {
+    // The cell's colours in the order of the mask's bits.
+    std::array<std::uint8_t, symbolCellPixels * symbolCellPixels> pixels{};
+    ColourUses cellUses{};
+    for (std::size_t bit = 0; bit < pixels.size(); ++bit) {
+        const int x = int(bit) % symbolCellPixels, y = int(bit) / symbolCellPixels;
+        pixels[bit] = shrunk.at(column * symbolCellPixels + x, row * symbolCellPixels + y);
+        ++cellUses[pixels[bit]];
     }
-    int best = 0;
-    int bestDistance = -1;
-    for (int colour = 0; colour < 16; ++colour) {
-        if (!present[static_cast<std::size_t>(colour)]) continue;
-        const int distance = squaredDistance(pcRgb(colour), static_cast<guint32>(packed));
-        if (bestDistance < 0 || distance < bestDistance) {
-            best = colour;
-            bestDistance = distance;
-        }
+    const auto background =
+        cellUses[pictureBackground] > 0
+            ? pictureBackground
+            : static_cast<std::uint8_t>(std::max_element(cellUses.begin(), cellUses.end()) - cellUses.begin());
+    int line = -1;
+    for (int colour = 0; colour < int(cellUses.size()); ++colour) {
+        if (colour == background || cellUses[std::size_t(colour)] == 0) continue;
+        if (line < 0 || pictureUses[std::size_t(colour)] < pictureUses[std::size_t(line)]) line = colour;
     }
-    return best;
+    if (line < 0) return {U' ', background & 15, background & 15};
+    CellMask marked = 0;
+    for (std::size_t bit = 0; bit < pixels.size(); ++bit) {
+        if (pixels[bit] == line) marked |= CellMask{1} << bit;
+    }
+    return {closestSymbol(marked), line & 15, background & 15};
 }
 
-std::vector<SymbolCell> chafaSymbols(const Framebuffer& shrunk, const PicturePlace& place) {
-    const Owned<ChafaSymbolMap> symbols(chafa_symbol_map_new());
-    chafa_symbol_map_add_by_tags(symbols.get(),
-                                 static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE));
-    const Owned<ChafaCanvasConfig> config(chafa_canvas_config_new());
-    chafa_canvas_config_set_geometry(config.get(), place.columns, place.rows);
-    chafa_canvas_config_set_canvas_mode(config.get(), CHAFA_CANVAS_MODE_TRUECOLOR);
-    chafa_canvas_config_set_cell_geometry(config.get(), symbolCellPixels, symbolCellPixels);
-    chafa_canvas_config_set_symbol_map(config.get(), symbols.get());
-    // The sixteen colours are taken as they are: no contrast stretch, no dither.
-    chafa_canvas_config_set_preprocessing_enabled(config.get(), FALSE);
-    chafa_canvas_config_set_dither_mode(config.get(), CHAFA_DITHER_MODE_NONE);
-    const Owned<ChafaCanvas> canvas(chafa_canvas_new(config.get()));
-    const std::vector<guint8> rgba = rgbaPixels(shrunk);
-    chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), shrunk.width, shrunk.height,
-                                 shrunk.width * 4);
+std::vector<SymbolCell> blockSymbolCells(const Framebuffer& shrunk, const PicturePlace& place) {
+    ColourUses uses{};
+    for (const std::uint8_t colour : shrunk.pixels) ++uses[colour];
+    const auto background = static_cast<std::uint8_t>(std::max_element(uses.begin(), uses.end()) - uses.begin());
     std::vector<SymbolCell> cells;
     cells.reserve(std::size_t(place.columns) * std::size_t(place.rows));
     for (int row = 0; row < place.rows; ++row) {
         for (int column = 0; column < place.columns; ++column) {
-            gint foreground = 0;
-            gint background = 0;
-            chafa_canvas_get_colors_at(canvas.get(), column, row, &foreground, &background);
-            cells.push_back({chafa_canvas_get_char_at(canvas.get(), column, row),
-                             nearestCellColour(shrunk, column, row, foreground),
-                             nearestCellColour(shrunk, column, row, background)});
+            cells.push_back(symbolOfCell(shrunk, column, row, uses, background));
         }
     }
     return cells;
@@ -106,7 +156,7 @@ std::vector<SymbolCell> chafaSymbols(const Framebuffer& shrunk, const PicturePla
 // Texts are written over the symbols, each character in one cell, spaces
 // too: a title on a bar reads as one.
 void writeTexts(std::vector<SymbolCell>& cells, const Framebuffer& picture, const PicturePlace& place) {
-    for (const PlacedText& text : placeTexts(picture, {place.columns, place.rows}, 1, 1)) {
+    for (const PlacedText& text : placeTexts(picture, {place.columns, place.rows}, 1, 1, frameCells)) {
         for (std::size_t i = 0; i < text.text.size(); ++i) {
             const int column = text.left + int(i);
             if (column >= place.columns) continue;
@@ -147,7 +197,7 @@ void brightInFront(SymbolCell& cell) {
 std::string symbolPicture(const Framebuffer& picture, const PicturePlace& place, ColourDepth depth) {
     const Framebuffer shrunk =
         shrinkKeepingLines(withoutTexts(picture), place.columns * symbolCellPixels, place.rows * symbolCellPixels);
-    std::vector<SymbolCell> cells = chafaSymbols(shrunk, place);
+    std::vector<SymbolCell> cells = blockSymbolCells(shrunk, place);
     if (depth == ColourDepth::eight) std::for_each(cells.begin(), cells.end(), brightInFront);
     writeTexts(cells, picture, place);
     std::string out;

@@ -1,5 +1,5 @@
-// The graphics screen in Unicode block symbols, chosen by libchafa, with the
-// picture's texts written over them as characters. Pure.
+// The graphics screen in Unicode block symbols, with the picture's texts
+// written over them as characters. Pure.
 #pragma once
 
 #include <string>

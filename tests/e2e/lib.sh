@@ -101,15 +101,17 @@ expect_exit_status() {
 }
 
 # From the main menu: reads an example data file with the given training-set
-# size and builds a network of the given number of layers; ends in the
+# size, under the read options the keys given choose (Enter: accepted as they
+# are), and builds a network of the given number of layers; ends in the
 # Network Construction submenu with Create Network highlighted.
 read_and_build() {
-    local file=$1 training=$2 layers=$3
+    local file=$1 training=$2 layers=$3 options=${4:-Enter}
     keys Enter Enter  # Data Manipulation, Read Data File
     expect_text 21 14 "*.dat"
     keys "$file" Enter
     expect_text 33 13 " Read Options "
-    keys Enter
+    # shellcheck disable=SC2086 # one key a word
+    keys $options
     expect_text 20 17 "Enter the number in the Training Set:"
     keys BSpace "$training" Enter
     expect_gone "observations read."

@@ -9,6 +9,10 @@ pixel by pixel with the PNG file that S saved of the same picture.
                                              the terminal's window
   picture_check.py window SCREENSHOT PNG     ... and the picture itself, 1:1,
                                              somewhere on it
+  picture_check.py only SCREENSHOT PNG B     no colour on the window, inside
+                                             the terminal's border of B
+                                             pixels, but the picture's: its
+                                             background too
 """
 import base64
 import re
@@ -91,6 +95,15 @@ def near_bytes(a, b):
 
 
 def main(kind, stream_path, png, *sizes):
+    if kind == "only":
+        allowed = set(pixels(png)[2])
+        border = int(sizes[0])
+        width, height, shown = pixels(stream_path)
+        inside = {shown[y * width + x] for y in range(border, height - border) for x in range(border, width - border)}
+        foreign = {c for c in inside if not any(near(c, d) for d in allowed)}
+        if foreign:
+            fail("colours on the window that the picture lacks: %s" % sorted(c.hex() for c in foreign))
+        return
     if kind in ("screen", "window"):
         window = pixels(stream_path)
         colours_kept(window[2], png)

@@ -2,14 +2,14 @@
 # Shows the chart of airqual.dat in a real terminal under a virtual X server,
 # xterm (as a VT340, with sixel) or kitty, and takes a screenshot of the
 # window once it is drawn.
-#   terminal_session.sh BINARY SOURCE_DIR DIRECTORY SCREENSHOT xterm|kitty COLUMNSxROWS FONT sixel|kitty|symbols
+#   terminal_session.sh BINARY SOURCE_DIR DIRECTORY SCREENSHOT xterm|kitty COLUMNSxROWS FONT sixel|kitty|symbols [BACKGROUND]
 # FONT: an X font such as 6x13, or FACE:POINTS such as "DejaVu Sans Mono:10";
 # for kitty the points. symbols: the program runs in tmux inside the
 # terminal. The bytes the program wrote are kept in DIRECTORY as
 # picture.bytes, beside the PNG file that S saved.
 set -euo pipefail
 binary=$(realpath "$1") source_dir=$(realpath "$2") directory=$(realpath "$3") screenshot=$(realpath "$4")
-terminal=$5 size=$6 font=$7 answer=$8
+terminal=$5 size=$6 font=$7 answer=$8 background=${9:-black}  # xterm's own background colour
 for tool in Xvfb "$terminal" import tmux python3; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/deps.sh installs it)" >&2; exit 1; }
 done
@@ -45,6 +45,6 @@ else
     font_options=(-fn "$font")
     [[ "$font" == *:* ]] && font_options=(-fa "${font%:*}" -fs "${font##*:}")
     timeout 120 xterm -ti vt340 \
-        -bg black -fg grey "${font_options[@]}" -geometry "${columns}x${rows}" -e "${session[@]}"
+        -bg "$background" -fg grey "${font_options[@]}" -geometry "${columns}x${rows}" -e "${session[@]}"
 fi
 [[ -s "$screenshot" ]] || { echo "FAIL: no screenshot was taken" >&2; exit 1; }

@@ -10,7 +10,7 @@ import pathlib
 import re
 import sys
 
-MODEL = {"dataset", "network", "analysis", "netfile", "export"}
+MODEL = {"dataset", "network", "analysis", "netfile", "export", "request"}
 # What the code of each folder may include, its own folder always among them.
 ALLOWED = {
     "platform": {"platform"},

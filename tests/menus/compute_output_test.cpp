@@ -85,6 +85,37 @@ TEST(ComputeOutputValue, FormListsAllNumbersAndAFieldPerVariable) {
     EXPECT_EQ(h.screen().console.cursorShape, CursorShape::hidden);
 }
 
+// With a name for each of the network's variables, the form lists and asks
+// for them by name, cut to the room there is.
+TEST(ComputeOutputValue, NamesInPlaceOfTheNumbers) {
+    Harness h;
+    giveForm(*h.ws, 13, {2.5, 1, 0, 0, 0, 0});
+    h.ws->networkNames.y = "Volume";
+    for (int k = 1; k <= 13; ++k) h.ws->networkNames.x.push_back("Girth" + std::to_string(k));
+    h.ws->networkNames.x[12] = "Circumference.At.Breast.Height";
+    h.press({keys::up, keys::esc});
+    ASSERT_TRUE(h.run(runComputeOutputValue));
+    const ScreenShot& s = h.wait(0);
+    EXPECT_EQ(form.text(s, 5, 2, 49), "Variable        Data         Variable        Data");
+    EXPECT_EQ(form.text(s, 5, 3, 23), "Girth1      \x1A     0.000");
+    EXPECT_EQ(form.attr(s, 5, 3), 0x02);
+    EXPECT_EQ(form.text(s, 5, 14, 11), "Girth12    ");
+    EXPECT_EQ(form.text(s, 34, 3, 11), "Circumferen");
+    EXPECT_EQ(form.text(s, 34, 4, 11), std::string(11, ' '));  // no fourteenth variable
+    EXPECT_EQ(form.text(s, 5, 16, 20), "Girth1         Value");
+    EXPECT_EQ(form.attr(s, 5, 16), 0x1F);
+    EXPECT_EQ(form.text(h.wait(1), 5, 16, 15), "Circumference. ");
+    EXPECT_EQ(markedVariable(h.wait(1)), 13);
+
+    Harness fewer;  // names of another data set: the numbers stay
+    giveForm(*fewer.ws, 3, {2.5, 1, 0, 0, 0, 0});
+    fewer.ws->networkNames = {"Volume", {"Girth", "Height"}};
+    fewer.press(keys::esc);
+    ASSERT_TRUE(fewer.run(runComputeOutputValue));
+    EXPECT_EQ(form.text(fewer.wait(0), 5, 16, 20), "Variable   1   Value");
+    EXPECT_EQ(form.text(fewer.wait(0), 5, 3, 11), "    1      ");
+}
+
 TEST(ComputeOutputValue, KeysThatEndTheFieldMoveTheMarker) {
     Harness h;
     giveForm(*h.ws, 13, {2.5, 1, 0, 0, 0, 0});

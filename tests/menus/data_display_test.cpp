@@ -115,6 +115,28 @@ TEST(DataDisplay, ColumnsThatFitAndHeadingsFromX10) {
     EXPECT_EQ(heading(15).substr(18, 13), "      X[11]  ");
 }
 
+// Each name ends where its column's values end, cut to the column's width;
+// without a name for every variable the numbers stay.
+TEST(DataDisplay, NamesHeadTheColumns) {
+    Harness h;
+    loadData(*h.ws, 20, 3, 10);
+    h.ws->data.names = {"Ozone", {"Solar.R", "Wind.Speed.Mph", "T"}};
+    h.type("2").press({keys::enter, keys::right, keys::esc});
+    ASSERT_TRUE(h.run(runDisplayData));
+    EXPECT_EQ(h.wait(2).text(tableLeft, dataRow(1), 55), "           Ozone      Solar.R  Wind.Speed           T  ");
+    EXPECT_EQ(h.wait(2).text(tableLeft, dataRow(3), 55),
+              "   1 \xB3      1.50 \xB3      11.00       21.00       31.00  ");
+    EXPECT_EQ(h.wait(2).attr(tableLeft + 11, dataRow(1)), 0x02);
+    EXPECT_EQ(h.wait(3).text(tableLeft, dataRow(1), 41), "           Ozone   Wind.Speed           T");
+
+    Harness unnamed;
+    loadData(*unnamed.ws, 20, 3, 10);
+    unnamed.ws->data.names = {"Ozone", {"Solar.R", "Wind"}};
+    unnamed.type("2").press({keys::enter, keys::esc});
+    ASSERT_TRUE(unnamed.run(runDisplayData));
+    EXPECT_EQ(unnamed.wait(2).text(tableLeft, dataRow(1), 22), "          Y" + std::string(11, ' '));
+}
+
 TEST(DataDisplay, WideValues) {
     Harness h;
     DataSet& data = h.ws->data;

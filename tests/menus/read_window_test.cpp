@@ -46,7 +46,7 @@ TEST(LoadingWindow, ShowsTheNameCentredWhileReading) {
         text.onFirstRead = [&] { during = h.screen(); };
         std::istream in(&text);
         DataReadResult result;
-        h.run([&](Workspace& ws) { result = readDataFile(ws.screen, ws.data, in, c.name, DataSelection{}); });
+        h.run([&](Workspace& ws) { result = readDataFile(ws.screen, ws.data, in, c.name, DataSelection{}).result; });
         ASSERT_TRUE(during);
         EXPECT_EQ(during->text(31, 13, 19), " Loading Data File ");
         EXPECT_EQ(during->attr(31, 13), 14);
@@ -200,6 +200,24 @@ TEST(ReadStatusBoxes, MissingYValue) {
             EXPECT_EQ(s.attr(13, 13 + row), 0x4F);
         }
     }
+}
+
+// A fault of a CSV file's form in the illegal number's box, its text over two lines.
+TEST(ReadStatusBoxes, CsvFormFault) {
+    const std::string text = "line 12: a quoted field goes on after its closing quote, which no reader takes";
+    Harness h;
+    h.press(keys::esc);
+    bool goOn = true;
+    ASSERT_TRUE(h.run([&](Workspace& ws) {
+        goOn = reportReadStatus(ws.screen, resultOf(ReadStatus::illegalNumber), {CsvFaultKind::form, "", text});
+    }));
+    EXPECT_FALSE(goOn);
+    const ScreenShot& s = h.wait(0);
+    EXPECT_EQ(s.text(11, 14, 41), "The input file cannot be read as a table:");
+    EXPECT_EQ(s.text(11, 16, 61), text.substr(0, 61));
+    EXPECT_EQ(s.text(11, 17, 61), text.substr(61) + std::string(61 - (text.size() - 61), ' '));
+    EXPECT_EQ(s.text(11, 19, 50), "Exit this program, fix the error, then try again !");
+    EXPECT_EQ(s.attr(11, 17), 0x4F);
 }
 
 TEST(ReadStatusBoxes, OkShowsNothing) {

@@ -80,5 +80,38 @@ TEST(StatusScreen, AfterReadingANetworkOnly) {
     EXPECT_EQ(s.text(statusColumn(3), statusRow(14), 40), "  A Neural Network has been constructed.");
 }
 
+// The Y's name: the loaded data's, else the network's, aligned with the
+// numbers where it fits their field.
+TEST(StatusScreen, TheYsName) {
+    const struct {
+        const char* what;
+        bool dataLoaded;
+        ColumnNames dataNames;
+        ColumnNames networkNames;
+        std::string shown;  // 14 columns from 32
+    } cases[] = {
+        {"the data's", true, {"Volume", {"Girth", "Height"}}, {"Other", {"a", "b"}}, "    Volume    "},
+        {"a long one cut", true, {"Volume.In.Cubic.Feet", {"Girth", "Height"}}, {}, "Volume.In.Cubi"},
+        {"the network's without data", false, {}, {"Volume", {"Girth", "Height"}}, "    Volume    "},
+        {"names that do not fit the counts", true, {"Volume", {"Girth"}}, {}, std::string(14, ' ')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Harness h;
+        h.ws->data.variableCount = 2;
+        h.ws->data.names = c.dataNames;
+        h.ws->dataLoaded = c.dataLoaded;
+        h.ws->networkNames = c.networkNames;
+        h.ws->network.root = &someRoot;
+        const ScreenShot s = showInformation(h);
+        EXPECT_EQ(s.text(statusColumn(32), statusRow(10), 14), c.shown);
+        const bool named = c.shown != std::string(14, ' ');
+        EXPECT_EQ(s.text(statusColumn(5), statusRow(10), 19), named ? "Output (Y) Variable" : std::string(19, ' '));
+        if (named) {
+            EXPECT_EQ(s.attr(statusColumn(36), statusRow(10)), 0x1F);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace morvale::test

@@ -27,6 +27,13 @@ def cli():
     def run(*arguments):
         return subprocess.run([binary, *map(str, arguments)], check=True, capture_output=True).stdout
 
+    def refusal(*arguments):
+        """The first line of a refused command's standard error."""
+        done = subprocess.run([binary, *map(str, arguments)], capture_output=True, text=True)
+        assert done.returncode != 0, arguments
+        return done.stderr.splitlines()[0]
+
+    run.refusal = refusal
     return run
 
 

@@ -100,7 +100,7 @@ def test_unusable_data_is_refused_clearly(data, two_workers, change, message):
 
 
 @pytest.mark.parametrize("options, message", [
-    ({"block_rows": 0}, "block_rows must be a positive"),
+    ({"block_rows": 0}, "block_rows: 0 is not between 1 and 2147483647"),
     ({"training": 700}, "training: between 6 and 699"),
 ])
 def test_options_out_of_bounds_are_refused(data, two_workers, options, message):

@@ -74,11 +74,6 @@ def test_wrong_shapes_are_refused():
         (lambda: morvale.Regressor().fit(X[:6], y[:6]), "minimum of 7 is required"),
         (lambda: morvale.Regressor().fit(X[:, :1], y), "minimum of 2 is required"),
         (lambda: morvale.Regressor(training=30).fit(X, y), "training: Value must be between 6 and 20!"),
-        (lambda: morvale.Regressor(stop_percent=51).fit(X, y), "stop_percent: Value must be between 0.0 and 50.00!"),
-        (lambda: morvale.Regressor(min_error=-1).fit(X, y), "min_error: Value must be between 0.0 and 0.005!"),
-        (lambda: morvale.Regressor(max_layers=0).fit(X, y), "max_layers: Value must be >= 1!"),
-        (lambda: morvale.Regressor(keep=0).fit(X, y), "keep must be between 1 and 32767, not 0"),
-        (lambda: morvale.Regressor(threads=0).fit(X, y), "threads must be between 1 and 1024, not 0"),
         (lambda: morvale.Regressor(training=10).fit(X, y, validation=(X, y)), "give one of them"),
         (lambda: network.chart(X, y[:-1]), "y must be a 1-D array of one value per row of X"),
     ]

@@ -12,6 +12,7 @@ from sklearn.base import clone
 from sklearn.utils.estimator_checks import check_estimator
 
 import morvale
+from morvale import _core
 from conftest import example, noisy_data
 
 X, y = example("airqual.dat")
@@ -19,6 +20,14 @@ X, y = example("airqual.dat")
 def test_scikit_learn_estimator_checks():
     # Every check runs: none is skipped.
     check_estimator(morvale.Regressor())
+
+
+def test_the_parameters_are_the_cores_options_and_none_takes_its_default():
+    options = {option["name"]: option["default"] for option in _core._build_options()}
+    assert list(morvale.Regressor().get_params()) == sorted(options)
+    # max_layers has a None of its own: no limit.
+    assert _core._request(**dict.fromkeys(options)) == {**options, "max_layers": None}
+    assert _core._request(**morvale.Regressor().get_params()) == options
 
 
 def test_parameters_and_clone():
@@ -33,11 +42,8 @@ def test_parameters_and_clone():
 
 
 @pytest.mark.parametrize("parameters, message", [
-    ({"node": "cubic"}, 'node: "cubic" is not one of quadratic, linear, bilinear'),
-    ({"criterion": "aic"}, 'criterion: "aic" is not one of checking, symmetric, press, kfold'),
     ({"algorithm": "subsets", "subset_size": 30, "training": 10}, None),
-    ({"criterion": "kfold", "folds": 1}, "folds: must be 2 to the number of observations, 111"),
-    ({"max_layers": 0}, "max_layers: Value must be >= 1!"),
+    ({"criterion": "kfold", "folds": 112}, "folds: must be 2 to the number of observations, 111"),
 ])
 def test_modelling_choices_are_checked(parameters, message):
     if message is None:  # more variables asked for than there are: all of them

@@ -1,6 +1,9 @@
 """A network fitted from Python is the one `morvale build` writes, byte for
 byte, and every output of it is the command line's."""
 
+import os
+import subprocess
+
 import numpy as np
 import pytest
 
@@ -27,7 +30,69 @@ CASES = [
      ["--algorithm", "subsets", "--criterion", "kfold", "--folds", 4, "--seed", 5]),
     ("longley.dat", {"algorithm": "subsets", "criterion": "press", "shuffle": True, "seed": 2},
      ["--algorithm", "subsets", "--criterion", "press", "--shuffle", "--seed", 2]),
+    ("trees.dat", {"shuffle": True, "seed": 2**64 - 1}, ["--shuffle", "--seed", 2**64 - 1]),
 ]
+
+# Each case: Regressor parameters, the same as command-line options (None where
+# the command line has no such value), the error Python raises, and the
+# command line's where it is not the same text in its spelling.
+REFUSALS = [
+    ({"every": 0}, ["--every", 0], ValueError("every: 0 is not between 2 and 2147483647"), None),
+    ({"every": -3}, ["--every", -3], ValueError("every: -3 is not between 2 and 2147483647"), None),
+    ({"max_layers": 0}, ["--max-layers", 0], ValueError("max_layers: 0 is not between 1 and 32767 (or None)"), None),
+    ({"max_layers": 32768}, ["--max-layers", 32768],
+     ValueError("max_layers: 32768 is not between 1 and 32767 (or None)"), None),
+    ({"max_layers": 2**31}, ["--max-layers", 2**31],
+     ValueError("max_layers: 2147483648 is not between 1 and 32767 (or None)"), None),
+    ({"seed": -1}, ["--seed", -1], ValueError("seed: -1 is not between 0 and 18446744073709551615"), None),
+    ({"seed": 2**70}, ["--seed", 2**70],
+     ValueError("seed: 1180591620717411303424 is not between 0 and 18446744073709551615"), None),
+    ({"threads": 0}, ["--threads", 0], ValueError("threads: 0 is not between 1 and 1024"), None),
+    ({"threads": 1025}, ["--threads", 1025], ValueError("threads: 1025 is not between 1 and 1024"), None),
+    ({"keep": 0}, ["--keep", 0], ValueError("keep: 0 is not between 1 and 32767"), None),
+    ({"keep": 32768}, ["--keep", 32768], ValueError("keep: 32768 is not between 1 and 32767"), None),
+    ({"stop_percent": 50.01}, ["--stop-percent", 50.01], ValueError("stop_percent: 50.01 is not between 0 and 50"),
+     None),
+    ({"min_error": -0.001}, ["--min-error", -0.001], ValueError("min_error: -0.001 is not between 0 and 0.005"),
+     None),
+    ({"min_error": float("inf")}, ["--min-error", "1e999"], ValueError("min_error: inf is not between 0 and 0.005"),
+     "--min-error: 1e999 is not between 0 and 0.005"),
+    ({"criterion": "kfold", "folds": 1}, ["--criterion", "kfold", "--folds", 1],
+     ValueError("folds: 1 is not between 2 and 2147483647"), None),
+    ({"block_rows": 0}, ["--block-rows", 0], ValueError("block_rows: 0 is not between 1 and 2147483647"), None),
+    ({"subset_size": 0}, ["--subset-size", 0], ValueError("subset_size: 0 is not between 1 and 2147483647"), None),
+    ({"node": "cubic"}, ["--node", "cubic"],
+     ValueError('node: "cubic" is not one of quadratic, linear, bilinear'), None),
+    ({"criterion": "aic"}, ["--criterion", "aic"],
+     ValueError('criterion: "aic" is not one of checking, symmetric, press, kfold'), None),
+    ({"algorithm": "greedy"}, ["--algorithm", "greedy"],
+     ValueError('algorithm: "greedy" is not one of layers, subsets'), None),
+    # Of the wrong type: named, never a signature of the binding.
+    ({"max_layers": 2.5}, ["--max-layers", 2.5], TypeError("max_layers: 2.5 is not an int"),
+     '--max-layers: "2.5" is not a whole number'),
+    ({"stop_percent": "1"}, ["--stop-percent", "one"], TypeError("stop_percent: '1' is not a float"),
+     '--stop-percent: "one" is not a number'),
+    ({"threads": "4"}, None, TypeError("threads: '4' is not an int"), None),
+    ({"shuffle": 1}, None, TypeError("shuffle: 1 is not a bool"), None),
+    ({"node": 2}, None, TypeError("node: 2 is not a str"), None),
+]
+
+
+def command_line_spelling(text):
+    name, reason = text.split(": ", 1)
+    return f"--{name.replace('_', '-')}: {reason.replace('(or None)', '(or none)')}"
+
+
+@pytest.mark.parametrize("parameters, options, error, command_line_error", REFUSALS,
+                         ids=[str(case[0]) for case in REFUSALS])
+def test_options_are_refused_alike(cli, tmp_path, parameters, options, error, command_line_error):
+    X, y = example("trees.dat")
+    with pytest.raises(type(error)) as raised:
+        morvale.Regressor(**parameters).fit(X, y)
+    assert str(raised.value) == str(error)
+    if options is not None:
+        refusal = cli.refusal("build", EXAMPLES / "trees.dat", "-o", tmp_path / "net.nwk", *options)
+        assert refusal == "morvale: " + (command_line_error or command_line_spelling(str(error)))
 
 
 @pytest.fixture(params=CASES, ids=[f"{case[0]}-{'-'.join(map(str, case[2])) or 'defaults'}" for case in CASES])
@@ -84,3 +149,49 @@ def test_large_data_set_saved_as_json_as_the_command(cli, tmp_path):
     with pytest.raises(ValueError, match="save it as NAME.json"):
         network.save(tmp_path / "wide.nwk")
     assert not (tmp_path / "wide.nwk").exists()
+
+
+# Each case: the picture's keywords in Python and its options on the command line.
+PICTURE_CASES = [
+    ({"kind": "scatter"}, ["--kind", "scatter"]),
+    ({"kind": "residuals"}, ["--kind", "residuals"]),
+    ({"labels": "names"}, ["--labels", "names"]),
+    ({"kind": "scatter", "labels": "names"}, ["--kind", "scatter", "--labels", "names"]),
+]
+
+
+@pytest.mark.parametrize("keywords, options", PICTURE_CASES, ids=["-".join(case[1]) for case in PICTURE_CASES])
+def test_pictures_of_each_kind_and_labels_are_the_commands(cli, tmp_path, keywords, options):
+    data = EXAMPLES / "trees.csv"
+    net = tmp_path / "trees.json"
+    cli("build", data, "--y", "Volume", "-o", net, "-q")
+    network = morvale.Network.load(net)
+    values = np.loadtxt(data, delimiter=",", skiprows=1)
+    X, y = np.ascontiguousarray(values[:, :2]), np.ascontiguousarray(values[:, 2])
+    assert network.chart(X, y, **keywords) == cli("chart", net, data, "-o", "-", *options)
+    if "kind" not in keywords:
+        assert network.draw(**keywords) == cli("draw", net, "-o", "-", *options)
+        assert network.draw(**keywords) != network.draw(), "the names are in the drawing"
+
+
+def test_a_network_too_wide_to_draw_is_refused_alike(cli, tmp_path):
+    X, y = noisy_data(200, 60)
+    data = write_data(tmp_path / "wide.dat", X, y)
+    net = tmp_path / "wide.json"
+    cli("build", data, "-o", net, "-q", "--max-layers", 1)
+    command = subprocess.run([os.environ["MORVALE_BINARY"], "draw", str(net), "-o", "-"], capture_output=True,
+                             text=True)
+    assert command.returncode == 1
+    refusal = "cannot be drawn: the labels of its 60 X variables would run into each other in the picture"
+    assert command.stderr == f"morvale: {net}: {refusal}\n"
+    with pytest.raises(ValueError) as raised:
+        morvale.Network.load(net).draw()
+    assert str(raised.value) == refusal
+
+
+def test_picture_choices_are_refused_by_name():
+    network = morvale.Regressor(max_layers=1).fit(*example("trees.dat")).network_
+    with pytest.raises(ValueError, match='kind: "pie" is not one of series, scatter, residuals'):
+        network.chart(*example("trees.dat"), kind="pie")
+    with pytest.raises(ValueError, match='labels: "words" is not one of numbers, names'):
+        network.draw(labels="words")

@@ -31,6 +31,7 @@ def test_lagged_series_builds_and_forecasts_as_the_command(cli, tmp_path):
     assert network.to_json().encode() == (tmp_path / "cli.json").read_bytes()
     expected = np.array([float(v) for v in cli("predict", tmp_path / "cli.json", data, "--horizon", 5).split()])
     assert network.forecast(series, 5).tobytes() == expected.tobytes()
+    assert network.chart_forecast(series, 20) == cli("chart", tmp_path / "cli.json", data, "--horizon", 20, "-o", "-")
 
 
 def test_column_lags_name_the_columns_as_the_command(cli, tmp_path):

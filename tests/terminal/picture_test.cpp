@@ -411,7 +411,7 @@ TEST(PictureUpdate, RedrawnOnlyWhenThePictureOrTheTerminalChanges) {
     ShownPicture shown;
     Framebuffer picture = twoCellPicture();
     const std::string first = pictureUpdate(shown, picture, symbolsTarget(2, 1), cursor);
-    EXPECT_TRUE(first.starts_with("<hide>\x1b[0m\x1b[H\x1b[2J")) << "cursor hidden, screen cleared";
+    EXPECT_TRUE(first.starts_with("<hide>\x1b[0;30;40m\x1b[H\x1b[2J")) << "cursor hidden, screen cleared to black";
     EXPECT_EQ(HalfCells(first.substr(first.find("\x1b[2J") + 4)).cells.size(), 2u);
     EXPECT_EQ(pictureUpdate(shown, picture, symbolsTarget(2, 1), cursor), "");
 
@@ -423,6 +423,26 @@ TEST(PictureUpdate, RedrawnOnlyWhenThePictureOrTheTerminalChanges) {
 
     picture.pixels[0] = 2;
     EXPECT_NE(pictureUpdate(shown, picture, symbolsTarget(10, 1), cursor), "");
+}
+
+// Whatever the terminal's own background, the screen around the picture is the picture's black.
+TEST(PictureUpdate, TheScreenIsErasedInBlackInEveryMode) {
+    const struct {
+        PictureTarget target;
+        std::string black;
+    } cases[] = {
+        {symbolsTarget(2, 1, ColourDepth::eight), "\x1b[0;30;40m"},
+        {symbolsTarget(2, 1, ColourDepth::trueColour), "\x1b[0;38;2;0;0;0;48;2;0;0;0m"},
+        {{PictureMode::sixel, ColourDepth::sixteen, {4, 2}, {8, 16}}, "\x1b[0;30;40m"},
+        {{PictureMode::kitty, ColourDepth::trueColour, {4, 2}, {8, 16}}, "\x1b[0;38;2;0;0;0;48;2;0;0;0m"},
+    };
+    for (const auto& c : cases) {
+        ShownPicture shown;
+        const std::string update = pictureUpdate(shown, twoCellPicture(), c.target, cursor);
+        const std::size_t erase = update.find("\x1b[2J");
+        ASSERT_NE(erase, std::string::npos);
+        EXPECT_EQ(update.substr(0, erase), "<hide>" + c.black + "\x1b[H") << int(c.target.mode);
+    }
 }
 
 TEST(PictureUpdate, LeavingTakesKittyImagesAway) {

@@ -1,0 +1,75 @@
+// The request of a build: every option's value, filled by name from either
+// front end and taken only within its bounds, so that the command line and
+// Python refuse a value with the same words.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "dataset/rules.h"
+#include "network/layers.h"
+#include "request/build_options.h"
+
+namespace morvale {
+
+namespace detail {
+template <typename Value>
+consteval std::optional<Value> wholeDefault(std::string_view name) {
+    const OptionDefault& fallback = buildOption(name).fallback;
+    if (std::holds_alternative<std::monostate>(fallback)) return std::nullopt;
+    return static_cast<Value>(std::get<std::uint64_t>(fallback));
+}
+template <typename Value, std::size_t count>
+consteval Value nameDefault(std::string_view name, const std::array<NamedChoice<Value>, count>& choices) {
+    for (const auto& choice : choices) {
+        if (choice.name == std::get<std::string_view>(buildOption(name).fallback)) return choice.value;
+    }
+    throw "the default is not one of the names";
+}
+}  // namespace detail
+
+struct BuildRequest {
+    std::optional<int> training = detail::wholeDefault<int>("training");  // none: the default split
+    double stopPercent = std::get<double>(buildOption("stop_percent").fallback);
+    double minError = std::get<double>(buildOption("min_error").fallback);
+    std::optional<int> maxLayers = detail::wholeDefault<int>("max_layers");  // none: no limit
+    std::optional<int> keep = detail::wholeDefault<int>("keep");             // none: every X variable's worth
+    std::optional<int> threads = detail::wholeDefault<int>("threads");       // none: defaultThreadCount()
+    NodeForm node = detail::nameDefault("node", nodeFormNames);
+    Criterion criterion = detail::nameDefault("criterion", criterionNames);
+    int folds = *detail::wholeDefault<int>("folds");
+    std::uint64_t seed = *detail::wholeDefault<std::uint64_t>("seed");
+    bool carryAll = std::get<bool>(buildOption("carry_all").fallback);
+    int blockRows = *detail::wholeDefault<int>("block_rows");
+    bool shuffle = std::get<bool>(buildOption("shuffle").fallback);
+    std::optional<int> every = detail::wholeDefault<int>("every");  // none: the leading rows train
+    Algorithm algorithm = detail::nameDefault("algorithm", algorithmNames);
+    int subsetSize = *detail::wholeDefault<int>("subset_size");
+};
+
+// A value becomes the option's in the request, or the refusal says why
+// (without the option's name, which each front end spells its own way).
+// option is an entry of buildOptions.
+// A whole number comes as its decimal text, so that no front end narrows it
+// before its bounds are tested.
+Refusal setWhole(BuildRequest& request, const OptionSpec& option, std::string_view digits, Spelling spelling);
+Refusal setReal(BuildRequest& request, const OptionSpec& option, double value, Spelling spelling);
+Refusal setName(BuildRequest& request, const OptionSpec& option, std::string_view name);
+void setFlag(BuildRequest& request, const OptionSpec& option, bool value);
+// What none stands for, or the default where it stands for nothing else.
+void setNone(BuildRequest& request, const OptionSpec& option);
+// A value typed on the command line, of any kind; "none" where none stands for something.
+Refusal setTyped(BuildRequest& request, const OptionSpec& option, std::string_view text);
+
+// The option's value in the request, in the form of its default: a name as its name.
+OptionDefault valueOf(const BuildRequest& request, const OptionSpec& option);
+
+StoppingRule stoppingRuleOf(const BuildRequest& request);
+Selection selectionOf(const BuildRequest& request);
+int threadCountOf(const BuildRequest& request);
+
+// The threads, the nodes kept and carried, the selection and the block size set in pool.
+void applyRequest(CandidatePool& pool, const BuildRequest& request);
+
+}  // namespace morvale
