@@ -8,11 +8,12 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include "dataset/reader.h"
 #include "generated_data.h"
 #include "network/construction.h"
+#include "network/usable_cores.h"
+#include "peak_memory.h"
 
 namespace morvale {
 namespace {
@@ -21,23 +22,12 @@ constexpr int rows = 100000, columns = 100, training = 66667;
 
 std::unique_ptr<DataTable> largeDataSet() { return generatedDataSet(rows, columns, training); }
 
-// The largest resident set since the last reset, in bytes.
-double peakResidentBytes() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.starts_with("VmHWM:")) return std::stod(line.substr(6)) * 1024;
-    }
-    return 0;
-}
-
-void resetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
 void BM_BuildLargeDataSet(benchmark::State& state) {
     const double dataBytes = static_cast<double>(rows + 1) * (columns + 1) * sizeof(double);
     StoppingRule options;
     options.maxLayers = 5;
     options.percentImprovement = -1e9;  // all five layers, whatever they score
-    const auto threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const auto threads = usableCores();
     double peak = 0;
     for (auto _ : state) {
         state.PauseTiming();

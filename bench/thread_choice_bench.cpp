@@ -8,13 +8,13 @@
 #include <fstream>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "dataset/reader.h"
 #include "dataset/rules.h"
 #include "generated_data.h"
 #include "network/construction.h"
+#include "network/usable_cores.h"
 
 namespace morvale {
 namespace {
@@ -47,7 +47,7 @@ void buildWithThreads(benchmark::State& state, const DataTable& source, int thre
 }
 
 const int registered = [] {
-    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int cores = usableCores();
     struct Source {
         std::string name;
         std::shared_ptr<const DataTable> data;

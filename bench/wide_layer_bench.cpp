@@ -2,14 +2,20 @@
 // observations of 50 X variables (1,225 candidates, 7,000 training rows), on
 // one thread and on every thread of the machine, and 100,000 observations of
 // 100 X variables (4,950 candidates, 66,667 training rows, a table of 80 MB)
-// on every thread.
+// on every thread; and the peak memory of one layer's construction on 300
+// observations of 1,000 to 10,000 X variables (up to 50 million candidates),
+// which must not grow with the candidates.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <random>
-#include <thread>
 #include <vector>
 
+#include "generated_data.h"
 #include "network/candidate_fits.h"
+#include "network/construction.h"
+#include "network/usable_cores.h"
+#include "peak_memory.h"
 
 namespace morvale {
 namespace {
@@ -38,8 +44,7 @@ struct WideData {
 
 // Arg: threads, 0 for all of them.
 void fitLayer(benchmark::State& state, const WideData& data) {
-    const int threads = state.range(0) > 0 ? static_cast<int>(state.range(0))
-                                           : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int threads = state.range(0) > 0 ? static_cast<int>(state.range(0)) : usableCores();
     FitSettings settings;
     if (threads > 1) settings.workers = std::make_shared<WorkerPool>(threads);
     const LayerTables tables = data.tables();
@@ -63,6 +68,43 @@ void BM_HugeLayer(benchmark::State& state) {
     fitLayer(state, data);
 }
 BENCHMARK(BM_HugeLayer)->ArgName("threads")->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Arg: X variables. One layer built and carried on every thread; the
+// process's peak resident memory against the target of 1 GB, whatever the pairs.
+void BM_WideLayerMemory(benchmark::State& state) {
+    constexpr int observations = 300, training = 200;
+    constexpr double targetBytes = 1e9;
+    const int variables = static_cast<int>(state.range(0));
+    StoppingRule options;
+    options.maxLayers = 1;
+    double peak = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        resetPeakResident();
+        auto data = generatedDataSet(observations, variables, training);
+        CandidatePool pool;
+        pool.fitSettings.workers = std::make_shared<WorkerPool>(usableCores());
+        ConstructionObserver unobserved;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(buildNetwork({*data, options}, pool, unobserved));
+        peak = std::max(peak, peakResidentBytes());
+    }
+    state.counters["threads"] = usableCores();
+    state.counters["pairs"] = static_cast<double>(pairCount(variables));
+    state.counters["peak_MB"] = peak / 1e6;
+    state.counters["target_MB"] = targetBytes / 1e6;
+    state.counters["ns_per_pair"] =
+        benchmark::Counter(static_cast<double>(pairCount(variables)),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_WideLayerMemory)
+    ->ArgName("variables")
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Arg(10000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace morvale

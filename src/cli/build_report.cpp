@@ -92,6 +92,7 @@ void BuildReport::finished(int layerCount) {
 void BuildReport::subsetsSearched(const SubsetSearch& search, Criterion criterion, const ColumnNames& names) {
     progress_.tell("");
     progress_.clear();
+    subsetsSearched_ = true;
     subsetCriterion_ = criterion;
     modelsFitted_ = search.modelsFitted;
     for (const LinearModel& best : search.bestOfSize) {
@@ -121,7 +122,8 @@ void BuildReport::saved(int layerCount, bool endedByLayerLimit) {
 std::string BuildReport::summaryJson(int layerCount, bool endedByLayerLimit, const FitSummary& fit) const {
     nlohmann::ordered_json document;
     document["layers_kept"] = layerCount;
-    document["layers_built"] = layers_.size();
+    // A search of subsets makes its network whole, every layer of it kept.
+    document["layers_built"] = subsetsSearched_ ? static_cast<std::size_t>(layerCount) : layers_.size();
     document["ended_by_layer_limit"] = endedByLayerLimit;
     nlohmann::ordered_json& layers = document["layers"] = nlohmann::ordered_json::array();
     for (const LayerOutcome& layer : layers_) {
@@ -131,7 +133,7 @@ std::string BuildReport::summaryJson(int layerCount, bool endedByLayerLimit, con
                                                                  : nlohmann::ordered_json(layer.minimumError)},
              {"nodes_carried", layer.nodesCarried}});
     }
-    if (modelsFitted_ > 0) {
+    if (subsetsSearched_) {
         nlohmann::ordered_json& subsets = document["subsets"];
         subsets["criterion"] = criterionName(subsetCriterion_);
         subsets["models_fitted"] = modelsFitted_;

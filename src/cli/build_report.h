@@ -51,7 +51,7 @@ public:
     // The summary of a build as JSON: {"layers_kept", "layers_built",
     // "ended_by_layer_limit", "layers": [{"layer", "minimum_error", "nodes_carried"}], "fit"},
     // and after a search of subsets "subsets": {"criterion", "models_fitted",
-    // "best_of_size": [{"variables", "error"}]}.
+    // "best_of_size": [{"variables", "error"}]}, where the layers built are those kept.
     std::string summaryJson(int layerCount, bool endedByLayerLimit, const FitSummary& fit) const;
 
     const std::string& listing() const { return listing_; }
@@ -74,6 +74,7 @@ private:
     std::vector<SubsetOutcome> subsets_;
     std::uint64_t modelsFitted_ = 0;
     Criterion subsetCriterion_ = Criterion::checking;
+    bool subsetsSearched_ = false;
     ProgressLine progress_;
 };
 

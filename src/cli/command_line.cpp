@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <exception>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <ostream>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -275,33 +277,57 @@ void addExportCommand(CLI::App& app, CommandStreams& streams) {
     addOutputOption(*command, arguments->output);
 }
 
-void addPictureCommands(CLI::App& app, CommandStreams& streams) {
-    auto [chart, chartArguments] =
+void addChartCommand(CLI::App& app, CommandStreams& streams) {
+    auto [command, arguments] =
         addCommand(app, "chart", "Picture of actual and computed outputs (terminal or PNG)", streams, runChart);
-    addNetworkDataArguments(*chart, chartArguments->input);
-    addPictureOptions(*chart, chartArguments->output, chartArguments->labels);
-    chart
-        ->add_option("--kind", chartArguments->kind,
+    addNetworkDataArguments(*command, arguments->input);
+    addPictureOptions(*command, arguments->output, arguments->labels);
+    command
+        ->add_option("--kind", arguments->kind,
                      "series (the default): both over the observations, as the menus draw them; scatter: actual "
                      "against computed with the line of equality; residuals: actual minus computed against "
                      "computed")
         ->transform(namedValues(chartKindNames));
-    chart
-        ->add_option("--horizon", chartArguments->horizon,
+    command
+        ->add_option("--horizon", arguments->horizon,
                      "DATA is a series of Y, the network built on it with --lags: the series and its forecast H "
                      "steps past its end, as predict --horizon computes it")
         ->check(CLI::Range(1, 1000000))
         ->type_name("H");
+}
 
-    auto [draw, drawArguments] =
+void addDrawCommand(CLI::App& app, CommandStreams& streams) {
+    auto [command, arguments] =
         addCommand(app, "draw", "Picture of the network's structure (terminal or PNG)", streams, runDraw);
-    addNetworkArgument(*draw, drawArguments->network);
-    addPictureOptions(*draw, drawArguments->output, drawArguments->labels);
+    addNetworkArgument(*command, arguments->network);
+    addPictureOptions(*command, arguments->output, arguments->labels);
+}
+
+struct CommandBinding {
+    std::string_view name;
+    void (*add)(CLI::App&, CommandStreams&);
+};
+
+// In the order the help lists them.
+constexpr CommandBinding commandBindings[] = {
+    {"build", addBuildCommand},     {"compare", addCompareCommand},     {"summary", addSummaryCommand},
+    {"predict", addPredictCommand}, {"functions", addFunctionsCommand}, {"export", addExportCommand},
+    {"chart", addChartCommand},     {"draw", addDrawCommand},
+};
+
+const CommandBinding* bindingNamed(std::string_view name) {
+    const auto found = std::ranges::find(commandBindings, name, &CommandBinding::name);
+    return found == std::end(commandBindings) ? nullptr : &*found;
 }
 
 }  // namespace
 
 int runCommandLine(int argc, const char* const argv[], CommandStreams streams) {
+    // Asked before anything else is set up, the version costs no more than the process.
+    if (argc == 2 && std::string_view(argv[1]) == "--version") {
+        streams.out << versionText << "\n" << std::flush;
+        return streams.out ? 0 : 1;
+    }
     CLI::App app(
         "Builds predictive models from a table of numbers: a layered network of two-input quadratic "
         "nodes fitted by least squares.\nWithout arguments, morvale is the interactive program.",
@@ -309,23 +335,18 @@ int runCommandLine(int argc, const char* const argv[], CommandStreams streams) {
     app.set_version_flag("--version", versionText);
     app.require_subcommand(1, 1);
     app.fallthrough(false);
-    addBuildCommand(app, streams);
-    addCompareCommand(app, streams);
-    addSummaryCommand(app, streams);
-    addPredictCommand(app, streams);
-    addFunctionsCommand(app, streams);
-    addExportCommand(app, streams);
-    addPictureCommands(app, streams);
+    // Only the command named is bound: binding every command's options costs
+    // more than a small build. The help of the program lists them all.
+    const CommandBinding* named = argc > 1 ? bindingNamed(argv[1]) : nullptr;
+    for (const CommandBinding& binding : commandBindings) {
+        if (!named || &binding == named) binding.add(app, streams);
+    }
     try {
         // The parser answers --version as soon as it meets it, before it looks at the rest.
         if (argc > 2 && std::string_view(argv[1]) == "--version") {
             throw CommandError{"--version", std::string("takes no arguments: ") + argv[2], usageStatus};
         }
-        const auto commands = app.get_subcommands({});
-        if (argc > 1 && argv[1][0] != '-' &&
-            std::none_of(commands.begin(), commands.end(), [&](const CLI::App* c) { return c->check_name(argv[1]); })) {
-            throw CommandError{argv[1], "no such command", usageStatus};
-        }
+        if (argc > 1 && argv[1][0] != '-' && !named) throw CommandError{argv[1], "no such command", usageStatus};
         app.parse(argc, argv);
     } catch (const CLI::Success& done) {  // --help, --version
         return app.exit(done, streams.out, streams.err);

@@ -26,6 +26,7 @@ public:
     void makeCandidates(CandidatePool& pool, const ConstructionState& state,
                         const CandidateObserver& afterEach) override {
         pool.candidateCount = 0;
+        pool.madeCount = 0;
         const int n = state.inputCount;
         if (pairCount(n) == 0) return;
         const LayerShape shape{n, state.firstLayer};
@@ -36,7 +37,7 @@ public:
         const CheckingSums checking =
             combinedInBlockOrder(rows_.checkingSums(shape, solution), static_cast<std::size_t>(layout.blockCount()), n);
         storeLayerFits(solution, checking, pool.fits);
-        storeLayerCandidates(pool, n, state.firstLayer, state.layerCount, afterEach);
+        storeLayerCandidates(pool, n, rows_.variableCount, state.firstLayer, state.layerCount, afterEach);
     }
 
     void carry(CandidatePool&, const CarriedLayer& layer) override { rows_.carry(layer); }

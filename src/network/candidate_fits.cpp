@@ -1,9 +1,11 @@
 #include "network/candidate_fits.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <functional>
+#include <iterator>
 #include <limits>
-#include <optional>
+#include <span>
 #include <stdexcept>
 #include <utility>
 
@@ -134,18 +136,6 @@ void forEachPass(const LayerTables& tables, int last, const std::function<void(i
     const int rowsPerPass = static_cast<int>(
         std::max(passRowsAtLeast, passBytes / (sizeof(double) * std::max<std::size_t>(tables.stride, 1))));
     for (int first = 1; first <= last; first += rowsPerPass) pass(first, std::min(last, first + rowsPerPass - 1));
-}
-
-// The blocks of rows 1..last of tables, each summed by part, combined in
-// block order; zero sums without a block.
-template <class Sums, class Part>
-Sums combinedBlocks(const LayerTables& tables, int last, Part part) {
-    std::optional<Sums> total;
-    forEachBlock(1, last, tables.blockRows, [&](int from, int to, bool) {
-        Sums sums = part(blockOfTables(tables, from, to));
-        total = total ? combine(std::move(*total), sums) : std::move(sums);
-    });
-    return total ? std::move(*total) : Sums::zero(tables.inputCount);
 }
 
 }  // namespace
@@ -287,6 +277,191 @@ CheckingSums checkingSumsOf(const LayerTables& block, const LayerSolution& solut
 
 }  // namespace
 
+namespace {
+
+// A block of pairs: as many batches as keep a layer's memory small whatever
+// its number of pairs, and its threads busy.
+constexpr std::size_t batchesPerPairBlock = std::size_t{1} << 14;
+
+// The batches of a layer in pair order, a block of them at a time.
+class BatchCursor {
+public:
+    explicit BatchCursor(int inputCount) : n_(inputCount) {}
+    // The next block into batches, zeroed but for the pairs; false after the last.
+    bool next(std::vector<PairBatch>& batches) {
+        batches.clear();
+        const int lanes = PairBatch::lanesAtMost;
+        while (p_ < n_ && batches.size() < batchesPerPairBlock) {
+            PairBatch& batch = batches.emplace_back();
+            batch.p = p_, batch.q0 = q0_, batch.lanes = std::min(lanes, n_ - q0_ + 1);
+            q0_ += lanes;
+            if (q0_ > n_) q0_ = ++p_ + 1;
+        }
+        return !batches.empty();
+    }
+
+private:
+    int n_, p_ = 1, q0_ = 2;
+};
+
+// What every pair of a layer shares: the one-column sums of the training
+// rows (laid out for the kernels, columns with a value that is not finite
+// marked), y * 1.0 over them, and y * y over the checking rows, each summed
+// by blocks of rows as the steps sum them.
+struct LayerTotals {
+    std::vector<double> columnSums;
+    double sumY = 0, checkingYY = 0;
+};
+
+// Runs task(0..count) on the threads the settings have, or on the caller.
+void runTasks(const FitSettings& settings, int threads, std::size_t count,
+              const std::function<void(std::size_t)>& task) {
+    if (threads > 1) {
+        settings.workers->run(count, task, threads);
+    } else {
+        for (std::size_t i = 0; i < count; ++i) task(i);
+    }
+}
+
+LayerTotals layerTotals(const LayerTables& tables, const FitSettings& settings) {
+    const int n = tables.inputCount;
+    const std::size_t width = columnSumsWidth(n);
+    LayerTotals totals;
+    totals.columnSums.assign(columnSumKinds * width, 0.0);
+    std::vector<double> part(totals.columnSums.size());
+    const CandidateKernel& kernel = candidateKernel(settings.path);
+    const std::size_t columnTasks = (columnCount(n) + columnsPerTask - 1) / columnsPerTask;
+    const int threads =
+        settings.workers ? threadsForLayer(columnCount(n), tables.trainingCount, settings.workers->threadCount()) : 1;
+    const std::size_t magnitudes = static_cast<std::size_t>(ColumnSum::trainingMagnitude) * width;
+    forEachBlock(1, tables.trainingCount, tables.blockRows, [&](int from, int to, bool firstBlock) {
+        const LayerTables block = blockOfTables(tables, from, to);
+        const LayerColumns layer = columnsOf(block);
+        std::ranges::fill(part, 0.0);
+        forEachPass(block, block.trainingCount, [&](int first, int last) {
+            runTasks(settings, threads, columnTasks, [&](std::size_t task) {
+                const int firstColumn = 1 + static_cast<int>(task * columnsPerTask);
+                const int lastColumn = std::min(n, firstColumn + static_cast<int>(columnsPerTask) - 1);
+                kernel.columnSums(layer, part.data(), firstColumn, lastColumn, first, last);
+            });
+        });
+        const double sumY = blockPart(1, block.trainingCount, [&](int r) { return block.y[r] * 1.0; });
+        totals.sumY = firstBlock ? sumY : totals.sumY + sumY;
+        for (std::size_t kind = 0; kind < columnSumKinds; ++kind) {
+            for (std::size_t c = 1; c <= columnCount(n); ++c) {
+                const std::size_t i = kind * width + c;
+                double& total = totals.columnSums[i];
+                total = firstBlock                                  ? part[i]
+                        : i >= magnitudes && i < magnitudes + width ? std::max(total, part[i])
+                                                                    : total + part[i];
+            }
+        }
+    });
+    LayerColumns layer = columnsOf(tables);
+    markNonFiniteColumns(layer, totals.columnSums);
+    forEachBlock(1, tables.observationCount, tables.blockRows, [&](int from, int to, bool firstBlock) {
+        const LayerTables block = blockOfTables(tables, from, to);
+        const double yy =
+            blockPart(block.trainingCount + 1, block.observationCount, [&](int r) { return block.y[r] * block.y[r]; });
+        totals.checkingYY = firstBlock ? yy : totals.checkingYY + yy;
+    });
+    return totals;
+}
+
+// The sums of a block of pairs over the blocks of rows so far, where there
+// are several: each block's part added in block order.
+struct RunningParts {
+    std::vector<double> pairSums, squaredErrors, nonFinite;
+};
+
+// Adds the values of each batch that select picks out to running, or starts
+// it with them for the first block of rows.
+template <class Select>
+void addBlockPart(std::vector<PairBatch>& batches, std::vector<double>& running, bool firstBlock, Select select) {
+    if (firstBlock) running.resize(batches.size() * select(batches.front()).size());
+    std::size_t i = 0;
+    for (PairBatch& batch : batches) {
+        for (double& value : select(batch)) {
+            if (firstBlock)
+                running[i] = value;
+            else
+                running[i] += value;
+            ++i;
+        }
+    }
+}
+
+// running back into each batch, once every block of rows is in it.
+template <class Select>
+void takeTotals(std::vector<PairBatch>& batches, const std::vector<double>& running, Select select) {
+    std::size_t i = 0;
+    for (PairBatch& batch : batches) {
+        for (double& value : select(batch)) value = running[i++];
+    }
+}
+
+// The block of pairs in batches fitted: coefficients, squared errors and
+// the check of the training rows in each batch, summed block of rows by
+// block of rows as the steps sum them.
+void fitBatches(const LayerTables& tables, const LayerTotals& totals, std::vector<PairBatch>& batches,
+                RunningParts& running, const FitSettings& settings) {
+    const CandidateKernel& kernel = candidateKernel(settings.path);
+    const auto pairSums = [](PairBatch& batch) {
+        return std::span(&batch.sums[0][0], sizeof batch.sums / sizeof(double));
+    };
+    const auto squaredErrors = [](PairBatch& batch) { return std::span(batch.squaredError); };
+    const auto nonFinite = [](PairBatch& batch) { return std::span(batch.nonFinite); };
+    const bool severalTrainingBlocks = tables.trainingCount > tables.blockRows;
+    const bool severalBlocks = tables.observationCount > tables.blockRows;
+
+    const BatchTasks trainingTasks(batches, settings, tables.trainingCount);
+    forEachBlock(1, tables.trainingCount, tables.blockRows, [&](int from, int to, bool firstBlock) {
+        const LayerTables block = blockOfTables(tables, from, to);
+        const LayerColumns layer = columnsOf(block);
+        if (!firstBlock) {
+            for (PairBatch& batch : batches) std::ranges::fill(pairSums(batch), 0.0);
+        }
+        forEachPass(block, block.trainingCount, [&](int first, int last) {
+            trainingTasks.runOnBatches(
+                [&](PairBatch* run, std::size_t count) { kernel.pairSums(layer, run, count, first, last); });
+        });
+        if (severalTrainingBlocks) addBlockPart(batches, running.pairSums, firstBlock, pairSums);
+    });
+    if (severalTrainingBlocks) takeTotals(batches, running.pairSums, pairSums);
+
+    LayerColumns solved;
+    solved.trainingCount = tables.trainingCount;
+    solved.inputCount = tables.inputCount;
+    solved.columnSumsWidth = columnSumsWidth(tables.inputCount);
+    solved.columnSums = totals.columnSums.data();
+    solved.sumY = totals.sumY;
+    trainingTasks.runOnBatches([&](PairBatch* run, std::size_t count) { kernel.solve(solved, run, count); });
+
+    const BatchTasks outputTasks(batches, settings, tables.observationCount);
+    forEachBlock(1, tables.observationCount, tables.blockRows, [&](int from, int to, bool firstBlock) {
+        const LayerTables block = blockOfTables(tables, from, to);
+        const LayerColumns layer = columnsOf(block);
+        for (PairBatch& batch : batches) {
+            std::ranges::fill(batch.squaredError, 0.0);
+            std::ranges::fill(batch.nonFinite, 0.0);
+        }
+        forEachPass(block, block.observationCount, [&](int first, int last) {
+            outputTasks.runOnBatches(
+                [&](PairBatch* run, std::size_t count) { kernel.outputs(layer, run, count, first, last); });
+        });
+        if (severalBlocks) {
+            addBlockPart(batches, running.squaredErrors, firstBlock, squaredErrors);
+            addBlockPart(batches, running.nonFinite, firstBlock, nonFinite);
+        }
+    });
+    if (severalBlocks) {
+        takeTotals(batches, running.squaredErrors, squaredErrors);
+        takeTotals(batches, running.nonFinite, nonFinite);
+    }
+}
+
+}  // namespace
+
 TrainingSums blockTrainingSums(const LayerTables& block, const FitSettings& settings) {
     std::vector<PairBatch> batches = pairBatches(block.inputCount);
     return trainingSumsOf(block, batches, settings);
@@ -319,19 +494,34 @@ void storeLayerFits(const LayerSolution& solution, const CheckingSums& total, st
 }
 
 void fitLayerCandidates(const LayerTables& tables, std::vector<CandidateFit>& fits, const FitSettings& settings) {
-    const int n = tables.inputCount;
-    const std::size_t count = pairCount(n);
+    const std::size_t count = pairCount(tables.inputCount);
     if (fits.size() < count + 1) fits.resize(count + 1);
-    if (count == 0) return;
-    std::vector<PairBatch> batches = pairBatches(n);
-    const TrainingSums training = combinedBlocks<TrainingSums>(
-        tables, tables.trainingCount,
-        [&](const LayerTables& block) { return trainingSumsOf(block, batches, settings); });
-    const LayerSolution solution = solutionOf(training, tables.trainingCount, batches, settings);
-    const CheckingSums checking = combinedBlocks<CheckingSums>(
-        tables, tables.observationCount,
-        [&](const LayerTables& block) { return checkingSumsOf(block, solution, batches, settings); });
-    storeLayerFits(solution, checking, fits);
+    fitLayerInPairBlocks(tables, settings, [&](std::size_t firstPair, std::span<const CandidateFit> block) {
+        std::ranges::copy(block, fits.begin() + static_cast<std::ptrdiff_t>(firstPair));
+    });
+}
+
+void fitLayerInPairBlocks(const LayerTables& tables, const FitSettings& settings, const PairBlockFits& take) {
+    if (pairCount(tables.inputCount) == 0) return;
+    const LayerTotals totals = layerTotals(tables, settings);
+    BatchCursor cursor(tables.inputCount);
+    std::vector<PairBatch> batches;
+    RunningParts running;
+    std::vector<CandidateFit> fits;
+    for (std::size_t firstPair = 1; cursor.next(batches); firstPair += fits.size()) {
+        fitBatches(tables, totals, batches, running, settings);
+        fits.clear();
+        for (const PairBatch& batch : batches) {
+            for (int lane = 0; lane < batch.lanes; ++lane) {
+                CandidateFit& fit = fits.emplace_back();
+                fit = {batch.coefficients[0][lane], batch.coefficients[1][lane], batch.coefficients[2][lane],
+                       batch.coefficients[3][lane], batch.coefficients[4][lane], batch.coefficients[5][lane],
+                       batch.squaredError[lane],    batch.nonFinite[lane] == 0.0};
+                fit.error = fit.finiteOnTraining ? relativeError(fit.squaredError, totals.checkingYY) : unusableError;
+            }
+        }
+        take(firstPair, fits);
+    }
 }
 
 }  // namespace morvale

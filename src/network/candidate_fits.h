@@ -3,11 +3,14 @@
 // blocks of rows and two reductions: the training sums of each block,
 // combined in block order, solved for every pair's coefficients; then the
 // checking sums of each block under them, combined, which give the fits. The
-// steps work on blocks wherever their rows are; fitLayerCandidates runs them
-// on the blocks of tables at hand.
+// steps work on blocks wherever their rows are; on tables at hand the layer
+// is fitted a block of pairs at a time, so that its memory does not grow
+// with its pairs.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "dataset/data_set.h"
@@ -62,5 +65,11 @@ void storeLayerFits(const LayerSolution& solution, const CheckingSums& total, st
 // Fits all pairs of columns 1..inputCount in pair order into fits[1..count]
 // (resized as needed, slot 0 unused): the steps on the tables' blocks.
 void fitLayerCandidates(const LayerTables& tables, std::vector<CandidateFit>& fits, const FitSettings& settings = {});
+
+// The same fits a block of pairs at a time, each block's handed to take as it
+// is done (fits of pairs firstPair, firstPair + 1 ... in pair order): the
+// memory of a layer is that of a block, however many pairs it has.
+using PairBlockFits = std::function<void(std::size_t firstPair, std::span<const CandidateFit> fits)>;
+void fitLayerInPairBlocks(const LayerTables& tables, const FitSettings& settings, const PairBlockFits& take);
 
 }  // namespace morvale

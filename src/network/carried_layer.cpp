@@ -98,9 +98,10 @@ void carryColumns(const CarriedLayer& layer, const ObservationTable& valuesAsRea
             kernel.carriedOutputs(groups.data(), groups.size(),
                                   inputs.cells() + static_cast<std::size_t>(r) * inputs.stride(), next.data());
         }
+        // Every column written once: a row of a few columns costs less so than cleared and then copied into.
         const NumberedSpan<double> row = columns[r];
-        std::ranges::fill(row, 0.0);
-        std::copy_n(next.begin(), layer.nodes.size(), row.begin() + 1);
+        const std::size_t width = static_cast<std::size_t>(layer.width);
+        for (std::size_t k = 0; k < width; ++k) row[k + 1] = k < layer.nodes.size() ? next[k] : 0.0;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
@@ -17,6 +18,83 @@ void reserveCandidates(CandidatePool& pool, std::size_t count) {
     if (pool.candidateRecords.size() <= count) pool.candidateRecords.resize(count + 1);
     if (pool.candidateNodes.size() <= count) pool.candidateNodes.resize(count + 1);
 }
+
+// The most candidates a layer carries into the next: keepAtMost, when below
+// the number of X variables, stands for it.
+int carriedAtMost(const CandidatePool& pool, int variableCount) {
+    return pool.keepAtMost > 0 ? std::min(pool.keepAtMost, variableCount) : variableCount;
+}
+
+// The candidates of a layer as they are made, in pair order: every one, or
+// for a layer wider than everyCandidateKept only the best `best` by error
+// (ties: the lower number), which hold every candidate it may carry and its
+// best node, whatever it carries.
+class LayerKeeper {
+public:
+    LayerKeeper(std::size_t count, int best)
+        : keepAll_(count <= everyCandidateKept), best_(static_cast<std::size_t>(std::max(best, 1))) {
+        kept_.reserve(keepAll_ ? count : best_);
+    }
+
+    void offer(int number, int p, int q, const CandidateFit& fit) {
+        const Kept candidate{number, p, q, fit};
+        if (keepAll_) {
+            kept_.push_back(candidate);
+        } else if (!(fit.error < noRemainingError)) {
+            return;  // neither carried nor best
+        } else if (kept_.size() < best_) {
+            kept_.push_back(candidate);
+            std::ranges::push_heap(kept_, better);
+        } else if (better(candidate, kept_.front())) {
+            std::ranges::pop_heap(kept_, better);
+            kept_.back() = candidate;
+            std::ranges::push_heap(kept_, better);
+        }
+    }
+
+    // The kept candidates into the tables, in number order.
+    void store(CandidatePool& pool, std::size_t count, bool firstLayer, std::int16_t layer) {
+        if (!keepAll_) std::ranges::sort(kept_, {}, &Kept::number);
+        reserveCandidates(pool, kept_.size());
+        pool.candidateCount = 0;
+        pool.madeCount = keepAll_ ? 0 : static_cast<int>(count);
+        for (const Kept& candidate : kept_) {
+            const int slot = ++pool.candidateCount;
+            const CandidateFit& fit = candidate.fit;
+            pool.candidateNodes[slot] = createNode(pool, candidate.p, candidate.q,
+                                                   {0, fit.a, fit.b, fit.c, fit.d, fit.e, fit.f}, firstLayer, layer);
+            pool.candidateRecords[slot] = CandidateRecord{fit.error, candidate.p, candidate.q};
+        }
+    }
+
+private:
+    struct Kept {
+        int number, p, q;
+        CandidateFit fit;
+    };
+    // The heap's first is the worst kept.
+    static bool better(const Kept& left, const Kept& right) {
+        return left.fit.error < right.fit.error || (left.fit.error == right.fit.error && left.number < right.number);
+    }
+
+    bool keepAll_;
+    std::size_t best_;
+    std::vector<Kept> kept_;
+};
+
+// Candidate numbers 1, 2 ... and their pairs (p, q) in pair order.
+class PairCounter {
+public:
+    explicit PairCounter(int inputCount) : n_(inputCount) {}
+    void next() {
+        ++number;
+        if (++q > n_) q = ++p + 1;
+    }
+    int number = 0, p = 1, q = 1;
+
+private:
+    int n_;
+};
 
 }  // namespace
 
@@ -73,6 +151,7 @@ void clearCandidatePool(CandidatePool& pool) {
     pool.candidateNodes.fill(nullptr);
     pool.candidateRecords.fill(std::nullopt);
     pool.candidateCount = 0;
+    pool.madeCount = 0;
     pool.nodes = NodePool{};
 }
 
@@ -130,6 +209,7 @@ CandidateMade addCandidate(const ConstructionData& data, CandidatePool& pool, in
 void makeLayerCandidates(const ConstructionData& data, CandidatePool& pool, int inputCount, bool firstLayer,
                          std::int16_t layer, const CandidateObserver& afterEach) {
     pool.candidateCount = 0;
+    pool.madeCount = 0;
     if (!isDefaultSelection(pool.selection)) {
         makeSelectedCandidates(data, pool, inputCount, firstLayer, layer, afterEach);
         return;
@@ -143,24 +223,31 @@ void makeLayerCandidates(const ConstructionData& data, CandidatePool& pool, int 
         }
         return;
     }
-    fitLayerCandidates(layerTables(data, pool, inputCount, firstLayer), pool.fits, pool.fitSettings);
-    storeLayerCandidates(pool, inputCount, firstLayer, layer, afterEach);
+    const std::size_t count = pairCount(inputCount);
+    LayerKeeper keeper(count, carriedAtMost(pool, data.data.variableCount));
+    PairCounter pair(inputCount);
+    fitLayerInPairBlocks(layerTables(data, pool, inputCount, firstLayer), pool.fitSettings,
+                         [&](std::size_t, std::span<const CandidateFit> fits) {
+                             for (const CandidateFit& fit : fits) {
+                                 pair.next();
+                                 keeper.offer(pair.number, pair.p, pair.q, fit);
+                                 if (afterEach) afterEach(pair.p, pair.q, {pair.number, fit.error});
+                             }
+                         });
+    keeper.store(pool, count, firstLayer, layer);
 }
 
-void storeLayerCandidates(CandidatePool& pool, int inputCount, bool firstLayer, std::int16_t layer,
+void storeLayerCandidates(CandidatePool& pool, int inputCount, int variableCount, bool firstLayer, std::int16_t layer,
                           const CandidateObserver& afterEach) {
-    pool.candidateCount = 0;
-    reserveCandidates(pool, pairCount(inputCount));
-    for (int p = 1; p < inputCount; ++p) {
-        for (int q = p + 1; q <= inputCount; ++q) {
-            const int number = ++pool.candidateCount;
-            const CandidateFit& fit = pool.fits[static_cast<std::size_t>(number)];
-            pool.candidateNodes[number] =
-                createNode(pool, p, q, {0, fit.a, fit.b, fit.c, fit.d, fit.e, fit.f}, firstLayer, layer);
-            pool.candidateRecords[number] = CandidateRecord{fit.error, p, q};
-            if (afterEach) afterEach(p, q, {number, fit.error});
-        }
+    const std::size_t count = pairCount(inputCount);
+    LayerKeeper keeper(count, carriedAtMost(pool, variableCount));
+    for (PairCounter pair(inputCount); static_cast<std::size_t>(pair.number) < count;) {
+        pair.next();
+        const CandidateFit& fit = pool.fits[static_cast<std::size_t>(pair.number)];
+        keeper.offer(pair.number, pair.p, pair.q, fit);
+        if (afterEach) afterEach(pair.p, pair.q, {pair.number, fit.error});
     }
+    keeper.store(pool, count, firstLayer, layer);
 }
 
 LayerBest selectLayerBest(const CandidatePool& pool) {
@@ -187,6 +274,7 @@ int findBestRemaining(const CandidatePool& pool, int count) {
 
 CarriedChoice chooseCarried(const CandidatePool& pool, int variableCount) {
     const int count = pool.candidateCount;
+    const int made = std::max(count, pool.madeCount);
     CarriedChoice choice;
     auto consider = [&](int i) {
         const CandidateRecord& record = *pool.candidateRecords[i];
@@ -196,16 +284,16 @@ CarriedChoice chooseCarried(const CandidatePool& pool, int variableCount) {
             choice.layer.nodes.push_back({record.p, record.q, node.a, node.b, node.c, node.d, node.e, node.f});
         }
     };
-    const int carriedAtMost = pool.keepAtMost > 0 ? std::min(pool.keepAtMost, variableCount) : variableCount;
-    choice.layer.width = carriedAtMost;
-    if (count > carriedAtMost) {
-        // The picks of findBestRemaining, repeated carriedAtMost times, in
+    const int carried = carriedAtMost(pool, variableCount);
+    choice.layer.width = carried;
+    if (made > carried) {
+        // The picks of findBestRemaining, repeated carried times, in
         // one sort: by error, ties by number, errors from 99999 never.
         std::vector<int> order;
         for (int i = 1; i <= count; ++i) {
             if (pool.candidateRecords[i]->error < noRemainingError) order.push_back(i);
         }
-        const auto picks = std::min(order.size(), static_cast<std::size_t>(carriedAtMost));
+        const auto picks = std::min(order.size(), static_cast<std::size_t>(carried));
         std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(picks), order.end(),
                           [&](int left, int right) {
                               const double leftError = pool.candidateRecords[left]->error;

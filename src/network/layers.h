@@ -44,12 +44,20 @@ struct CandidateRecord {
 // The candidates of a layer of the interactive program's largest data set.
 constexpr std::size_t interactiveCandidates = pairNumber(maxVariables, maxVariables - 1, maxVariables);  // 276
 
+// A layer of at most this many candidates keeps every one in the tables, as
+// the interactive program does; a wider one keeps only those it may carry or
+// choose as its best, so that its memory does not grow with its pairs.
+constexpr std::size_t everyCandidateKept = std::size_t{1} << 16;
+
 // Tables indexed from 1, slot 0 unused: those of the interactive program at
 // first, grown to the largest layer so far.
 struct CandidatePool {
     NumberedVector<std::optional<CandidateRecord>> candidateRecords{interactiveCandidates + 1};
     NumberedVector<const NetworkNode*> candidateNodes{interactiveCandidates + 1};
     int candidateCount = 0;
+    // The candidates a wider layer made, its tables holding in slots
+    // 1..candidateCount only the best of them, in number order; 0 otherwise.
+    int madeCount = 0;
     NumberedVector<const NetworkNode*> layerInputs{maxVariables + 1};
     // Column c holds what layerInputs[c] gives on each observation: the
     // inputs of every layer but the first. Its width is the most carried.
@@ -106,11 +114,13 @@ LayerBest selectLayerBest(const CandidatePool& pool);
 int findBestRemaining(const CandidatePool& pool, int count);
 
 // The candidates pool.fits holds for the layer's pairs become its candidates,
-// in pair order, as makeLayerCandidates makes them.
-void storeLayerCandidates(CandidatePool& pool, int inputCount, bool firstLayer, std::int16_t layer,
+// in pair order, as makeLayerCandidates makes them for data of variableCount
+// X variables.
+void storeLayerCandidates(CandidatePool& pool, int inputCount, int variableCount, bool firstLayer, std::int16_t layer,
                           const CandidateObserver& afterEach);
 
-// The survivors of the layer: their candidate numbers, and themselves as the
+// The survivors of the layer: their slots in the tables (their candidate
+// numbers unless the layer kept only its best), and themselves as the
 // holders of rows compute the next layer's columns from them. keepAtMost,
 // when below the number of X variables, stands for it.
 struct CarriedChoice {

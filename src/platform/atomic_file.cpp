@@ -180,7 +180,7 @@ std::string writeFileAtomically(const std::string& path, std::span<const std::ui
         reason = failure("cannot set the permissions of a file beside", target, errno);
     } else if (!writeAll(fd, bytes)) {
         reason = failure("cannot write a file beside", target, errno);
-    } else if (fsync(fd) != 0) {
+    } else if (fdatasync(fd) != 0) {  // its bytes and size: what reading it back needs, not its times
         reason = failure("cannot flush a file beside", target, errno);
     } else if (unnamed && !nameUnnamed(fd, target, temporary)) {
         reason = failure("cannot create a file beside", target, errno);
@@ -200,7 +200,7 @@ int writeNewFile(const std::string& path, std::span<const std::uint8_t> bytes) {
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return errno;
     int error = 0;
-    if (!writeAll(fd, bytes) || fsync(fd) != 0) error = errno;
+    if (!writeAll(fd, bytes) || fdatasync(fd) != 0) error = errno;
     if (close(fd) != 0 && error == 0) error = errno;
     if (error != 0) unlink(path.c_str());
     return error;

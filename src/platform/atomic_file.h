@@ -9,12 +9,14 @@
 namespace morvale {
 
 // Writes bytes to a new file in path's directory (unnamed where the file
-// system allows, so that a killed save leaves nothing), flushes it to the
-// disk and renames it over path (through a symbolic link, onto the file it
+// system allows, so that a killed save leaves nothing), flushes its bytes to
+// the disk (fdatasync) and renames it over path (through a symbolic link, onto the file it
 // names), keeping the old file's permissions and, where allowed, its owner.
 // A path the user may not write is refused, as `>` refuses it; a device,
 // FIFO or socket is written through, not replaced. On any failure path stays
-// as it was and the new file is removed; temporaries of path that a process
+// as it was and the new file is removed. After the rename the folder is
+// flushed (one fsync), so that a crash leaves either file whole, never a name
+// without its bytes. Temporaries of path that a process
 // now gone left behind are removed too. Returns the reason of a failure;
 // empty when path now holds bytes.
 std::string writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
-#include <thread>
 #include <type_traits>
+
+#include "network/usable_cores.h"
 
 namespace morvale {
 
@@ -61,7 +62,7 @@ static_assert(defaultsAreValues());
 
 }  // namespace
 
-int defaultThreadCount() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
+int defaultThreadCount() { return usableCores(); }
 
 const OptionSpec* findBuildOption(std::string_view name) {
     const auto found = std::find_if(buildOptions.begin(), buildOptions.end(),

@@ -28,7 +28,7 @@ inline constexpr std::array<NamedChoice<Algorithm>, 2> algorithmNames{
 constexpr int mostThreads = 1024;
 constexpr int mostKept = std::numeric_limits<std::int16_t>::max();
 
-// The threads of a build that names none: one a core.
+// The threads of a build that names none: one for each core the process may use.
 int defaultThreadCount();
 
 struct WholeRange {
@@ -93,7 +93,7 @@ inline constexpr auto buildOptions = std::to_array<OptionSpec>({
      .help = "Most nodes carried into the next layer"},
     {.name = "threads",
      .values = WholeRange{1, mostThreads},
-     .noneMeans = "the machine's cores",
+     .noneMeans = "the cores the process may use",
      .valueName = "N",
      .help = "Most threads that fit a layer's candidates; a layer wakes one per million pair-rows of its work; the "
              "network is the same"},

@@ -539,5 +539,19 @@ TEST(BuildCommand, SummaryInJsonHoldsTheLayersAndTheFit) {
               std::string::npos);
 }
 
+// A subset search's summary counts as built the layers of the network it
+// makes, all of them kept, and names each size's best variables.
+TEST(BuildCommand, SubsetSummaryInJsonCountsTheLayersItKept) {
+    TempDir dir;
+    const CliResult json = runCli({"build", fixture("stackls.dat"), "-o", dir.file("net.json"), "--training", "15",
+                                   "--algorithm", "subsets", "--summary-format", "json"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    const auto document = nlohmann::json::parse(json.out);
+    EXPECT_GE(document["layers_kept"].get<int>(), 1);
+    EXPECT_EQ(document["layers_built"], document["layers_kept"]);
+    EXPECT_EQ(document["subsets"]["models_fitted"], 7);
+    EXPECT_FALSE(document["subsets"]["best_of_size"].empty());
+}
+
 }  // namespace
 }  // namespace morvale::test

@@ -83,6 +83,15 @@ std::unique_ptr<DataSet> readExample(const std::string& name) {
     return data;
 }
 
+// The processor's own answer, as the compiler's check gives it.
+TEST(CandidateKernels, TheAvx2KernelRunsWhereTheProcessorCan) {
+#if MORVALE_AVX2_KERNEL
+    EXPECT_EQ(avx2Available(), __builtin_cpu_supports("avx2") != 0);
+#else
+    EXPECT_FALSE(avx2Available());
+#endif
+}
+
 TEST(CandidateKernels, AgreeWithTheReferenceOnTheExamples) {
     for (const char* name : {"airqual.dat", "longley.dat", "mtcars.dat", "stackls.dat", "swiss.dat", "trees.dat"}) {
         SCOPED_TRACE(name);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <random>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -174,6 +175,70 @@ TEST(BuildNetwork, DataOfAnySizeBuildsAsTheReferenceDoes) {
             ASSERT_EQ(std::bit_cast<std::uint64_t>(fast.second[r]), std::bit_cast<std::uint64_t>(reference.second[r]))
                 << r;
         }
+    }
+}
+
+// Sees every candidate, and how many the pool holds after each layer.
+class CandidateRecorder final : public ConstructionObserver {
+public:
+    explicit CandidateRecorder(const CandidatePool& pool) : pool_(pool) {}
+    void candidateMade(const ConstructionState& state, int p, int q, const CandidateMade& made) override {
+        candidates.emplace_back(state.layerCount, p, q, made.number, std::bit_cast<std::uint64_t>(made.error));
+    }
+    void layerCompleted(const ConstructionState&) override { held.push_back(pool_.candidateCount); }
+    std::vector<std::tuple<int, int, int, int, std::uint64_t>> candidates;
+    std::vector<int> held;
+
+private:
+    const CandidatePool& pool_;
+};
+
+// A layer wider than the tables keep whole (370 inputs, 68,265 pairs) holds
+// only the candidates it may carry, and builds what the reference builds,
+// every candidate seen on the way.
+TEST(BuildNetwork, AWideLayerKeepsOnlyItsBestAndBuildsAsTheReferenceDoes) {
+    constexpr int variables = 370, observations = 40;
+    ASSERT_GT(pairCount(variables), everyCandidateKept);
+    std::mt19937 random(45);
+    std::uniform_real_distribution<double> value(-2.0, 2.0);
+    auto data = std::make_unique<DataSet>(0, 0);
+    data->x.grow(observations, variables);
+    data->y.resize(observations + 1);
+    for (int r = 1; r <= observations; ++r) {
+        for (int v = 1; v <= variables; ++v) data->x[r][v] = value(random);
+        data->y[r] = 1 + data->x[r][3] * data->x[r][170] - data->x[r][300] + value(random) / 10;
+    }
+    data->observationCount = observations;
+    data->variableCount = variables;
+    data->trainingCount = 28;
+    storeSavedCopies(*data);
+    StoppingRule options;
+    options.maxLayers = 2;
+    for (const int keep : {0, 5}) {
+        SCOPED_TRACE(keep);
+        auto build = [&](bool reference) {
+            CandidatePool pool;
+            pool.keepAtMost = keep;
+            pool.fitSettings.onePairAtATime = reference;
+            if (!reference) pool.fitSettings.workers = std::make_shared<WorkerPool>(3);
+            CandidateRecorder recorder(pool);
+            const ConstructionResult built = buildNetwork({data->table(), options}, pool, recorder);
+            std::vector<std::uint64_t> outputs;
+            NodeEvaluator evaluator(*built.network.root);
+            for (int r = 1; r <= observations; ++r) {
+                outputs.push_back(std::bit_cast<std::uint64_t>(evaluator.evaluate(data->x[r])));
+            }
+            return std::tuple(std::move(outputs), std::move(recorder.candidates), std::move(recorder.held));
+        };
+        const auto [fastOutputs, fastCandidates, fastHeld] = build(false);
+        const auto [outputs, candidates, held] = build(true);
+        EXPECT_EQ(fastOutputs, outputs);
+        EXPECT_GT(candidates.size(), pairCount(variables));  // and some of the second layer's
+        EXPECT_TRUE(fastCandidates == candidates);
+        ASSERT_EQ(fastHeld.size(), 2u);
+        EXPECT_GT(fastHeld[0], 0);
+        EXPECT_LE(fastHeld[0], keep > 0 ? keep : variables);
+        EXPECT_EQ(held[0], static_cast<int>(pairCount(variables)));
     }
 }
 
