@@ -62,8 +62,8 @@ void BuildReport::layerCompleted(const ConstructionState& state) {
     if (choice_.listing) listing_ += layerText(state);
     layers_.push_back({state.layerCount, state.currentMinimum, state.inputCount});
     tellFitting(state.layerCount + 1, state.inputCount);
-    if (choice_.summary) {
-        progress_.clear();
+    if (!choice_.summary) return;
+    progress_.aside([&] {
         streams_.out << "Layer " << state.layerCount << ": ";
         if (state.currentMinimum >= noBestError) {
             streams_.out << "no usable candidate";
@@ -75,7 +75,7 @@ void BuildReport::layerCompleted(const ConstructionState& state) {
                          << ")";
         }
         streams_.out << ", " << counted(state.inputCount, "node") << " carried into the next layer\n" << std::flush;
-    }
+    });
 }
 
 void BuildReport::finished(int layerCount) {

@@ -34,10 +34,18 @@ void ProgressLine::tell(std::string what) {
 }
 
 void ProgressLine::clear() {
-    if (!shown_) return;
+    aside([] {});
+}
+
+void ProgressLine::aside(const std::function<void()>& write) {
+    if (!shown_) {
+        write();
+        return;
+    }
     const std::lock_guard lock(mutex_);
     if (onScreen_) err_ << clearLine << std::flush;
     onScreen_ = false;
+    write();
 }
 
 void ProgressLine::redraw() {

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <ostream>
 #include <string>
@@ -26,8 +27,10 @@ public:
     // What the work does now: "Layer 2: node 40 of 276, minimum error 0.0123";
     // shown with the seconds since the work began, once it has taken a second.
     void tell(std::string what);
-    // Takes the line off the screen, before other output; the next tell brings it back.
+    // Takes the line off the screen; the next redraw brings it back.
     void clear();
+    // Other output, written with the line off the screen and no redraw in between.
+    void aside(const std::function<void()>& write);
 
 private:
     using Clock = std::chrono::steady_clock;

@@ -19,10 +19,19 @@ TEST(ProgressLine, TellsTheWorkWithItsSecondsAndClearsItselfAtTheEnd) {
         line.tell("Layer 1: fitting 276 pairs");
         // The line is drawn by its own thread; a few redraws take well under a second.
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        line.aside([&] { err << "Layer 1: minimum error 0.1\n"; });
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
     }
+    // Drawn while it stays the same only once, taken off for the other output, drawn again, cleared at the end;
+    // the seconds are the machine's.
     const std::string written = err.str();
-    EXPECT_TRUE(written.starts_with("\r\x1b[KLayer 1: fitting 276 pairs (0 s)")) << written;
-    EXPECT_TRUE(written.ends_with("\r\x1b[K")) << written;
+    const std::string line = "\r\x1b[KLayer 1: fitting 276 pairs (";
+    EXPECT_TRUE(written.starts_with(line)) << written;
+    EXPECT_NE(written.find(" s)\r\x1b[KLayer 1: minimum error 0.1\n" + line), std::string::npos) << written;
+    EXPECT_TRUE(written.ends_with(" s)\r\x1b[K")) << written;
+    std::size_t draws = 0;
+    for (std::size_t at = written.find(line); at != std::string::npos; at = written.find(line, at + 1)) ++draws;
+    EXPECT_LE(draws, 4u) << written;  // twice, and once more for each second that passed
 }
 
 TEST(ProgressLine, WritesNothingWhenNotShownOrBeforeItsDelay) {
