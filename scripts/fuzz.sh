@@ -10,9 +10,9 @@ seconds=${1:-60}
 shift || true
 dir=$top/build-fuzz
 declare -A max_len=([network_file]=16384 [data_file]=8192 [csv_file]=8192 [json_network]=16384 [key_decoder]=1024
-                    [options]=64 [data_range]=128)
+                    [options]=64 [data_range]=128 [csv_names]=4096 [work_bounds]=256)
 targets=("$@")
-(( ${#targets[@]} )) || targets=(network_file data_file csv_file json_network key_decoder options data_range)
+(( ${#targets[@]} )) || targets=(network_file data_file csv_file csv_names json_network key_decoder options data_range work_bounds)
 slow_input_seconds=10
 bash "$top/scripts/deps.sh"
 CXX=clang++ cmake -S "$top" -B "$dir" -G Ninja -DMORVALE_FUZZ=ON -DMORVALE_BENCH=OFF >/dev/null

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "dataset/lags.h"
+#include "dataset/work_bounds.h"
 
 namespace morvale::python {
 
@@ -20,6 +21,9 @@ std::tuple<py::array_t<double>, py::array_t<double>, std::vector<std::string>> l
     for (const auto& [column, count] : columnLags) own.push_back({column, count});
     try {
         const Lags chosen = lagsOf(lags, own, names, inputs);
+        if (const Refusal refusal = lagsRefusal(chosen, series->observationCount, inputs, 1)) {
+            throw py::value_error(*refusal);
+        }
         const DataTable table = laggedTable(*series, chosen);
         const auto rows = static_cast<py::ssize_t>(table.observationCount);
         const auto columns = static_cast<py::ssize_t>(table.variableCount);

@@ -129,7 +129,8 @@ NetworkColours networkColours(int largestColour) {
 }
 
 bool variableLabelsOverlap(const Framebuffer& picture, int variableCount) {
-    const int rowStep = (picture.height - 1) / (variableCount + 1);  // as drawNetwork places them
+    // As drawNetwork places them; the count comes from a file and may be any int.
+    const std::int64_t rowStep = variableCount < 0 ? 0 : (picture.height - 1) / (std::int64_t{variableCount} + 1);
     return rowStep < textHeight(intToText(variableCount));
 }
 

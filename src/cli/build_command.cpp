@@ -8,6 +8,7 @@
 #include "cli/data_input.h"
 #include "cli/files.h"
 #include "cli/network_output.h"
+#include "dataset/work_bounds.h"
 #include "export/input_names.h"
 #include "network/construction.h"
 #include "network/construction_listing.h"
@@ -32,6 +33,7 @@ ConstructionResult searchLinearModels(const DataSet& data, const BuildRequest& r
                                       BuildReport& report) {
     const Selection selection = selectionOf(request);
     SubsetSearch search;
+    report.searchingSubsets(data.variableCount, request.subsetSize);
     try {
         search = searchSubsets(data, request.subsetSize, selection);
     } catch (const std::invalid_argument& error) {
@@ -49,7 +51,8 @@ void runBuild(const BuildArguments& arguments, CommandStreams& streams) {
     if (networkToOut && arguments.listing == "-") {
         throw CommandError{"--listing", "standard output already takes the network (-o -)", usageStatus};
     }
-    refuseOutputOverInput({arguments.network, arguments.listing}, {arguments.data});
+    refuseFileClashes({arguments.network, arguments.listing},
+                      {arguments.data, arguments.model.check, arguments.model.test});
     for (const std::string& sentence : ineffectiveChoices(arguments.request, Spelling::commandLine)) {
         streams.err << "morvale: warning: " << sentence << "\n";
     }
@@ -63,6 +66,9 @@ void runBuild(const BuildArguments& arguments, CommandStreams& streams) {
             throw CommandError{inputName(arguments.data), error.what()};
         }
     }
+    if (const Refusal refusal = buildSizeRefusal(data->observationCount, data->variableCount)) {
+        throw CommandError{inputName(arguments.data), *refusal};
+    }
     if (const Refusal refusal = foldsRefusal(selectionOf(arguments.request), data->observationCount)) {
         throw CommandError{"--folds", *refusal, usageStatus};
     }
@@ -73,8 +79,9 @@ void runBuild(const BuildArguments& arguments, CommandStreams& streams) {
     // With the network on standard output, what the build tells goes to standard error.
     CommandStreams told{streams.in, networkToOut ? streams.err : streams.out, streams.err, streams.errIsTerminal};
     const bool textSummary = !arguments.quiet && arguments.summaryFormat == SummaryFormat::text;
-    BuildReport report(told, {!arguments.listing.empty(), textSummary, arguments.time});
-    report.started();
+    BuildReport report(
+        told, {!arguments.listing.empty(), textSummary, arguments.time, streams.errIsTerminal && !arguments.quiet});
+    report.started(data->variableCount);
     const NetworkDestination destination =
         form == NetworkForm::json ? NetworkDestination::json : NetworkDestination::networkFile;
     const ConstructionResult built =

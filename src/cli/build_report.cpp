@@ -6,6 +6,7 @@
 
 #include "cli/summary_command.h"
 #include "network/construction_listing.h"
+#include "network/layer_sums.h"
 #include "network/scores.h"
 #include "platform/numtext.h"
 
@@ -13,9 +14,9 @@ namespace morvale {
 
 namespace {
 
-// A build quicker than this shows no progress at all.
-constexpr auto progressDelay = std::chrono::seconds(1);
-constexpr auto progressInterval = std::chrono::milliseconds(200);
+// Each candidate's error is told on the progress line; a layer's candidates
+// come quickly once its sums are done, so not every one.
+constexpr int candidatesPerTelling = 64;
 
 double seconds(std::chrono::steady_clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
 
@@ -26,16 +27,32 @@ std::string counted(int count, const char* thing) {
 
 }  // namespace
 
-BuildReport::BuildReport(CommandStreams& streams, BuildReportChoice choice) : streams_(streams), choice_(choice) {}
+BuildReport::BuildReport(CommandStreams& streams, BuildReportChoice choice)
+    : streams_(streams), choice_(choice), progress_(streams.err, choice.progress) {}
 
-void BuildReport::started() {
-    start_ = layerStart_ = lastProgress_ = Clock::now();
+void BuildReport::started(int variableCount) {
+    start_ = layerStart_ = Clock::now();
+    tellFitting(1, variableCount);
     if (choice_.listing) listing_ += constructionStartText(true);
+}
+
+void BuildReport::tellFitting(int layer, int inputCount) {
+    progress_.tell("Layer " + std::to_string(layer) + ": fitting " + std::to_string(pairCount(inputCount)) + " pairs");
 }
 
 void BuildReport::candidateMade(const ConstructionState& state, int p, int q, const CandidateMade& made) {
     if (choice_.listing) listing_ += candidateText(state, p, q, made);
-    if (streams_.errIsTerminal) showProgress(state, made);
+    if (!choice_.progress) return;
+    const auto pairs = pairCount(state.inputCount);
+    if (made.number % candidatesPerTelling == 0 || static_cast<std::size_t>(made.number) == pairs) {
+        progress_.tell("Layer " + std::to_string(state.layerCount) + ": node " + std::to_string(made.number) + " of " +
+                       std::to_string(pairs) + ", minimum error " + realToText(state.runningMinimum, 0, 7));
+    }
+}
+
+void BuildReport::searchingSubsets(int variableCount, int size) {
+    progress_.tell("Searching the subsets of at most " + std::to_string(size) + " of " + std::to_string(variableCount) +
+                   " X variables");
 }
 
 void BuildReport::layerCompleted(const ConstructionState& state) {
@@ -44,8 +61,9 @@ void BuildReport::layerCompleted(const ConstructionState& state) {
     layerStart_ = now;
     if (choice_.listing) listing_ += layerText(state);
     layers_.push_back({state.layerCount, state.currentMinimum, state.inputCount});
-    if (choice_.summary) {
-        clearProgress();
+    tellFitting(state.layerCount + 1, state.inputCount);
+    if (!choice_.summary) return;
+    progress_.aside([&] {
         streams_.out << "Layer " << state.layerCount << ": ";
         if (state.currentMinimum >= noBestError) {
             streams_.out << "no usable candidate";
@@ -57,11 +75,12 @@ void BuildReport::layerCompleted(const ConstructionState& state) {
                          << ")";
         }
         streams_.out << ", " << counted(state.inputCount, "node") << " carried into the next layer\n" << std::flush;
-    }
+    });
 }
 
 void BuildReport::finished(int layerCount) {
-    clearProgress();
+    progress_.tell("");
+    progress_.clear();
     if (choice_.listing) listing_ += resultText(layerCount);
     if (!choice_.times) return;
     streams_.err << "Build time: " << realToText(seconds(Clock::now() - start_), 0, 6) << " s\n";
@@ -71,6 +90,8 @@ void BuildReport::finished(int layerCount) {
 }
 
 void BuildReport::subsetsSearched(const SubsetSearch& search, Criterion criterion, const ColumnNames& names) {
+    progress_.tell("");
+    progress_.clear();
     subsetsSearched_ = true;
     subsetCriterion_ = criterion;
     modelsFitted_ = search.modelsFitted;
@@ -122,22 +143,6 @@ std::string BuildReport::summaryJson(int layerCount, bool endedByLayerLimit, con
     }
     document["fit"] = fitSummaryJson(fit);
     return document.dump(2) + "\n";
-}
-
-void BuildReport::showProgress(const ConstructionState& state, const CandidateMade& made) {
-    const Clock::time_point now = Clock::now();
-    if (now - start_ < progressDelay || now - lastProgress_ < progressInterval) return;
-    lastProgress_ = now;
-    const int pairs = state.inputCount * (state.inputCount - 1) / 2;
-    streams_.err << "\rLayer " << state.layerCount << ": node " << made.number << " of " << pairs << ", minimum error "
-                 << realToText(state.runningMinimum, 0, 7) << "   " << std::flush;
-    progressShown_ = true;
-}
-
-void BuildReport::clearProgress() {
-    if (!progressShown_) return;
-    streams_.err << "\r\x1b[K" << std::flush;
-    progressShown_ = false;
 }
 
 }  // namespace morvale

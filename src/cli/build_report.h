@@ -11,6 +11,7 @@
 
 #include "analysis/fit_summary.h"
 #include "cli/command_line.h"
+#include "cli/progress_line.h"
 #include "dataset/column_names.h"
 #include "network/construction.h"
 #include "network/subset_search.h"
@@ -21,6 +22,7 @@ struct BuildReportChoice {
     bool listing;
     bool summary;
     bool times;
+    bool progress;  // a line on standard error while the build runs (a terminal, without -q)
 };
 
 // What a layer came to: its smallest error (noBestError: no usable candidate) and the nodes it carried.
@@ -34,10 +36,12 @@ class BuildReport final : public ConstructionObserver {
 public:
     BuildReport(CommandStreams& streams, BuildReportChoice choice);
 
-    void started();
+    void started(int variableCount);
     void candidateMade(const ConstructionState& state, int p, int q, const CandidateMade& made) override;
     void layerCompleted(const ConstructionState& state) override;
     void finished(int layerCount);
+    // A search of subsets of at most size of variableCount X variables begins.
+    void searchingSubsets(int variableCount, int size);
     // The best linear model of each size, its variables by name, and the models fitted.
     void subsetsSearched(const SubsetSearch& search, Criterion criterion, const ColumnNames& names);
     // The result, once the network is in its file: the layers kept of those
@@ -55,13 +59,12 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
-    void showProgress(const ConstructionState& state, const CandidateMade& made);
-    void clearProgress();
+    void tellFitting(int layer, int inputCount);
 
     CommandStreams& streams_;
     BuildReportChoice choice_;
     std::string listing_;
-    Clock::time_point start_, layerStart_, lastProgress_;
+    Clock::time_point start_, layerStart_;
     std::vector<double> layerSeconds_;
     std::vector<LayerOutcome> layers_;
     struct SubsetOutcome {
@@ -72,7 +75,7 @@ private:
     std::uint64_t modelsFitted_ = 0;
     Criterion subsetCriterion_ = Criterion::checking;
     bool subsetsSearched_ = false;
-    bool progressShown_ = false;
+    ProgressLine progress_;
 };
 
 }  // namespace morvale

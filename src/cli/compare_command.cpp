@@ -90,7 +90,7 @@ std::string comparisonText(const std::vector<ComparisonRow>& rows, const FitSumm
 }  // namespace
 
 void runCompare(const CompareArguments& arguments, CommandStreams& streams) {
-    refuseOutputOverInput({arguments.output}, {arguments.input.network, arguments.input.data});
+    refuseFileClashes({arguments.output}, {arguments.input.network, arguments.input.data});
     const NetworkAndData loaded = loadNetworkAndData(arguments.input, streams);
     const auto [first, last] = observationRange(arguments.set, *loaded.data, arguments.input.data);
     std::vector<ComparisonRow> rows = compareObservations(*loaded.data, *loaded.network.root, first, last);

@@ -51,7 +51,7 @@ std::string exportedText(const ExportArguments& arguments, const StoredNetwork& 
 }  // namespace
 
 void runExport(const ExportArguments& arguments, CommandStreams& streams) {
-    refuseOutputOverInput({arguments.output}, {arguments.network});
+    refuseFileClashes({arguments.output}, {arguments.network});
     const StoredNetwork stored = loadNetwork(arguments.network, streams.in);
     writeOutputFile(arguments.output, exportedText(arguments, stored), streams.out);
 }

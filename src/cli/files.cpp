@@ -1,10 +1,15 @@
 #include "cli/files.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
+#include <utility>
 
 #include "cli/command_error.h"
 #include "platform/atomic_file.h"
@@ -22,6 +27,12 @@ const std::string standardStream = "-";
 bool isDirectory(const std::string& path) {
     std::error_code ignored;
     return std::filesystem::is_directory(path, ignored);
+}
+
+// A terminal, /dev/zero or a disk: nothing to read whole.
+bool isDevice(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode));
 }
 
 // An empty argument names no file; without this it would read as "cannot open" with no name.
@@ -50,6 +61,7 @@ void readInput(const std::string& path, std::istream& in, const std::function<vo
         return;
     }
     if (isDirectory(path)) throw CommandError{path, "is a directory"};
+    if (isDevice(path)) throw CommandError{path, "is a device, not a file: give a file, or - for standard input"};
     std::ifstream file(path, std::ios::binary);
     if (!file) failWithErrno(path, "cannot open");
     read(file);
@@ -114,15 +126,48 @@ void writeOutputFile(const std::string& path, std::string_view content, std::ost
     if (!reason.empty()) throw CommandError{"", reason};
 }
 
-void refuseOutputOverInput(const std::vector<std::string>& outputs, const std::vector<std::string>& inputs) {
+namespace {
+
+// Where a file is, to tell whether two names name it: its device and inode
+// where it exists, else the path a save would create.
+struct FilePlace {
+    std::optional<std::pair<dev_t, ino_t>> node;
+    std::filesystem::path path;
+    bool written = true;  // false for a device, FIFO or socket, which a save writes through and no read loses
+
+    bool operator==(const FilePlace& other) const { return node ? node == other.node : path == other.path; }
+};
+
+FilePlace placeOf(const std::string& name) {
+    const std::filesystem::path target = savedFileTarget(name);
+    struct stat info {};
+    if (stat(target.c_str(), &info) == 0) {
+        return {std::pair(info.st_dev, info.st_ino), {}, S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)};
+    }
+    std::error_code ignored;
+    return {std::nullopt, std::filesystem::weakly_canonical(std::filesystem::absolute(target, ignored), ignored)};
+}
+
+bool namesAFile(const std::string& path) { return !path.empty() && path != standardStream; }
+
+}  // namespace
+
+void refuseFileClashes(const std::vector<std::string>& outputs, const std::vector<std::string>& inputs) {
+    std::vector<FilePlace> written;
     for (const std::string& output : outputs) {
+        if (!namesAFile(output)) continue;
+        if (isDirectory(output)) throw CommandError{output, "is a directory: name a file for the output", usageStatus};
+        const FilePlace place = placeOf(output);
+        if (!place.written) continue;
         for (const std::string& input : inputs) {
-            std::error_code error;
-            if (output.empty() || input.empty() || output == standardStream || input == standardStream) continue;
-            if (output == input || std::filesystem::equivalent(output, input, error)) {
+            if (namesAFile(input) && placeOf(input) == place) {
                 throw CommandError{output, "is also an input file: name another file for the output", usageStatus};
             }
         }
+        if (std::find(written.begin(), written.end(), place) != written.end()) {
+            throw CommandError{output, "is named for two outputs: give each its own file", usageStatus};
+        }
+        written.push_back(place);
     }
 }
 

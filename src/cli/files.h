@@ -47,7 +47,9 @@ void readInput(const std::string& path, std::istream& in, const std::function<vo
 // written through); CommandError when that fails.
 void writeOutputFile(const std::string& path, std::string_view content, std::ostream& out);
 
-// CommandError when an output would replace one of the inputs, found before anything is written.
-void refuseOutputOverInput(const std::vector<std::string>& outputs, const std::vector<std::string>& inputs);
+// CommandError, before anything is written, when an output names one of the
+// inputs or another output (the same file by any name, links followed), or
+// a directory.
+void refuseFileClashes(const std::vector<std::string>& outputs, const std::vector<std::string>& inputs);
 
 }  // namespace morvale

@@ -10,7 +10,7 @@
 namespace morvale {
 
 void runFunctions(const FunctionsArguments& arguments, CommandStreams& streams) {
-    refuseOutputOverInput({arguments.output}, {arguments.network});
+    refuseFileClashes({arguments.output}, {arguments.network});
     const StoredNetwork stored = loadNetwork(arguments.network, streams.in);
     if (arguments.perPath && transferListingLines(*stored.root) > maxPathListingLines) {
         throw CommandError{arguments.network, "the listing of every path would have more than " +

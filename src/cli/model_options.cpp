@@ -45,6 +45,7 @@ void refuseDataFileAsCheck(const std::string& check, const std::string& dataPath
 CommandError commandError(const ArrangeError& error, const std::string& dataPath, const ModelArguments& model) {
     if (error.option.empty()) return {inputName(dataPath), error.what()};
     if (error.option == "check") return {inputName(model.check), error.what()};
+    if (error.option == "test") return {inputName(model.test), error.what()};
     std::string option = "--" + error.option;
     std::replace(option.begin(), option.end(), '_', '-');
     return {option, error.what(), usageStatus};

@@ -60,7 +60,7 @@ void runForecastChart(const ChartArguments& arguments, CommandStreams& streams) 
 
 void runChart(const ChartArguments& arguments, CommandStreams& streams) {
     refusePngOnTerminal(arguments.output, streams);
-    refuseOutputOverInput({arguments.output}, {arguments.input.network, arguments.input.data});
+    refuseFileClashes({arguments.output}, {arguments.input.network, arguments.input.data});
     if (arguments.horizon > 0) return runForecastChart(arguments, streams);
     const NetworkAndData loaded = loadNetworkAndData(arguments.input, streams);
     const Picture picture =
@@ -72,7 +72,7 @@ void runChart(const ChartArguments& arguments, CommandStreams& streams) {
 
 void runDraw(const DrawArguments& arguments, CommandStreams& streams) {
     refusePngOnTerminal(arguments.output, streams);
-    refuseOutputOverInput({arguments.output}, {arguments.network});
+    refuseFileClashes({arguments.output}, {arguments.network});
     const StoredNetwork stored = loadNetwork(arguments.network, streams.in);
     const Picture picture = networkPicture(*stored.root, stored.counts.variableCount, arguments.labels, stored.names);
     if (picture.refusal) throw CommandError{arguments.network, *picture.refusal};

@@ -90,7 +90,7 @@ SeriesForecast forecastFromFile(const StoredNetwork& network, const std::string&
 }
 
 void runForecast(const PredictArguments& arguments, CommandStreams& streams) {
-    refuseOutputOverInput({arguments.output}, {arguments.network, arguments.data});
+    refuseFileClashes({arguments.output}, {arguments.network, arguments.data});
     const StoredNetwork stored = loadNetwork(arguments.network, streams.in);
     const std::vector<double> values =
         forecastFromFile(stored, arguments.data, arguments.selection, arguments.horizon, streams).values;
@@ -126,7 +126,7 @@ double intervalHalfWidth(const PredictArguments& arguments, const StoredNetwork&
 
 void runPredict(const PredictArguments& arguments, CommandStreams& streams) {
     if (arguments.horizon > 0) return runForecast(arguments, streams);
-    refuseOutputOverInput({arguments.output}, {arguments.network, arguments.data, arguments.calibration});
+    refuseFileClashes({arguments.output}, {arguments.network, arguments.data, arguments.calibration});
     if (arguments.interval && arguments.data == "-" && arguments.calibration == "-") {
         throw CommandError{"--calibration", "standard input cannot give both the data and the calibration",
                            usageStatus};

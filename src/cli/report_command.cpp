@@ -8,7 +8,7 @@
 namespace morvale {
 
 void runReport(const ReportArguments& arguments, CommandStreams& streams) {
-    refuseOutputOverInput({arguments.output}, {arguments.input.network, arguments.input.data});
+    refuseFileClashes({arguments.output}, {arguments.input.network, arguments.input.data});
     const NetworkAndData loaded = loadNetworkAndData(arguments.input, streams);
     const std::string title = "Network " + std::filesystem::path(arguments.input.network).filename().string() + " on " +
                               std::filesystem::path(arguments.input.data).filename().string();

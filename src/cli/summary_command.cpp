@@ -36,7 +36,7 @@ nlohmann::ordered_json inputImportanceJson(const std::vector<InputImportance>& i
 }
 
 void runSummary(const SummaryArguments& arguments, CommandStreams& streams) {
-    refuseOutputOverInput({arguments.output}, {arguments.input.network, arguments.input.data});
+    refuseFileClashes({arguments.output}, {arguments.input.network, arguments.input.data});
     const NetworkAndData loaded = loadNetworkAndData(arguments.input, streams);
     const DataSet& data = *loaded.data;
     const NetworkNode& root = *loaded.network.root;

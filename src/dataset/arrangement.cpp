@@ -4,6 +4,7 @@
 
 #include "dataset/rules.h"
 #include "dataset/splits.h"
+#include "dataset/work_bounds.h"
 
 namespace morvale {
 
@@ -46,11 +47,15 @@ void shuffleRowsNumbered(DataSet& data, std::uint64_t seed) {
 }
 
 // A series becomes rows of its past values, named after its columns (y when the Y has no name).
-void lagRows(DataSet& data, const Lags& lags, const std::string& option) {
+// A build's data must keep leastRows rows of past values, a file of rows to check or test one.
+void lagRows(DataSet& data, const Lags& lags, const std::string& option, int leastRows = 1) {
     if (data.droppedRecords.value_or(0) > 0) {
         throw ArrangeError{option, count(*data.droppedRecords, " record was", " records were") +
                                        " dropped as incomplete, which would join the values on either side of each "
                                        "gap: fill the gaps, or cut the series at them"};
+    }
+    if (const Refusal refusal = lagsRefusal(lags, data.observationCount, data.variableCount, leastRows)) {
+        throw ArrangeError{option, *refusal};
     }
     const int inputCount = data.variableCount, rows = data.observationCount;
     try {
@@ -62,6 +67,13 @@ void lagRows(DataSet& data, const Lags& lags, const std::string& option) {
     for (int t = lags.deepest() + 1; t <= rows; ++t) times.push_back(t);
     renumber(data, times);
     data.names = {data.names.y.empty() ? "y" : data.names.y, laggedNames(data.names, inputCount, lags)};
+}
+
+// The rows of a check or test file must have the X variables of the data's.
+void requireWidthOf(const DataSet& rows, const DataSet& data, const char* option) {
+    if (rows.variableCount == data.variableCount) return;
+    throw ArrangeError{option, "has " + std::to_string(rows.variableCount) + " X variables, the data " +
+                                   std::to_string(data.variableCount)};
 }
 
 void checkSplitChoices(const RowChoices& choices, bool checkFile) {
@@ -125,15 +137,11 @@ RowStudy arrangeRows(DataSet& data, const RowChoices& choices, const DataSet* ch
     study.data = fingerprintOf(data);
     study.lags = chosenLags(choices, data);
     const char* lagOption = choices.columnLags.empty() ? "lags" : "lag";
-    if (study.lags) lagRows(data, *study.lags, lagOption);
-    if (study.lags && data.observationCount < minimumObservations) {
-        throw ArrangeError{lagOption, "leaves " + count(data.observationCount, " row", " rows") +
-                                          " of past values; a build needs at least " +
-                                          std::to_string(minimumObservations)};
-    }
+    if (study.lags) lagRows(data, *study.lags, lagOption, minimumObservations);
     if (test) {
         study.testData = fingerprintOf(*test);
         if (study.lags) lagRows(*test, *study.lags, lagOption);
+        requireWidthOf(*test, data, "test");
         study.testCount = test->observationCount;
     }
     study.split = splitOf(choices, checking != nullptr);
@@ -142,10 +150,7 @@ RowStudy arrangeRows(DataSet& data, const RowChoices& choices, const DataSet* ch
         study.checkData = fingerprintOf(*checking);
         DataSet checkingRows = *checking;
         if (study.lags) lagRows(checkingRows, *study.lags, lagOption);
-        if (checkingRows.variableCount != data.variableCount) {
-            throw ArrangeError{"check", "has " + std::to_string(checkingRows.variableCount) +
-                                            " X variables, the data " + std::to_string(data.variableCount)};
-        }
+        requireWidthOf(checkingRows, data, "check");
         appendCheckingRows(data, checkingRows);
         requireTrainingRows(data, "check");
         break;

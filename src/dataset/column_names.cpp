@@ -4,17 +4,13 @@
 #include <charconv>
 #include <unordered_map>
 
+#include "platform/quoted_text.h"
+
 namespace morvale {
 
 namespace {
 
-std::string quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
-
-std::string headerList(const std::vector<std::string>& header) {
-    std::string text;
-    for (const std::string& name : header) text += (text.empty() ? "" : ", ") + quoted(name);
-    return text;
-}
+std::string quoted(std::string_view name) { return quotedForMessage(name); }
 
 std::string_view trimmed(std::string_view text) {
     const auto first = text.find_first_not_of(' ');
@@ -46,7 +42,7 @@ int columnNamed(std::string_view name, const std::vector<std::string>& header) {
     }
     const auto found = std::find(header.begin(), header.end(), name);
     if (found == header.end()) {
-        throw ColumnChoiceError("no column is named " + quoted(name) + "; the columns are " + headerList(header));
+        throw ColumnChoiceError("no column is named " + quoted(name) + "; the columns are " + quotedList(header));
     }
     const int column = static_cast<int>(found - header.begin()) + 1;
     if (const auto other = std::find(found + 1, header.end(), name); other != header.end()) {

@@ -7,6 +7,7 @@
 #include "dataset/csv_number.h"
 #include "dataset/joined_rows.h"
 #include "network/worker_pool.h"
+#include "platform/quoted_text.h"
 
 namespace morvale {
 
@@ -147,13 +148,13 @@ private:
 
 std::string columnText(const CsvHeader& header, int column) {
     if (header.names.empty()) return "column " + std::to_string(column);
-    return "column \"" + header.names[static_cast<std::size_t>(column - 1)] + "\"";
+    return "column " + quotedForMessage(header.names[static_cast<std::size_t>(column - 1)]);
 }
 
 std::string cellProblem(int line, const CsvHeader& header, int column, std::string_view text) {
     const std::string where = lineText(line) + ", " + columnText(header, column) + ": ";
     if (text.find_first_not_of(" \t") == std::string_view::npos) return where + "the cell is empty";
-    return where + "\"" + std::string(text) + "\" is not a number";
+    return where + quotedForMessage(text) + " is not a number";
 }
 
 std::string firstRecordText(const CsvHeader& header) {
@@ -218,10 +219,17 @@ CsvHeader readCsvHeader(std::string_view text, const CsvFormat& format) {
     CsvCursor cursor(text, format.delimiter);
     if (cursor.atEnd()) throw CsvError("the file is empty");
     CsvHeader header;
+    const int line = cursor.line();
     do {
         const std::string_view field = cursor.field();
         ++header.columnCount;
-        if (format.header) header.names.emplace_back(trimmedName(field));
+        if (!format.header) continue;
+        // A name goes into messages, exports and JSON, each of which needs text.
+        if (const auto invalid = invalidUtf8At(field)) {
+            throw CsvError(lineText(line) + ", column " + std::to_string(header.columnCount) + ": the name " +
+                           quotedForMessage(field) + " is not UTF-8 text (byte " + std::to_string(*invalid + 1) + ")");
+        }
+        header.names.emplace_back(trimmedName(field));
     } while (cursor.nextField());
     return header;
 }
@@ -309,11 +317,15 @@ int readRecords(CsvCursor& cursor, const RecordPlan& plan, DataSet& data, CsvRea
     return stored;
 }
 
-void startTable(DataSet& data, const RecordPlan& plan, int rows) {
+// Room for the records of textBytes of text in its lines: records are at most
+// the lines, so the table never moves as it grows; and each one stored takes a
+// byte a field at least, whatever the header declares.
+void startTable(DataSet& data, const RecordPlan& plan, int lines, std::size_t textBytes) {
     data.x = ObservationTable(0, plan.variables);
     data.y = NumberedVector<double>(1);
-    // Records are at most the lines, so the table never moves as it grows.
-    data.x.reserveRows(rows);
+    const std::size_t mostStored = textBytes / static_cast<std::size_t>(std::max(plan.header.columnCount, 1)) + 1;
+    data.x.reserveRows(
+        static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(std::max(lines, 0)), mostStored)));
 }
 
 // The records read in pieces on the pool's threads, the first piece's into
@@ -331,7 +343,8 @@ bool readRecordsInPieces(std::string_view records, const CsvFormat& format, cons
         DataSet& into = k == 0 ? data : later[k - 1];
         // The first piece's table sized for all of them, which are about as long.
         const int lines = lineCount(pieces[k]);
-        startTable(into, plan, k == 0 ? lines / 8 * 9 * static_cast<int>(pieces.size()) : lines);
+        startTable(into, plan, k == 0 ? lines / 8 * 9 * static_cast<int>(pieces.size()) : lines,
+                   k == 0 ? records.size() : pieces[k].size());
         try {
             CsvCursor cursor(pieces[k], format.delimiter, CsvCursor::Start::record);
             rows[k] = readRecords(cursor, plan, into, results[k]);
@@ -365,7 +378,7 @@ CsvReadResult readCsvObservations(std::string_view text, const CsvFormat& format
         CsvReadResult result;
         if (readRecordsInPieces(records, format, plan, data, pool, leastPiece, result)) return result;
     }
-    startTable(data, plan, std::min(lineCount(text), request.lastRow));
+    startTable(data, plan, std::min(lineCount(text), request.lastRow), text.size());
     CsvReadResult result;
     data.observationCount = readRecords(cursor, plan, data, result);
     return result;

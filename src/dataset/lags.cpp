@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/quoted_text.h"
+
 namespace morvale {
 
 int Lags::of(int inputNumber) const { return input.empty() ? y : input.at(static_cast<std::size_t>(inputNumber - 1)); }
@@ -20,9 +22,9 @@ Lags lagsOf(int everyColumn, std::span<const ColumnLag> columnLags, const Column
         for (int j = 1; j <= inputCount; ++j) {
             if (column == variableName(names, j) || column == "X" + std::to_string(j)) return j;
         }
-        std::string known = "y";
-        for (int j = 1; j <= inputCount; ++j) known += ", " + variableName(names, j);
-        throw std::invalid_argument("\"" + column + "\" is none of the columns: " + known);
+        std::vector<std::string> known = {"y"};
+        for (int j = 1; j <= inputCount; ++j) known.push_back(variableName(names, j));
+        throw std::invalid_argument(quotedForMessage(column) + " is none of the columns: " + quotedList(known));
     };
     for (const ColumnLag& lag : columnLags) {
         if (lag.count < 0) throw std::invalid_argument("\"" + lag.column + "\" has a negative number of past values");

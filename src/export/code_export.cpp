@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "export/input_names.h"
+#include "export/name_literals.h"
 #include "export/number_text.h"
 #include "network/evaluator.h"
 
@@ -59,6 +60,11 @@ struct Inputs {
         return "x[" + std::to_string(variable - 1) + "]";
     }
 
+    // A name of the data in the code's comment or docstring.
+    std::string shown(const std::string& name) const {
+        return form == CodeForm::python ? pythonNameText(name) : cNameText(name);
+    }
+
     std::string parameters() const {
         if (identifiers.empty()) return form == CodeForm::c ? "const double x[]" : "x";
         std::string text;
@@ -107,7 +113,7 @@ std::string inputsText(const Inputs& inputs) {
         for (std::size_t i = 0; i < inputs.identifiers.size(); ++i) {
             const std::string& name = inputs.names.x[i];
             text += (i == 0 ? " " : ", ") + inputs.identifiers[i] +
-                    (inputs.identifiers[i] == name ? "" : " (" + name + ")");
+                    (inputs.identifiers[i] == name ? "" : " (" + inputs.shown(name) + ")");
         }
         return text;
     }
@@ -118,7 +124,7 @@ std::string inputsText(const Inputs& inputs) {
 std::string elementsText(const Inputs& inputs) {
     std::string text;
     for (std::size_t i = 0; i < inputs.names.x.size(); ++i) {
-        text += "\n     x[" + std::to_string(i) + "] " + inputs.names.x[i];
+        text += "\n     x[" + std::to_string(i) + "] " + inputs.shown(inputs.names.x[i]);
     }
     return text;
 }
@@ -127,7 +133,7 @@ std::string elementsText(const Inputs& inputs) {
 enum class Summation : std::uint8_t { byNode, expanded };
 
 std::string header(const std::string& what, const Inputs& inputs, Summation summation) {
-    const std::string output = inputs.names.empty() ? "" : " of " + inputs.names.y;
+    const std::string output = inputs.names.empty() ? "" : " of " + inputs.shown(inputs.names.y);
     const std::string about = "MORVALE " + what + output + "; inputs " + inputsText(inputs) + ".";
     switch (inputs.form) {
     case CodeForm::c:

@@ -25,13 +25,24 @@ bool isNameCharacter(char c, NameRules rules) {
 
 // A name a spreadsheet would take for a cell: A1, XFD1048576, R, C, R1C1.
 bool looksLikeCell(const std::string& name) {
-    static const std::regex cell("[A-Za-z]{1,3}[0-9]+|[RrCc]|[Rr][0-9]*[Cc][0-9]*|TRUE|FALSE", std::regex::optimize);
+    static const std::regex cell("[A-Z]{1,3}[0-9]+|[RC]|R[0-9]*C[0-9]*|TRUE|FALSE",
+                                 std::regex::optimize | std::regex::icase);
     return std::regex_match(name, cell);
+}
+
+// A spreadsheet's names are one name in any case.
+std::string comparedForm(std::string name, NameRules rules) {
+    if (rules != NameRules::spreadsheet) return name;
+    for (char& c : name) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return name;
 }
 
 bool isReserved(const std::string& name, NameRules rules) {
     // Nodes are node_1, node_2 ...; the function is morvale_predict.
-    if (name.starts_with("node_") || name == "morvale_predict") return true;
+    const std::string compared = comparedForm(name, rules);
+    if (compared.starts_with("node_") || compared == "morvale_predict") return true;
     if (rules == NameRules::spreadsheet) return looksLikeCell(name);
     return std::find(pythonKeywords.begin(), pythonKeywords.end(), name) != pythonKeywords.end();
 }
@@ -68,8 +79,9 @@ std::vector<std::string> inputIdentifiers(const ColumnNames& names, NameRules ru
     for (const std::string& name : names.x) {
         const std::string base = identifierFor(name, rules);
         std::string identifier = base;
-        for (int n = 2; taken.contains(identifier); ++n) identifier = base + "_" + std::to_string(n);
-        taken.insert(identifier);
+        for (int n = 2; taken.contains(comparedForm(identifier, rules)); ++n)
+            identifier = base + "_" + std::to_string(n);
+        taken.insert(comparedForm(identifier, rules));
         identifiers.push_back(identifier);
     }
     return identifiers;

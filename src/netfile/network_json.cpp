@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "network/evaluator.h"
+#include "platform/quoted_text.h"
 
 namespace morvale {
 
@@ -38,7 +39,7 @@ void allowOnly(const json& object, const std::string& where, std::initializer_li
     for (const auto& item : object.items()) {
         const std::string& key = item.key();  // a named variable, as clang 14 captures no structured binding
         if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; })) {
-            fail(where, "unknown member \"" + key + "\"");
+            fail(where, "unknown member " + quotedForMessage(key));
         }
     }
 }
@@ -153,6 +154,20 @@ ColumnNames readNames(const json& document, std::int32_t variableCount) {
     return names;
 }
 
+// The parser quotes the token it read last, which may be a whole string of
+// the file, megabytes of it, with bytes a terminal acts on: cut and escaped.
+std::string withLastReadShown(const std::string& reason) {
+    const std::string lastRead = "; last read: '";
+    const std::size_t start = reason.find(lastRead);
+    if (start == std::string::npos) return reason;
+    const std::size_t tokenStart = start + lastRead.size();
+    std::size_t tokenEnd = reason.rfind("'; expected ");
+    if (tokenEnd == std::string::npos || tokenEnd < tokenStart) tokenEnd = reason.size() - 1;
+    return reason.substr(0, start) +
+           "; last read: " + quotedForMessage(std::string_view(reason).substr(tokenStart, tokenEnd - tokenStart)) +
+           reason.substr(tokenEnd + 1);
+}
+
 StoredNetwork readDocument(std::string_view text) {
     json document;
     try {
@@ -162,7 +177,7 @@ StoredNetwork readDocument(std::string_view text) {
         std::string reason = error.what();
         reason.erase(0, reason.find(']') + 2);
         if (reason.starts_with("parse error at ")) reason.erase(0, 15);
-        throw JsonFault{reason};
+        throw JsonFault{withLastReadShown(reason)};
     }
     if (!document.is_object()) fail("the document", "must be an object");
     allowOnly(document, "the document",

@@ -132,7 +132,10 @@ SubsetSearch searchSubsets(const DataTable& data, int largestSubset, const Selec
     largestSubset = std::min(largestSubset, data.variableCount);
     if (largestSubset < 1) throw std::invalid_argument("no X variables to choose from");
     if (subsetCount(data.variableCount, largestSubset) > subsetSearchMostModels) {
-        throw std::invalid_argument("more subsets than the search tries");
+        throw std::invalid_argument("the subsets of at most " + std::to_string(largestSubset) + " of " +
+                                    std::to_string(data.variableCount) + " X variables are more than the " +
+                                    std::to_string(subsetSearchMostModels) +
+                                    " (every subset of 24) a search tries: choose a smaller size");
     }
     const bool scoresChecking =
         selection.criterion == Criterion::checking || selection.criterion == Criterion::symmetric;

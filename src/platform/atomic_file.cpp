@@ -21,17 +21,25 @@ std::string failure(std::string_view what, const fs::path& path, int error) {
     return std::string(what) + " " + path.string() + ": " + std::strerror(error);
 }
 
-// The file a save replaces: a symbolic link is followed, so that the link stays.
-fs::path finalTarget(const std::string& path) {
+fs::path directoryOf(const fs::path& target) { return target.has_parent_path() ? target.parent_path() : fs::path("."); }
+
+// As the kernel gives up on a chain of links (ELOOP).
+constexpr int mostLinksFollowed = 40;
+
+}  // namespace
+
+std::filesystem::path savedFileTarget(const std::string& path) {
+    fs::path target = path;
     std::error_code error;
-    if (fs::is_symlink(fs::symlink_status(path, error))) {
-        const fs::path resolved = fs::weakly_canonical(path, error);
-        if (!error) return resolved;
+    for (int link = 0; link < mostLinksFollowed && fs::is_symlink(fs::symlink_status(target, error)); ++link) {
+        const fs::path named = fs::read_symlink(target, error);
+        if (error) break;
+        target = named.is_absolute() ? named : directoryOf(target) / named;
     }
-    return path;
+    return target;
 }
 
-fs::path directoryOf(const fs::path& target) { return target.has_parent_path() ? target.parent_path() : fs::path("."); }
+namespace {
 
 const std::string temporarySuffix = ".tmp";
 
@@ -154,7 +162,7 @@ void syncDirectory(const fs::path& target) {
 
 std::string writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
     if (isWrittenThrough(path)) return writeThrough(path, bytes);
-    const fs::path target = finalTarget(path);
+    const fs::path target = savedFileTarget(path);
     // What `>` would refuse is not replaced either, though the directory allows it.
     if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES) {
         return failure("cannot write", target, EACCES);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <string>
 
@@ -19,6 +20,11 @@ namespace morvale {
 // now gone left behind are removed too. Returns the reason of a failure;
 // empty when path now holds bytes.
 std::string writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
+
+// The file a save of path replaces: the end of its chain of symbolic links,
+// which need not exist yet (a dangling link's target is created); path
+// itself when it is no link.
+std::filesystem::path savedFileTarget(const std::string& path);
 
 // Writes bytes to path as a new file, never replacing one. Returns 0 when
 // path now holds bytes, EEXIST (path untouched) when the name is taken, and

@@ -103,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{{"--max-layers", "many"}, 2, "morvale: --max-layers: \"many\" is not a whole number\n" + usageHint},
         Refusal{{"--every", "3", "--training", "10"}, 2,
                 "morvale: --training: every chooses the training rows itself\n" + usageHint},
-        Refusal{{"--lags", "30"}, 2, "morvale: --lags: the series is shorter than its lags\n" + usageHint},
+        Refusal{{"--lags", "30"}, 2, "morvale: --lags: the first 30 of the 21 rows give only past values, which leaves 0 rows; at least 7 are "
+                                            "needed\n" + usageHint},
         Refusal{{"--criterion", "kfold", "--folds", "40"}, 2,
                 "morvale: --folds: must be 2 to the number of observations, 21\n" + usageHint},
         Refusal{{"--algorithm", "subsets", "--criterion", "kfold", "--folds", "40"}, 2,

@@ -126,7 +126,7 @@ TEST(CsvInput, EachColumnCanHaveItsOwnLags) {
                          "\"variableNames\": [\"Volume[t-1]\", \"Volume[t-2]\", \"Girth[t-1]\", \"Girth[t-2]\", "
                          "\"Girth[t-3]\"]"))
         << dir.read(net);
-    const std::string none = "morvale: --lag: \"Weight\" is none of the columns: y, Girth, Height\n";
+    const std::string none = "morvale: --lag: \"Weight\" is none of the columns: \"y\", \"Girth\", \"Height\"\n";
     const struct {
         std::vector<std::string> lag;
         std::string err;

@@ -167,7 +167,7 @@ TEST(CsvRead, MissingAndBadCellsNameTheLineTheColumnAndTheText) {
         {"3,inf,x\n", "line 3, column \"Girth\": \"inf\" is not a number"},
         {"3,1e999,x\n", "line 3, column \"Girth\": \"1e999\" is not a number"},
         {"3,\"1,5\",x\n", "line 3, column \"Girth\": \"1,5\" is not a number"},
-        {"3,\"1\"\"2\",x\n", "line 3, column \"Girth\": \"1\"2\" is not a number"},
+        {"3,\"1\"\"2\",x\n", "line 3, column \"Girth\": \"1\\\"2\" is not a number"},
         {"3,4,\"x\r\ny\"\n5,?,x\n", "line 5, column \"Girth\": \"?\" is not a number"},
         {"3\n", "line 3 has 1 field, the header 3"},
         {"3,4,x,5\n", "line 3 has more fields than the header (3)"},

@@ -151,6 +151,10 @@ TEST(InputNames, BecomeValidDistinctNamesOfEachLanguage) {
               (std::vector<std::string>{"Air_Flow", "class_", "node_1_", "Air_Flow_2"}));
     EXPECT_EQ(inputIdentifiers({"y", {"A1", "2nd", "Temp", "r", "été"}}, NameRules::spreadsheet),
               (std::vector<std::string>{"A1_", "_2nd", "Temp", "r_", "__t__"}));
+    // A spreadsheet's names are one in any case.
+    EXPECT_EQ(inputIdentifiers({"y", {"a", "A", "node_1", "NODE_1", "r1c1"}}, NameRules::spreadsheet),
+              (std::vector<std::string>{"a", "A_2", "node_1_", "NODE_1__2", "r1c1_"}));
+    EXPECT_EQ(inputIdentifiers({"y", {"a", "A"}}, NameRules::python), (std::vector<std::string>{"a", "A"}));
     EXPECT_TRUE(inputIdentifiers({}, NameRules::python).empty());
 }
 

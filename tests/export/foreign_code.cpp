@@ -16,6 +16,13 @@ namespace {
 
 int runShell(const std::string& command) { return std::system(command.c_str()); }
 
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
 }  // namespace
 
 CompiledC::CompiledC(const std::string& source) {
@@ -41,8 +48,39 @@ CompiledC::~CompiledC() {
     if (library != nullptr) dlclose(library);
 }
 
+std::vector<std::string> definedCSymbols(const std::string& source) {
+    TempDir dir;
+    dir.write("network.c", source);
+    const std::string object = dir.file("network.o");
+    const std::string command = std::string(MORVALE_C_COMPILER) + " -std=c99 -pedantic -Wall -Wextra -Werror -c -o " +
+                                object + " " + dir.file("network.c") + " 2>" + dir.file("out.txt") +
+                                " && nm -g --defined-only --format=just-symbols " + object + " >" +
+                                dir.file("out.txt") + " 2>&1";
+    const int status = runShell(command);
+    std::vector<std::string> symbols = linesOf(dir.read("out.txt"));
+    if (status != 0) symbols.push_back("the compiler refused the code");
+    return symbols;
+}
+
 bool havePython() {
     return std::string(MORVALE_PYTHON).size() > 0 && !std::string(MORVALE_PYTHON).ends_with("NOTFOUND");
+}
+
+std::vector<std::string> definedPythonNames(const std::string& source) {
+    TempDir dir;
+    dir.write("network.py", source);
+    dir.write("names.py",
+              "import importlib.util, sys\n"
+              "spec = importlib.util.spec_from_file_location('network', sys.argv[1])\n"
+              "network = importlib.util.module_from_spec(spec)\n"
+              "spec.loader.exec_module(network)\n"
+              "print('\\n'.join(sorted(n for n in vars(network) if not n.startswith('__'))))\n");
+    const std::string command = std::string(MORVALE_PYTHON) + " -W error " + dir.file("names.py") + " " +
+                                dir.file("network.py") + " >" + dir.file("out.txt") + " 2>&1";
+    const int status = runShell(command);
+    std::vector<std::string> names = linesOf(dir.read("out.txt"));
+    if (status != 0) names.push_back("python3 failed");
+    return names;
 }
 
 std::vector<std::string> runPython(const std::string& source, const std::vector<std::vector<double>>& rows) {
@@ -64,10 +102,8 @@ std::vector<std::string> runPython(const std::string& source, const std::vector<
     dir.write("rows.txt", input);
     const std::string command = std::string(MORVALE_PYTHON) + " " + dir.file("run.py") + " " + dir.file("network.py") +
                                 " <" + dir.file("rows.txt") + " >" + dir.file("out.txt") + " 2>&1";
-    std::vector<std::string> results;
     const int status = runShell(command);
-    std::istringstream out(dir.read("out.txt"));
-    for (std::string line; std::getline(out, line);) results.push_back(line);
+    std::vector<std::string> results = linesOf(dir.read("out.txt"));
     if (status != 0) results.push_back("python3 failed");
     return results;
 }

@@ -24,7 +24,15 @@ struct CompiledC {
     std::string message;
 };
 
+// The external symbols an object file of the C source defines, sorted; a
+// message in their place when it does not compile.
+std::vector<std::string> definedCSymbols(const std::string& source);
+
 bool havePython();
+
+// The names the Python source defines when imported, dunders aside, sorted,
+// then what the import printed; a message when it fails.
+std::vector<std::string> definedPythonNames(const std::string& source);
 
 // Runs morvale_predict of the Python source on every row; the results as
 // the hexadecimal bytes of each double, little-endian.

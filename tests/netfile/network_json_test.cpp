@@ -126,8 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadDocument{"\"version\": 1,", "\"version\": 1",
                     "line 4, column 17: syntax error while parsing object - unexpected string literal; expected '}'"},
         BadDocument{"]\n}", "]\n} x",
-                    "line 12, column 3: syntax error while parsing value - invalid literal; last read: '6]}<U+000A>  "
-                    "]<U+000A>} x'; expected end of input"},
+                    "line 12, column 3: syntax error while parsing value - invalid literal; last read: \"6]}<U+000A>  "
+                    "]<U+000A>} x\"; expected end of input"},
         BadDocument{"\"morvale network\"", "\"other\"", "format: must be \"morvale network\""},
         BadDocument{"\"version\": 1", "\"version\": 2", "version: must be 1"},
         BadDocument{"\"version\": 1,", "\"version\": 1, \"extra\": 0,", "the document: unknown member \"extra\""},

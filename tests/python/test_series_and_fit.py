@@ -47,13 +47,20 @@ def test_column_lags_name_the_columns_as_the_command(cli, tmp_path):
 
 
 @pytest.mark.parametrize("column_lags, message", [
-    ({"Weight": 1}, '"Weight" is none of the columns: y, X1'),
+    ({"Weight": 1}, '"Weight" is none of the columns: "y", "X1"'),
     ({"y": -1}, "negative number of past values"),
     ({"y": 0, "X1": 0}, "no past values to use"),
 ])
 def test_lags_that_cannot_be_made_are_refused(column_lags, message):
     with pytest.raises(ValueError, match=message):
         morvale.lagged(np.arange(10.0), np.arange(10.0).reshape(10, 1), lags=1, column_lags=column_lags)
+
+
+def test_lags_beyond_the_series_or_the_memory_bound_are_refused_up_front():
+    with pytest.raises(ValueError, match="the first 10 of the 10 rows give only past values, which leaves 0 rows"):
+        morvale.lagged(np.arange(10.0), np.arange(10.0).reshape(10, 1), lags=10)
+    with pytest.raises(ValueError, match=r"500 rows of 6000 X variables \(17997000 pairs\) need about 3639 MiB"):
+        morvale.lagged(np.arange(1500.0), np.ones((1500, 5)), lags=1000)
 
 
 def test_fit_summary_is_the_commands(cli, tmp_path):
