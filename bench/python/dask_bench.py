@@ -1,21 +1,25 @@
-"""morvale.dask.fit on a local cluster of 1, 2 and 4 worker processes: ROWS
-observations of 50 X variables generated on the workers from a seed (no row
-comes from the client), five layers, blocks of 65,536 rows.
+"""morvale.dask.fit on a local cluster of 1, 2 and 4 worker processes (one
+thread each): ROWS observations of 50 X variables generated on the workers
+from a seed (no row comes from the client), five layers, blocks of 65,536 rows.
 
-Usage: python3 bench/python/dask_bench.py BUILD_DIR [ROWS]   (10^7 by default)
+Usage: python3 bench/python/dask_bench.py BUILD_DIR [ROWS [RUNS]]   (2 x 10^6 rows, 3 runs by default)
 
-Prints, for each number of workers, the time of each layer, the bytes moved
-in each layer (the sums gathered and the solutions and nodes sent) and the
-peak resident memory of each worker process, and whether every number of
-workers built the same network.
+Prints, for each number of workers, the median over RUNS of each layer's time
+and of the bytes the workers sent in it (from their transfer logs: the sums to
+the client and anything sent to another worker), beside the bytes the fit
+reports; the blocks that moved between workers; the peak resident memory of
+each worker against the rows it holds; the speed-up of layers 2-5 over one
+worker; and whether every run built the same network.
 """
 
 import resource
+import statistics
 import sys
 import time
 
 COLUMNS, LAYERS, BLOCK_ROWS, SEED = 50, 5, 65536, 25
 WORKER_COUNTS = (1, 2, 4)
+BLOCK_KEYS = ("morvale-hold", "morvale-carry")
 
 
 def generated(rows):
@@ -30,33 +34,60 @@ def peak_memory():
     return resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024
 
 
+def transfers(dask_worker):
+    """(stop time, bytes) of each transfer the worker sent; the keys of the blocks it received."""
+    sent = [(entry["stop"], entry["total"]) for entry in dask_worker.transfer_outgoing_log]
+    received = [key for entry in dask_worker.transfer_incoming_log for key in entry["keys"]]
+    return sent, [key for key in received if str(key).startswith(BLOCK_KEYS)]
+
+
 def run(workers, rows):
     import morvale.dask
     from distributed import Client, LocalCluster
 
     with LocalCluster(processes=True, n_workers=workers, threads_per_worker=1, memory_limit=0,
                       dashboard_address=None) as local, Client(local) as client:
-        ends = [time.perf_counter()]
-        moved = []
+        ends = [time.time()]
+        reported = []
         network = morvale.dask.fit(*generated(rows), block_rows=BLOCK_ROWS, max_layers=LAYERS, client=client,
-                                   report=moved,
-                                   callback=lambda layer, error: ends.append(time.perf_counter()))
+                                   report=reported, callback=lambda layer, error: ends.append(time.time()))
         peaks = sorted(client.run(peak_memory).values())
-    times = [b - a for a, b in zip(ends, ends[1:])]
-    print(f"{workers} worker(s): {sum(times):.2f} s in all")
-    for layer, (seconds, size) in enumerate(zip(times, moved), 1):
-        print(f"  layer {layer}: {seconds:7.2f} s, {size / 1e6:8.2f} MB moved")
-    print("  peak memory per worker: " + ", ".join(f"{p / 2**20:.0f} MiB" for p in peaks))
-    return network.to_json()
+        logs = client.run(transfers).values()
+    sent = [transfer for log, _ in logs for transfer in log]
+    wire = [sum(size for stop, size in sent if start < stop <= end) for start, end in zip(ends, ends[1:])]
+    moved = sum(len(blocks) for _, blocks in logs)
+    times = [end - start for start, end in zip(ends, ends[1:])]
+    return {"times": times, "wire": wire, "reported": reported, "moved": moved, "peaks": peaks,
+            "network": network.to_json()}
+
+
+def median_of(runs, field):
+    return [statistics.median(values) for values in zip(*(r[field] for r in runs))]
 
 
 def main():
     sys.path.insert(0, f"{sys.argv[1]}/python")
-    rows = int(float(sys.argv[2])) if len(sys.argv) > 2 else 10**7
-    print(f"{rows} x {COLUMNS}, blocks of {BLOCK_ROWS} rows, {LAYERS} layers "
-          f"(layer 1 includes generating the data)")
-    networks = {run(workers, rows) for workers in WORKER_COUNTS}
-    print("same network on every number of workers:", len(networks) == 1)
+    rows = int(float(sys.argv[2])) if len(sys.argv) > 2 else 2 * 10**6
+    count = int(sys.argv[3]) if len(sys.argv) > 3 else 3
+    print(f"{rows} x {COLUMNS}, blocks of {BLOCK_ROWS} rows, {LAYERS} layers, medians of {count} runs "
+          "(layer 1 includes generating the data)")
+    networks, later_layers = set(), {}
+    for workers in WORKER_COUNTS:
+        runs = [run(workers, rows) for _ in range(count)]
+        networks |= {r["network"] for r in runs}
+        times, wire, reported = (median_of(runs, field) for field in ("times", "wire", "reported"))
+        later_layers[workers] = statistics.median(sum(r["times"][1:]) for r in runs)
+        print(f"{workers} worker(s): layers 2-{LAYERS} {later_layers[workers]:.2f} s, "
+              f"{later_layers[1] / later_layers[workers]:.2f}x the speed of one worker")
+        for layer, (seconds, sent, size) in enumerate(zip(times, wire, reported), 1):
+            print(f"  layer {layer}: {seconds:7.2f} s, {sent / 1e6:8.2f} MB sent by the workers, "
+                  f"{size / 1e6:8.2f} MB reported")
+        held = rows * (COLUMNS + 1) * 8 / workers
+        peaks = sorted(peak for r in runs for peak in r["peaks"])
+        print(f"  blocks moved between workers: {[r['moved'] for r in runs]}")
+        print(f"  peak memory per worker: {peaks[0] / 2**20:.0f}-{peaks[-1] / 2**20:.0f} MiB, "
+              f"{peaks[-1] / held:.2f}x its rows ({held / 2**20:.0f} MiB)")
+    print("same network in every run:", len(networks) == 1)
 
 
 if __name__ == "__main__":

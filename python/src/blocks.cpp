@@ -63,6 +63,21 @@ HeldBlock heldBlock(const Matrix& x, const Vector& y, int block, int observation
     return HeldBlock(layout, block, std::move(data->table()));
 }
 
+py::tuple sourceOf(const HeldBlock& block) {
+    const DataTable& rows = block.rows();
+    const auto count = static_cast<py::ssize_t>(rows.observationCount);
+    const auto variables = static_cast<py::ssize_t>(rows.variableCount);
+    Array x({count, variables});
+    Array y(count);
+    auto xs = x.mutable_unchecked<2>();
+    auto ys = y.mutable_unchecked<1>();
+    for (py::ssize_t r = 0; r < count; ++r) {
+        ys(r) = rows.y[r + 1];
+        for (py::ssize_t c = 0; c < variables; ++c) xs(r, c) = rows.x[r + 1][c + 1];
+    }
+    return py::make_tuple(std::move(x), std::move(y));
+}
+
 // The sums of every block from Python, block k at k - 1, as the driver takes them.
 template <class Sums>
 std::vector<Sums> sumsOf(const py::object& blocks, int inputCount) {
@@ -119,6 +134,8 @@ void bindBlocks(py::module_& m) {
              py::arg("training"), py::arg("block_rows"),
              "Block `block` (from 1) of data of `observations` rows, the first `training` of them fitted.")
         .def_property_readonly("number", &HeldBlock::number)
+        .def_property_readonly("nbytes", &HeldBlock::bytes, "The bytes it holds: its rows and carried columns.")
+        .def("source", &sourceOf, "Its rows as given, (X, y): what a copy of it is made from.")
         .def(
             "training_sums",
             [](const HeldBlock& block, int inputCount, bool firstLayer) {

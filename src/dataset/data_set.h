@@ -68,6 +68,7 @@ public:
     // beyond its columns.
     std::size_t stride() const { return static_cast<std::size_t>(columnRoom_) + 1; }
     const double* cells() const { return cells_.data(); }
+    std::size_t bytes() const { return cells_.size() * sizeof(double); }
 
     // Room for at least rows and columns, every value kept; new ones are 0.
     // Rows and columns are each added at an amortised constant cost per cell.

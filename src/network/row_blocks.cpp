@@ -35,6 +35,8 @@ HeldBlock::HeldBlock(const BlockLayout& layout, int block, DataTable rows)
     rows_.trainingCount = span.training;
 }
 
+std::size_t HeldBlock::bytes() const { return rows_.x.bytes() + rows_.y.size() * sizeof(double) + carried_.bytes(); }
+
 LayerTables HeldBlock::tables(const LayerShape& shape) const {
     const ObservationTable& inputs = shape.firstLayer ? rows_.x : carried_;
     const int available = shape.firstLayer ? rows_.variableCount : carried_.columnCount();

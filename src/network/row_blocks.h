@@ -41,6 +41,10 @@ public:
     HeldBlock(const BlockLayout& layout, int block, DataTable rows);
 
     int number() const { return number_; }
+    // Its rows as they were given (x's variables and y, rows 1..count).
+    const DataTable& rows() const { return rows_; }
+    // The memory it holds: its rows and its carried columns.
+    std::size_t bytes() const;
 
     TrainingSums trainingSums(const LayerShape& shape, const FitSettings& settings = {}) const;
     CheckingSums checkingSums(const LayerShape& shape, const LayerSolution& solution,
