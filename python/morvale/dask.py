@@ -30,6 +30,8 @@ from ._options import OPTIONS
 DEFAULT_TIMEOUT = 60.0
 # How often a round looks at the cluster while its tasks run.
 _POLL_SECONDS = 0.2
+# How often the solution is sent again when a worker is lost as it goes out.
+_SEND_TRIES = 5
 # Run on a worker by name, so that a worker without the module can answer.
 _MODULE_CHECK = "import morvale._core"
 # Choices that other rows or other sums than the blocks' own would need: the Dask build takes their defaults only.
@@ -223,14 +225,26 @@ class _Exchange:
         self.layer_bytes[-1] += sum(s.nbytes for s in sums)
         return sums
 
+    def _send_to_holders(self, value):
+        """value sent once to each live holder (a block of a lost holder fetches it), and to how many; a worker
+        lost between the look at the cluster and the sending is left out on the next try."""
+        for attempt in range(_SEND_TRIES):
+            holders = sorted(set(self.holders) & self.workers.current())
+            holders = holders or self._wait_for_workers(self._stage("checking-sums"))
+            try:
+                return self.client.scatter(value, workers=holders, broadcast=True, hash=False), len(holders)
+            except (KeyError, OSError):
+                if attempt + 1 == _SEND_TRIES:
+                    raise
+                time.sleep(_POLL_SECONDS)
+
     def checking_sums(self, input_count, first_layer, solution):
-        holders = sorted(set(self.holders) & self.workers.current())  # a block of a lost holder fetches it
-        sent = self.client.scatter(solution, workers=holders, broadcast=True, hash=False)
+        sent, holders = self._send_to_holders(solution)
         try:
             sums = self._round("checking-sums", _checking_sums, len(self.blocks), input_count, first_layer, sent)
         finally:
             sent.release()
-        self.layer_bytes[-1] += solution.nbytes * len(holders) + sum(s.nbytes for s in sums)
+        self.layer_bytes[-1] += solution.nbytes * holders + sum(s.nbytes for s in sums)
         return sums
 
     def carry(self, layer):
