@@ -113,6 +113,16 @@ double intervalHalfWidth(const PredictArguments& arguments, const StoredNetwork&
     if (const Refusal refusal = refuseIntervalLevel(*arguments.interval)) {
         throw CommandError{"--interval", *refusal, usageStatus};
     }
+    // Errors on rows the nodes were fitted on are smaller than a fresh row's: bounds from them would be too narrow.
+    if (const Study* study = keptStudy(stored); study && study->fittedOnAllRows()) {
+        throw CommandError{
+            "--interval",
+            "the network's nodes were fitted on every row (" +
+                (study->algorithm == "subsets" ? "--algorithm subsets" : "--criterion " + study->criterion) +
+                "), so no rows are left whose errors bound a fresh row's; build with --criterion "
+                "checking or symmetric for intervals",
+            usageStatus};
+    }
     const auto data = loadDataForNetwork(
         stored, {arguments.network, arguments.calibration, arguments.selection, std::nullopt}, streams);
     const std::vector<double> residuals =

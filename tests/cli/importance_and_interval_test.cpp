@@ -111,5 +111,19 @@ TEST_F(ImportanceAndInterval, IntervalsThatCannotBeGivenAreRefused) {
     }
 }
 
+TEST_F(ImportanceAndInterval, AnIntervalIsRefusedWhereTheNodesWereFittedOnEveryRow) {
+    for (const std::vector<std::string>& choice :
+         {std::vector<std::string>{"--criterion", "press"}, {"--criterion", "kfold"}, {"--algorithm", "subsets"}}) {
+        const std::string inSample = dir.file("in-sample.json");
+        std::vector<std::string> build{"build", data, "-o", inSample, "-q"};
+        build.insert(build.end(), choice.begin(), choice.end());
+        ASSERT_EQ(runCli(build).status, 0);
+        const CliResult r = runCli({"predict", inSample, data, "--interval", "0.8", "--calibration", data});
+        EXPECT_EQ(r.status, 2) << choice[1];
+        EXPECT_NE(r.err.find("fitted on every row (" + choice[0] + " " + choice[1] + ")"), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty()) << r.out;
+    }
+}
+
 }  // namespace
 }  // namespace morvale::test
