@@ -9,7 +9,8 @@ namespace morvale::python {
 namespace {
 
 bool isBool(py::handle value) {
-    static const py::object numpyBool = py::module_::import("numpy").attr("bool_");
+    // Kept for the life of the process: a static py::object would be released after the interpreter is gone.
+    static const py::object& numpyBool = *new py::object(py::module_::import("numpy").attr("bool_"));
     return py::isinstance<py::bool_>(value) || py::isinstance(value, numpyBool);
 }
 

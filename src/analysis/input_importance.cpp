@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "network/evaluator.h"
+#include "platform/quoted_text.h"
 
 namespace morvale {
 
@@ -104,7 +105,7 @@ std::string inputImportanceText(const std::vector<InputImportance>& inputs, cons
     std::string text = "input              nodes  RMSE increase\n";
     for (const InputImportance& input : inputs) {
         char line[96];
-        const std::string name = variableName(names, input.variable);
+        const std::string name = withControlsEscaped(variableName(names, input.variable));
         if (std::isnan(input.rmseIncrease)) {
             std::snprintf(line, sizeof line, "%-16s %7d %14s\n", name.c_str(), input.nodeCount, "n/a");
         } else {

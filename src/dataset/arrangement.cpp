@@ -101,8 +101,8 @@ SplitKind splitOf(const RowChoices& choices, bool checkFile) {
 void requireTrainingRows(const DataTable& data, const char* option) {
     if (trainingSizes(data.observationCount).contains(data.trainingCount)) return;
     throw ArrangeError{option, "leaves " + std::to_string(data.trainingCount) + " of " +
-                                   std::to_string(data.observationCount) +
-                                   " rows to train: at least 6 must, and one must check"};
+                                   std::to_string(data.observationCount) + " rows to train: at least " +
+                                   std::to_string(minimumTrainingCount) + " must, and one must check"};
 }
 
 }  // namespace

@@ -31,8 +31,10 @@ std::string variableName(const ColumnNames& names, int variable) {
 
 std::string variableLegend(const ColumnNames& names) {
     if (names.empty()) return "";
-    std::string text = "Y = " + names.y + "\n";
-    for (std::size_t i = 0; i < names.x.size(); ++i) text += "X" + std::to_string(i + 1) + " = " + names.x[i] + "\n";
+    std::string text = "Y = " + withControlsEscaped(names.y) + "\n";
+    for (std::size_t i = 0; i < names.x.size(); ++i) {
+        text += "X" + std::to_string(i + 1) + " = " + withControlsEscaped(names.x[i]) + "\n";
+    }
     return text + "\n";
 }
 

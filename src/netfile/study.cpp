@@ -9,6 +9,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "network/criteria.h"
+#include "platform/quoted_text.h"
+#include "request/build_options.h"
+
 namespace morvale {
 
 namespace {
@@ -77,6 +81,16 @@ public:
         return value.get<std::string>();
     }
 
+    // A name the commands act on (a criterion fitted on every row refuses an interval), so only a known one.
+    template <typename Value, std::size_t count>
+    std::string name(const char* key, const std::array<NamedChoice<Value>, count>& choices) const {
+        const std::string value = text(key);
+        for (const auto& choice : choices) {
+            if (choice.name == value) return value;
+        }
+        throw std::invalid_argument(place(key) + ": " + quotedForMessage(value) + " is not one it takes");
+    }
+
     bool flag(const char* key) const {
         const json& value = at(key);
         if (!value.is_boolean()) throw std::invalid_argument(place(key) + ": must be true or false");
@@ -127,7 +141,9 @@ Lags readLags(const Reader& reader, int inputCount) {
         reader.fail("\"inputs\" must be a list of one number of past values for each input column");
     }
     for (const json& count : inputs) {
-        if (!count.is_number_unsigned()) reader.fail("\"inputs\" must hold whole numbers, 0 or more");
+        if (!count.is_number_unsigned() || count.get<std::uint64_t>() > static_cast<std::uint64_t>(mostCount)) {
+            reader.fail("\"inputs\" must hold whole numbers from 0 to " + std::to_string(mostCount));
+        }
         lags.input.push_back(count.get<int>());
     }
     return lags;
@@ -218,9 +234,9 @@ Study studyFromJson(const json& value) {
     rows.trainingCount = static_cast<int>(split.whole("training", 0, mostCount));
     rows.checkingCount = static_cast<int>(split.whole("checking", 0, mostCount));
     rows.testCount = static_cast<int>(split.whole("test", 0, mostCount));
-    study.node = reader.text("node");
-    study.criterion = reader.text("criterion");
-    study.algorithm = reader.text("algorithm");
+    study.node = reader.name("node", nodeFormNames);
+    study.criterion = reader.name("criterion", criterionNames);
+    study.algorithm = reader.name("algorithm", algorithmNames);
     study.folds = static_cast<int>(reader.whole("folds", 2, mostCount));
     study.seed = reader.seed("seed");
     study.blockRows = static_cast<int>(reader.whole("blockRows", 1, mostCount));

@@ -73,27 +73,45 @@ std::optional<std::size_t> invalidUtf8At(std::string_view text) {
     return std::nullopt;
 }
 
+namespace {
+
+// The character of text at at, appended to shown as it is or escaped; the offset after it.
+std::size_t appendShown(std::string& shown, std::string_view text, std::size_t at) {
+    const auto character = decodeUtf8(text.substr(at));
+    if (!character) {
+        shown += hexEscape('x', static_cast<unsigned char>(text[at]), 2);
+        return at + 1;
+    }
+    const char c = text[at];
+    if (character->length == 1 && (static_cast<unsigned char>(c) < ' ' || c == deleteCharacter)) {
+        shown += controlEscape(c);
+    } else if (character->code >= firstC1Control && character->code <= lastC1Control) {
+        shown += hexEscape('u', character->code, 4);
+    } else {
+        shown.append(text.substr(at, character->length));
+    }
+    return at + character->length;
+}
+
+}  // namespace
+
+std::string withControlsEscaped(std::string_view text) {
+    std::string shown;
+    for (std::size_t at = 0; at < text.size();) at = appendShown(shown, text, at);
+    return shown;
+}
+
 std::string quotedForMessage(std::string_view text, std::size_t most) {
     std::string shown = "\"";
     std::size_t at = 0;
     while (at < text.size() && at < most) {
-        const auto character = decodeUtf8(text.substr(at));
-        if (!character) {
-            shown += hexEscape('x', static_cast<unsigned char>(text[at]), 2);
-            ++at;
-            continue;
-        }
         const char c = text[at];
-        if (character->length == 1 && (static_cast<unsigned char>(c) < ' ' || c == deleteCharacter)) {
-            shown += controlEscape(c);
-        } else if (c == '"' || c == '\\') {
+        if (c == '"' || c == '\\') {
             shown += {'\\', c};
-        } else if (character->code >= firstC1Control && character->code <= lastC1Control) {
-            shown += hexEscape('u', character->code, 4);
+            ++at;
         } else {
-            shown.append(text.substr(at, character->length));
+            at = appendShown(shown, text, at);
         }
-        at += character->length;
     }
     if (at < text.size()) return shown + "...\" (" + std::to_string(text.size()) + " bytes)";
     return shown + "\"";

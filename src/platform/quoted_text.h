@@ -24,6 +24,10 @@ std::optional<Utf8Character> decodeUtf8(std::string_view text);
 // The offset of the first byte that is not valid UTF-8, none when all are.
 std::optional<std::size_t> invalidUtf8At(std::string_view text);
 
+// text with its control characters (NUL, C0, DEL, C1) and bytes that are not UTF-8 escaped, and nothing else:
+// a name as a listing shows it, which a terminal must not take for a command.
+std::string withControlsEscaped(std::string_view text);
+
 // "\\x1b", "\\u009b": a backslash, prefix, and value in that many hexadecimal digits.
 std::string hexEscape(char prefix, std::uint32_t value, int digits);
 

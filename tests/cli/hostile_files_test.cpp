@@ -217,5 +217,23 @@ TEST(HostileNetwork, AJsonSyntaxErrorQuotesTheFileInPart) {
     EXPECT_LT(r.err.size(), 400u);
 }
 
+// A name's control characters reach the terminal escaped, not as commands to it.
+TEST(HostileNames, ListingsShowANamesControlCharactersEscaped) {
+    TempDir dir;
+    std::string csv = "y,a\x1b[31mRED,b\n";
+    for (int r = 1; r <= 20; ++r)
+        csv += std::to_string(3 * r) + "," + std::to_string(r) + "," + std::to_string(r % 4) + "\n";
+    dir.write("data.csv", csv);
+    ASSERT_EQ(runCli({"build", dir.file("data.csv"), "-o", dir.file("n.json"), "-q"}).status, 0);
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"summary", dir.file("n.json"), dir.file("data.csv")},
+          {"functions", dir.file("n.json")}}) {
+        const CliResult r = runCli(command);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("a\\x1b[31mRED"), std::string::npos) << r.out;
+    }
+}
+
 }  // namespace
 }  // namespace morvale::test

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <sstream>
 #include <thread>
 
@@ -14,6 +15,7 @@ namespace {
 // What the line wrote so far; the stream is read only once the line is gone.
 TEST(ProgressLine, TellsTheWorkWithItsSecondsAndClearsItselfAtTheEnd) {
     std::ostringstream err;
+    const auto started = std::chrono::steady_clock::now();
     {
         ProgressLine line(err, true, std::chrono::milliseconds(0));
         line.tell("Layer 1: fitting 276 pairs");
@@ -31,7 +33,9 @@ TEST(ProgressLine, TellsTheWorkWithItsSecondsAndClearsItselfAtTheEnd) {
     EXPECT_TRUE(written.ends_with(" s)\r\x1b[K")) << written;
     std::size_t draws = 0;
     for (std::size_t at = written.find(line); at != std::string::npos; at = written.find(line, at + 1)) ++draws;
-    EXPECT_LE(draws, 4u) << written;  // twice, and once more for each second that passed
+    // Twice, and once more for each second that passed, however long a busy machine made the sleeps.
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started);
+    EXPECT_LE(draws, 2u + static_cast<std::size_t>(seconds.count()) + 1u) << written;
 }
 
 TEST(ProgressLine, WritesNothingWhenNotShownOrBeforeItsDelay) {

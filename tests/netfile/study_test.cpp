@@ -118,6 +118,10 @@ TEST(Study, AJsonNetworkKeepsItAndOneWithoutStillReads) {
     std::string broken = with.str();
     broken.replace(broken.find("\"kfold\""), 7, "5");
     EXPECT_EQ(parseNetworkJson(broken).reason, "study.criterion: must be a string");
+    // A criterion the commands would not know as fitted on every row, and a lag that does not fit an int.
+    std::string unknown = with.str();
+    unknown.replace(unknown.find("\"kfold\""), 7, "\"Press\"");
+    EXPECT_EQ(parseNetworkJson(unknown).reason, "study.criterion: \"Press\" is not one it takes");
 }
 
 }  // namespace

@@ -210,14 +210,15 @@ def test_a_cluster_without_workers_ends_the_fit_in_a_timeout(data):
         def lose_every_worker(layer, error):
             if layer == 1:
                 local.scale(0)
-                while client.scheduler_info()["workers"]:
+                for _ in range(600):  # the scheduler sees the worker go
+                    if not client.scheduler_info()["workers"]:
+                        return
                     time.sleep(0.1)
+                raise AssertionError("the worker did not go")
 
-        started = time.monotonic()
         with pytest.raises(TimeoutError, match=r"no Dask worker that can run the fit for 2 s"):
             morvale.dask.fit(*dask_arrays(*data), block_rows=BLOCK_ROWS, client=client, timeout=2,
                              callback=lose_every_worker)
-        assert time.monotonic() - started < 60
 
 
 def test_progress_within_each_layer(data, two_workers):
@@ -297,7 +298,9 @@ import dask.array as da, numpy as np
 import morvale.dask
 scheduler = subprocess.Popen([sys.executable, "-m", "distributed.cli.dask_scheduler", "--port", "0",
                               "--no-dashboard", "--scheduler-file", "scheduler.json"], stderr=subprocess.DEVNULL)
-while not os.path.exists("scheduler.json"):
+for _ in range(600):
+    if os.path.exists("scheduler.json"):
+        break
     time.sleep(0.1)
 worker = subprocess.Popen([sys.executable, "-m", "distributed.cli.dask_worker", "--scheduler-file",
                            "scheduler.json", "--nthreads", "1", "--no-dashboard"], stderr=subprocess.DEVNULL)
