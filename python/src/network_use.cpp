@@ -122,7 +122,9 @@ struct HistoryForecast {
 HistoryForecast forecastHistory(const StoredNetwork& network, const Vector& history, int horizon) {
     const int lags = network.counts.variableCount;
     if (history.ndim() != 1) throw py::value_error("the history must be a 1-D array of the series' values");
-    if (horizon < 1) throw py::value_error("horizon must be 1 or more");
+    if (horizon < 1 || horizon > mostHorizon) {
+        throw py::value_error("horizon must be 1 to " + std::to_string(mostHorizon));
+    }
     const std::span<const double> series(history.data(), static_cast<std::size_t>(history.shape(0)));
     if (series.size() < static_cast<std::size_t>(lags)) {
         throw py::value_error("the history has " + std::to_string(series.size()) +

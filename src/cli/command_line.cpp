@@ -26,6 +26,7 @@
 #include "cli/predict_command.h"
 #include "cli/report_command.h"
 #include "cli/summary_command.h"
+#include "dataset/lags.h"
 #include "request/build_options.h"
 
 namespace morvale {
@@ -261,7 +262,7 @@ void addPredictCommand(CLI::App& app, CommandStreams& streams) {
         ->add_option("--horizon", arguments->horizon,
                      "DATA is a series of Y, the network built on it with --lags: forecast H steps past its end, "
                      "each from the values before it")
-        ->check(CLI::Range(1, 1000000))
+        ->check(CLI::Range(1, mostHorizon))
         ->type_name("H")
         ->excludes("--x-only");
     auto* interval =
@@ -322,7 +323,7 @@ void addChartCommand(CLI::App& app, CommandStreams& streams) {
         ->add_option("--horizon", arguments->horizon,
                      "DATA is a series of Y, the network built on it with --lags: the series and its forecast H "
                      "steps past its end, as predict --horizon computes it")
-        ->check(CLI::Range(1, 1000000))
+        ->check(CLI::Range(1, mostHorizon))
         ->type_name("H");
 }
 

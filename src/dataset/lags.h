@@ -38,6 +38,10 @@ DataTable laggedTable(const DataTable& series, const Lags& lags);
 // name[t-1] ... of each input; an input without a name is Xj.
 std::vector<std::string> laggedNames(const ColumnNames& names, int inputCount, const Lags& lags);
 
+// The most steps a forecast takes: each is a value kept, and a step past the
+// series' own length is a guess built on guesses.
+constexpr int mostHorizon = 1'000'000;
+
 // The next horizon values of a series of Y alone (lags.input all 0), each
 // computed from the ones before by next(row of X values).
 template <typename Next>

@@ -32,6 +32,9 @@ def test_lagged_series_builds_and_forecasts_as_the_command(cli, tmp_path):
     expected = np.array([float(v) for v in cli("predict", tmp_path / "cli.json", data, "--horizon", 5).split()])
     assert network.forecast(series, 5).tobytes() == expected.tobytes()
     assert network.chart_forecast(series, 20) == cli("chart", tmp_path / "cli.json", data, "--horizon", 20, "-o", "-")
+    for horizon in (0, 1_000_001):  # the command line's bounds
+        with pytest.raises(ValueError, match="horizon must be 1 to 1000000"):
+            network.forecast(series, horizon)
 
 
 def test_column_lags_name_the_columns_as_the_command(cli, tmp_path):
