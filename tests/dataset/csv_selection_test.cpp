@@ -21,21 +21,6 @@ std::string numberedCsv(int columns, int records) {
     return text;
 }
 
-DataSelection columnsSelected(int first, int last, int y) {
-    DataSelection selection;
-    selection.firstColumn = first;
-    selection.lastColumn = last;
-    selection.yColumn = y;
-    return selection;
-}
-
-DataSelection rowsSelected(int first, int last) {
-    DataSelection selection;
-    selection.firstRow = first;
-    selection.lastRow = last;
-    return selection;
-}
-
 // The X a record's columns give, as the first observation holds them.
 std::vector<int> xColumnsOf(const DataSet& data) {
     std::vector<int> columns;
@@ -46,7 +31,7 @@ std::vector<int> xColumnsOf(const DataSet& data) {
 TEST(CsvSelection, ReadsTheChosenColumnsWithTheirNames) {
     DataSet data;
     const SelectionRead read = readCsvSelection("Girth,Height,Volume\r\n8.3,70,10.3\r\n8.6,65,10.3\r\n", ',',
-                                                columnsSelected(noRangeChosen, maxVariables, 3), data);
+                                                DataSelection{.yColumn = 3}, data);
     EXPECT_EQ(read.result.status, ReadStatus::ok);
     EXPECT_EQ(read.fault.kind, CsvFaultKind::none);
     EXPECT_EQ(read.result.rowsRead, 2);
@@ -67,13 +52,29 @@ TEST(CsvSelection, ColumnsFollowTheRuleOfTheProgramsFormat) {
         std::vector<int> x;
         ReadStatus status;
     } cases[] = {
-        {"all but the Y", 4, columnsSelected(noRangeChosen, maxVariables, 2), {1, 3, 4}, ReadStatus::ok},
-        {"the Y before the range", 5, columnsSelected(3, 4, 1), {3, 4}, ReadStatus::ok},
-        {"the Y inside widens the range", 5, columnsSelected(1, 3, 2), {1, 3, 4}, ReadStatus::ok},
-        {"the Y after the range", 5, columnsSelected(1, 2, 5), {1, 2}, ReadStatus::ok},
-        {"a range beyond the columns", 4, columnsSelected(2, 6, 1), {2, 3, 4}, ReadStatus::tooFewVariables},
-        {"the 24 most of all", 26, columnsSelected(noRangeChosen, maxVariables, 1), {}, ReadStatus::tooManyVariables},
-        {"24 and the Y last", 25, columnsSelected(noRangeChosen, maxVariables, 25), {}, ReadStatus::ok},
+        {"all but the Y", 4, DataSelection{.yColumn = 2}, {1, 3, 4}, ReadStatus::ok},
+        {"the Y before the range",
+         5,
+         DataSelection{.firstColumn = 3, .lastColumn = 4, .yColumn = 1},
+         {3, 4},
+         ReadStatus::ok},
+        {"the Y inside widens the range",
+         5,
+         DataSelection{.firstColumn = 1, .lastColumn = 3, .yColumn = 2},
+         {1, 3, 4},
+         ReadStatus::ok},
+        {"the Y after the range",
+         5,
+         DataSelection{.firstColumn = 1, .lastColumn = 2, .yColumn = 5},
+         {1, 2},
+         ReadStatus::ok},
+        {"a range beyond the columns",
+         4,
+         DataSelection{.firstColumn = 2, .lastColumn = 6, .yColumn = 1},
+         {2, 3, 4},
+         ReadStatus::tooFewVariables},
+        {"the 24 most of all", 26, DataSelection{.yColumn = 1}, {}, ReadStatus::tooManyVariables},
+        {"24 and the Y last", 25, DataSelection{.yColumn = 25}, {}, ReadStatus::ok},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -102,13 +103,15 @@ TEST(CsvSelection, RowsCountedWithoutTheHeaderUpToTheTablesMost) {
         ReadStatus status;
     } cases[] = {
         {"all", 20, DataSelection{}, 20, 101, ReadStatus::ok},
-        {"a range", 20, rowsSelected(5, 11), 7, 501, ReadStatus::ok},
-        {"a range beyond the file", 12, rowsSelected(5, 20), 8, 501, ReadStatus::tooFewObservations},
+        {"a range", 20, DataSelection{.firstRow = 5, .lastRow = 11}, 7, 501, ReadStatus::ok},
+        {"a range beyond the file", 12, DataSelection{.firstRow = 5, .lastRow = 20}, 8, 501,
+         ReadStatus::tooFewObservations},
         {"exactly the most", maxObservations, DataSelection{}, maxObservations, 101, ReadStatus::ok},
         {"one more than the most", maxObservations + 1, DataSelection{}, maxObservations, 101,
          ReadStatus::tooManyObservations},
-        {"a range of the most and more", maxObservations + 5, rowsSelected(2, maxObservations + 1), maxObservations,
-         201, ReadStatus::tooManyObservations},
+        {"a range of the most and more", maxObservations + 5,
+         DataSelection{.firstRow = 2, .lastRow = maxObservations + 1}, maxObservations, 201,
+         ReadStatus::tooManyObservations},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -150,8 +153,7 @@ TEST(CsvSelection, FaultsStopTheReadWithTheirPlace) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         DataSet data;
-        const SelectionRead read =
-            readCsvSelection(c.text, ',', columnsSelected(noRangeChosen, maxVariables, c.y), data);
+        const SelectionRead read = readCsvSelection(c.text, ',', DataSelection{.yColumn = c.y}, data);
         EXPECT_EQ(read.result.status, ReadStatus::illegalNumber);
         EXPECT_EQ(read.fault.kind, c.kind);
         EXPECT_EQ(read.result.errorLine, c.line);

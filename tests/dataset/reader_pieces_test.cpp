@@ -55,14 +55,6 @@ struct Case {
     ReadLimits limits = noReadLimits;
 };
 
-DataSelection columns(int first, int last, int y) {
-    DataSelection selection;
-    selection.firstColumn = first;
-    selection.lastColumn = last;
-    selection.yColumn = y;
-    return selection;
-}
-
 std::vector<Case> cases() {
     constexpr int early = 2;
     constexpr int late = baseLines - 3;
@@ -87,9 +79,12 @@ std::vector<Case> cases() {
         {"no line end at the end", textWith(-1, "") + "5 6 7"},
         {"trailing blanks at the end", textWith(-1, "") + "5 6 7   "},
         {"tab between values", textWith(late, "1\t2\t3\r\n")},
-        {"columns with the Y after", textWith(late, "1 2\r\n"), columns(1, 2, 4)},
-        {"columns with the Y inside", textWith(early, "1 2 3\r\n"), columns(1, 3, 2)},
-        {"Y missing on a line", textWith(late, "1 2\r\n"), columns(1, 1, 3)},
+        {"columns with the Y after", textWith(late, "1 2\r\n"),
+         DataSelection{.firstColumn = 1, .lastColumn = 2, .yColumn = 4}},
+        {"columns with the Y inside", textWith(early, "1 2 3\r\n"),
+         DataSelection{.firstColumn = 1, .lastColumn = 3, .yColumn = 2}},
+        {"Y missing on a line", textWith(late, "1 2\r\n"),
+         DataSelection{.firstColumn = 1, .lastColumn = 1, .yColumn = 3}},
         {"too many variables", textWith(late, "1 2 3 4 5 6\r\n"), {}, {noReadLimits.observations, 3}},
         {"empty text", ""},
         {"empty lines only", "\r\n\n\n"},
