@@ -111,9 +111,11 @@ BuiltNetwork fitBlocked(int observations, int training, int blockRows, int varia
         carry(asArray(layer.values()));
     };
     const NetworkCounts counts{variables, observations, training};
-    return runBuild(callback, counts, noNetworkReason(), [&](ConstructionObserver& observer) {
-        return buildBlockedNetwork({rows, stoppingRuleOf(request), NetworkDestination::json}, pool, observer);
-    });
+    return runBuild(
+        callback, counts, [] { return noNetworkReason(); },
+        [&](ConstructionObserver& observer) {
+            return buildBlockedNetwork({rows, stoppingRuleOf(request), NetworkDestination::json}, pool, observer);
+        });
 }
 
 template <class Sums>

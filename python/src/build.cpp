@@ -70,7 +70,8 @@ ConstructionResult searchLinearModels(const DataTable& data, int largestSubset, 
 
 }  // namespace
 
-BuiltNetwork runBuild(const py::object& callback, const NetworkCounts& counts, const std::string& noNetwork,
+BuiltNetwork runBuild(const py::object& callback, const NetworkCounts& counts,
+                      const std::function<std::string()>& noNetwork,
                       const std::function<ConstructionResult(ConstructionObserver&)>& construction) {
     NotebookObserver observer(callback);
     ConstructionResult result;
@@ -78,7 +79,7 @@ BuiltNetwork runBuild(const py::object& callback, const NetworkCounts& counts, c
         py::gil_scoped_release released;
         result = construction(observer);
     }
-    if (!isUsable(result.network)) throw py::value_error(noNetwork);
+    if (!isUsable(result.network)) throw py::value_error(noNetwork());
     // A network kept in memory, or saved as JSON, keeps every bit of its doubles.
     return {std::make_unique<StoredNetwork>(
                 StoredNetwork{counts, std::move(result.network.nodes), result.network.root, {}, std::nullopt}),
@@ -117,10 +118,12 @@ BuiltNetwork buildFromArrays(const Matrix& x, const Vector& y, const BuildReques
     checkTaken(foldsRefusal(pool.selection, data->observationCount), "folds");
     checkTaken(ridgeRefusal(request), "ridge");
     const NetworkCounts counts{data->variableCount, data->observationCount, data->trainingCount};
-    BuiltNetwork built = runBuild(callback, counts, noNetworkReason(*data), [&](ConstructionObserver& observer) {
-        if (subsets) return searchLinearModels(*data, request.subsetSize, pool.selection);
-        return buildNetwork({data->table(), stoppingRuleOf(request), NetworkDestination::json}, pool, observer);
-    });
+    BuiltNetwork built = runBuild(
+        callback, counts, [&] { return noNetworkReason(*data); },
+        [&](ConstructionObserver& observer) {
+            if (subsets) return searchLinearModels(*data, request.subsetSize, pool.selection);
+            return buildNetwork({data->table(), stoppingRuleOf(request), NetworkDestination::json}, pool, observer);
+        });
     const auto keptLayers = static_cast<std::size_t>(built.network->root->level);
     if (!subsets && keptLayers <= built.layerErrors.size()) study.selectionError = built.layerErrors[keptLayers - 1];
     built.network->study = std::move(study);

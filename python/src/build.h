@@ -27,8 +27,9 @@ struct BuiltNetwork {
 
 // Runs construction without the GIL, callback(layer, error) after each layer
 // unless it is None, and keeps its network as one of counts (ValueError
-// noNetwork when there is none).
-BuiltNetwork runBuild(const py::object& callback, const NetworkCounts& counts, const std::string& noNetwork,
+// noNetwork(), worked out only then, when there is none).
+BuiltNetwork runBuild(const py::object& callback, const NetworkCounts& counts,
+                      const std::function<std::string()>& noNetwork,
                       const std::function<ConstructionResult(ConstructionObserver&)>& construction);
 
 // ValueError, as for rows in memory, for blocks that no build could use.

@@ -146,19 +146,21 @@ bool hasTerm(NodeForm form, int term) {
     return true;
 }
 
-std::string_view criterionName(Criterion criterion) {
-    for (const auto& [name, value] : criterionNames) {
-        if (value == criterion) return name;
+namespace {
+
+template <typename Value, std::size_t count>
+std::string_view nameIn(const std::array<NamedChoice<Value>, count>& names, Value value) {
+    for (const auto& [name, named] : names) {
+        if (named == value) return name;
     }
     return {};
 }
 
-std::string_view solverName(NodeSolver solver) {
-    for (const auto& [name, value] : solverNames) {
-        if (value == solver) return name;
-    }
-    return {};
-}
+}  // namespace
+
+std::string_view criterionName(Criterion criterion) { return nameIn(criterionNames, criterion); }
+
+std::string_view solverName(NodeSolver solver) { return nameIn(solverNames, solver); }
 
 BasisVector solveNode(const Selection& selection, const NormalMatrix& matrix, const BasisVector& rightHandSide) {
     if (selection.solver == NodeSolver::robust) return solveRobustly(matrix, rightHandSide, selection.ridge);
