@@ -116,8 +116,7 @@ std::string rowsNote(const NetworkAndData& loaded, bool trainingGiven) {
         note += "; --training sets the training rows to the first " + std::to_string(loaded.data->trainingCount);
     note += "\n";
     if (study.fittedOnAllRows() && loaded.source == RowSource::build) {
-        note += "the nodes were fitted on all rows, in-sample (" +
-                (study.algorithm == "subsets" ? "--algorithm subsets" : "--criterion " + study.criterion) +
+        note += "the nodes were fitted on all rows, in-sample (" + study.fittedOnAllRowsBy() +
                 "): the checking rows were not held out\n";
         if (study.criterion == "kfold" && study.selectionError) {
             note += "held out: the " + std::to_string(study.folds) + "-fold cross-validated relative error is " +

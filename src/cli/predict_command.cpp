@@ -41,18 +41,6 @@ void requireSeriesOfY(const StoredNetwork& stored, CommandStreams& streams) {
 }
 
 // The X variables the network's first layer reads, in order.
-std::vector<int> usedVariables(const NetworkNode& root) {
-    std::vector<int> used;
-    for (const NetworkNode* node : evaluationOrder(root)) {
-        if (node->kind != NodeKind::twoVariables) continue;
-        used.push_back(node->leftVariable);
-        used.push_back(node->rightVariable);
-    }
-    std::sort(used.begin(), used.end());
-    used.erase(std::unique(used.begin(), used.end()), used.end());
-    return used;
-}
-
 // Rows read by the names of the used columns alone become rows of every X
 // variable: no node reads the others, which are left 0.
 void widenToNetwork(DataSet& data, const std::vector<int>& used, int variables) {
@@ -115,13 +103,11 @@ double intervalHalfWidth(const PredictArguments& arguments, const StoredNetwork&
     }
     // Errors on rows the nodes were fitted on are smaller than a fresh row's: bounds from them would be too narrow.
     if (const Study* study = keptStudy(stored); study && study->fittedOnAllRows()) {
-        throw CommandError{
-            "--interval",
-            "the network's nodes were fitted on every row (" +
-                (study->algorithm == "subsets" ? "--algorithm subsets" : "--criterion " + study->criterion) +
-                "), so no rows are left whose errors bound a fresh row's; build with --criterion "
-                "checking or symmetric for intervals",
-            usageStatus};
+        throw CommandError{"--interval",
+                           "the network's nodes were fitted on every row (" + study->fittedOnAllRowsBy() +
+                               "), so no rows are left whose errors bound a fresh row's; build with --criterion "
+                               "checking or symmetric for intervals",
+                           usageStatus};
     }
     const auto data = loadDataForNetwork(
         stored, {arguments.network, arguments.calibration, arguments.selection, std::nullopt}, streams);

@@ -60,14 +60,7 @@ std::string identifierFor(const std::string& name, NameRules rules) {
 }  // namespace
 
 std::string inputsUsedText(const NetworkNode& root, const ColumnNames& names) {
-    std::vector<std::int32_t> used;
-    for (const NetworkNode* node : evaluationOrder(root)) {
-        if (node->kind != NodeKind::twoVariables) continue;
-        used.push_back(node->leftVariable);
-        used.push_back(node->rightVariable);
-    }
-    std::ranges::sort(used);
-    used.erase(std::unique(used.begin(), used.end()), used.end());
+    const std::vector<int> used = usedVariables(root);
     std::string text = "Output " + names.y + " from";
     for (std::size_t i = 0; i < used.size(); ++i) text += (i == 0 ? " " : ", ") + variableName(names, used[i]);
     return text;

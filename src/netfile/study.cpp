@@ -175,6 +175,10 @@ Study studyOf(const RowStudy& rows, const BuildRequest& request) {
 
 bool Study::fittedOnAllRows() const { return algorithm == "subsets" || criterion == "press" || criterion == "kfold"; }
 
+std::string Study::fittedOnAllRowsBy() const {
+    return algorithm == "subsets" ? "--algorithm subsets" : "--criterion " + criterion;
+}
+
 ordered_json studyJson(const Study& study) {
     const RowStudy& rows = study.rows;
     ordered_json document = ordered_json::object();

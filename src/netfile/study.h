@@ -30,6 +30,8 @@ struct Study {
 
     // The nodes were fitted on every row, so no row was held out of the fit.
     bool fittedOnAllRows() const;
+    // The option that made it so, as the command line spells it: "--criterion press", "--algorithm subsets".
+    std::string fittedOnAllRowsBy() const;
 };
 
 // The study of a build of rows arranged as rows says, by request.

@@ -48,6 +48,18 @@ std::vector<const NetworkNode*> evaluationOrder(const NetworkNode& root) {
     return result;
 }
 
+std::vector<int> usedVariables(const NetworkNode& root) {
+    std::vector<int> used;
+    for (const NetworkNode* node : evaluationOrder(root)) {
+        if (node->kind != NodeKind::twoVariables) continue;
+        used.push_back(node->leftVariable);
+        used.push_back(node->rightVariable);
+    }
+    std::ranges::sort(used);
+    used.erase(std::unique(used.begin(), used.end()), used.end());
+    return used;
+}
+
 bool hasClippedNode(const NetworkNode& root) {
     return std::ranges::any_of(evaluationOrder(root), [](const NetworkNode* node) { return node->range.bounded(); });
 }

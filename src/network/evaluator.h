@@ -14,6 +14,9 @@ namespace morvale {
 // nodes first, then the others, left input before right.
 std::vector<const NetworkNode*> evaluationOrder(const NetworkNode& root);
 
+// The X variables the nodes below root read, each once, in increasing order.
+std::vector<int> usedVariables(const NetworkNode& root);
+
 // Whether any node below root keeps its output within bounds: such a network
 // is no longer one polynomial.
 bool hasClippedNode(const NetworkNode& root);

@@ -25,6 +25,8 @@ struct Mapping {
 constexpr std::size_t mostMappings = 16;
 std::array<Mapping, mostMappings> mappings;
 struct sigaction previousHandler {};
+// Set before the handler is installed: sysconf is no call for a signal handler.
+std::uintptr_t pageSize = 0;
 
 // A bus error inside a mapping means its file was shortened: the pages from
 // the faulting one to the mapping's end become zeros, the mapping is marked
@@ -35,8 +37,7 @@ void onBusError(int signal, siginfo_t* info, void* context) {
         const std::uintptr_t first = mapping.first.load();
         const std::uintptr_t last = mapping.last.load();
         if (last == 0 || address < first || address >= last) continue;
-        const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-        const std::uintptr_t from = address / page * page;
+        const std::uintptr_t from = address / pageSize * pageSize;
         void* zeros = ::mmap(reinterpret_cast<void*>(from), last - from, PROT_READ,
                              MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
         if (zeros != MAP_FAILED) {
@@ -61,6 +62,7 @@ std::once_flag handlerInstalled;
 std::mutex slotsInUse;
 
 void installHandler() {
+    pageSize = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
     struct sigaction action {};
     action.sa_sigaction = onBusError;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
