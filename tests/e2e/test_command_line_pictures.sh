@@ -13,12 +13,16 @@ set -g remain-on-exit on
 set -g default-terminal xterm-256color
 CONF
 
+socket_base=$SOCKET panes=0
+
 # Runs the command line in a fresh pane of the size given; its status goes to the status file.
 run_in_pane() {
     local columns=$1 rows=$2
     shift 2
     rm -f "$WORK_DIR/status"
     tmx kill-server 2>/dev/null || true
+    # A server of its own each time: a new session on the socket of one still exiting may find it gone.
+    SOCKET="$socket_base-$((++panes))"
     tmx new-session -d -x "$columns" -y "$rows" sh -c '"$@"; echo $? >"'"$WORK_DIR/status"'"' sh "$MORVALE_BIN" "$@"
 }
 
