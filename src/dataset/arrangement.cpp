@@ -72,7 +72,7 @@ void lagRows(DataSet& data, const Lags& lags, const std::string& option, int lea
 // The rows of a check or test file must have the X variables of the data's.
 void requireWidthOf(const DataSet& rows, const DataSet& data, const char* option) {
     if (rows.variableCount == data.variableCount) return;
-    throw ArrangeError{option, "has " + std::to_string(rows.variableCount) + " X variables, the data " +
+    throw ArrangeError{option, "has " + count(rows.variableCount, " X variable", " X variables") + ", the data " +
                                    std::to_string(data.variableCount)};
 }
 

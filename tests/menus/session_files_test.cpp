@@ -85,10 +85,10 @@ TEST(SessionFiles, NoOutputIsNamedForAnotherFile) {
         ASSERT_TRUE(h.run(c.listing ? runSetOptions : runSaveNetwork)) << c.what;
 
         expectRefusal(h, c.listing ? 12 : 15, std::string("That is the ") + c.file + ": name another!", c.what);
-        EXPECT_EQ(h.waits().at(h.waits().size() - (c.listing ? 2 : 1)).text(20, c.listing ? 13 : 16,
-                                                                            static_cast<int>(c.name.size())),
-                  c.name)
-            << c.what;
+        // The field again, before the options (or the end of Save Network).
+        const ScreenShot& field = h.waits().at(h.waits().size() - (c.listing ? 2 : 1));
+        const int fieldRow = c.listing ? 13 : 16;
+        EXPECT_EQ(field.text(20, fieldRow, static_cast<int>(c.name.size())), c.name) << c.what;
         EXPECT_EQ(h.ws->report.echoToFile(), !c.listing) << c.what;
         EXPECT_EQ(namesIn(dir.path()), before) << c.what;
         for (const std::string name : {"data.dat", "net.nwk", "out.lst", "printed.txt"}) {
