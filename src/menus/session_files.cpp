@@ -13,15 +13,14 @@ namespace {
 struct SessionFile {
     std::string_view role;
     std::string name;  // empty when the session has no such file now
+    bool written;
 };
 
-std::vector<SessionFile> inputs(const Workspace& ws) {
-    return {{"data file", ws.dataLoaded ? ws.data.fileName : std::string()}, {"network file", ws.networkFileName}};
-}
-
-std::vector<SessionFile> outputs(const Workspace& ws) {
-    return {{"listing file", ws.report.echoToFile() ? ws.report.outputFileName : std::string()},
-            {"printer file", ws.screen.pc.printer.fileName}};
+std::vector<SessionFile> sessionFiles(const Workspace& ws) {
+    return {{"data file", ws.dataLoaded ? ws.data.fileName : std::string(), false},
+            {"network file", ws.networkFileName, false},
+            {"listing file", ws.report.echoToFile() ? ws.report.outputFileName : std::string(), true},
+            {"printer file", ws.screen.pc.printer.fileName, true}};
 }
 
 void showClash(Screen& screen, FrameRect frame, std::string_view role, std::string_view instead) {
@@ -33,9 +32,7 @@ void showClash(Screen& screen, FrameRect frame, std::string_view role, std::stri
 }  // namespace
 
 bool acceptedAsOutput(Workspace& ws, FrameRect frame, const std::string& name) {
-    std::vector<SessionFile> files = inputs(ws);
-    for (SessionFile& output : outputs(ws)) files.push_back(std::move(output));
-    for (const SessionFile& file : files) {
+    for (const SessionFile& file : sessionFiles(ws)) {
         if (writesOver(name, file.name)) {
             showClash(ws.screen, frame, file.role, "name");
             return false;
@@ -45,9 +42,9 @@ bool acceptedAsOutput(Workspace& ws, FrameRect frame, const std::string& name) {
 }
 
 bool acceptedAsInput(Workspace& ws, FrameRect frame, const std::string& name) {
-    for (const SessionFile& output : outputs(ws)) {
-        if (writesOver(output.name, name)) {
-            showClash(ws.screen, frame, output.role, "pick");
+    for (const SessionFile& file : sessionFiles(ws)) {
+        if (file.written && writesOver(file.name, name)) {
+            showClash(ws.screen, frame, file.role, "pick");
             return false;
         }
     }
