@@ -1,0 +1,247 @@
+#include "network/fold_fits.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include "network/node.h"
+
+namespace morvale {
+
+namespace {
+
+using Power = FoldLayout::Power;
+using FoldSum = FoldLayout::FoldSum;
+
+constexpr std::size_t index(auto kind) { return static_cast<std::size_t>(kind); }
+
+}  // namespace
+
+FoldLayout::FoldLayout(const LayerTables& tables, const std::vector<int>& foldOf, int folds,
+                       std::span<const int> columns)
+    : folds_(folds) {
+    const int n = tables.observationCount;
+    if (folds < 1 || foldOf.size() != static_cast<std::size_t>(n) + 1) {
+        throw std::invalid_argument("folds of another table");
+    }
+    // Each fold's rows in their order in the table.
+    std::vector<int> order;
+    order.reserve(static_cast<std::size_t>(n));
+    foldStart_.assign(static_cast<std::size_t>(folds) + 1, 0);
+    for (int fold = 0; fold < folds; ++fold) {
+        foldStart_[static_cast<std::size_t>(fold)] = static_cast<int>(order.size());
+        for (int row = 1; row <= n; ++row) {
+            if (foldOf[static_cast<std::size_t>(row)] == fold) order.push_back(row);
+        }
+    }
+    foldStart_[static_cast<std::size_t>(folds)] = static_cast<int>(order.size());
+    if (order.size() != static_cast<std::size_t>(n)) throw std::invalid_argument("a row outside the folds");
+
+    const std::size_t rows = order.size();
+    y_.resize(rows);
+    for (std::size_t k = 0; k < rows; ++k) y_[k] = tables.y[order[k]];
+    sumY_.assign(static_cast<std::size_t>(folds), 0.0);
+    sumYY_.assign(static_cast<std::size_t>(folds), 0.0);
+    for (int fold = 0; fold < folds; ++fold) {
+        for (int k = first(fold); k < first(fold + 1); ++k) {
+            sumY_[static_cast<std::size_t>(fold)] += y(k);
+            sumYY_[static_cast<std::size_t>(fold)] += y(k) * y(k);
+        }
+    }
+
+    int widest = 0;
+    for (const int column : columns) widest = std::max(widest, column);
+    slotOf_.assign(static_cast<std::size_t>(widest) + 1, -1);
+    values_.resize(columns.size() * powerKinds * rows);
+    columnFoldSums_.assign(columns.size() * static_cast<std::size_t>(folds) * foldSumKinds, 0.0);
+    for (std::size_t s = 0; s < columns.size(); ++s) {
+        const auto column = static_cast<std::size_t>(columns[s]);
+        slotOf_[column] = static_cast<int>(s);
+        double* u = &values_[(s * powerKinds + index(Power::u)) * rows];
+        double* uu = &values_[(s * powerKinds + index(Power::uu)) * rows];
+        double* uuu = &values_[(s * powerKinds + index(Power::uuu)) * rows];
+        double* yu = &values_[(s * powerKinds + index(Power::yu)) * rows];
+        for (std::size_t k = 0; k < rows; ++k) {
+            u[k] = tables.fitTable[static_cast<std::size_t>(order[k]) * tables.stride + column];
+            uu[k] = u[k] * u[k];
+            uuu[k] = uu[k] * u[k];
+            yu[k] = y_[k] * u[k];
+        }
+        for (int fold = 0; fold < folds; ++fold) {
+            double* sums = &columnFoldSums_[(s * static_cast<std::size_t>(folds) + static_cast<std::size_t>(fold)) *
+                                            foldSumKinds];
+            for (auto k = static_cast<std::size_t>(first(fold)); k < static_cast<std::size_t>(first(fold + 1)); ++k) {
+                sums[index(FoldSum::u)] += u[k];
+                sums[index(FoldSum::uu)] += uu[k];
+                sums[index(FoldSum::uuu)] += uuu[k];
+                sums[index(FoldSum::uuuu)] += uuu[k] * u[k];
+                sums[index(FoldSum::yu)] += yu[k];
+                sums[index(FoldSum::yuu)] += yu[k] * u[k];
+            }
+        }
+    }
+}
+
+std::size_t FoldLayout::slot(int column) const {
+    const auto c = static_cast<std::size_t>(column);
+    if (column < 0 || c >= slotOf_.size() || slotOf_[c] < 0) throw std::out_of_range("a column not laid out");
+    return static_cast<std::size_t>(slotOf_[c]);
+}
+
+const double* FoldLayout::values(int column, Power power) const {
+    return &values_[(slot(column) * powerKinds + index(power)) * y_.size()];
+}
+
+double FoldLayout::columnSum(int column, int fold, FoldSum kind) const {
+    return columnFoldSums_[(slot(column) * static_cast<std::size_t>(folds_) + static_cast<std::size_t>(fold)) *
+                               foldSumKinds +
+                           index(kind)];
+}
+
+namespace {
+
+// The sums over some rows that a pair's normal equations are made of.
+enum Moment : std::uint8_t {
+    count, y, u, uu, uuu, uuuu, yu, yuu, v, vv, vvv, vvvv, yv, yvv,  // one column's, from the layout
+    uv, uvv, uuv, uuvv, uuuv, uvvv, yuv,                             // the pair's own
+    momentCount
+};
+using Moments = std::array<double, momentCount>;
+
+// The sums of pair (p, q) over the rows of each fold: one pass.
+std::vector<Moments> foldMoments(const FoldLayout& layout, int p, int q) {
+    const double* us = layout.values(p, Power::u);
+    const double* uus = layout.values(p, Power::uu);
+    const double* uuus = layout.values(p, Power::uuu);
+    const double* yus = layout.values(p, Power::yu);
+    const double* vs = layout.values(q, Power::u);
+    std::vector<Moments> moments(static_cast<std::size_t>(layout.folds()));
+    for (int fold = 0; fold < layout.folds(); ++fold) {
+        Moments& m = moments[static_cast<std::size_t>(fold)];
+        double suv = 0, suvv = 0, suuv = 0, suuvv = 0, suuuv = 0, suvvv = 0, syuv = 0;
+        for (int k = layout.first(fold); k < layout.first(fold + 1); ++k) {
+            const double pv = vs[k];
+            const double puv = us[k] * pv, puuv = uus[k] * pv;
+            const double puvv = puv * pv;
+            suv += puv;
+            suvv += puvv;
+            suuv += puuv;
+            suuvv += puuv * pv;
+            suuuv += uuus[k] * pv;
+            suvvv += puvv * pv;
+            syuv += yus[k] * pv;
+        }
+        m[uv] = suv, m[uvv] = suvv, m[uuv] = suuv, m[uuvv] = suuvv, m[uuuv] = suuuv, m[uvvv] = suvvv, m[yuv] = syuv;
+        m[count] = layout.count(fold), m[y] = layout.sumY(fold);
+        const auto column = [&](int c, FoldSum kind) { return layout.columnSum(c, fold, kind); };
+        m[u] = column(p, FoldSum::u), m[uu] = column(p, FoldSum::uu), m[uuu] = column(p, FoldSum::uuu);
+        m[uuuu] = column(p, FoldSum::uuuu), m[yu] = column(p, FoldSum::yu), m[yuu] = column(p, FoldSum::yuu);
+        m[v] = column(q, FoldSum::u), m[vv] = column(q, FoldSum::uu), m[vvv] = column(q, FoldSum::uuu);
+        m[vvvv] = column(q, FoldSum::uuuu), m[yv] = column(q, FoldSum::yu), m[yvv] = column(q, FoldSum::yuu);
+    }
+    return moments;
+}
+
+// The sums of every fold but `left` (none left out when left is the fold
+// count), added in fold order.
+Moments withoutFold(const std::vector<Moments>& folds, std::size_t left) {
+    Moments total{};
+    for (std::size_t f = 0; f < folds.size(); ++f) {
+        if (f == left) continue;
+        for (std::size_t i = 0; i < total.size(); ++i) total[i] += folds[f][i];
+    }
+    return total;
+}
+
+// The node's coefficients from the sums; a term the form lacks gets a row
+// and column of the identity and no right-hand side, so it solves to 0.
+BasisVector solveMoments(const Selection& selection, const Moments& s) {
+    const double upper[7][7] = {
+        {},
+        {0, s[count], s[u], s[v], s[uu], s[vv], s[uv]},
+        {0, 0, s[uu], s[uv], s[uuu], s[uvv], s[uuv]},
+        {0, 0, 0, s[vv], s[uuv], s[vvv], s[uvv]},
+        {0, 0, 0, 0, s[uuuu], s[uuvv], s[uuuv]},
+        {0, 0, 0, 0, 0, s[vvvv], s[uvvv]},
+        {0, 0, 0, 0, 0, 0, s[uuvv]},
+    };
+    const double right[7] = {0, s[y], s[yu], s[yv], s[yuu], s[yvv], s[yuv]};
+    NormalMatrix m{};
+    BasisVector rhs{};
+    for (int i = 1; i <= 6; ++i) {
+        const bool kept = hasTerm(selection.form, i);
+        for (int j = 1; j <= 6; ++j) {
+            m[i][j] = !kept || !hasTerm(selection.form, j) ? (i == j ? 1.0 : 0.0) : j >= i ? upper[i][j] : upper[j][i];
+        }
+        rhs[i] = kept ? right[i] : 0.0;
+    }
+    return solveNode(selection, m, rhs);
+}
+
+// A node's output before any clip, as nodePolynomial sums it.
+double polynomial(const BasisVector& k, double n2, double n3) {
+    double sum = k[2] * n2 + k[1];
+    sum += k[3] * n3;
+    sum += (k[4] * n2) * n2;
+    sum += (k[5] * n3) * n3;
+    sum += (k[6] * n2) * n3;
+    return sum;
+}
+
+struct Span {
+    double low = std::numeric_limits<double>::infinity(), high = -std::numeric_limits<double>::infinity();
+    void add(double value) {
+        low = std::fmin(low, value);
+        high = std::fmax(high, value);
+    }
+};
+
+}  // namespace
+
+ScoredFit kfoldFit(const Selection& selection, const FoldLayout& layout, int p, int q) {
+    const int folds = layout.folds();
+    const auto all = static_cast<std::size_t>(folds);  // the fit on every row, after the folds'
+    const std::vector<Moments> moments = foldMoments(layout, p, q);
+    std::vector<BasisVector> fits(all + 1);
+    for (std::size_t f = 0; f <= all; ++f) fits[f] = solveMoments(selection, withoutFold(moments, f));
+
+    // Each row's output under its own fold's fit and under the fit on all
+    // rows; with the clip, under every fit it trains, for their bounds.
+    const double* us = layout.values(p, Power::u);
+    const double* vs = layout.values(q, Power::u);
+    const bool clipped = selection.clip.has_value();
+    std::vector<Span> spans(clipped ? all + 1 : 0);
+    std::vector<double> own(static_cast<std::size_t>(layout.rows()));
+    bool finite = true;
+    for (int fold = 0; fold < folds; ++fold) {
+        const BasisVector& mine = fits[static_cast<std::size_t>(fold)];
+        for (int k = layout.first(fold); k < layout.first(fold + 1); ++k) {
+            own[static_cast<std::size_t>(k)] = polynomial(mine, us[k], vs[k]);
+            const double onAll = polynomial(fits[all], us[k], vs[k]);
+            finite = finite && std::isfinite(onAll);
+            if (!clipped) continue;
+            spans[all].add(onAll);
+            for (std::size_t g = 0; g < all; ++g) {
+                if (g != static_cast<std::size_t>(fold)) spans[g].add(polynomial(fits[g], us[k], vs[k]));
+            }
+        }
+    }
+    std::vector<OutputRange> ranges(all + 1);
+    if (clipped) {
+        for (std::size_t f = 0; f <= all; ++f) ranges[f] = clipRange(spans[f].low, spans[f].high, *selection.clip);
+    }
+    double error = 0, yy = 0;
+    for (int fold = 0; fold < folds; ++fold) {
+        const OutputRange& range = ranges[static_cast<std::size_t>(fold)];
+        for (int k = layout.first(fold); k < layout.first(fold + 1); ++k) {
+            const double difference = layout.y(k) - range.keep(own[static_cast<std::size_t>(k)]);
+            error += difference * difference;
+        }
+        yy += layout.sumYY(fold);
+    }
+    // A node that overflows on any observation must not feed the next layer.
+    return {fits[all], ranges[all], finite ? relativeError(error, yy) : unusableError};
+}
+
+}  // namespace morvale
