@@ -5,6 +5,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "network/candidate_kernels.h"
 #include "network/node.h"
 
 namespace morvale {
@@ -110,29 +111,14 @@ enum Moment : std::uint8_t {
 using Moments = std::array<double, momentCount>;
 
 // The sums of pair (p, q) over the rows of each fold: one pass.
-std::vector<Moments> foldMoments(const FoldLayout& layout, int p, int q) {
-    const double* us = layout.values(p, Power::u);
-    const double* uus = layout.values(p, Power::uu);
-    const double* uuus = layout.values(p, Power::uuu);
-    const double* yus = layout.values(p, Power::yu);
-    const double* vs = layout.values(q, Power::u);
+std::vector<Moments> foldMoments(const FoldLayout& layout, int p, int q, const CandidateKernel& kernel) {
+    const FoldPairColumns columns{layout.values(p, Power::u), layout.values(p, Power::uu),
+                                  layout.values(p, Power::uuu), layout.values(p, Power::yu),
+                                  layout.values(q, Power::u)};
     std::vector<Moments> moments(static_cast<std::size_t>(layout.folds()));
     for (int fold = 0; fold < layout.folds(); ++fold) {
         Moments& m = moments[static_cast<std::size_t>(fold)];
-        double suv = 0, suvv = 0, suuv = 0, suuvv = 0, suuuv = 0, suvvv = 0, syuv = 0;
-        for (int k = layout.first(fold); k < layout.first(fold + 1); ++k) {
-            const double pv = vs[k];
-            const double puv = us[k] * pv, puuv = uus[k] * pv;
-            const double puvv = puv * pv;
-            suv += puv;
-            suvv += puvv;
-            suuv += puuv;
-            suuvv += puuv * pv;
-            suuuv += uuus[k] * pv;
-            suvvv += puvv * pv;
-            syuv += yus[k] * pv;
-        }
-        m[uv] = suv, m[uvv] = suvv, m[uuv] = suuv, m[uuvv] = suuvv, m[uuuv] = suuuv, m[uvvv] = suvvv, m[yuv] = syuv;
+        kernel.foldPairSums(columns, layout.first(fold), layout.first(fold + 1) - 1, &m[uv]);
         m[count] = layout.count(fold), m[y] = layout.sumY(fold);
         const auto column = [&](int c, FoldSum kind) { return layout.columnSum(c, fold, kind); };
         m[u] = column(p, FoldSum::u), m[uu] = column(p, FoldSum::uu), m[uuu] = column(p, FoldSum::uuu);
@@ -179,56 +165,39 @@ BasisVector solveMoments(const Selection& selection, const Moments& s) {
     return solveNode(selection, m, rhs);
 }
 
-// A node's output before any clip, as nodePolynomial sums it.
-double polynomial(const BasisVector& k, double n2, double n3) {
-    double sum = k[2] * n2 + k[1];
-    sum += k[3] * n3;
-    sum += (k[4] * n2) * n2;
-    sum += (k[5] * n3) * n3;
-    sum += (k[6] * n2) * n3;
-    return sum;
-}
-
-struct Span {
-    double low = std::numeric_limits<double>::infinity(), high = -std::numeric_limits<double>::infinity();
-    void add(double value) {
-        low = std::fmin(low, value);
-        high = std::fmax(high, value);
-    }
-};
-
 }  // namespace
 
-ScoredFit kfoldFit(const Selection& selection, const FoldLayout& layout, int p, int q) {
+ScoredFit kfoldFit(const Selection& selection, const FoldLayout& layout, int p, int q, KernelPath path) {
+    const CandidateKernel& kernel = candidateKernel(path);
     const int folds = layout.folds();
     const auto all = static_cast<std::size_t>(folds);  // the fit on every row, after the folds'
-    const std::vector<Moments> moments = foldMoments(layout, p, q);
-    std::vector<BasisVector> fits(all + 1);
-    for (std::size_t f = 0; f <= all; ++f) fits[f] = solveMoments(selection, withoutFold(moments, f));
+    const std::vector<Moments> moments = foldMoments(layout, p, q, kernel);
+    std::vector<BasisVector> solved(all + 1);
+    std::vector<double> coefficients;
+    for (std::size_t f = 0; f <= all; ++f) {
+        solved[f] = solveMoments(selection, withoutFold(moments, f));
+        coefficients.insert(coefficients.end(), &solved[f][1], &solved[f][1] + 6);
+    }
 
-    // Each row's output under its own fold's fit and under the fit on all
-    // rows; with the clip, under every fit it trains, for their bounds.
-    const double* us = layout.values(p, Power::u);
-    const double* vs = layout.values(q, Power::u);
-    const bool clipped = selection.clip.has_value();
-    std::vector<Span> spans(clipped ? all + 1 : 0);
+    // Each row's output under its own fold's fit, and the spans of the fit
+    // on all rows and, with the clip, of every fit a row trains.
+    const double infinity = std::numeric_limits<double>::infinity();
+    std::vector<OutputSpan> spans(all + 1, OutputSpan{infinity, -infinity, 0.0});
     std::vector<double> own(static_cast<std::size_t>(layout.rows()));
-    bool finite = true;
+    FoldOutputs outputs{layout.values(p, Power::u),
+                        layout.values(q, Power::u),
+                        coefficients.data(),
+                        folds + 1,
+                        0,
+                        selection.clip.has_value(),
+                        own.data(),
+                        spans.data()};
     for (int fold = 0; fold < folds; ++fold) {
-        const BasisVector& mine = fits[static_cast<std::size_t>(fold)];
-        for (int k = layout.first(fold); k < layout.first(fold + 1); ++k) {
-            own[static_cast<std::size_t>(k)] = polynomial(mine, us[k], vs[k]);
-            const double onAll = polynomial(fits[all], us[k], vs[k]);
-            finite = finite && std::isfinite(onAll);
-            if (!clipped) continue;
-            spans[all].add(onAll);
-            for (std::size_t g = 0; g < all; ++g) {
-                if (g != static_cast<std::size_t>(fold)) spans[g].add(polynomial(fits[g], us[k], vs[k]));
-            }
-        }
+        outputs.ownFold = fold;
+        kernel.foldOutputs(outputs, layout.first(fold), layout.first(fold + 1) - 1);
     }
     std::vector<OutputRange> ranges(all + 1);
-    if (clipped) {
+    if (selection.clip) {
         for (std::size_t f = 0; f <= all; ++f) ranges[f] = clipRange(spans[f].low, spans[f].high, *selection.clip);
     }
     double error = 0, yy = 0;
@@ -241,7 +210,8 @@ ScoredFit kfoldFit(const Selection& selection, const FoldLayout& layout, int p, 
         yy += layout.sumYY(fold);
     }
     // A node that overflows on any observation must not feed the next layer.
-    return {fits[all], ranges[all], finite ? relativeError(error, yy) : unusableError};
+    const bool finite = spans[all].nonFinite == 0.0;
+    return {solved[all], ranges[all], finite ? relativeError(error, yy) : unusableError};
 }
 
 }  // namespace morvale

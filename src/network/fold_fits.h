@@ -10,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#include "network/candidate_kernels.h"
 #include "network/criteria.h"
 #include "network/layer_columns.h"
 
@@ -57,6 +58,8 @@ private:
 // The kfold fit of columns p and q: the node fitted on all rows, its clip's
 // bounds, and the folds' error relative to the squared Y; unusableError when
 // the node's output is not finite on every row.
-ScoredFit kfoldFit(const Selection& selection, const FoldLayout& layout, int p, int q);
+// Any kernel path gives the same result to the bit.
+ScoredFit kfoldFit(const Selection& selection, const FoldLayout& layout, int p, int q,
+                   KernelPath path = fastestKernelPath());
 
 }  // namespace morvale
