@@ -26,18 +26,19 @@ FoldLayout::FoldLayout(const LayerTables& tables, const std::vector<int>& foldOf
     if (folds < 1 || foldOf.size() != static_cast<std::size_t>(n) + 1) {
         throw std::invalid_argument("folds of another table");
     }
-    // Each fold's rows in their order in the table.
-    std::vector<int> order;
-    order.reserve(static_cast<std::size_t>(n));
+    // Each fold's rows in their order in the table: a counting sort.
     foldStart_.assign(static_cast<std::size_t>(folds) + 1, 0);
-    for (int fold = 0; fold < folds; ++fold) {
-        foldStart_[static_cast<std::size_t>(fold)] = static_cast<int>(order.size());
-        for (int row = 1; row <= n; ++row) {
-            if (foldOf[static_cast<std::size_t>(row)] == fold) order.push_back(row);
-        }
+    for (int row = 1; row <= n; ++row) {
+        const int fold = foldOf[static_cast<std::size_t>(row)];
+        if (fold < 0 || fold >= folds) throw std::invalid_argument("a row outside the folds");
+        ++foldStart_[static_cast<std::size_t>(fold) + 1];
     }
-    foldStart_[static_cast<std::size_t>(folds)] = static_cast<int>(order.size());
-    if (order.size() != static_cast<std::size_t>(n)) throw std::invalid_argument("a row outside the folds");
+    for (std::size_t f = 1; f < foldStart_.size(); ++f) foldStart_[f] += foldStart_[f - 1];
+    std::vector<int> order(static_cast<std::size_t>(n));
+    std::vector<int> next(foldStart_.begin(), foldStart_.end() - 1);
+    for (int row = 1; row <= n; ++row) {
+        order[static_cast<std::size_t>(next[static_cast<std::size_t>(foldOf[static_cast<std::size_t>(row)])]++)] = row;
+    }
 
     const std::size_t rows = order.size();
     y_.resize(rows);

@@ -133,11 +133,16 @@ void makeSelectedCandidates(const ConstructionData& data, CandidatePool& pool, i
     }
     const auto fitOne = [&](std::size_t k) {
         const auto [p, q] = pairOf(k + 1);
-        scored[k + 1] =
-            folds ? kfoldFit(pool.selection, *folds, p, q) : fitAndScore(pool.selection, tables, p, q, foldOf);
+        scored[k + 1] = folds ? kfoldFit(pool.selection, *folds, p, q, pool.fitSettings.path)
+                              : fitAndScore(pool.selection, tables, p, q, foldOf);
     };
     if (pool.fitSettings.workers) {
-        pool.fitSettings.workers->run(count, fitOne);
+        // A pair of kfold reads its rows once for each fit, the folds' and the
+        // one on all rows, and is otherwise as light as the menus' candidate.
+        const int available = pool.fitSettings.workers->threadCount();
+        const std::size_t fits = static_cast<std::size_t>(pool.selection.folds) + 1;
+        const int threads = folds ? threadsForLayer(count * fits, tables.observationCount, available) : available;
+        pool.fitSettings.workers->run(count, fitOne, threads);
     } else {
         for (std::size_t k = 0; k < count; ++k) fitOne(k);
     }
