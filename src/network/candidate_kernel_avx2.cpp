@@ -46,7 +46,7 @@ Lanes zeroWhereSmall(Lanes value, Lanes pivot) {
 }  // namespace
 
 const CandidateKernel avx2Kernel = {accumulateColumnSums<Lanes>, accumulatePairSums<Lanes>, solveBatches<Lanes>,
-                                    accumulateOutputs<Lanes>, carriedOutputs<Lanes>, foldPairSums<Lanes>,
+                                    accumulateOutputs<Lanes>,    carriedOutputs<Lanes>,     foldPairSums<Lanes>,
                                     foldOutputs<Lanes>};
 
 }  // namespace morvale

@@ -68,7 +68,7 @@ Lanes zeroWhereSmall(Lanes value, Lanes pivot) {
 }  // namespace
 
 const CandidateKernel portableKernel = {accumulateColumnSums<Lanes>, accumulatePairSums<Lanes>, solveBatches<Lanes>,
-                                        accumulateOutputs<Lanes>, carriedOutputs<Lanes>, foldPairSums<Lanes>,
-                                    foldOutputs<Lanes>};
+                                        accumulateOutputs<Lanes>,    carriedOutputs<Lanes>,     foldPairSums<Lanes>,
+                                        foldOutputs<Lanes>};
 
 }  // namespace morvale

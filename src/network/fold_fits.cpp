@@ -71,8 +71,8 @@ FoldLayout::FoldLayout(const LayerTables& tables, const std::vector<int>& foldOf
             yu[k] = y_[k] * u[k];
         }
         for (int fold = 0; fold < folds; ++fold) {
-            double* sums = &columnFoldSums_[(s * static_cast<std::size_t>(folds) + static_cast<std::size_t>(fold)) *
-                                            foldSumKinds];
+            double* sums =
+                &columnFoldSums_[(s * static_cast<std::size_t>(folds) + static_cast<std::size_t>(fold)) * foldSumKinds];
             for (auto k = static_cast<std::size_t>(first(fold)); k < static_cast<std::size_t>(first(fold + 1)); ++k) {
                 sums[index(FoldSum::u)] += u[k];
                 sums[index(FoldSum::uu)] += uu[k];
@@ -105,17 +105,35 @@ namespace {
 
 // The sums over some rows that a pair's normal equations are made of.
 enum Moment : std::uint8_t {
-    count, y, u, uu, uuu, uuuu, yu, yuu, v, vv, vvv, vvvv, yv, yvv,  // one column's, from the layout
-    uv, uvv, uuv, uuvv, uuuv, uvvv, yuv,                             // the pair's own
+    count,
+    y,
+    u,
+    uu,
+    uuu,
+    uuuu,
+    yu,
+    yuu,
+    v,
+    vv,
+    vvv,
+    vvvv,
+    yv,
+    yvv,  // one column's, from the layout
+    uv,
+    uvv,
+    uuv,
+    uuvv,
+    uuuv,
+    uvvv,
+    yuv,  // the pair's own
     momentCount
 };
 using Moments = std::array<double, momentCount>;
 
 // The sums of pair (p, q) over the rows of each fold: one pass.
 std::vector<Moments> foldMoments(const FoldLayout& layout, int p, int q, const CandidateKernel& kernel) {
-    const FoldPairColumns columns{layout.values(p, Power::u), layout.values(p, Power::uu),
-                                  layout.values(p, Power::uuu), layout.values(p, Power::yu),
-                                  layout.values(q, Power::u)};
+    const FoldPairColumns columns{layout.values(p, Power::u), layout.values(p, Power::uu), layout.values(p, Power::uuu),
+                                  layout.values(p, Power::yu), layout.values(q, Power::u)};
     std::vector<Moments> moments(static_cast<std::size_t>(layout.folds()));
     for (int fold = 0; fold < layout.folds(); ++fold) {
         Moments& m = moments[static_cast<std::size_t>(fold)];

@@ -50,9 +50,9 @@ private:
     int folds_;
     std::vector<int> foldStart_;
     std::vector<double> y_, sumY_, sumYY_;
-    std::vector<int> slotOf_;              // [column]: its place in the tables below, -1 for none
-    std::vector<double> values_;           // [(slot * powerKinds + power) * rows + row]
-    std::vector<double> columnFoldSums_;   // [(slot * folds + fold) * foldSumKinds + kind]
+    std::vector<int> slotOf_;             // [column]: its place in the tables below, -1 for none
+    std::vector<double> values_;          // [(slot * powerKinds + power) * rows + row]
+    std::vector<double> columnFoldSums_;  // [(slot * folds + fold) * foldSumKinds + kind]
 };
 
 // The kfold fit of columns p and q: the node fitted on all rows, its clip's
