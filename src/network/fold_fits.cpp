@@ -71,16 +71,19 @@ FoldLayout::FoldLayout(const LayerTables& tables, const std::vector<int>& foldOf
             yu[k] = y_[k] * u[k];
         }
         for (int fold = 0; fold < folds; ++fold) {
+            double su = 0, suu = 0, suuu = 0, suuuu = 0, syu = 0, syuu = 0;
+            for (auto k = static_cast<std::size_t>(first(fold)); k < static_cast<std::size_t>(first(fold + 1)); ++k) {
+                su += u[k];
+                suu += uu[k];
+                suuu += uuu[k];
+                suuuu += uuu[k] * u[k];
+                syu += yu[k];
+                syuu += yu[k] * u[k];
+            }
             double* sums =
                 &columnFoldSums_[(s * static_cast<std::size_t>(folds) + static_cast<std::size_t>(fold)) * foldSumKinds];
-            for (auto k = static_cast<std::size_t>(first(fold)); k < static_cast<std::size_t>(first(fold + 1)); ++k) {
-                sums[index(FoldSum::u)] += u[k];
-                sums[index(FoldSum::uu)] += uu[k];
-                sums[index(FoldSum::uuu)] += uuu[k];
-                sums[index(FoldSum::uuuu)] += uuu[k] * u[k];
-                sums[index(FoldSum::yu)] += yu[k];
-                sums[index(FoldSum::yuu)] += yu[k] * u[k];
-            }
+            sums[index(FoldSum::u)] = su, sums[index(FoldSum::uu)] = suu, sums[index(FoldSum::uuu)] = suuu;
+            sums[index(FoldSum::uuuu)] = suuuu, sums[index(FoldSum::yu)] = syu, sums[index(FoldSum::yuu)] = syuu;
         }
     }
 }
