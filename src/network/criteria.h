@@ -45,7 +45,7 @@ struct NamedChoice {
 // How a node's normal equations are solved.
 enum class NodeSolver : std::uint8_t {
     lu,      // the menus' LU without pivoting, an absolute pivot tolerance
-    robust,  // scaled columns, an eigendecomposition, least norm (robust_solve.h)
+    robust,  // scaled columns, least norm where the rows leave terms free (robust_solve.h)
 };
 
 inline constexpr std::array<NamedChoice<NodeForm>, 3> nodeFormNames{
