@@ -89,7 +89,8 @@ const Case cases[] = {
      {.criterion = Criterion::kfold, .seed = 3, .solver = NodeSolver::robust, .ridge = 0.01, .clip = 0.1}},
     {"linear robust tight clip",
      {.form = NodeForm::linear, .criterion = Criterion::kfold, .folds = 3, .solver = NodeSolver::robust, .clip = 0.0}},
-    {"bilinear lu clip, one row a fold", {.form = NodeForm::bilinear, .criterion = Criterion::kfold, .folds = 29, .clip = 0.5}},
+    {"bilinear lu clip, one row a fold",
+     {.form = NodeForm::bilinear, .criterion = Criterion::kfold, .folds = 29, .clip = 0.5}},
 };
 
 class FoldFits : public ::testing::Test {
