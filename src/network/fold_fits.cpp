@@ -12,7 +12,6 @@ namespace morvale {
 
 namespace {
 
-using Power = FoldLayout::Power;
 using FoldSum = FoldLayout::FoldSum;
 
 constexpr std::size_t index(auto kind) { return static_cast<std::size_t>(kind); }
@@ -55,30 +54,25 @@ FoldLayout::FoldLayout(const LayerTables& tables, const std::vector<int>& foldOf
     int widest = 0;
     for (const int column : columns) widest = std::max(widest, column);
     slotOf_.assign(static_cast<std::size_t>(widest) + 1, -1);
-    values_.resize(columns.size() * powerKinds * rows);
+    values_.resize(columns.size() * rows);
     columnFoldSums_.assign(columns.size() * static_cast<std::size_t>(folds) * foldSumKinds, 0.0);
     for (std::size_t s = 0; s < columns.size(); ++s) {
         const auto column = static_cast<std::size_t>(columns[s]);
         slotOf_[column] = static_cast<int>(s);
-        double* u = &values_[(s * powerKinds + index(Power::u)) * rows];
-        double* uu = &values_[(s * powerKinds + index(Power::uu)) * rows];
-        double* uuu = &values_[(s * powerKinds + index(Power::uuu)) * rows];
-        double* yu = &values_[(s * powerKinds + index(Power::yu)) * rows];
+        double* u = &values_[s * rows];
         for (std::size_t k = 0; k < rows; ++k) {
             u[k] = tables.fitTable[static_cast<std::size_t>(order[k]) * tables.stride + column];
-            uu[k] = u[k] * u[k];
-            uuu[k] = uu[k] * u[k];
-            yu[k] = y_[k] * u[k];
         }
         for (int fold = 0; fold < folds; ++fold) {
             double su = 0, suu = 0, suuu = 0, suuuu = 0, syu = 0, syuu = 0;
             for (auto k = static_cast<std::size_t>(first(fold)); k < static_cast<std::size_t>(first(fold + 1)); ++k) {
+                const double uu = u[k] * u[k], uuu = uu * u[k], yu = y_[k] * u[k];
                 su += u[k];
-                suu += uu[k];
-                suuu += uuu[k];
-                suuuu += uuu[k] * u[k];
-                syu += yu[k];
-                syuu += yu[k] * u[k];
+                suu += uu;
+                suuu += uuu;
+                suuuu += uuu * u[k];
+                syu += yu;
+                syuu += yu * u[k];
             }
             double* sums =
                 &columnFoldSums_[(s * static_cast<std::size_t>(folds) + static_cast<std::size_t>(fold)) * foldSumKinds];
@@ -94,9 +88,7 @@ std::size_t FoldLayout::slot(int column) const {
     return static_cast<std::size_t>(slotOf_[c]);
 }
 
-const double* FoldLayout::values(int column, Power power) const {
-    return &values_[(slot(column) * powerKinds + index(power)) * y_.size()];
-}
+const double* FoldLayout::values(int column) const { return &values_[slot(column) * y_.size()]; }
 
 double FoldLayout::columnSum(int column, int fold, FoldSum kind) const {
     return columnFoldSums_[(slot(column) * static_cast<std::size_t>(folds_) + static_cast<std::size_t>(fold)) *
@@ -135,8 +127,7 @@ using Moments = std::array<double, momentCount>;
 
 // The sums of pair (p, q) over the rows of each fold: one pass.
 std::vector<Moments> foldMoments(const FoldLayout& layout, int p, int q, const CandidateKernel& kernel) {
-    const FoldPairColumns columns{layout.values(p, Power::u), layout.values(p, Power::uu), layout.values(p, Power::uuu),
-                                  layout.values(p, Power::yu), layout.values(q, Power::u)};
+    const FoldPairColumns columns{layout.values(p), layout.values(q), layout.ys()};
     std::vector<Moments> moments(static_cast<std::size_t>(layout.folds()));
     for (int fold = 0; fold < layout.folds(); ++fold) {
         Moments& m = moments[static_cast<std::size_t>(fold)];
@@ -206,14 +197,8 @@ ScoredFit kfoldFit(const Selection& selection, const FoldLayout& layout, int p, 
     const double infinity = std::numeric_limits<double>::infinity();
     std::vector<OutputSpan> spans(all + 1, OutputSpan{infinity, -infinity, 0.0});
     std::vector<double> own(static_cast<std::size_t>(layout.rows()));
-    FoldOutputs outputs{layout.values(p, Power::u),
-                        layout.values(q, Power::u),
-                        coefficients.data(),
-                        folds + 1,
-                        0,
-                        selection.clip.has_value(),
-                        own.data(),
-                        spans.data()};
+    FoldOutputs outputs{layout.values(p),           layout.values(q), coefficients.data(), folds + 1, 0,
+                        selection.clip.has_value(), own.data(),       spans.data()};
     for (int fold = 0; fold < folds; ++fold) {
         outputs.ownFold = fold;
         kernel.foldOutputs(outputs, layout.first(fold), layout.first(fold + 1) - 1);

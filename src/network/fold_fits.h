@@ -17,8 +17,8 @@
 namespace morvale {
 
 // The columns of a layer that kfold fits pairs of, rows in fold order, with
-// what each pair of them shares: each column's powers and products with y,
-// row by row and summed per fold.
+// what each pair of them shares: each column's powers and products with y
+// summed per fold.
 class FoldLayout {
 public:
     // foldOf from foldsOf(tables.observationCount, folds, ...); columns: the
@@ -31,10 +31,9 @@ public:
     int first(int fold) const { return foldStart_[static_cast<std::size_t>(fold)]; }
     double y(int row) const { return y_[static_cast<std::size_t>(row)]; }
 
-    enum class Power : std::uint8_t { u, uu, uuu, yu };
-    static constexpr std::size_t powerKinds = 4;
-    // The column's values (or their powers) in fold order.
-    const double* values(int column, Power power) const;
+    // The column's values and Y in fold order.
+    const double* values(int column) const;
+    const double* ys() const { return y_.data(); }
 
     // Sums over a fold's rows of one column, or of y alone.
     enum class FoldSum : std::uint8_t { u, uu, uuu, uuuu, yu, yuu };
@@ -51,7 +50,7 @@ private:
     std::vector<int> foldStart_;
     std::vector<double> y_, sumY_, sumYY_;
     std::vector<int> slotOf_;             // [column]: its place in the tables below, -1 for none
-    std::vector<double> values_;          // [(slot * powerKinds + power) * rows + row]
+    std::vector<double> values_;          // [slot * rows + row]
     std::vector<double> columnFoldSums_;  // [(slot * folds + fold) * foldSumKinds + kind]
 };
 

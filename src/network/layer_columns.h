@@ -107,9 +107,9 @@ struct CarriedGroup {
 };
 
 // One pair's columns for kfold, rows from 0 in fold order: the left
-// column u with its square, its cube and y·u, and the right column v.
+// column u, the right column v and y.
 struct FoldPairColumns {
-    const double *u, *uu, *uuu, *yu, *v;
+    const double *u, *v, *y;
 };
 
 // The span of a fit's outputs over some rows, NaN left out, and whether one
