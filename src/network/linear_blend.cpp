@@ -94,7 +94,8 @@ RidgeModel fitRidgeModel(const DataTable& data, int rowCount) {
     std::vector<double> gram(columns * columns, 0.0);
     for (std::size_t i = 0; i < rows; ++i) {
         for (std::size_t j = 0; j < columns; ++j) {
-            for (std::size_t k = 0; k < columns; ++k) gram[j * columns + k] += x.z[i * columns + j] * x.z[i * columns + k];
+            for (std::size_t k = 0; k < columns; ++k)
+                gram[j * columns + k] += x.z[i * columns + j] * x.z[i * columns + k];
         }
     }
     const SymmetricEigen eigen = symmetricEigen(std::move(gram), columns);
@@ -139,7 +140,8 @@ RidgeModel fitRidgeModel(const DataTable& data, int rowCount) {
     model.intercept = yMean;
     for (std::size_t j = 0; j < columns; ++j) {
         double standardisedCoefficient = 0.0;
-        for (std::size_t k = 0; k < columns; ++k) standardisedCoefficient += eigen.vectors[j * columns + k] * qy[k] * shrink[k];
+        for (std::size_t k = 0; k < columns; ++k)
+            standardisedCoefficient += eigen.vectors[j * columns + k] * qy[k] * shrink[k];
         const double coefficient = x.scale[j] == 0.0 ? 0.0 : standardisedCoefficient / x.scale[j];
         model.variables.push_back(static_cast<int>(j) + 1);
         model.coefficients.push_back(coefficient);

@@ -16,13 +16,12 @@
 namespace morvale {
 
 enum class Blend : std::uint8_t { none, linear };
-inline constexpr std::array<NamedChoice<Blend>, 2> blendNames{
-    {{"none", Blend::none}, {"linear", Blend::linear}}};
+inline constexpr std::array<NamedChoice<Blend>, 2> blendNames{{{"none", Blend::none}, {"linear", Blend::linear}}};
 
 // The ridge penalties tried, on standardised X: ten to the -3 to 3 by half decades.
 inline constexpr std::array<double, 13> ridgePenalties{
-    1e-3, 3.1622776601683794e-3, 1e-2, 3.1622776601683794e-2, 1e-1, 3.1622776601683794e-1, 1.0,
-    3.1622776601683795,  10.0, 31.622776601683793,   100.0, 316.22776601683796,   1000.0};
+    1e-3, 3.1622776601683794e-3, 1e-2,  3.1622776601683794e-2, 1e-1,  3.1622776601683794e-1, 1.0, 3.1622776601683795,
+    10.0, 31.622776601683793,    100.0, 316.22776601683796,    1000.0};
 
 struct RidgeModel {
     LinearModel model;   // of every X variable, in the data's units
