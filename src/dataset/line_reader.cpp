@@ -17,7 +17,7 @@ void reserveRowsLike(ObservationTable& table, long firstLineLength, long textLen
     if (textLength <= 0 || firstLineLength <= 0) return;
     const long estimate = textLength / firstLineLength * marginEighths / 8 + 1;
     const long bound = textLength / (charactersPerValue * std::max(1, table.columnCount()));
-    table.reserveRows(static_cast<int>(std::min({estimate, bound, static_cast<long>(mostRows)})));
+    table.reserveRowsOfColumns(static_cast<int>(std::min({estimate, bound, static_cast<long>(mostRows)})));
 }
 
 }  // namespace
