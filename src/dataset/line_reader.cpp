@@ -132,7 +132,7 @@ bool LineReader::readLine() {
 bool LineReader::readValues(Line& line) {
     bool nextEndsLine = text_.atLineEnd();
     while (!line.done && !nextEndsLine) {
-        if (allColumns_ && line.row != nullptr && line.position > 0) takePlainRuns(line);
+        if (allColumns_ && line.row != nullptr && line.position > 0 && takePlainRuns(line)) break;
         const int runLine = text_.fileLine();
         if (!text_.skipToRun()) {  // only blanks were left before the end of the file
             if (allColumns_ && line.position > 0) line.complete = true;
@@ -150,14 +150,18 @@ bool LineReader::readValues(Line& line) {
 }
 
 // The X values up to the Y, the table's width or the last X a line may
-// have, where the line goes on after each.
-void LineReader::takePlainRuns(Line& line) {
+// have, where the line goes on after each or ends right after the last;
+// true when it ended, the line then complete.
+bool LineReader::takePlainRuns(Line& line) {
     const int yColumn = selection_.yColumn;
     const int beforeY = yColumn > line.position ? yColumn - line.position - 1 : limits_.variables;
     const int most = std::min({beforeY, line.columns - line.xFound, limits_.variables - 1 - line.xFound});
-    const int taken = most > 0 ? text_.readPlainRunsInLine(line.row + line.xFound + 1, most) : 0;
-    line.position += taken;
-    line.xFound += taken;
+    if (most <= 0) return false;
+    const DataText::PlainRuns runs = text_.readPlainRunsInLine(line.row + line.xFound + 1, most);
+    line.position += runs.count;
+    line.xFound += runs.count;
+    if (runs.lineEnded) line.complete = line.done = true;
+    return runs.lineEnded;
 }
 
 void LineReader::store(Line& line, double value) {
