@@ -211,6 +211,8 @@ BENCHMARK(BM_ReadLargeFile)
 void BM_OneCoreProgramFormatAgainstCsv(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     Clock::duration programTime{}, csvTime{};
+    // Written before the clock starts: a run of this benchmark alone would time their writing.
+    for (const char format : {' ', ','}) largeFile(format);
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         readLarge(' ', 1);
