@@ -170,7 +170,8 @@ public:
 private:
     // One blank of the line, then a run.
     static bool startsRun(const char* p) {
-        return data_text::isBlankInLine(p[0]) && static_cast<unsigned char>(p[1]) > data_text::blank;
+        // A space mostly: one comparison for it.
+        return (p[0] == ' ' || data_text::isBlankInLine(p[0])) && static_cast<unsigned char>(p[1]) > data_text::blank;
     }
     int peek() {
         fill(1);
