@@ -2,7 +2,7 @@
 models, on the bundled examples, the larger data sets and scikit-learn's
 diabetes: the measurement behind the estimator's defaults (doc/python.md).
 
-Usage: python3 bench/python/model_quality.py [DATA_DIR ...] [--only SET,SET] [--candidates NAME,NAME]
+Usage: python3 bench/python/model_quality.py [DATA_DIR ...] [--only SET,SET] [--candidates NAME,NAME] [--more]
 
 Every model sees the same folds, KFold(5, shuffle=True, random_state=0). A
 data file holds Y and then the X values of one observation a line. Prints per
@@ -10,6 +10,9 @@ set and model the mean R^2 over the folds, the worst fold's, and the mean fit
 time in seconds; then, per candidate, whether it meets the defaults' rule on
 every set: mean R^2 at least the better of LinearRegression and RidgeCV less
 0.02, no fold below -1, fit time within twice today's defaults'.
+
+--more adds regressions on scikit-learn's other bundled sets, which the
+defaults were not chosen on: a check that the choice holds beyond its sets.
 """
 
 import argparse
@@ -18,7 +21,7 @@ import time
 import warnings
 
 import numpy as np
-from sklearn.datasets import load_diabetes
+from sklearn.datasets import load_breast_cancer, load_diabetes, load_iris, load_linnerud, load_wine
 from sklearn.ensemble import GradientBoostingRegressor, RandomForestRegressor
 from sklearn.linear_model import LinearRegression, RidgeCV
 from sklearn.metrics import r2_score
@@ -35,9 +38,13 @@ TODAY = dict(defaults="menus")
 # The settings tried as the estimator's defaults; "today" is the estimator as it was.
 CANDIDATES = {
     "today": TODAY,
-    "robust+clip": dict(solver="robust", clip=0.1, shuffle=True),
     "estimator": dict(defaults="estimator"),
+    "estimator+clip0.1": dict(defaults="estimator", clip=0.1),
     "estimator+press": dict(defaults="estimator", criterion="press"),
+    "estimator+ridge0.1": dict(defaults="estimator", ridge=0.1),
+    "estimator+ridge1": dict(defaults="estimator", ridge=1.0),
+    "estimator+bilinear": dict(defaults="estimator", node="bilinear"),
+    "estimator+10folds": dict(defaults="estimator", folds=10),
 }
 
 BASELINES = {
@@ -61,6 +68,21 @@ def data_sets(folders):
     return sets
 
 
+def column_as_y(table, column):
+    return np.delete(table, column, axis=1), table[:, column]
+
+
+# Tables of measurements with one column as Y and the others as X.
+def more_sets():
+    linnerud = load_linnerud()
+    sets = {f"linnerud-{name.lower()}": (linnerud.data, linnerud.target[:, k])
+            for k, name in enumerate(linnerud.target_names)}
+    sets["iris-petal-width"] = column_as_y(load_iris().data, 3)
+    sets["wine-alcohol"] = column_as_y(load_wine().data, 0)
+    sets["cancer-smoothness"] = column_as_y(load_breast_cancer().data[:, :10], 4)  # the means of the cells' measures
+    return sets
+
+
 def cross_validate(make, X, y):
     scores, seconds = [], []
     for train, test in FOLDS.split(X):
@@ -81,8 +103,11 @@ def main():
     parser.add_argument("folders", nargs="*", default=["examples"])
     parser.add_argument("--only", default="")
     parser.add_argument("--candidates", default=",".join(CANDIDATES))
+    parser.add_argument("--more", action="store_true")
     arguments = parser.parse_args()
     sets = data_sets(arguments.folders)
+    if arguments.more:
+        sets.update(more_sets())
     if arguments.only:
         sets = {name: sets[name] for name in arguments.only.split(",")}
     candidates = {name: CANDIDATES[name] for name in arguments.candidates.split(",")}
