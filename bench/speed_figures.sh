@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The speed figures, each beside its target, in one run: a small build's
 # whole process and --version, the cores a build takes by default, the peak
-# memory of one wide layer, and the mid-sized builds on one thread beside
-# their arithmetic floor. Timings on a shared machine: run it more than once.
+# memory of one wide layer (in the library, and the whole process with its
+# listing written), and the mid-sized builds on one thread beside their
+# arithmetic floor. Timings on a shared machine: run it more than once.
 # Usage: speed_figures.sh [BUILD_FOLDER [SAVE_FOLDER]]
 # SAVE_FOLDER is where the small build saves its network (a temporary folder
 # by default): a durable save waits for its disk, so the disk is part of the figure.
@@ -20,13 +21,29 @@ runs=50
 echo "cores: $(nproc --all) in the machine, $(nproc) this process may use; load average $(cut -d' ' -f1-3 /proc/loadavg)"
 
 cp "$top/examples/trees.dat" "$save/trees.dat"
-read -r wall cpu < <(cd "$save" && "$timer" "$runs" "$morvale" build trees.dat --max-layers 1 -o t.nwk)
+read -r wall cpu _ < <(cd "$save" && "$timer" "$runs" "$morvale" build trees.dat --max-layers 1 -o t.nwk)
 rm -f "$save/trees.dat" "$save/t.nwk"
 echo "small build (morvale build trees.dat --max-layers 1 -o t.nwk), whole process, median of $runs:" \
      "$wall ms wall, $cpu ms CPU; target: at most 2.5 ms wall"
-read -r wall cpu < <("$timer" "$runs" "$morvale" --version)
-read -r _ empty < <("$timer" "$runs" /bin/true)
+read -r wall cpu _ < <("$timer" "$runs" "$morvale" --version)
+read -r _ empty _ < <("$timer" "$runs" /bin/true)
 echo "morvale --version, median of $runs: $cpu ms CPU (an empty process: $empty ms); target: under 1 ms CPU"
+
+# 300 observations of 3,000 X variables: 4.5 million candidates, each a line of the listing.
+python3 - "$scratch/wide.dat" <<'PYTHON'
+import random
+import sys
+random.seed(3)
+with open(sys.argv[1], "w") as out:
+    for _ in range(300):
+        x = [random.uniform(0.5, 3.0) for _ in range(3000)]
+        out.write(" ".join(f"{v:.4f}" for v in [1 + x[0] * x[1] - x[2] + 0.01 * random.random()] + x) + "\n")
+PYTHON
+read -r wall _ peak < <("$timer" 1 "$morvale" build "$scratch/wide.dat" --max-layers 1 -q -o "$scratch/wide.json" \
+    --listing "$scratch/wide.lst")
+echo "one layer of 300 x 3000 with --listing ($(($(stat -c %s "$scratch/wide.lst") / 1000000)) MB of listing)," \
+     "whole process: peak $peak MB, $wall ms; target: well under 1000 MB"
+rm -f "$scratch/wide.dat" "$scratch/wide.json" "$scratch/wide.lst"
 
 bench() { "$build/bench/morvale_bench" --benchmark_format=json --benchmark_out="$scratch/$1.json" "${@:2}" >/dev/null 2>&1; }
 taskset -c 0-2 "$build/bench/morvale_bench" --benchmark_filter='WideLayerMemory/variables:1000/' \
