@@ -2,8 +2,9 @@
 # The speed figures, each beside its target, in one run: a small build's
 # whole process and --version, the cores a build takes by default, the peak
 # memory of one wide layer (in the library, and the whole process with its
-# listing written), and the mid-sized builds on one thread beside their
-# arithmetic floor. Timings on a shared machine: run it more than once.
+# listing written), the mid-sized builds on one thread beside their
+# arithmetic floor, and the reading of the large file on 4 threads and of
+# its two formats on one core. Timings on a shared machine: run it more than once.
 # Usage: speed_figures.sh [BUILD_FOLDER [SAVE_FOLDER]]
 # SAVE_FOLDER is where the small build saves its network (a temporary folder
 # by default): a durable save waits for its disk, so the disk is part of the figure.
@@ -50,6 +51,7 @@ taskset -c 0-2 "$build/bench/morvale_bench" --benchmark_filter='WideLayerMemory/
     --benchmark_format=json 2>/dev/null >"$scratch/narrowed.json"
 bench wide --benchmark_filter='WideLayerMemory'
 bench mid --benchmark_filter='MidSizedBuild' --benchmark_repetitions=5
+bench read --benchmark_filter='ReadLargeFile/[01]/4/|OneCore' --benchmark_repetitions=3
 python3 - "$scratch" <<'PYTHON'
 import json
 import statistics
@@ -64,6 +66,16 @@ def runs(name):
 
 narrowed = next(iter(runs("narrowed").values()))[0]["threads"]
 print(f"default threads under taskset -c 0-2: {narrowed:.0f}; target: 3, the CPUs of the mask")
+for name, repeats in runs("read").items():
+    if "OneCore" in name:
+        ratios = sorted(run["ratio"] for run in repeats)
+        print(f"the 100,000 x 100 file on one core, the program's format against CSV, {len(repeats)} runs:"
+              f" {', '.join(f'{r:.3f}' for r in ratios)} times CSV's speed; target: at least 1")
+    else:
+        rate = statistics.median(run["bytes_per_second"] for run in repeats) / 1e6
+        form = "the program's format" if "/0/" in name else "CSV"
+        print(f"the 100,000 x 100 file, {form} on 4 threads, median of {len(repeats)}: {rate:,.0f} MB/s;"
+              f" target: at least {repeats[0]['target_MB/s']:,.0f} MB/s")
 for name, repeats in {**runs("wide"), **runs("mid")}.items():
     if "WideLayerMemory" in name:
         peak = max(run["peak_MB"] for run in repeats)
