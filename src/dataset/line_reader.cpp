@@ -1,6 +1,7 @@
 #include "dataset/line_reader.h"
 
 #include <algorithm>
+#include <span>
 
 #include "platform/numtext.h"
 
@@ -92,14 +93,21 @@ bool LineReader::readLine() {
     ++lineNumber_;
     Line line;
     line.observation = allRows_ || (selection_.firstRow <= lineNumber_ && lineNumber_ <= selection_.lastRow);
-    if (line.observation && ++rowsStored_ > data_.x.rowCount()) {
-        data_.x.grow(rowsStored_, data_.x.columnCount());
+    // A new row is set once, by its line and then zeros, not zeroed first.
+    const bool newRow = line.observation && ++rowsStored_ > data_.x.rowCount();
+    if (newRow) {
+        data_.x.growUnset(rowsStored_);
         data_.y.resize(static_cast<std::size_t>(rowsStored_) + 1);
     }
     line.firstFileLine = text_.fileLine();
     line.row = line.observation ? &data_.x[rowsStored_][0] : nullptr;
     line.columns = data_.x.columnCount();
     const bool read = readValues(line);
+    if (newRow) {
+        const std::span<double> row = data_.x.rowWithRoom(rowsStored_);
+        row.front() = 0.0;
+        std::fill(row.begin() + line.xFound + 1, row.end(), 0.0);
+    }
     lastLineX_ = line.xFound;
     if (!read) {
         noteIllegalNumber(line);
