@@ -19,7 +19,7 @@ import time
 
 COLUMNS, LAYERS, BLOCK_ROWS, SEED = 50, 5, 65536, 25
 WORKER_COUNTS = (1, 2, 4)
-BLOCK_KEYS = ("morvale-hold", "morvale-carry")
+BLOCK_KEYS = ("morvale-hold",)
 
 
 def generated(rows):

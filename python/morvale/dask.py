@@ -106,6 +106,22 @@ def _folded(training, input_count, order, *sums_of_workers):
     return fold(None, [sums_of_workers[task][place] for task, place in order], input_count)
 
 
+def _placed(layout, able):
+    """Each block's holder among able: the training blocks one by one to the worker with the fewest training rows
+    so far, then the rest to the one with the fewest checking rows, so that each round's rows are shared as evenly
+    as whole blocks allow."""
+    observations, training, block_rows = layout
+    holders, fitted, checked = [], dict.fromkeys(able, 0), dict.fromkeys(able, 0)
+    for first in range(0, observations, block_rows):
+        rows = min(block_rows, observations - first)
+        fitting = min(max(training - first, 0), rows)
+        holder = min(able, key=lambda address: (fitted, checked)[fitting == 0][address])
+        fitted[holder] += fitting
+        checked[holder] += rows - fitting
+        holders.append(holder)
+    return holders
+
+
 class _Workers:
     """The workers a fit may use: those alive that import the module, each checked once as it joins."""
 
@@ -161,11 +177,21 @@ class _Exchange:
     def _stage(self, name):
         return f"{name} of layer {len(self.layer_bytes)}" if self.layer_bytes else name
 
-    def _submit(self, name, where, function, *arguments):
+    def _key(self, name, where):
         key = f"morvale-{name}-{len(self.layer_bytes)}-{where}-{self.token}-{len(self.keys) + 1}"
         self.keys.append(key)
-        return self.client.submit(function, *arguments, key=key, workers=[where], allow_other_workers=False,
-                                  pure=False)
+        return key
+
+    def _submit(self, name, where, function, *arguments):
+        return self.client.submit(function, *arguments, key=self._key(name, where), workers=[where],
+                                  allow_other_workers=False, pure=False)
+
+    def _holding(self, k):
+        """The task that makes block k on its holder, its chunk in the same graph: computed as it is held, and
+        released once it is (a chunk given to a task as a future stays wanted for as long as the fit)."""
+        with dask.annotate(workers=[self.holders[k]], allow_other_workers=False):
+            return dask.delayed(_hold, pure=False)(*self.chunks[k], k + 1, self.layout, list(self.carried),
+                                                   dask_key_name=self._key("hold", self.holders[k]))
 
     def _wait_for_workers(self, stage):
         since = time.monotonic()
@@ -177,18 +203,11 @@ class _Exchange:
         return sorted(self.workers.able)
 
     def hold(self):
-        """The blocks made from their chunks, in runs of consecutive blocks on each able worker."""
-        able = self._wait_for_workers("holding the blocks")
+        """The blocks made from their chunks, each on the able worker _placed gives it."""
+        self.holders = _placed(self.layout, self._wait_for_workers("holding the blocks"))
         count = len(self.chunks)
-        # Runs of the training blocks and runs of the rest, each part over every worker, so that the training
-        # sums (of the training blocks alone) are shared as evenly as the checking sums.
-        training = self.training_blocks
-        self.holders = [able[k * len(able) // training] if k < training
-                        else able[(k - training) * len(able) // (count - training)] for k in range(count)]
         # One compute for all, so that what the chunks share (a source array, a file) is sent and read once.
-        computed = self.client.compute([part for chunk in self.chunks for part in chunk])
-        self.blocks = [self._submit("hold", self.holders[k], _hold, *computed[2 * k:2 * k + 2], k + 1, self.layout)
-                       for k in range(count)]
+        self.blocks = self.client.compute([self._holding(k) for k in range(count)])
         with self._scheduler_watch(self._stage("hold")):
             while not self._waited(self.blocks, set(self.holders), "hold", [1] * count):
                 for k in range(count):
@@ -197,15 +216,11 @@ class _Exchange:
                         self._rehold(k)
             self._report("hold", count, count)
 
-    def _chunk(self, k):
-        return self.client.compute(list(self.chunks[k]))  # from its source, wherever Dask makes it
-
     def _rehold(self, k):
         """Block k made again on the able worker holding the fewest blocks."""
         able = self._wait_for_workers(self._stage(f"holding block {k + 1} again"))
         self.holders[k] = min(able, key=lambda address: (self.holders.count(address), address))
-        self.blocks[k] = self._submit("hold", self.holders[k], _hold, *self._chunk(k), k + 1, self.layout,
-                                      list(self.carried))
+        self.blocks[k] = self.client.compute(self._holding(k))  # from its source, wherever Dask makes it
 
     def _report(self, name, done, total):
         if self.progress is not None:
@@ -239,9 +254,9 @@ class _Exchange:
         """Blocks 1..count's sums folded in block order, as (blocks, sums), and the bytes that moved."""
         with self._scheduler_watch(self._stage(name)):
             while True:
-                able = self.workers.current()
+                # The workers as last seen: one lost since is seen by the round's wait.
                 for k in range(count):
-                    if self.holders[k] not in able:
+                    if self.holders[k] not in self.workers.able:
                         self._rehold(k)
                 runs = {}
                 for k in range(count):
@@ -254,7 +269,7 @@ class _Exchange:
                 total = self._submit(f"{name}-fold", folder, _folded, solution is None, input_count, order, *tasks)
                 if self._waited([*tasks, total], set(holders), name, [len(runs[h]) for h in holders] + [0]):
                     try:
-                        folded = self.client.gather(total)
+                        folded = self.client.gather(total, direct=True)
                         break
                     except Exception:
                         if folder in self.workers.current():
@@ -279,6 +294,9 @@ class _Exchange:
     def carry(self, layer):
         # Sent with the next layer's tasks, each block carrying it before it is summed; after the last, never.
         self.carried.append(layer)
+        # Once a layer, a look at the cluster: a worker that joined is asked to import the module.
+        with self._scheduler_watch(self._stage("carry")):
+            self.workers.current()
 
     def release(self):
         """Cancels every task of the fit still on the cluster; nothing to do when the scheduler is gone.
