@@ -13,6 +13,7 @@ depends on the data and ``block_rows`` alone: it is the one ``morvale build
 """
 
 import contextlib
+import threading
 import time
 import uuid
 import warnings
@@ -49,6 +50,8 @@ class HeldBlock:
         self.block, self.layout = block, layout
         self.carried = []
         self._core = _HeldBlock(X, y, block, *layout)
+        # Dask may spill (pickle) a block from another thread while a task carries it without the GIL.
+        self._changing = threading.Lock()
         for layer in carried:
             self.carry(layer)
 
@@ -57,6 +60,7 @@ class HeldBlock:
         held = cls.__new__(cls)
         held.block, held.layout, held.carried = block, layout, list(carried)
         held._core = _HeldBlock.restored(y, columns, block, *layout)
+        held._changing = threading.Lock()
         return held
 
     @property
@@ -64,18 +68,20 @@ class HeldBlock:
         return self._core.nbytes
 
     def carry(self, layer):
-        self._core.carry(layer)
-        self.carried.append(layer)
+        with self._changing:
+            self._core.carry(layer)
+            self.carried.append(layer)
 
     def catch_up(self, layers):
-        """Carries those of the fit's layers it has not."""
+        """Carries those of the fit's layers it has not: a copy spilled before a carry is behind."""
         for layer in layers[len(self.carried):]:
             self.carry(layer)
 
     def __reduce__(self):
-        if not self.carried:
-            return HeldBlock, (*self._core.source(), self.block, self.layout)
-        return HeldBlock._restored, (*self._core.carried(), self.block, self.layout, self.carried)
+        with self._changing:
+            if not self.carried:
+                return HeldBlock, (*self._core.source(), self.block, self.layout)
+            return HeldBlock._restored, (*self._core.carried(), self.block, self.layout, list(self.carried))
 
 
 # Dask decides what to move, spill and steal by the sizes it is told.

@@ -201,6 +201,23 @@ def test_blocks_stay_on_their_workers_and_report_their_size(data, cli_json):
         assert network.to_json() == cli_json
 
 
+def test_blocks_spilled_to_disk_after_every_task_give_the_same_network(data, cli_json):
+    # Workers that keep next to nothing in memory: every block is pickled and read back, before and after it carries.
+    spill_everything = {"distributed.worker.memory.target": 1e-9, "distributed.worker.memory.spill": False,
+                        "distributed.worker.memory.pause": False, "distributed.worker.memory.terminate": False}
+    with dask.config.set(spill_everything), \
+            LocalCluster(n_workers=2, processes=True, threads_per_worker=1, memory_limit="4GB",
+                         dashboard_address=None) as local, Client(local) as client:
+        spilled = []
+
+        def count_spilled(layer, error):
+            spilled.extend(client.run(lambda dask_worker: len(dask_worker.data.slow)).values())
+
+        network = morvale.dask.fit(*dask_arrays(*data), block_rows=BLOCK_ROWS, client=client, callback=count_spilled)
+    assert sum(spilled) > 0
+    assert network.to_json() == cli_json
+
+
 def module_less_worker(scheduler_address, folder):
     environment = {k: v for k, v in os.environ.items() if k != "PYTHONPATH"}
     return subprocess.Popen([sys.executable, "-m", "distributed.cli.dask_worker", scheduler_address,
