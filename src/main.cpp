@@ -20,6 +20,7 @@ int main(int argc, char* argv[]) {
     morvale::LinePrinter printer(morvale::findPrinter());
     const int status = morvale::runOnTerminal([&printer](morvale::Pc& pc) {
         pc.printer.output = [&printer](std::string_view text) { return printer.write(text); };
+        pc.printer.fileName = printer.fileName();
         return morvale::programMain(pc);
     });
     printer.finish();

@@ -8,7 +8,6 @@
 #include "cli/data_input.h"
 #include "cli/files.h"
 #include "cli/network_output.h"
-#include "dataset/work_bounds.h"
 #include "export/input_names.h"
 #include "network/construction.h"
 #include "network/construction_listing.h"
@@ -65,9 +64,6 @@ void runBuild(const BuildArguments& arguments, CommandStreams& streams) {
         } catch (const ArrangeError& error) {
             throw CommandError{inputName(arguments.data), error.what()};
         }
-    }
-    if (const Refusal refusal = buildSizeRefusal(data->observationCount, data->variableCount)) {
-        throw CommandError{inputName(arguments.data), *refusal};
     }
     if (const Refusal refusal = foldsRefusal(selectionOf(arguments.request), data->observationCount)) {
         throw CommandError{"--folds", *refusal, usageStatus};

@@ -8,17 +8,18 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <optional>
-#include <utility>
 
 #include "cli/command_error.h"
 #include "platform/atomic_file.h"
+#include "platform/file_identity.h"
 
 namespace morvale {
 
 namespace {
 
 const std::string standardStream = "-";
+
+bool namesAFile(const std::string& path) { return !path.empty() && path != standardStream; }
 
 [[noreturn]] void failWithErrno(const std::string& path, const std::string& what) {
     throw CommandError{path, what + ": " + std::strerror(errno)};
@@ -126,48 +127,21 @@ void writeOutputFile(const std::string& path, std::string_view content, std::ost
     if (!reason.empty()) throw CommandError{"", reason};
 }
 
-namespace {
-
-// Where a file is, to tell whether two names name it: its device and inode
-// where it exists, else the path a save would create.
-struct FilePlace {
-    std::optional<std::pair<dev_t, ino_t>> node;
-    std::filesystem::path path;
-    bool written = true;  // false for a device, FIFO or socket, which a save writes through and no read loses
-
-    bool operator==(const FilePlace& other) const { return node ? node == other.node : path == other.path; }
-};
-
-FilePlace placeOf(const std::string& name) {
-    const std::filesystem::path target = savedFileTarget(name);
-    struct stat info {};
-    if (stat(target.c_str(), &info) == 0) {
-        return {std::pair(info.st_dev, info.st_ino), {}, S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)};
-    }
-    std::error_code ignored;
-    return {std::nullopt, std::filesystem::weakly_canonical(std::filesystem::absolute(target, ignored), ignored)};
-}
-
-bool namesAFile(const std::string& path) { return !path.empty() && path != standardStream; }
-
-}  // namespace
-
 void refuseFileClashes(const std::vector<std::string>& outputs, const std::vector<std::string>& inputs) {
-    std::vector<FilePlace> written;
-    for (const std::string& output : outputs) {
-        if (!namesAFile(output)) continue;
-        if (isDirectory(output)) throw CommandError{output, "is a directory: name a file for the output", usageStatus};
-        const FilePlace place = placeOf(output);
-        if (!place.written) continue;
+    for (auto output = outputs.begin(); output != outputs.end(); ++output) {
+        if (!namesAFile(*output)) continue;
+        if (isDirectory(*output))
+            throw CommandError{*output, "is a directory: name a file for the output", usageStatus};
         for (const std::string& input : inputs) {
-            if (namesAFile(input) && placeOf(input) == place) {
-                throw CommandError{output, "is also an input file: name another file for the output", usageStatus};
+            if (namesAFile(input) && writesOver(*output, input)) {
+                throw CommandError{*output, "is also an input file: name another file for the output", usageStatus};
             }
         }
-        if (std::find(written.begin(), written.end(), place) != written.end()) {
-            throw CommandError{output, "is named for two outputs: give each its own file", usageStatus};
+        if (std::any_of(outputs.begin(), output, [&](const std::string& earlier) {
+                return namesAFile(earlier) && writesOver(*output, earlier);
+            })) {
+            throw CommandError{*output, "is named for two outputs: give each its own file", usageStatus};
         }
-        written.push_back(place);
     }
 }
 

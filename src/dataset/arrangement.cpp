@@ -72,7 +72,7 @@ void lagRows(DataSet& data, const Lags& lags, const std::string& option, int lea
 // The rows of a check or test file must have the X variables of the data's.
 void requireWidthOf(const DataSet& rows, const DataSet& data, const char* option) {
     if (rows.variableCount == data.variableCount) return;
-    throw ArrangeError{option, "has " + std::to_string(rows.variableCount) + " X variables, the data " +
+    throw ArrangeError{option, "has " + count(rows.variableCount, " X variable", " X variables") + ", the data " +
                                    std::to_string(data.variableCount)};
 }
 
@@ -96,6 +96,12 @@ SplitKind splitOf(const RowChoices& choices, bool checkFile) {
     if (checkFile) return SplitKind::checkFile;
     if (choices.every) return SplitKind::every;
     return choices.shuffle ? SplitKind::shuffle : SplitKind::first;
+}
+
+// The table a build works on, bounded before a split copies it; the checking
+// file's rows are the only ones a split adds.
+void requireBuildSize(int rows, int inputs, const char* option) {
+    if (const Refusal refusal = buildSizeRefusal(rows, inputs)) throw ArrangeError{option, *refusal};
 }
 
 void requireTrainingRows(const DataTable& data, const char* option) {
@@ -144,6 +150,7 @@ RowStudy arrangeRows(DataSet& data, const RowChoices& choices, const DataSet* ch
         requireWidthOf(*test, data, "test");
         study.testCount = test->observationCount;
     }
+    requireBuildSize(data.observationCount, data.variableCount, "");
     study.split = splitOf(choices, checking != nullptr);
     switch (study.split) {
     case SplitKind::checkFile: {
@@ -151,6 +158,7 @@ RowStudy arrangeRows(DataSet& data, const RowChoices& choices, const DataSet* ch
         DataSet checkingRows = *checking;
         if (study.lags) lagRows(checkingRows, *study.lags, lagOption);
         requireWidthOf(checkingRows, data, "check");
+        requireBuildSize(data.observationCount + checkingRows.observationCount, data.variableCount, "check");
         appendCheckingRows(data, checkingRows);
         requireTrainingRows(data, "check");
         break;

@@ -128,6 +128,7 @@ void runCreateNetwork(Workspace& ws) {
         buildNetwork({ws.data, ws.stopping, NetworkDestination::networkFile}, ws.candidates, progress);
     ws.network = std::move(outcome.network);
     ws.networkNames = ws.data.names;
+    ws.networkFileName.clear();
     setColors(screen, messageColours);
     writeAt(screen, 2, 11, resultLine(outcome.layerCount));
     echoText(ws, resultText(outcome.layerCount));

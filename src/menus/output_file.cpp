@@ -3,6 +3,7 @@
 #include <string>
 
 #include "menus/options.h"
+#include "menus/session_files.h"
 #include "screen/editor.h"
 #include "screen/messages.h"
 #include "screen/question.h"
@@ -55,7 +56,7 @@ void askForName(Workspace& ws) {
             closePopup(screen);
             return;
         }
-        if (name.empty()) continue;
+        if (name.empty() || !acceptedAsOutput(ws, outputFileWindow, name)) continue;
         if (!isExistingFile(screen.pc, name)) {
             FileHandle created = openFile(screen.pc, name, "wb");
             if (!created) {

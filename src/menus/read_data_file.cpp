@@ -7,6 +7,7 @@
 #include "menus/commands.h"
 #include "menus/read_options.h"
 #include "menus/read_window.h"
+#include "menus/session_files.h"
 #include "menus/workspace.h"
 #include "platform/numtext.h"
 #include "screen/editor.h"
@@ -22,7 +23,8 @@ constexpr FrameRect dataRefusalBox{24, 18, 67, 20};
 constexpr FrameRect readCountsWindow{18, 13, 62, 18};
 
 // The file chosen and open, its path, and the read options; false when the user gave up.
-bool chooseFile(Screen& screen, std::ifstream& file, std::string& path, DataSelection& selection) {
+bool chooseFile(Workspace& ws, std::ifstream& file, std::string& path, DataSelection& selection) {
+    Screen& screen = ws.screen;
     for (;;) {
         std::string name = "*.dat";
         openPopup(screen, dataFileNameWindow, " Data Set Filename ", dialogFrame);
@@ -31,6 +33,7 @@ bool chooseFile(Screen& screen, std::ifstream& file, std::string& path, DataSele
         const KeyCode key = editLine(screen, name, 38, 80, 2, 1, EditMode::text);
         closePopup(screen);
         if (key == kcEsc || pickFile(screen, 3, 2, name) == kcEsc) return false;
+        if (!acceptedAsInput(ws, dataFileNameWindow, name)) return false;
         file.open(name, std::ios::binary);
         if (!file.is_open()) {
             showErrorBox(screen, dataFileNameWindow, "Cannot open the file!", 11, 1);
@@ -80,7 +83,7 @@ void runReadDataFile(Workspace& ws) {
     std::ifstream file;
     std::string path;
     DataSelection selection;
-    if (!chooseFile(screen, file, path, selection)) return;
+    if (!chooseFile(ws, file, path, selection)) return;
 
     const SelectionRead read = readDataFile(screen, data, file, path, selection);
     const DataReadResult& result = read.result;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "menus/commands.h"
+#include "menus/session_files.h"
 #include "netfile/network_store.h"
 #include "platform/numtext.h"
 #include "screen/editor.h"
@@ -39,7 +40,7 @@ void clearDataAndNodes(Workspace& ws) {
 void runReadSavedNetwork(Workspace& ws) {
     Screen& screen = ws.screen;
     std::string name;
-    if (!chooseFile(screen, name)) return;
+    if (!chooseFile(screen, name) || !acceptedAsInput(ws, readNetworkNameWindow, name)) return;
     std::ifstream file(name, std::ios::binary);
     if (!file.is_open()) {
         showErrorBox(screen, readNetworkNameWindow, "Cannot open the file!", 11, 1);
@@ -60,6 +61,7 @@ void runReadSavedNetwork(Workspace& ws) {
     if (!read.ok() || !encodeNetwork(NetworkForm::binary, *read.network.root, read.network.counts).reason.empty()) {
         replaceNetwork(ws.network, NodePool{}, nullptr);
         ws.networkNames = {};
+        ws.networkFileName.clear();
         data.variableCount = data.observationCount = data.trainingCount = 0;
         showErrorBox(screen, invalidNetworkBox, "Invalid network file!", 2, 1);
         return;
@@ -71,6 +73,7 @@ void runReadSavedNetwork(Workspace& ws) {
     data.saved.trainingCount = data.trainingCount;
     replaceNetwork(ws.network, std::move(read.network.nodes), read.network.root);
     ws.networkNames = std::move(read.network.names);
+    ws.networkFileName = name;
 }
 
 }  // namespace morvale

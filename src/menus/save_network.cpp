@@ -5,6 +5,7 @@
 #include <string>
 
 #include "menus/commands.h"
+#include "menus/session_files.h"
 #include "menus/workspace.h"
 #include "netfile/network_store.h"
 #include "screen/editor.h"
@@ -38,7 +39,7 @@ bool askForName(Workspace& ws, std::string& name) {
             closePopup(screen);
             return false;
         }
-        if (name.empty()) continue;
+        if (name.empty() || !acceptedAsOutput(ws, saveNetworkNameWindow, name)) continue;
         if (!isExistingFile(name)) break;
         ws.answerKey = askQuestion(screen, replaceNetworkQuestion, "Overwrite existing file? (Y/N)");
         if (ws.answerKey == 'Y') break;

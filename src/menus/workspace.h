@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "dataset/data_set.h"
 #include "menus/report.h"
@@ -29,9 +30,10 @@ struct Workspace {
     Screen screen;
     MenuState menu;
     DataSet data;
-    bool dataLoaded = false;   // data holds a data set read and accepted, not emptied since by reading a network
-    Network network;           // usable (isUsable) once built with a root or read
-    ColumnNames networkNames;  // of the data the network was built on, or of its JSON file; empty without
+    bool dataLoaded = false;      // data holds a data set read and accepted, not emptied since by reading a network
+    Network network;              // usable (isUsable) once built with a root or read
+    ColumnNames networkNames;     // of the data the network was built on, or of its JSON file; empty without
+    std::string networkFileName;  // the file the network was read from; empty for one built here
     CandidatePool candidates;
     StoppingRule stopping;
     ReportOutput report;

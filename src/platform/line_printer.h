@@ -35,6 +35,8 @@ public:
     bool write(std::string_view text);
     // Hands what was printed to the spooler; nothing happens when nothing was printed.
     void finish();
+    // Where printed text is kept when no spooler takes it.
+    const std::string& fileName() const { return settings_.fallbackFile; }
 
 private:
     bool open();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace morvale {
@@ -10,6 +11,8 @@ struct Printer {
     // Receives the printed text and says whether it was kept; empty when
     // there is nowhere to print.
     std::function<bool(std::string_view)> output;
+    // The file printed text may be kept in; empty when it is kept in none.
+    std::string fileName;
 };
 
 // False when the text could not be printed.

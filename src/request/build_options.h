@@ -82,7 +82,7 @@ inline constexpr auto buildOptions = std::to_array<OptionSpec>({
      .fallback = std::string_view("menus"),
      .valueName = "SET",
      .help = "What criterion, solver, ridge, clip and shuffle are unless given: the menus' build, or the estimator's "
-             "settings (kfold, robust, 0.01, 0.1, shuffled), measured by cross-validation"},
+             "settings (kfold, robust, 0.01, 0, shuffled), measured by cross-validation"},
     {.name = "training",
      .values = WholeRange{minimumTrainingCount, detail::mostInt},
      .noneMeans = "two thirds of the observations, at least 6",

@@ -55,8 +55,10 @@ struct BuildRequest {
 // The settings of --defaults estimator, chosen by 5-fold cross-validation
 // against linear models and ensembles (doc/python.md): a node fit that stays
 // sound on rank-deficient and badly scaled rows and shrinks a little, no node
-// extrapolating far beyond what it saw, layers chosen on rows no node was
-// fitted on, and checking rows that do not depend on the file's order.
+// giving more or less than it gave on the rows it was fitted on (the worst
+// folds fared better so than with a widened range), each candidate scored on
+// rows its own fit left out, and checking rows that do not depend on the
+// file's order.
 struct EstimatorDefaults {
     Criterion criterion;
     NodeSolver solver;
@@ -64,7 +66,7 @@ struct EstimatorDefaults {
     double clip;
     bool shuffle;
 };
-inline constexpr EstimatorDefaults estimatorDefaults{Criterion::kfold, NodeSolver::robust, 0.01, 0.1, true};
+inline constexpr EstimatorDefaults estimatorDefaults{Criterion::kfold, NodeSolver::robust, 0.01, 0.0, true};
 
 // The request of nothing but a set of defaults.
 BuildRequest requestOfDefaults(DefaultsSet defaults);

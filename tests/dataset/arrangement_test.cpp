@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "network/network_support.h"
 
 namespace morvale::test {
@@ -46,6 +48,53 @@ TEST(Arrangement, RefusesWhatNoBuildCanUseNamingTheOption) {
         } catch (const ArrangeError& error) {
             EXPECT_EQ(error.option, c.option) << c.what;
             EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << c.what << ": " << error.what();
+        }
+    }
+}
+
+// Rows of 4543 X variables: the pairs of a layer leave room for 13 rows
+// within the memory a build may take, 4544 for only 5.
+std::unique_ptr<DataSet> wideRows(int count, int variables) {
+    auto data = std::make_unique<DataSet>(count, variables);
+    data->observationCount = count;
+    data->variableCount = variables;
+    for (int r = 1; r <= count; ++r) data->y[r] = r;
+    return data;
+}
+
+struct SizeCase {
+    const char* what;
+    RowChoices choices;
+    int rowCount, variables, checkingRows;  // no check file without checking rows
+    const char* option;                     // empty: taken
+};
+
+// The bound holds whichever way the rows are split, before any split copies them.
+TEST(Arrangement, TheTableToBuildOnIsBoundedOnEverySplit) {
+    const SizeCase cases[] = {
+        {"the first N", {}, 7, 4544, 0, ""},
+        {"every k-th", {std::nullopt, 2}, 7, 4544, 0, ""},
+        {"a shuffle", {std::nullopt, std::nullopt, true}, 7, 4544, 0, ""},
+        {"a check file beside data too wide", {}, 7, 4544, 4, ""},
+        {"a check file that makes the rows too many", {}, 10, 4543, 4, "check"},
+        {"every k-th within the bound", {std::nullopt, 2}, 13, 4543, 0, nullptr},
+        {"a check file within the bound", {}, 10, 4543, 3, nullptr},
+    };
+    for (const SizeCase& c : cases) {
+        const auto data = wideRows(c.rowCount, c.variables);
+        const auto checking = wideRows(std::max(c.checkingRows, 1), c.variables);
+        try {
+            arrangeRows(*data, c.choices, c.checkingRows > 0 ? checking.get() : nullptr);
+            EXPECT_EQ(c.option, nullptr) << c.what << ": taken";
+        } catch (const ArrangeError& error) {
+            ASSERT_NE(c.option, nullptr) << c.what << ": " << error.what();
+            EXPECT_EQ(error.option, c.option) << c.what;
+            EXPECT_NE(std::string(error.what()).find("X variables"), std::string::npos) << c.what;
+            EXPECT_NE(std::string(error.what()).find("MiB of memory, more than the 2048 MiB a build may take"),
+                      std::string::npos)
+                << c.what << ": " << error.what();
+            EXPECT_EQ(data->observationCount, c.rowCount) << c.what << ": split before the refusal";
+            EXPECT_EQ(data->y[2], 2) << c.what << ": split before the refusal";
         }
     }
 }

@@ -54,6 +54,13 @@ def test_modelling_choices_are_checked(parameters, message):
         morvale.Regressor(**parameters).fit(X, y)
 
 
+@pytest.mark.parametrize("split", [{}, {"every": 2}, {"shuffle": True}])
+def test_a_table_beyond_the_memory_bound_is_refused_before_any_split(split):
+    wide = np.ones((7, 4544))
+    with pytest.raises(ValueError, match=r"7 rows of 4544 X variables \(10321696 pairs\) need about 2049 MiB"):
+        morvale.Regressor(**split).fit(wide, np.arange(7.0))
+
+
 def test_pickled_regressor_and_network_predict_the_same():
     regressor = morvale.Regressor().fit(X, y)
     copy = pickle.loads(pickle.dumps(regressor))
