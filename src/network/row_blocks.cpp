@@ -60,12 +60,21 @@ CheckingSums HeldBlock::checkingSums(const LayerShape& shape, const LayerSolutio
 }
 
 void HeldBlock::carry(const CarriedLayer& layer, const FitSettings& settings) {
-    carryColumns(layer, rows_.x, rows_.observationCount, carried_, settings);
-    if (layer.firstLayer) {
-        // As large as the carried columns, and never read again.
-        rows_.x = ObservationTable();
-        rows_.variableCount = 0;
+    if (!layer.firstLayer) {
+        carryColumns(layer, carried_, rows_.observationCount, carried_, settings);
+        return;
     }
+    // x is never read again: where it is of the carried columns' shape, they overwrite it row by row (each row
+    // read whole before it is written), so that no second table is made and the block never holds both.
+    if (carried_.rowCount() == 0 && rows_.x.columnCount() == layer.width &&
+        rows_.x.rowCount() == rows_.observationCount) {
+        carried_ = std::move(rows_.x);
+        carryColumns(layer, carried_, rows_.observationCount, carried_, settings);
+    } else {
+        carryColumns(layer, rows_.x, rows_.observationCount, carried_, settings);
+    }
+    rows_.x = ObservationTable();
+    rows_.variableCount = 0;
 }
 
 }  // namespace morvale
