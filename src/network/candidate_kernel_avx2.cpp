@@ -32,6 +32,7 @@ Lanes operator*(Lanes x, Lanes y) { return {_mm256_mul_pd(x.v, y.v)}; }
 Lanes operator/(Lanes x, Lanes y) { return {_mm256_div_pd(x.v, y.v)}; }
 Lanes magnitude(Lanes x) { return {_mm256_andnot_pd(_mm256_set1_pd(-0.0), x.v)}; }
 Lanes larger(Lanes x, Lanes y) { return {_mm256_max_pd(x.v, y.v)}; }
+Lanes smaller(Lanes x, Lanes y) { return {_mm256_min_pd(x.v, y.v)}; }
 int lanesBelow(Lanes x, double limit) {
     return _mm256_movemask_pd(_mm256_cmp_pd(x.v, _mm256_set1_pd(limit), _CMP_LT_OQ));
 }
@@ -45,6 +46,7 @@ Lanes zeroWhereSmall(Lanes value, Lanes pivot) {
 }  // namespace
 
 const CandidateKernel avx2Kernel = {accumulateColumnSums<Lanes>, accumulatePairSums<Lanes>, solveBatches<Lanes>,
-                                    accumulateOutputs<Lanes>, carriedOutputs<Lanes>};
+                                    accumulateOutputs<Lanes>,    carriedOutputs<Lanes>,     foldPairSums<Lanes>,
+                                    foldOutputs<Lanes>};
 
 }  // namespace morvale

@@ -51,6 +51,9 @@ Lanes magnitude(Lanes x) {
 Lanes larger(Lanes x, Lanes y) {
     return each(x, y, [](double s, double t) { return s > t ? s : t; });
 }
+Lanes smaller(Lanes x, Lanes y) {
+    return each(x, y, [](double s, double t) { return s < t ? s : t; });
+}
 int lanesBelow(Lanes x, double limit) {
     int below = 0;
     for (int l = 0; l < 4; ++l) below |= x.v[l] < limit ? 1 << l : 0;
@@ -65,6 +68,7 @@ Lanes zeroWhereSmall(Lanes value, Lanes pivot) {
 }  // namespace
 
 const CandidateKernel portableKernel = {accumulateColumnSums<Lanes>, accumulatePairSums<Lanes>, solveBatches<Lanes>,
-                                        accumulateOutputs<Lanes>, carriedOutputs<Lanes>};
+                                        accumulateOutputs<Lanes>,    carriedOutputs<Lanes>,     foldPairSums<Lanes>,
+                                        foldOutputs<Lanes>};
 
 }  // namespace morvale

@@ -31,6 +31,11 @@ struct CandidateKernel {
     // The outputs of groups[0..count) on one row (row[c] the value of
     // column c) into out[4 g + lane], each as nodePolynomial gives it.
     void (*carriedOutputs)(const CarriedGroup* groups, std::size_t count, const double* row, double* out);
+    // kfold: the seven pair sums (as PairBatch orders them) of rows
+    // first..last, four rows to a vector, the lanes added in lane order.
+    void (*foldPairSums)(const FoldPairColumns& columns, int first, int last, double* sums);
+    // kfold: the fits' outputs on rows first..last of one fold.
+    void (*foldOutputs)(const FoldOutputs& fits, int first, int last);
 };
 
 // The kernel of a path, the portable one where AVX2 is not available.

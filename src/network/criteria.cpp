@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "dataset/splits.h"
+#include "network/fold_fits.h"
 #include "network/robust_solve.h"
 
 namespace morvale {
@@ -76,9 +77,7 @@ OutputRange rangeOf(const Rows& rows, const BasisVector& b, int last, Take take,
         low = std::fmin(low, value);
         high = std::fmax(high, value);
     }
-    if (!(low <= high) || !std::isfinite(high - low)) return {};
-    const double widening = *margin * (high - low);
-    return {low - widening, high + widening};
+    return clipRange(low, high, *margin);
 }
 
 template <typename Take>
@@ -186,7 +185,7 @@ std::vector<int> foldsOf(int rows, int folds, std::uint64_t seed) {
 
 namespace {
 
-ScoredFit score(const Selection& selection, const Rows& rows, const std::vector<int>& foldOf) {
+ScoredFit score(const Selection& selection, const Rows& rows) {
     const int t = rows.tables.trainingCount, n = rows.tables.observationCount;
     const auto training = [t](int row) { return row <= t; };
     const auto checking = [t](int row) { return row > t; };
@@ -211,24 +210,25 @@ ScoredFit score(const Selection& selection, const Rows& rows, const std::vector<
     }
     case Criterion::kfold: break;
     }
-    Squares total;
-    for (int f = 0; f < selection.folds; ++f) {
-        const auto in = [&](int row) { return foldOf[static_cast<std::size_t>(row)] == f; };
-        const Fit foldFit = clippedFit(selection, rows, n, [&](int row) { return !in(row); });
-        const Squares s = squares(rows, foldFit, n, in);
-        total.error += s.error;
-        total.y += s.y;
-    }
-    const Fit f = clippedFit(selection, rows, n, all);
-    return {f.coefficients, f.range, relativeError(total.error, total.y)};
+    throw std::invalid_argument("kfold is scored from the folds' sums");
 }
 
 }  // namespace
 
+OutputRange clipRange(double low, double high, double margin) {
+    if (!(low <= high) || !std::isfinite(high - low)) return {};
+    const double widening = margin * (high - low);
+    return {low - widening, high + widening};
+}
+
 ScoredFit fitAndScore(const Selection& selection, const LayerTables& tables, int p, int q,
                       const std::vector<int>& foldOf) {
+    if (selection.criterion == Criterion::kfold) {
+        const int columns[] = {p, q};
+        return kfoldFit(selection, FoldLayout(tables, foldOf, selection.folds, columns), p, q);
+    }
     const Rows rows{tables, p, q, selection.form};
-    ScoredFit scored = score(selection, rows, foldOf);
+    ScoredFit scored = score(selection, rows);
     // A node that overflows on any observation must not feed the next layer:
     // its outputs are computed as the next layer's columns will be.
     const BasisVector& k = scored.coefficients;

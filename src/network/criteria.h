@@ -1,7 +1,8 @@
 // Choices the command line and the Python module offer beyond the menus:
 // the terms a node has, and the score its layer selects it by. The menus
 // build quadratic nodes scored on the checking rows, through the candidate
-// kernels; every other choice fits one candidate at a time here.
+// kernels; every other choice fits one candidate at a time here, kfold from
+// its folds' sums (fold_fits.h).
 #pragma once
 
 #include <array>
@@ -44,7 +45,7 @@ struct NamedChoice {
 // How a node's normal equations are solved.
 enum class NodeSolver : std::uint8_t {
     lu,      // the menus' LU without pivoting, an absolute pivot tolerance
-    robust,  // scaled columns, an eigendecomposition, least norm (robust_solve.h)
+    robust,  // scaled columns, least norm where the rows leave terms free (robust_solve.h)
 };
 
 inline constexpr std::array<NamedChoice<NodeForm>, 3> nodeFormNames{
@@ -93,6 +94,10 @@ struct ScoredFit {
     OutputRange range;         // the clip's bounds, or none
     double score;  // squared error relative to the squared Y it is measured on; unusableError when undefined
 };
+
+// The span low..high of a node's outputs on the rows it was fitted on,
+// widened by margin of it on both sides; unbounded when that span is not finite.
+OutputRange clipRange(double low, double high, double margin);
 
 // The candidate on columns p and q of tables.fitTable. Checking and
 // symmetric fit the node on the training rows, press and kfold on all rows

@@ -106,6 +106,34 @@ struct CarriedGroup {
     std::size_t left[lanesAtMost], right[lanesAtMost];
 };
 
+// One pair's columns for kfold, rows from 0 in fold order: the left
+// column u, the right column v and y.
+struct FoldPairColumns {
+    const double *u, *v, *y;
+};
+
+// The span of a fit's outputs over some rows, NaN left out, and whether one
+// was not finite: nonFinite is 0 while none was.
+struct OutputSpan {
+    double low, high, nonFinite;
+};
+
+// A pair's kfold fits on some rows of one fold: fit g is the fit on every
+// fold but g, the last the fit on all
+// rows; A..F of fit g at coefficients[6 g ..]. The own fold's outputs go to
+// own[row]; the last fit's span, and with everySpan those of the fits that
+// train on these rows, to span[g].
+struct FoldOutputs {
+    const double* u;
+    const double* v;
+    const double* coefficients;
+    int fits;
+    int ownFold;
+    bool everySpan;
+    double* own;
+    OutputSpan* span;
+};
+
 // A candidate's coefficients A..F, the sum of its squared errors over the
 // checking rows in row order, whether its outputs on the training rows are
 // all finite, and its error, which the kernels leave to their caller.

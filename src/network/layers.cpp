@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <span>
 #include <stdexcept>
 #include <vector>
 
 #include "network/candidate_kernels.h"
 #include "network/carried_layer.h"
+#include "network/fold_fits.h"
 
 namespace morvale {
 
@@ -122,12 +124,25 @@ void makeSelectedCandidates(const ConstructionData& data, CandidatePool& pool, i
         while (number > static_cast<std::size_t>(inputCount - p)) number -= static_cast<std::size_t>(inputCount - p++);
         return std::pair{p, p + static_cast<int>(number)};
     };
+    // kfold lays the layer's columns out in fold order once for all its pairs.
+    std::optional<FoldLayout> folds;
+    if (pool.selection.criterion == Criterion::kfold) {
+        std::vector<int> columns(static_cast<std::size_t>(inputCount));
+        std::iota(columns.begin(), columns.end(), 1);
+        folds.emplace(tables, foldOf, pool.selection.folds, columns);
+    }
     const auto fitOne = [&](std::size_t k) {
         const auto [p, q] = pairOf(k + 1);
-        scored[k + 1] = fitAndScore(pool.selection, tables, p, q, foldOf);
+        scored[k + 1] = folds ? kfoldFit(pool.selection, *folds, p, q, pool.fitSettings.path)
+                              : fitAndScore(pool.selection, tables, p, q, foldOf);
     };
     if (pool.fitSettings.workers) {
-        pool.fitSettings.workers->run(count, fitOne);
+        // A pair of kfold reads its rows once for each fit, the folds' and the
+        // one on all rows, and is otherwise as light as the menus' candidate.
+        const int available = pool.fitSettings.workers->threadCount();
+        const std::size_t fits = static_cast<std::size_t>(pool.selection.folds) + 1;
+        const int threads = folds ? threadsForLayer(count * fits, tables.observationCount, available) : available;
+        pool.fitSettings.workers->run(count, fitOne, threads);
     } else {
         for (std::size_t k = 0; k < count; ++k) fitOne(k);
     }

@@ -77,6 +77,40 @@ BasisVector withoutParts(BasisVector x, NumberedArray<BasisVector, terms + 1> di
     return x;
 }
 
+// The solution of the scaled system by Cholesky, when every pivot keeps more
+// than choleskyRelativePivot of its diagonal: the system is then far from the
+// eigenvalues the least-norm solve drops, and both give the same solution to
+// rounding at a fraction of the cost. Terms of scale 0 solve to 0.
+bool solveByCholesky(const Square& scaled, const BasisVector& scale, BasisVector& solution) {
+    Square lower{};
+    for (int j = 1; j <= terms; ++j) {
+        if (scale[j] == 0.0) continue;
+        double pivot = scaled[j][j];
+        for (int k = 1; k < j; ++k) pivot -= lower[j][k] * lower[j][k];
+        if (!(pivot > choleskyRelativePivot * scaled[j][j])) return false;
+        lower[j][j] = std::sqrt(pivot);
+        for (int i = j + 1; i <= terms; ++i) {
+            if (scale[i] == 0.0) continue;
+            double sum = scaled[i][j];
+            for (int k = 1; k < j; ++k) sum -= lower[i][k] * lower[j][k];
+            lower[i][j] = sum / lower[j][j];
+        }
+    }
+    for (int i = 1; i <= terms; ++i) {
+        if (scale[i] == 0.0) continue;
+        double sum = solution[i];
+        for (int k = 1; k < i; ++k) sum -= lower[i][k] * solution[k];
+        solution[i] = sum / lower[i][i];
+    }
+    for (int i = terms; i >= 1; --i) {
+        if (scale[i] == 0.0) continue;
+        double sum = solution[i];
+        for (int k = i + 1; k <= terms; ++k) sum -= lower[k][i] * solution[k];
+        solution[i] = sum / lower[i][i];
+    }
+    return true;
+}
+
 // The least-norm solution of the scaled system; ridge added to the scaled
 // diagonal of every term but the constant.
 BasisVector solveScaled(const NormalMatrix& matrix, const BasisVector& rightHandSide, double ridge) {
@@ -93,6 +127,11 @@ BasisVector solveScaled(const NormalMatrix& matrix, const BasisVector& rightHand
         for (int j = 1; j <= terms; ++j) scaled[i][j] = scale[i] * matrix[i][j] * scale[j];
         scaledRight[i] = scale[i] * rightHandSide[i];
         if (i > 1 && scale[i] != 0.0) scaled[i][i] += ridge;
+    }
+    BasisVector byCholesky = scaledRight;
+    if (solveByCholesky(scaled, scale, byCholesky)) {
+        for (int i = 1; i <= terms; ++i) byCholesky[i] *= scale[i];
+        return byCholesky;
     }
     const Eigen eigen = symmetricEigen(scaled);
     double largest = 0.0;

@@ -11,8 +11,15 @@ namespace morvale {
 // a millionth of the largest, far above the noise of forming the sums.
 constexpr double robustRelativeTolerance = 1e-12;
 
+// A Cholesky pivot at or below this fraction of its diagonal sends the
+// solve to the eigendecomposition: three orders of magnitude above
+// robustRelativeTolerance, so that a system near losing a direction is
+// solved as one that has lost it would be.
+constexpr double choleskyRelativePivot = 1e-9;
+
 // The coefficients of the normal equations from the columns scaled to unit
-// diagonal and a symmetric eigendecomposition. Directions with eigenvalues
+// diagonal, by Cholesky where every pivot passes choleskyRelativePivot and
+// otherwise by a symmetric eigendecomposition. Directions with eigenvalues
 // below robustRelativeTolerance of the largest are dropped, and of the
 // solutions left the one of least norm is returned, as a least-squares solve
 // of the rows themselves gives it. A ridge above 0 is the penalty of ridge
