@@ -6,6 +6,7 @@
 // beside its target.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -207,25 +208,35 @@ BENCHMARK(BM_ReadLargeFile)
     ->MinTime(1.0);
 
 // The program's format against CSV on one core, the two read in turn so
-// that both see the same state of the machine: the ratio's target is 1.
+// that both see the same state of the machine: the ratio's target is 1. The
+// ratio is the median of the rounds', so that a round another process
+// slowed does not decide it.
 void BM_OneCoreProgramFormatAgainstCsv(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     Clock::duration programTime{}, csvTime{};
+    std::vector<double> ratios;
+    const auto bytes = [](char format) { return static_cast<double>(std::filesystem::file_size(largeFile(format))); };
+    // Written before the clock starts: a run of this benchmark alone would time their writing.
+    const double programBytes = bytes(' '), csvBytes = bytes(',');
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         readLarge(' ', 1);
         const Clock::time_point between = Clock::now();
         readLarge(',', 1);
+        const Clock::time_point end = Clock::now();
         programTime += between - start;
-        csvTime += Clock::now() - between;
+        csvTime += end - between;
+        ratios.push_back(programBytes / csvBytes * std::chrono::duration<double>(end - between).count() /
+                         std::chrono::duration<double>(between - start).count());
     }
-    const auto rate = [&](char format, Clock::duration time) {
-        const auto bytes = static_cast<double>(std::filesystem::file_size(largeFile(format)));
-        return bytes * static_cast<double>(state.iterations()) / std::chrono::duration<double>(time).count() / megabyte;
+    const auto rate = [&](double fileBytes, Clock::duration time) {
+        return fileBytes * static_cast<double>(state.iterations()) / std::chrono::duration<double>(time).count() /
+               megabyte;
     };
-    state.counters["program_MB/s"] = rate(' ', programTime);
-    state.counters["csv_MB/s"] = rate(',', csvTime);
-    state.counters["ratio"] = state.counters["program_MB/s"] / state.counters["csv_MB/s"];
+    state.counters["program_MB/s"] = rate(programBytes, programTime);
+    state.counters["csv_MB/s"] = rate(csvBytes, csvTime);
+    std::ranges::sort(ratios);
+    state.counters["ratio"] = ratios[ratios.size() / 2];
     state.counters["target_ratio"] = 1;
 }
 BENCHMARK(BM_OneCoreProgramFormatAgainstCsv)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);

@@ -1,6 +1,7 @@
 // Times a whole process, start to exit, as a user's shell sees it: runs a
 // command a number of times and prints the median wall and CPU time of one
-// run in milliseconds, "wall_ms cpu_ms"; its standard output is discarded.
+// run in milliseconds and the largest peak resident memory of a run in MB,
+// "wall_ms cpu_ms peak_MB"; its standard output is discarded.
 // Usage: morvale_process_timer RUNS COMMAND [ARGUMENTS...]
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     }
     const int runs = std::atoi(argv[1]);
     std::vector<double> wall, cpu;
+    double peakKilobytes = 0;
     for (int run = 0; run < runs; ++run) {
         const auto start = std::chrono::steady_clock::now();
         const pid_t child = fork();
@@ -50,6 +52,9 @@ int main(int argc, char** argv) {
         }
         wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         cpu.push_back(milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime));
+        peakKilobytes = std::max(peakKilobytes, static_cast<double>(usage.ru_maxrss));
     }
-    std::printf("%.3f %.3f\n", median(wall), median(cpu));
+    constexpr double bytesPerKilobyte = 1024;  // as getrusage counts them
+    constexpr double bytesPerMegabyte = 1e6;
+    std::printf("%.3f %.3f %.1f\n", median(wall), median(cpu), peakKilobytes * bytesPerKilobyte / bytesPerMegabyte);
 }

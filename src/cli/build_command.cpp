@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <memory>
+#include <optional>
 
 #include "cli/build_report.h"
 #include "cli/command_error.h"
@@ -75,8 +76,13 @@ void runBuild(const BuildArguments& arguments, CommandStreams& streams) {
     // With the network on standard output, what the build tells goes to standard error.
     CommandStreams told{streams.in, networkToOut ? streams.err : streams.out, streams.err, streams.errIsTerminal};
     const bool textSummary = !arguments.quiet && arguments.summaryFormat == SummaryFormat::text;
+    std::optional<OutputWriter> listing;
+    if (!arguments.listing.empty()) {
+        listing.emplace(arguments.listing, streams.out);
+        listing->write(variableLegend(data->names));
+    }
     BuildReport report(
-        told, {!arguments.listing.empty(), textSummary, arguments.time, streams.errIsTerminal && !arguments.quiet});
+        told, {listing ? &*listing : nullptr, textSummary, arguments.time, streams.errIsTerminal && !arguments.quiet});
     report.started(data->variableCount);
     const NetworkDestination destination =
         form == NetworkForm::json ? NetworkDestination::json : NetworkDestination::networkFile;
@@ -85,9 +91,7 @@ void runBuild(const BuildArguments& arguments, CommandStreams& streams) {
             ? searchLinearModels(*data, arguments.request, destination, report)
             : buildLayers(arguments, {data->table(), stoppingRuleOf(arguments.request), destination}, report);
     report.finished(built.layerCount);
-    if (!arguments.listing.empty()) {
-        writeOutputFile(arguments.listing, variableLegend(data->names) + report.listing(), streams.out);
-    }
+    if (listing) listing->finish();
     if (!isUsable(built.network)) throw CommandError{arguments.data, noNetworkReason(*data)};
     Study study = studyOf(arranged.study, arguments.request);
     if (arguments.request.algorithm == Algorithm::layers && built.layerCount > 0) {

@@ -18,6 +18,10 @@ namespace {
 // come quickly once its sums are done, so not every one.
 constexpr int candidatesPerTelling = 64;
 
+// The listing's lines held before they are written: a layer of millions of
+// candidates goes out in blocks, not held whole.
+constexpr std::size_t listingBlockBytes = std::size_t{1} << 20;
+
 double seconds(std::chrono::steady_clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
 
 // "1 node", "3 nodes".
@@ -33,7 +37,25 @@ BuildReport::BuildReport(CommandStreams& streams, BuildReportChoice choice)
 void BuildReport::started(int variableCount) {
     start_ = layerStart_ = Clock::now();
     tellFitting(1, variableCount);
-    if (choice_.listing) listing_ += constructionStartText(true);
+    list(constructionStartText(true));
+}
+
+void BuildReport::list(const std::string& text) {
+    if (!choice_.listing) return;
+    listingHeld_ += text;
+    if (listingHeld_.size() >= listingBlockBytes) sendListing();
+}
+
+void BuildReport::sendListing() {
+    if (!choice_.listing || listingHeld_.empty()) return;
+    const auto send = [&] { choice_.listing->write(listingHeld_); };
+    // On standard output, off the progress line's screen.
+    if (choice_.listing->toStandardOutput()) {
+        progress_.aside(send);
+    } else {
+        send();
+    }
+    listingHeld_.clear();
 }
 
 void BuildReport::tellFitting(int layer, int inputCount) {
@@ -41,7 +63,7 @@ void BuildReport::tellFitting(int layer, int inputCount) {
 }
 
 void BuildReport::candidateMade(const ConstructionState& state, int p, int q, const CandidateMade& made) {
-    if (choice_.listing) listing_ += candidateText(state, p, q, made);
+    if (choice_.listing) list(candidateText(state, p, q, made));
     if (!choice_.progress) return;
     const auto pairs = pairCount(state.inputCount);
     if (made.number % candidatesPerTelling == 0 || static_cast<std::size_t>(made.number) == pairs) {
@@ -59,7 +81,8 @@ void BuildReport::layerCompleted(const ConstructionState& state) {
     const Clock::time_point now = Clock::now();
     layerSeconds_.push_back(seconds(now - layerStart_));
     layerStart_ = now;
-    if (choice_.listing) listing_ += layerText(state);
+    list(layerText(state));
+    sendListing();
     layers_.push_back({state.layerCount, state.currentMinimum, state.inputCount});
     tellFitting(state.layerCount + 1, state.inputCount);
     if (!choice_.summary) return;
@@ -81,7 +104,8 @@ void BuildReport::layerCompleted(const ConstructionState& state) {
 void BuildReport::finished(int layerCount) {
     progress_.tell("");
     progress_.clear();
-    if (choice_.listing) listing_ += resultText(layerCount);
+    list(resultText(layerCount));
+    sendListing();
     if (!choice_.times) return;
     streams_.err << "Build time: " << realToText(seconds(Clock::now() - start_), 0, 6) << " s\n";
     for (std::size_t i = 0; i < layerSeconds_.size(); ++i) {

@@ -11,6 +11,7 @@
 
 #include "analysis/fit_summary.h"
 #include "cli/command_line.h"
+#include "cli/files.h"
 #include "cli/progress_line.h"
 #include "dataset/column_names.h"
 #include "network/construction.h"
@@ -19,7 +20,7 @@
 namespace morvale {
 
 struct BuildReportChoice {
-    bool listing;
+    OutputWriter* listing;  // none without --listing
     bool summary;
     bool times;
     bool progress;  // a line on standard error while the build runs (a terminal, without -q)
@@ -54,16 +55,18 @@ public:
     // "best_of_size": [{"variables", "error"}]}, where the layers built are those kept.
     std::string summaryJson(int layerCount, bool endedByLayerLimit, const FitSummary& fit) const;
 
-    const std::string& listing() const { return listing_; }
     const std::vector<LayerOutcome>& layers() const { return layers_; }
 
 private:
     using Clock = std::chrono::steady_clock;
     void tellFitting(int layer, int inputCount);
+    // The listing's lines go out a layer or a block of lines at a time.
+    void list(const std::string& text);
+    void sendListing();
 
     CommandStreams& streams_;
     BuildReportChoice choice_;
-    std::string listing_;
+    std::string listingHeld_;
     Clock::time_point start_, layerStart_;
     std::vector<double> layerSeconds_;
     std::vector<LayerOutcome> layers_;

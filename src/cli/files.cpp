@@ -114,17 +114,35 @@ void InputText::refuseIfShortened() const {
 }
 
 void writeOutputFile(const std::string& path, std::string_view content, std::ostream& out) {
+    OutputWriter writer(path, out);
+    writer.write(content);
+    writer.finish();
+}
+
+OutputWriter::OutputWriter(const std::string& path, std::ostream& out) : out_(out) {
     refuseEmptyName(path);
-    if (path == standardStream) {
-        errno = 0;
-        out << content << std::flush;
-        if (!out) throw CommandError{"standard output", writeFailure()};
+    if (path == standardStream) return;
+    file_.emplace(path);
+    // The reason names the file itself.
+    if (!file_->reason().empty()) throw CommandError{"", file_->reason()};
+}
+
+void OutputWriter::write(std::string_view part) {
+    if (file_) {
+        file_->write({reinterpret_cast<const std::uint8_t*>(part.data()), part.size()});
         return;
     }
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(content.data());
-    const std::string reason = writeFileAtomically(path, {bytes, content.size()});
-    // The reason names the file itself.
-    if (!reason.empty()) throw CommandError{"", reason};
+    errno = 0;
+    out_ << part << std::flush;
+    if (!out_ && outFailure_.empty()) outFailure_ = writeFailure();
+}
+
+void OutputWriter::finish() {
+    if (!file_) {
+        if (!outFailure_.empty()) throw CommandError{"standard output", outFailure_};
+        return;
+    }
+    if (const std::string reason = file_->finish(); !reason.empty()) throw CommandError{"", reason};
 }
 
 void refuseFileClashes(const std::vector<std::string>& outputs, const std::vector<std::string>& inputs) {

@@ -3,10 +3,12 @@
 
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/atomic_file.h"
 #include "platform/mapped_file.h"
 
 namespace morvale {
@@ -46,6 +48,24 @@ void readInput(const std::string& path, std::istream& in, const std::function<vo
 // Replaces path with content whole or not at all (a device or FIFO is
 // written through); CommandError when that fails.
 void writeOutputFile(const std::string& path, std::string_view content, std::ostream& out);
+
+// The same output written in parts as they come, so that a large one need
+// not be held whole: standard output gets each part at once, a file is put
+// in place by finish. CommandError from the constructor when the file
+// cannot be made, from finish when any part failed; a writer dropped
+// unfinished leaves the file as it was.
+class OutputWriter {
+public:
+    OutputWriter(const std::string& path, std::ostream& out);
+    void write(std::string_view part);
+    void finish();
+    bool toStandardOutput() const { return !file_; }
+
+private:
+    std::ostream& out_;
+    std::optional<FileReplacement> file_;
+    std::string outFailure_;  // the first failure on standard output
+};
 
 // CommandError, before anything is written, when an output names one of the
 // inputs or another output (the same file by any name, links followed), or

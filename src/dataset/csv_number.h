@@ -89,8 +89,8 @@ inline int appendDigits(const char*& p, const char* last, std::uint64_t& mantiss
     return count;
 }
 
-// A plain number that ends inside the eight characters at first, a minus
-// sign, digits and a point, read from one word. nullptr for any other text
+// A plain number of at most eight characters at first, a minus sign,
+// digits and a point, read from one word. nullptr for any other text
 // (a plus sign among it). Most short decimals are such.
 [[gnu::always_inline]] inline const char* shortPlainNumber(const char* first, double& value) {
     std::uint64_t word;
@@ -105,12 +105,13 @@ inline int appendDigits(const char*& p, const char* last, std::uint64_t& mantiss
     if (static_cast<char>(afterSign >> (8 * wholeDigits)) == '.') {
         fractionDigits = std::countr_zero(nonDigitBytes(afterSign >> (8 * (wholeDigits + 1)))) / 8;
         end += 1 + fractionDigits;
-        if (end >= static_cast<int>(wordSize)) return nullptr;
         const std::uint64_t whole = (std::uint64_t{1} << (8 * wholeDigits)) - 1;
         digits = (afterSign & whole) | ((afterSign >> 8) & ~whole);  // the point taken out
     }
     const int count = wholeDigits + fractionDigits;
-    if (count == 0 || first[end] == 'e' || first[end] == 'E') return nullptr;
+    // A fraction may run to the word's end, where the bytes shifted in stop
+    // it: the character after the word tells whether the number goes on.
+    if (count == 0 || isDigit(first[end]) || first[end] == 'e' || first[end] == 'E') return nullptr;
     const double magnitude =
         static_cast<double>(digitsValue(digits, count)) / exactPowersOfTen[static_cast<std::size_t>(fractionDigits)];
     value = std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) | std::uint64_t(negative) << signBit);

@@ -53,6 +53,15 @@ void ObservationTable::reserveRows(int rows) {
     if (cells_.capacity() != before) adviseLargePages(cells_.data(), cells_.capacity() * sizeof(double));
 }
 
+void ObservationTable::reserveRowsOfColumns(int rows) {
+    if (columnRoom_ > columns_) {
+        ObservationTable tight(rows_, columns_);
+        for (int r = 0; r <= rows_; ++r) std::ranges::copy((*this)[r], tight[r].begin());
+        *this = std::move(tight);
+    }
+    reserveRows(rows);
+}
+
 void ObservationTable::growUnset(int rows) {
     if (rows <= rows_) return;
     cells_.resize(cellCount(rows, columnRoom_));

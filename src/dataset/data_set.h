@@ -76,6 +76,10 @@ public:
     void fill(double value);  // the size kept
     // Room for rows rows without moving the values when they are grown to.
     void reserveRows(int rows);
+    // The same, each row's room cut to its columns first: a table widened a
+    // column at a time has room for up to twice them, which a large table
+    // would fill and carry as it is read.
+    void reserveRowsOfColumns(int rows);
     // Rows up to rows whose cells, the room beyond the columns among them,
     // the caller sets, every one, through rowWithRoom: so that several
     // threads can fill a large table at once.

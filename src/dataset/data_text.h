@@ -137,31 +137,41 @@ public:
 
     // Plain numbers into cells[0..most - 1] while each comes after one blank
     // of the line and has another blank and a run after it, so that the line
-    // goes on; returns how many, the cursor after the last. Most of a large
-    // file's values are read here.
-    int readPlainRunsInLine(double* cells, int most) {
+    // goes on, or ends the line where a CR or LF comes right after it;
+    // the cursor after the last. Most of a large file's values are read here.
+    struct PlainRuns {
+        int count;
+        bool lineEnded;  // the last ended the line
+    };
+    PlainRuns readPlainRunsInLine(double* cells, int most) {
         constexpr std::ptrdiff_t reach = data_text::runReach + 2;  // a blank, the run, a blank and the next run's start
-        int count = 0;
-        if (end_ - p_ < 2 || !startsRun(p_)) return count;
-        while (count < most) {
+        PlainRuns runs{0, false};
+        if (end_ - p_ < 2 || !startsRun(p_)) return runs;
+        while (runs.count < most) {
             if (end_ - p_ < reach) {
                 fill(reach);
                 if (end_ - p_ < reach) break;
             }
             double value = 0;
             const char* after = parsePlainNumber(p_ + 1, end_, value);
-            if (after == nullptr || !startsRun(after)) break;
-            cells[count++] = value;
+            if (after == nullptr) break;
+            if (!startsRun(after)) {
+                runs.lineEnded = *after == data_text::lineFeed || *after == data_text::carriageReturn;
+                if (!runs.lineEnded) break;
+            }
+            cells[runs.count++] = value;
             p_ = after;
             noteProgress();
+            if (runs.lineEnded) break;
         }
-        return count;
+        return runs;
     }
 
 private:
     // One blank of the line, then a run.
     static bool startsRun(const char* p) {
-        return data_text::isBlankInLine(p[0]) && static_cast<unsigned char>(p[1]) > data_text::blank;
+        // A space mostly: one comparison for it.
+        return (p[0] == ' ' || data_text::isBlankInLine(p[0])) && static_cast<unsigned char>(p[1]) > data_text::blank;
     }
     int peek() {
         fill(1);

@@ -1,6 +1,7 @@
 #include "dataset/line_reader.h"
 
 #include <algorithm>
+#include <span>
 
 #include "platform/numtext.h"
 
@@ -17,7 +18,7 @@ void reserveRowsLike(ObservationTable& table, long firstLineLength, long textLen
     if (textLength <= 0 || firstLineLength <= 0) return;
     const long estimate = textLength / firstLineLength * marginEighths / 8 + 1;
     const long bound = textLength / (charactersPerValue * std::max(1, table.columnCount()));
-    table.reserveRows(static_cast<int>(std::min({estimate, bound, static_cast<long>(mostRows)})));
+    table.reserveRowsOfColumns(static_cast<int>(std::min({estimate, bound, static_cast<long>(mostRows)})));
 }
 
 }  // namespace
@@ -92,14 +93,21 @@ bool LineReader::readLine() {
     ++lineNumber_;
     Line line;
     line.observation = allRows_ || (selection_.firstRow <= lineNumber_ && lineNumber_ <= selection_.lastRow);
-    if (line.observation && ++rowsStored_ > data_.x.rowCount()) {
-        data_.x.grow(rowsStored_, data_.x.columnCount());
+    // A new row is set once, by its line and then zeros, not zeroed first.
+    const bool newRow = line.observation && ++rowsStored_ > data_.x.rowCount();
+    if (newRow) {
+        data_.x.growUnset(rowsStored_);
         data_.y.resize(static_cast<std::size_t>(rowsStored_) + 1);
     }
     line.firstFileLine = text_.fileLine();
     line.row = line.observation ? &data_.x[rowsStored_][0] : nullptr;
     line.columns = data_.x.columnCount();
     const bool read = readValues(line);
+    if (newRow) {
+        const std::span<double> row = data_.x.rowWithRoom(rowsStored_);
+        row.front() = 0.0;
+        std::fill(row.begin() + line.xFound + 1, row.end(), 0.0);
+    }
     lastLineX_ = line.xFound;
     if (!read) {
         noteIllegalNumber(line);
@@ -132,7 +140,7 @@ bool LineReader::readLine() {
 bool LineReader::readValues(Line& line) {
     bool nextEndsLine = text_.atLineEnd();
     while (!line.done && !nextEndsLine) {
-        if (allColumns_ && line.row != nullptr && line.position > 0) takePlainRuns(line);
+        if (allColumns_ && line.row != nullptr && line.position > 0 && takePlainRuns(line)) break;
         const int runLine = text_.fileLine();
         if (!text_.skipToRun()) {  // only blanks were left before the end of the file
             if (allColumns_ && line.position > 0) line.complete = true;
@@ -150,14 +158,18 @@ bool LineReader::readValues(Line& line) {
 }
 
 // The X values up to the Y, the table's width or the last X a line may
-// have, where the line goes on after each.
-void LineReader::takePlainRuns(Line& line) {
+// have, where the line goes on after each or ends right after the last;
+// true when it ended, the line then complete.
+bool LineReader::takePlainRuns(Line& line) {
     const int yColumn = selection_.yColumn;
     const int beforeY = yColumn > line.position ? yColumn - line.position - 1 : limits_.variables;
     const int most = std::min({beforeY, line.columns - line.xFound, limits_.variables - 1 - line.xFound});
-    const int taken = most > 0 ? text_.readPlainRunsInLine(line.row + line.xFound + 1, most) : 0;
-    line.position += taken;
-    line.xFound += taken;
+    if (most <= 0) return false;
+    const DataText::PlainRuns runs = text_.readPlainRunsInLine(line.row + line.xFound + 1, most);
+    line.position += runs.count;
+    line.xFound += runs.count;
+    if (runs.lineEnded) line.complete = line.done = true;
+    return runs.lineEnded;
 }
 
 void LineReader::store(Line& line, double value) {

@@ -38,7 +38,7 @@ private:
     struct Line;
     bool readLine();  // false: the reading stops here
     bool readValues(Line& line);
-    void takePlainRuns(Line& line);
+    bool takePlainRuns(Line& line);
     void store(Line& line, double value);
     void judge(Line& line, bool nextEndsLine);
     void noteIllegalNumber(const Line& line);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string_view>
+#include <utility>
 
 namespace morvale {
 
@@ -141,15 +142,6 @@ bool isWrittenThrough(const std::string& path) {
     return stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
 }
 
-std::string writeThrough(const std::string& path, std::span<const std::uint8_t> bytes) {
-    const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0) return failure("cannot open", path, errno);
-    std::string reason;
-    if (!writeAll(fd, bytes)) reason = failure("cannot write", path, errno);
-    if (close(fd) != 0 && reason.empty()) reason = failure("cannot close", path, errno);
-    return reason;
-}
-
 // Makes the rename itself durable; the file is already in place, so a failure here changes nothing.
 void syncDirectory(const fs::path& target) {
     const int fd = open(directoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -160,40 +152,66 @@ void syncDirectory(const fs::path& target) {
 
 }  // namespace
 
-std::string writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
-    if (isWrittenThrough(path)) return writeThrough(path, bytes);
-    const fs::path target = savedFileTarget(path);
+FileReplacement::FileReplacement(const std::string& path) {
+    if (isWrittenThrough(path)) {
+        target_ = path;
+        writtenThrough_ = true;
+        fd_ = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd_ < 0) reason_ = failure("cannot open", target_, errno);
+        return;
+    }
+    target_ = savedFileTarget(path);
     // What `>` would refuse is not replaced either, though the directory allows it.
-    if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES) {
-        return failure("cannot write", target, EACCES);
+    if (faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES) {
+        reason_ = failure("cannot write", target_, EACCES);
+        return;
     }
-    removeStaleTemporaries(target);
+    removeStaleTemporaries(target_);
+    fd_ = createUnnamed(target_);
+    unnamed_ = fd_ >= 0;
+    if (!unnamed_ && unnamedUnsupported(errno)) fd_ = createTemporary(target_, temporary_);
+    if (fd_ < 0) {
+        reason_ = failure("cannot create a file beside", target_, errno);
+    } else if (!keepOwnerAndMode(fd_, target_)) {
+        reason_ = failure("cannot set the permissions of a file beside", target_, errno);
+    }
+}
 
-    fs::path temporary;
-    int fd = createUnnamed(target);
-    const bool unnamed = fd >= 0;
-    if (!unnamed && unnamedUnsupported(errno)) fd = createTemporary(target, temporary);
-    if (fd < 0) return failure("cannot create a file beside", target, errno);
+FileReplacement::~FileReplacement() {
+    if (fd_ >= 0) close(fd_);
+    if (!temporary_.empty()) unlink(temporary_.c_str());
+}
 
-    std::string reason;
-    if (!keepOwnerAndMode(fd, target)) {
-        reason = failure("cannot set the permissions of a file beside", target, errno);
-    } else if (!writeAll(fd, bytes)) {
-        reason = failure("cannot write a file beside", target, errno);
-    } else if (fdatasync(fd) != 0) {  // its bytes and size: what reading it back needs, not its times
-        reason = failure("cannot flush a file beside", target, errno);
-    } else if (unnamed && !nameUnnamed(fd, target, temporary)) {
-        reason = failure("cannot create a file beside", target, errno);
+bool FileReplacement::write(std::span<const std::uint8_t> bytes) {
+    if (!reason_.empty()) return false;
+    if (!writeAll(fd_, bytes)) {
+        reason_ = failure(writtenThrough_ ? "cannot write" : "cannot write a file beside", target_, errno);
     }
-    if (close(fd) != 0 && reason.empty()) reason = failure("cannot close a file beside", target, errno);
-    if (reason.empty() && rename(temporary.c_str(), target.c_str()) != 0)
-        reason = failure("cannot replace", target, errno);
-    if (!reason.empty()) {
-        if (!temporary.empty()) unlink(temporary.c_str());
-        return reason;
+    return reason_.empty();
+}
+
+std::string FileReplacement::finish() {
+    if (reason_.empty() && !writtenThrough_) {
+        if (fdatasync(fd_) != 0) {  // its bytes and size: what reading it back needs, not its times
+            reason_ = failure("cannot flush a file beside", target_, errno);
+        } else if (unnamed_ && !nameUnnamed(fd_, target_, temporary_)) {
+            reason_ = failure("cannot create a file beside", target_, errno);
+        }
     }
-    syncDirectory(target);
-    return reason;
+    if (fd_ >= 0 && close(std::exchange(fd_, -1)) != 0 && reason_.empty()) {
+        reason_ = failure(writtenThrough_ ? "cannot close" : "cannot close a file beside", target_, errno);
+    }
+    if (!reason_.empty() || writtenThrough_) return reason_;
+    if (rename(temporary_.c_str(), target_.c_str()) != 0) return reason_ = failure("cannot replace", target_, errno);
+    temporary_.clear();
+    syncDirectory(target_);
+    return reason_;
+}
+
+std::string writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
+    FileReplacement replacement(path);
+    replacement.write(bytes);
+    return replacement.finish();
 }
 
 int writeNewFile(const std::string& path, std::span<const std::uint8_t> bytes) {

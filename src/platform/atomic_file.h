@@ -21,6 +21,31 @@ namespace morvale {
 // empty when path now holds bytes.
 std::string writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
 
+// writeFileAtomically's replacement of path by bytes that come in parts, so
+// that a large file need not be held whole: nothing is in place until
+// finish, and a replacement dropped unfinished leaves path as it was.
+class FileReplacement {
+public:
+    // The new file is made at once; a failure then is reason()'s.
+    explicit FileReplacement(const std::string& path);
+    ~FileReplacement();
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    // False once any step failed: what comes after is not written.
+    bool write(std::span<const std::uint8_t> bytes);
+    // Puts the file in place; the reason of the first failure, empty when path now holds the bytes.
+    std::string finish();
+    const std::string& reason() const { return reason_; }
+
+private:
+    std::filesystem::path target_, temporary_;
+    int fd_ = -1;
+    bool unnamed_ = false;
+    bool writtenThrough_ = false;
+    std::string reason_;
+};
+
 // The file a save of path replaces: the end of its chain of symbolic links,
 // which need not exist yet (a dangling link's target is created); path
 // itself when it is no link.

@@ -15,6 +15,7 @@
 #include "cli/network_output.h"
 #include "cli/table_output.h"
 #include "netfile/network_store.h"
+#include "network/layer_sums.h"
 #include "network/level_lists.h"
 #include "network/network_support.h"
 #include "network/subset_search.h"
@@ -53,6 +54,55 @@ TEST(BuildCommand, WritesTheMenusListingAndALinePerLayer) {
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(dir.read("build.lst"), readGolden("golden/stackls-create.lst"));
     EXPECT_NE(dir.read("net.json").find("\"trainingCount\": 15,"), std::string::npos);
+}
+
+// A listing of many blocks of lines, written as the build makes them: every
+// candidate once and in order, a file the same as standard output, and
+// there each layer's line told after that layer's listing.
+TEST(BuildCommand, AListingOfManyBlocksIsWrittenWholeAndInOrder) {
+    constexpr int variables = 200, observations = 30;
+    std::mt19937 random(8);
+    std::uniform_real_distribution<double> value(-2.0, 2.0);
+    std::string text;
+    for (int r = 0; r < observations; ++r) {
+        std::string line = realToText(value(random), 0, 4);
+        for (int v = 0; v < variables; ++v) line += " " + realToText(value(random), 0, 4);
+        text += line + "\n";
+    }
+    TempDir dir;
+    dir.write("wide.dat", text);
+    const CliResult quiet = runCli({"build", dir.file("wide.dat"), "-o", dir.file("a.json"), "--max-layers", "2", "-q",
+                                    "--listing", dir.file("wide.lst")});
+    ASSERT_EQ(quiet.status, 0) << quiet.err;
+    const std::string listing = dir.read("wide.lst");
+    ASSERT_GT(listing.size(), std::size_t{2} << 20);  // blocks of 1 MiB
+
+    // Candidate numbers run 1, 2, ... in each layer, the first of all the pairs.
+    std::vector<int> lastNode;
+    for (std::size_t at = listing.find("Iteration = "); at != std::string::npos;
+         at = listing.find("Iteration = ", at + 1)) {
+        const int layer = std::stoi(listing.substr(at + 12));
+        const int node = std::stoi(listing.substr(listing.find("Node = ", at) + 7));
+        if (layer > static_cast<int>(lastNode.size())) lastNode.push_back(0);
+        ASSERT_EQ(layer, static_cast<int>(lastNode.size()));
+        ASSERT_EQ(node, ++lastNode.back()) << "layer " << layer;
+    }
+    ASSERT_EQ(lastNode.size(), 2U);
+    EXPECT_EQ(static_cast<std::size_t>(lastNode[0]), pairCount(variables));
+
+    const CliResult told =
+        runCli({"build", dir.file("wide.dat"), "-o", dir.file("b.json"), "--max-layers", "2", "--listing", "-"});
+    ASSERT_EQ(told.status, 0) << told.err;
+    const std::string firstLayerEnd = "Maximum number of nodes in next layer";
+    const std::size_t firstLayer = listing.find("\r\n\r\n", listing.find(firstLayerEnd)) + 4;
+    const std::size_t secondLayer = listing.find("\r\n\r\n", listing.rfind(firstLayerEnd)) + 4;
+    const std::size_t layerLine = told.out.find('\n', firstLayer) + 1;
+    EXPECT_EQ(told.out.substr(0, firstLayer), listing.substr(0, firstLayer));
+    EXPECT_TRUE(told.out.substr(firstLayer).starts_with("Layer 1: minimum error "));
+    EXPECT_EQ(told.out.substr(layerLine, secondLayer - firstLayer),
+              listing.substr(firstLayer, secondLayer - firstLayer));
+    EXPECT_TRUE(told.out.substr(layerLine + secondLayer - firstLayer).starts_with("Layer 2: minimum error "));
+    EXPECT_NE(told.out.find(listing.substr(secondLayer)), std::string::npos);
 }
 
 TEST(BuildCommand, QuietWritesNothingAndTimeGoesToStandardError) {

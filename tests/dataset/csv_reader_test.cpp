@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <charconv>
 #include <clocale>
 #include <locale>
@@ -263,6 +264,32 @@ TEST(CsvNumber, PlainPathRoundsAsFromChars) {
         }
     }
     EXPECT_GT(plain, 50000);  // the cases the fast path takes are exercised
+}
+
+// A number of about a word's length, and what follows it: the plain path
+// stops where from_chars stops, or leaves the text to the general method.
+TEST(CsvNumber, PlainPathEndsWhereTheNumberEnds) {
+    const std::pair<std::string_view, std::size_t> cases[] = {
+        {"-12.3456 7", 8},  {"-12.34567 ", 9},  {"12.34567 ", 8},  {"123.4567\n", 8},
+        {"1234567.8 ", 9},  {"-1234567 ", 8},   {"12345678,", 8},  {"-1.234567.", 9},
+        {"-12.3456e2 ", 0}, {"1.2345678E1", 0}, {"-.1234567 ", 9}, {"-1.2 3", 4},
+    };
+    for (const auto& [text, length] : cases) {
+        std::array<char, 32> buffer{};
+        buffer.fill(' ');
+        std::ranges::copy(text, buffer.begin());
+        double value = 0;
+        const char* stop = parsePlainNumber(buffer.data(), buffer.data() + buffer.size(), value);
+        if (length == 0) {
+            EXPECT_EQ(stop, nullptr) << text;
+            continue;
+        }
+        double reference = 0;
+        std::from_chars(buffer.data(), buffer.data() + length, reference);
+        ASSERT_NE(stop, nullptr) << text;
+        EXPECT_EQ(stop - buffer.data(), static_cast<std::ptrdiff_t>(length)) << text;
+        EXPECT_EQ(value, reference) << text;
+    }
 }
 
 // Comma as the decimal point, points as thousands: numbers still read with a point.

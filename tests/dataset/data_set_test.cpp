@@ -53,5 +53,29 @@ TEST(DataSetStore, ClearingEmptiesOnlyTheTable) {
     }
 }
 
+// A reader widens its table a value at a time, then cuts each row's room to
+// its columns before the rows come: nothing read may move or be lost, and
+// what later rows and columns add is 0.
+TEST(ObservationTable, RoomCutToTheColumnsKeepsTheValuesAndGrowsWithZeros) {
+    ObservationTable table(0, 0);
+    for (int c = 1; c <= 3; ++c) {
+        table.grow(1, c);
+        table[1][c] = 10.0 + c;
+    }
+    ASSERT_GT(table.stride(), 4U);
+    table.reserveRowsOfColumns(100);
+    EXPECT_EQ(table.stride(), 4U);
+    table.grow(3, 3);
+    table[3][2] = 32.0;
+    const double* before = table.cells();
+    table.grow(100, 3);
+    EXPECT_EQ(table.cells(), before) << "the reserved rows moved the values";
+    table.grow(100, 5);
+    for (int c = 1; c <= 5; ++c) EXPECT_EQ(table[1][c], c <= 3 ? 10.0 + c : 0.0) << c;
+    EXPECT_EQ(table[3][2], 32.0);
+    EXPECT_EQ(table[2][1], 0.0);
+    EXPECT_EQ(table[100][5], 0.0);
+}
+
 }  // namespace
 }  // namespace morvale::test

@@ -77,6 +77,36 @@ TEST(AtomicFile, UnusableNamesFailWithoutLeavingAFile) {
     EXPECT_EQ(namesIn(dir.path() / "sub"), std::vector<std::string>{"inside"});
 }
 
+// Written in parts, the old file stays whole until the last part is in
+// place: a replacement dropped unfinished, or failing after its first parts,
+// leaves it and nothing else.
+TEST(AtomicFile, InPartsNothingIsInPlaceBeforeTheEnd) {
+    const std::vector<std::uint8_t> part(600, 0xCD);
+    TempDir dir;
+    dir.write("net.lst", "old content");
+    {
+        FileReplacement dropped(dir.file("net.lst"));
+        EXPECT_TRUE(dropped.write(part));
+    }
+    EXPECT_EQ(dir.read("net.lst"), "old content");
+    {
+        FileSizeLimit limit(1000);
+        FileReplacement failing(dir.file("net.lst"));
+        EXPECT_TRUE(failing.write(part));
+        EXPECT_FALSE(failing.write(part));
+        EXPECT_NE(failing.finish().find("cannot write a file beside"), std::string::npos);
+    }
+    EXPECT_EQ(dir.read("net.lst"), "old content");
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"net.lst"});
+
+    FileReplacement whole(dir.file("net.lst"));
+    for (int k = 0; k < 3; ++k) EXPECT_TRUE(whole.write(part));
+    EXPECT_EQ(dir.read("net.lst"), "old content");
+    EXPECT_EQ(whole.finish(), "");
+    EXPECT_EQ(dir.read("net.lst"), std::string(1800, '\xCD'));
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"net.lst"});
+}
+
 TEST(AtomicFile, ReadOnlyDirectoryKeepsTheOldFile) {
     if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
     TempDir dir;
