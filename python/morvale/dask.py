@@ -1,17 +1,19 @@
 """The build on a Dask cluster: the rows stay where they are, in blocks.
 
 Each block of ``block_rows`` rows is held by a worker for the whole fit, and
-every task that uses a block runs on the worker that holds it. A layer is
-three rounds: every block's training sums come to the client, which adds them
-in block order and solves every pair; every block's checking sums under that
-solution (sent once to each worker) come back the same way; the nodes the
-layer carries go out, and every block computes its next columns in place.
-Only sums and node definitions move, so the network depends on the data and
-``block_rows`` alone: it is the one ``morvale build --block-rows`` builds, on
-any number of workers.
+every task that uses a block runs on the worker that holds it. A layer is two
+rounds of one task per worker over every block it holds: the training sums,
+folded in block order on one worker, come to the client as one total, which
+solves every pair; then the checking sums under that solution (sent with each
+worker's task) come back the same way. The nodes a layer carries travel with
+the next layer's tasks, and every block computes its next columns in place
+before it is summed. Only sums and node definitions move, so the network
+depends on the data and ``block_rows`` alone: it is the one ``morvale build
+--block-rows`` builds, on any number of workers.
 """
 
 import contextlib
+import threading
 import time
 import uuid
 import warnings
@@ -23,15 +25,13 @@ import numpy as np
 from dask.sizeof import sizeof
 from distributed import Future, default_client, wait
 
-from ._core import _HeldBlock, _default_training, _fit_blocked, _request
+from ._core import _HeldBlock, _default_training, _fit_blocked, _fold_checking, _fold_training, _request
 from ._options import OPTIONS
 
 # How long a fit waits for a worker that can run it before it gives up.
 DEFAULT_TIMEOUT = 60.0
 # How often a round looks at the cluster while its tasks run.
 _POLL_SECONDS = 0.2
-# How often the solution is sent again when a worker is lost as it goes out.
-_SEND_TRIES = 5
 # Run on a worker by name, so that a worker without the module can answer.
 _MODULE_CHECK = "import morvale._core"
 # Choices that other rows or other sums than the blocks' own would need: the Dask build takes their defaults only.
@@ -41,23 +41,47 @@ _DEFAULT_ONLY = ("node", "criterion", "shuffle", "every", "algorithm", "solver",
 class HeldBlock:
     """A block as a worker holds it: its rows and the layers it has carried.
 
-    The carried columns are a function of the rows and those layers, so a
-    copy (when Dask moves or rebuilds a block) is made from them alone.
+    Once it has carried the first layer it keeps y and its carried columns
+    alone (no later layer reads X), and a copy (when Dask spills or rebuilds
+    a block) is made from what it keeps.
     """
 
     def __init__(self, X, y, block, layout, carried=()):
         self.block, self.layout = block, layout
-        self.carried = list(carried)
+        self.carried = []
         self._core = _HeldBlock(X, y, block, *layout)
-        for layer in self.carried:
-            self._core.carry(layer)
+        # Dask may spill (pickle) a block from another thread while a task carries it without the GIL.
+        self._changing = threading.Lock()
+        for layer in carried:
+            self.carry(layer)
+
+    @classmethod
+    def _restored(cls, y, columns, block, layout, carried):
+        held = cls.__new__(cls)
+        held.block, held.layout, held.carried = block, layout, list(carried)
+        held._core = _HeldBlock.restored(y, columns, block, *layout)
+        held._changing = threading.Lock()
+        return held
 
     @property
     def nbytes(self):
         return self._core.nbytes
 
+    def carry(self, layer):
+        with self._changing:
+            self._core.carry(layer)
+            self.carried.append(layer)
+
+    def catch_up(self, layers):
+        """Carries those of the fit's layers it has not: a copy spilled before a carry is behind."""
+        for layer in layers[len(self.carried):]:
+            self.carry(layer)
+
     def __reduce__(self):
-        return HeldBlock, (*self._core.source(), self.block, self.layout, self.carried)
+        with self._changing:
+            if not self.carried:
+                return HeldBlock, (*self._core.source(), self.block, self.layout)
+            return HeldBlock._restored, (*self._core.carried(), self.block, self.layout, list(self.carried))
 
 
 # Dask decides what to move, spill and steal by the sizes it is told.
@@ -69,19 +93,39 @@ def _hold(X, y, block, layout, carried=()):
                      block, layout, carried)
 
 
-def _training_sums(held, input_count, first_layer):
-    return held._core.training_sums(input_count, first_layer)
+def _sums_of_blocks(layers, input_count, first_layer, solution, *held):
+    """The training sums of each of held (its checking sums, given the solution), each block brought up to date
+    first: a worker's one task of a round."""
+    sums = []
+    for block in held:
+        block.catch_up(layers)
+        if solution is None:
+            sums.append(block._core.training_sums(input_count, first_layer))
+        else:
+            sums.append(block._core.checking_sums(input_count, first_layer, solution))
+    return sums
 
 
-def _checking_sums(held, input_count, first_layer, solution):
-    return held._core.checking_sums(input_count, first_layer, solution)
+def _folded(training, input_count, order, *sums_of_workers):
+    """Every block's sums folded in block order; order names each block's (worker's task, place in it)."""
+    fold = _fold_training if training else _fold_checking
+    return fold(None, [sums_of_workers[task][place] for task, place in order], input_count)
 
 
-def _carry(held, layer):
-    # In place, and the block returned under a key of its own.
-    held._core.carry(layer)
-    held.carried.append(layer)
-    return held
+def _placed(layout, able):
+    """Each block's holder among able: the training blocks one by one to the worker with the fewest training rows
+    so far, then the rest to the one with the fewest checking rows, so that each round's rows are shared as evenly
+    as whole blocks allow."""
+    observations, training, block_rows = layout
+    holders, fitted, checked = [], dict.fromkeys(able, 0), dict.fromkeys(able, 0)
+    for first in range(0, observations, block_rows):
+        rows = min(block_rows, observations - first)
+        fitting = min(max(training - first, 0), rows)
+        holder = min(able, key=lambda address: (fitted, checked)[fitting == 0][address])
+        fitted[holder] += fitting
+        checked[holder] += rows - fitting
+        holders.append(holder)
+    return holders
 
 
 class _Workers:
@@ -119,10 +163,12 @@ class _Workers:
 class _Exchange:
     """The held blocks, the rounds of each layer on them, and the bytes they move.
 
-    Every task of block k runs on the one worker that holds it (holders[k]),
-    so no block moves. When that worker is gone, the block is made again on
-    another from its chunk and the layers carried so far, and its task sent
-    there: the same sums, wherever they are made.
+    Every task that uses block k runs on the one worker that holds it
+    (holders[k]), so no block moves. A round is one task per holder over its
+    blocks and a fold of their sums, in block order, on the holder of the
+    most of them. When a worker of a round is gone, its blocks are made again
+    on others from their chunks and the layers carried so far, and the round
+    is run again: the same sums, wherever they are made.
     """
 
     def __init__(self, client, workers, chunks, layout, timeout, progress):
@@ -137,11 +183,21 @@ class _Exchange:
     def _stage(self, name):
         return f"{name} of layer {len(self.layer_bytes)}" if self.layer_bytes else name
 
-    def _submit(self, name, k, function, *arguments):
-        key = f"morvale-{name}-{len(self.layer_bytes)}-{k + 1}-{self.token}-{len(self.keys) + 1}"
+    def _key(self, name, where):
+        key = f"morvale-{name}-{len(self.layer_bytes)}-{where}-{self.token}-{len(self.keys) + 1}"
         self.keys.append(key)
-        return self.client.submit(function, *arguments, key=key, workers=[self.holders[k]],
+        return key
+
+    def _submit(self, name, where, function, *arguments):
+        return self.client.submit(function, *arguments, key=self._key(name, where), workers=[where],
                                   allow_other_workers=False, pure=False)
+
+    def _holding(self, k):
+        """The task that makes block k on its holder, its chunk in the same graph: computed as it is held, and
+        released once it is (a chunk given to a task as a future stays wanted for as long as the fit)."""
+        with dask.annotate(workers=[self.holders[k]], allow_other_workers=False):
+            return dask.delayed(_hold, pure=False)(*self.chunks[k], k + 1, self.layout, list(self.carried),
+                                                   dask_key_name=self._key("hold", self.holders[k]))
 
     def _wait_for_workers(self, stage):
         since = time.monotonic()
@@ -153,52 +209,42 @@ class _Exchange:
         return sorted(self.workers.able)
 
     def hold(self):
-        """The blocks made from their chunks, in runs of consecutive blocks on each able worker."""
-        able = self._wait_for_workers("holding the blocks")
+        """The blocks made from their chunks, each on the able worker _placed gives it."""
+        self.holders = _placed(self.layout, self._wait_for_workers("holding the blocks"))
         count = len(self.chunks)
-        # Runs of the training blocks and runs of the rest, each part over every worker, so that the training
-        # sums (of the training blocks alone) are shared as evenly as the checking sums.
-        training = self.training_blocks
-        self.holders = [able[k * len(able) // training] if k < training
-                        else able[(k - training) * len(able) // (count - training)] for k in range(count)]
         # One compute for all, so that what the chunks share (a source array, a file) is sent and read once.
-        computed = self.client.compute([part for chunk in self.chunks for part in chunk])
-        self.blocks = [self._submit("hold", k, _hold, *computed[2 * k:2 * k + 2], k + 1, self.layout)
-                       for k in range(count)]
-        self._finish("hold", self.blocks, None, gather=False)
-
-    def _chunk(self, k):
-        return self.client.compute(list(self.chunks[k]))  # from its source, wherever Dask makes it
+        self.blocks = self.client.compute([self._holding(k) for k in range(count)])
+        with self._scheduler_watch(self._stage("hold")):
+            while not self._waited(self.blocks, set(self.holders), "hold", [1] * count):
+                for k in range(count):
+                    if self.holders[k] not in self.workers.able:
+                        self.blocks[k].cancel()
+                        self._rehold(k)
+            self._report("hold", count, count)
 
     def _rehold(self, k):
         """Block k made again on the able worker holding the fewest blocks."""
         able = self._wait_for_workers(self._stage(f"holding block {k + 1} again"))
         self.holders[k] = min(able, key=lambda address: (self.holders.count(address), address))
-        self.blocks[k] = self._submit("hold", k, _hold, *self._chunk(k), k + 1, self.layout, list(self.carried))
+        self.blocks[k] = self.client.compute(self._holding(k))  # from its source, wherever Dask makes it
 
-    def _finish(self, name, futures, task_of, gather=True):
-        """Waits for futures (task k of block k, task_of(k) its function and arguments); a task whose worker is
-        gone goes where its block is made again. The results, or with gather False the futures themselves."""
-        stage = self._stage(name)
-        with self._scheduler_watch(stage):
-            while True:
-                try:
-                    wait(futures, timeout=_POLL_SECONDS)
-                    break
-                except TimeoutError:
-                    pass
-                if self.progress is not None:
-                    self.progress(len(self.layer_bytes), name, sum(f.done() for f in futures), len(futures))
-                self._wait_for_workers(stage)
-                for k, future in enumerate(futures):
-                    if not future.done() and self.holders[k] not in self.workers.able:
-                        future.cancel()
-                        self._rehold(k)  # for the blocks' own round, this is the task
-                        if task_of is not None:
-                            futures[k] = self._submit(name, k, *task_of(k))
-            if self.progress is not None:
-                self.progress(len(self.layer_bytes), name, len(futures), len(futures))
-            return self.client.gather(futures) if gather else futures
+    def _report(self, name, done, total):
+        if self.progress is not None:
+            self.progress(len(self.layer_bytes), name, done, total)
+
+    def _waited(self, futures, involved, name, blocks_of):
+        """True once futures are done; False as soon as a worker involved is gone. Reports the blocks done
+        (blocks_of[i] of futures[i]) meanwhile."""
+        while True:
+            try:
+                wait(futures, timeout=_POLL_SECONDS)
+                return True
+            except TimeoutError:
+                pass
+            self._report(name, sum(n for f, n in zip(futures, blocks_of) if f.done()), sum(blocks_of))
+            self._wait_for_workers(self._stage(name))
+            if not involved <= self.workers.able:
+                return False
 
     @contextlib.contextmanager
     def _scheduler_watch(self, stage):
@@ -210,48 +256,53 @@ class _Exchange:
                 raise ConnectionError(f"the Dask scheduler was lost during {stage}") from error
             raise
 
-    def _round(self, name, function, count, *arguments, gather=True):
+    def _round(self, name, count, input_count, first_layer, solution=None):
+        """Blocks 1..count's sums folded in block order, as (blocks, sums), and the bytes that moved."""
         with self._scheduler_watch(self._stage(name)):
-            able = self.workers.current()
-            for k in range(count):
-                if self.holders[k] not in able:
-                    self._rehold(k)
-            futures = [self._submit(name, k, function, self.blocks[k], *arguments) for k in range(count)]
-        return self._finish(name, futures, lambda k: (function, self.blocks[k], *arguments), gather)
+            while True:
+                # The workers as last seen: one lost since is seen by the round's wait.
+                for k in range(count):
+                    if self.holders[k] not in self.workers.able:
+                        self._rehold(k)
+                runs = {}
+                for k in range(count):
+                    runs.setdefault(self.holders[k], []).append(k)
+                holders = list(runs)
+                tasks = [self._submit(name, holder, _sums_of_blocks, self.carried, input_count, first_layer,
+                                      solution, *(self.blocks[k] for k in runs[holder])) for holder in holders]
+                order = [(holders.index(self.holders[k]), runs[self.holders[k]].index(k)) for k in range(count)]
+                folder = max(holders, key=lambda holder: len(runs[holder]))
+                total = self._submit(f"{name}-fold", folder, _folded, solution is None, input_count, order, *tasks)
+                if self._waited([*tasks, total], set(holders), name, [len(runs[h]) for h in holders] + [0]):
+                    try:
+                        folded = self.client.gather(total, direct=True)
+                        break
+                    except Exception:
+                        if folder in self.workers.current():
+                            raise
+                self.client.cancel([*tasks, total], force=True)
+        self._report(name, count, count)
+        sent = (0 if solution is None else solution.nbytes) + sum(layer.nbytes for layer in self.carried)
+        # Every block's sums but the folder's own go to the folder, and the total to the client.
+        return folded, sent * len(holders) + folded[1].nbytes * (count - len(runs[folder]) + 1)
 
     def training_sums(self, input_count, first_layer):
         self.layer_bytes.append(0)
-        sums = self._round("training-sums", _training_sums, self.training_blocks, input_count, first_layer)
-        self.layer_bytes[-1] += sum(s.nbytes for s in sums)
-        return sums
-
-    def _send_to_holders(self, value):
-        """value sent once to each live holder (a block of a lost holder fetches it), and to how many; a worker
-        lost between the look at the cluster and the sending is left out on the next try."""
-        for attempt in range(_SEND_TRIES):
-            holders = sorted(set(self.holders) & self.workers.current())
-            holders = holders or self._wait_for_workers(self._stage("checking-sums"))
-            try:
-                return self.client.scatter(value, workers=holders, broadcast=True, hash=False), len(holders)
-            except (KeyError, OSError):
-                if attempt + 1 == _SEND_TRIES:
-                    raise
-                time.sleep(_POLL_SECONDS)
+        folded, moved = self._round("training-sums", self.training_blocks, input_count, first_layer)
+        self.layer_bytes[-1] += moved
+        return folded
 
     def checking_sums(self, input_count, first_layer, solution):
-        sent, holders = self._send_to_holders(solution)
-        try:
-            sums = self._round("checking-sums", _checking_sums, len(self.blocks), input_count, first_layer, sent)
-        finally:
-            sent.release()
-        self.layer_bytes[-1] += solution.nbytes * holders + sum(s.nbytes for s in sums)
-        return sums
+        folded, moved = self._round("checking-sums", len(self.blocks), input_count, first_layer, solution)
+        self.layer_bytes[-1] += moved
+        return folded
 
     def carry(self, layer):
-        self.layer_bytes[-1] += layer.nbytes * len(set(self.holders))
-        # The blocks themselves, each staying on its worker under its new key.
-        self.blocks = self._round("carry", _carry, len(self.blocks), layer, gather=False)
+        # Sent with the next layer's tasks, each block carrying it before it is summed; after the last, never.
         self.carried.append(layer)
+        # Once a layer, a look at the cluster: a worker that joined is asked to import the module.
+        with self._scheduler_watch(self._stage("carry")):
+            self.workers.current()
 
     def release(self):
         """Cancels every task of the fit still on the cluster; nothing to do when the scheduler is gone.
@@ -306,9 +357,9 @@ def fit(X, y, training=None, *, client=None, callback=None, report=None, progres
     None taking the core's default. ``client`` is the cluster's
     ``distributed.Client`` (the current one by default). ``callback(layer,
     error)`` is called after each layer; ``progress(layer, stage, done,
-    total)`` while a layer's tasks run (stage "hold", "training-sums",
-    "checking-sums" or "carry"; the tasks are named after the stage in Dask's
-    dashboard too); ``report``, a list when given, receives the bytes moved
+    total)`` with the blocks done while a layer's tasks run (stage "hold",
+    "training-sums" or "checking-sums"; the tasks are named after the stage in
+    Dask's dashboard too); ``report``, a list when given, receives the bytes moved
     in each layer. A fit with no worker that can run it for ``timeout``
     seconds ends in a ``TimeoutError``; a lost scheduler in a
     ``ConnectionError``. Returns a :class:`morvale.Network` equal to the one

@@ -63,27 +63,66 @@ HeldBlock heldBlock(const Matrix& x, const Vector& y, int block, int observation
     return HeldBlock(layout, block, std::move(data->table()));
 }
 
-py::tuple sourceOf(const HeldBlock& block) {
-    const DataTable& rows = block.rows();
-    const auto count = static_cast<py::ssize_t>(rows.observationCount);
-    const auto variables = static_cast<py::ssize_t>(rows.variableCount);
-    Array x({count, variables});
-    Array y(count);
-    auto xs = x.mutable_unchecked<2>();
-    auto ys = y.mutable_unchecked<1>();
+// Rows 1..count of columns 1..width of table as a count by width array.
+Array arrayOf(const ObservationTable& table, int count, int width) {
+    Array values({static_cast<py::ssize_t>(count), static_cast<py::ssize_t>(width)});
+    auto cells = values.mutable_unchecked<2>();
     for (py::ssize_t r = 0; r < count; ++r) {
-        ys(r) = rows.y[r + 1];
-        for (py::ssize_t c = 0; c < variables; ++c) xs(r, c) = rows.x[r + 1][c + 1];
+        for (py::ssize_t c = 0; c < width; ++c) cells(r, c) = table[r + 1][c + 1];
     }
-    return py::make_tuple(std::move(x), std::move(y));
+    return values;
 }
 
-// The sums of every block from Python, block k at k - 1, as the driver takes them.
+Array outputsOf(const DataTable& rows) {
+    return Array(static_cast<py::ssize_t>(rows.observationCount), rows.y.data() + 1);
+}
+
+py::tuple sourceOf(const HeldBlock& block) {
+    const DataTable& rows = block.rows();
+    return py::make_tuple(arrayOf(rows.x, rows.observationCount, rows.variableCount), outputsOf(rows));
+}
+
+// A block that has carried a layer, made again from its y and carried columns.
+HeldBlock restoredBlock(const Vector& y, const Matrix& columns, int block, int observations, int training,
+                        int blockRows) {
+    const BlockLayout layout = layoutOf(observations, training, blockRows);
+    const MatrixShape shape = matrixShape(columns, 1);
+    const auto outputs = valuesOf(y);
+    if (outputs.size() != shape.rows) throw py::value_error("a block's y and carried columns of different rows");
+    const int count = static_cast<int>(shape.rows), width = static_cast<int>(shape.columns);
+    DataTable rows(count, 0);
+    ObservationTable carried(count, width);
+    const double* cells = columns.data();
+    for (int r = 1; r <= count; ++r) {
+        rows.y[r] = outputs[static_cast<std::size_t>(r - 1)];
+        for (int c = 1; c <= width; ++c) carried[r][c] = cells[static_cast<std::size_t>((r - 1) * width + c - 1)];
+    }
+    try {
+        return HeldBlock(layout, block, std::move(rows), std::move(carried));
+    } catch (const std::invalid_argument& refusal) {
+        throw py::value_error(refusal.what());
+    }
+}
+
+// Blocks' sums from Python, in block order.
 template <class Sums>
 std::vector<Sums> sumsOf(const py::object& blocks, int inputCount) {
     std::vector<Sums> sums;
     for (const py::handle block : blocks) sums.push_back(Sums::of(inputCount, copied(block.cast<Vector>())));
     return sums;
+}
+
+// A fold as it travels: (the number of blocks folded, their sums), None before block 1.
+template <class Sums>
+BlockOrderSums<Sums> foldOf(const py::object& folded, int inputCount) {
+    if (folded.is_none()) return {};
+    const auto travelled = folded.cast<std::pair<int, Vector>>();
+    return {travelled.first, Sums::of(inputCount, copied(travelled.second))};
+}
+
+template <class Sums>
+py::tuple travelling(const BlockOrderSums<Sums>& folded) {
+    return py::make_tuple(folded.blockCount, asArray(folded.sums.values));
 }
 
 // Drives the construction on the client; callbacks ask the blocks, wherever they are.
@@ -99,11 +138,11 @@ BuiltNetwork fitBlocked(int observations, int training, int blockRows, int varia
     BlockedRows rows{layout, variables, nullptr, nullptr, nullptr};
     rows.trainingSums = [&](const LayerShape& shape) {
         py::gil_scoped_acquire gil;
-        return sumsOf<TrainingSums>(trainingSums(shape.inputCount, shape.firstLayer), shape.inputCount);
+        return foldOf<TrainingSums>(trainingSums(shape.inputCount, shape.firstLayer), shape.inputCount);
     };
     rows.checkingSums = [&](const LayerShape& shape, const LayerSolution& solution) {
         py::gil_scoped_acquire gil;
-        return sumsOf<CheckingSums>(checkingSums(shape.inputCount, shape.firstLayer, asArray(solution.values)),
+        return foldOf<CheckingSums>(checkingSums(shape.inputCount, shape.firstLayer, asArray(solution.values)),
                                     shape.inputCount);
     };
     rows.carry = [&](const CarriedLayer& layer) {
@@ -119,13 +158,14 @@ BuiltNetwork fitBlocked(int observations, int training, int blockRows, int varia
 }
 
 template <class Sums>
-void bindCombine(py::module_& m, const char* name) {
+void bindFold(py::module_& m, const char* name) {
     m.def(
         name,
-        [](const Vector& left, const Vector& right, int inputCount) {
-            return asArray(combine(Sums::of(inputCount, copied(left)), Sums::of(inputCount, copied(right))).values);
+        [](const py::object& earlier, const py::object& run, int inputCount) {
+            return travelling(foldedOnto(foldOf<Sums>(earlier, inputCount), sumsOf<Sums>(run, inputCount)));
         },
-        py::arg("left"), py::arg("right"), py::arg("input_count"), "left + right, left the earlier blocks.");
+        py::arg("earlier"), py::arg("run"), py::arg("input_count"),
+        "The sums of the run of blocks after earlier's (None: from block 1) folded onto them, as (blocks, sums).");
 }
 
 }  // namespace
@@ -137,7 +177,18 @@ void bindBlocks(py::module_& m) {
              "Block `block` (from 1) of data of `observations` rows, the first `training` of them fitted.")
         .def_property_readonly("number", &HeldBlock::number)
         .def_property_readonly("nbytes", &HeldBlock::bytes, "The bytes it holds: its rows and carried columns.")
-        .def("source", &sourceOf, "Its rows as given, (X, y): what a copy of it is made from.")
+        .def("source", &sourceOf, "Its rows as given, (X, y): what a copy of it is made from until it carries.")
+        .def(
+            "carried",
+            [](const HeldBlock& block) {
+                const ObservationTable& columns = block.carriedColumns();
+                return py::make_tuple(outputsOf(block.rows()),
+                                      arrayOf(columns, block.rows().observationCount, columns.columnCount()));
+            },
+            "Its y and carried columns: what a copy of it is made from once it has carried.")
+        .def_static("restored", &restoredBlock, py::arg("y"), py::arg("columns"), py::arg("block"),
+                    py::arg("observations"), py::arg("training"), py::arg("block_rows"),
+                    "A block that has carried, from its y and carried columns.")
         .def(
             "training_sums",
             [](const HeldBlock& block, int inputCount, bool firstLayer) {
@@ -170,8 +221,8 @@ void bindBlocks(py::module_& m) {
                 block.carry(carried);
             },
             py::arg("layer"), "Computes the next layer's columns from the nodes the layer carries.");
-    bindCombine<TrainingSums>(m, "_combine_training");
-    bindCombine<CheckingSums>(m, "_combine_checking");
+    bindFold<TrainingSums>(m, "_fold_training");
+    bindFold<CheckingSums>(m, "_fold_checking");
     m.def("_default_training", &defaultTrainingCount, py::arg("observations"),
           "The training count `morvale build` takes by default: two thirds, at least 6.");
     m.def(
@@ -186,7 +237,8 @@ void bindBlocks(py::module_& m) {
         py::arg("training_sums"), py::arg("checking_sums"), py::arg("carry"), py::kw_only(),
         py::arg("callback") = py::none(),
         "Builds a network from blocks held elsewhere: training_sums(input_count, first_layer) and\n"
-        "checking_sums(input_count, first_layer, solution) return every block's sums in block order,\n"
+        "checking_sums(input_count, first_layer, solution) return every block's sums folded in block order\n"
+        "(as _fold_training and _fold_checking give them),\n"
         "carry(layer) has every block compute the next layer's columns; the other keywords are the\n"
         "build options. Returns it with each layer's error.");
 }

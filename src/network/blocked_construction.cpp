@@ -7,16 +7,14 @@ namespace morvale {
 
 namespace {
 
-// Block 1's sums, then each next block's added to them.
+// Every block's sums and none other: a fold that missed a block or summed another layer is refused.
 template <class Sums>
-Sums combinedInBlockOrder(std::vector<Sums> blocks, std::size_t count, int inputCount) {
-    if (blocks.size() != count) throw std::invalid_argument("sums of another number of blocks than asked for");
-    Sums total = Sums::zero(inputCount);
-    for (std::size_t k = 0; k < blocks.size(); ++k) {
-        if (blocks[k].inputCount != inputCount) throw std::invalid_argument("sums of another layer than asked for");
-        total = k == 0 ? Sums::of(inputCount, std::move(blocks[k].values)) : combine(std::move(total), blocks[k]);
+Sums checkedTotal(BlockOrderSums<Sums> folded, int blockCount, int inputCount) {
+    if (folded.blockCount != blockCount) throw std::invalid_argument("sums of another number of blocks than asked for");
+    if (folded.sums.inputCount != inputCount || folded.sums.values.size() != Sums::sizeFor(inputCount)) {
+        throw std::invalid_argument("sums of another layer than asked for");
     }
-    return total;
+    return std::move(folded.sums);
 }
 
 class HeldElsewhere final : public LayerRows {
@@ -31,11 +29,9 @@ public:
         if (pairCount(n) == 0) return;
         const LayerShape shape{n, state.firstLayer};
         const BlockLayout& layout = rows_.layout;
-        const TrainingSums training =
-            combinedInBlockOrder(rows_.trainingSums(shape), static_cast<std::size_t>(layout.trainingBlockCount()), n);
+        const TrainingSums training = checkedTotal(rows_.trainingSums(shape), layout.trainingBlockCount(), n);
         const LayerSolution solution = solveLayer(training, layout.trainingCount, pool.fitSettings);
-        const CheckingSums checking =
-            combinedInBlockOrder(rows_.checkingSums(shape, solution), static_cast<std::size_t>(layout.blockCount()), n);
+        const CheckingSums checking = checkedTotal(rows_.checkingSums(shape, solution), layout.blockCount(), n);
         storeLayerFits(solution, checking, pool.fits);
         storeLayerCandidates(pool, n, rows_.variableCount, state.firstLayer, state.layerCount, afterEach);
     }

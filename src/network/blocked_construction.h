@@ -16,10 +16,10 @@ namespace morvale {
 struct BlockedRows {
     BlockLayout layout;
     int variableCount = 0;
-    // The training sums of blocks 1..layout.trainingBlockCount(), block k at k - 1.
-    std::function<std::vector<TrainingSums>(const LayerShape&)> trainingSums;
-    // The checking sums of blocks 1..layout.blockCount() under solution, block k at k - 1.
-    std::function<std::vector<CheckingSums>(const LayerShape&, const LayerSolution&)> checkingSums;
+    // The training sums of blocks 1..layout.trainingBlockCount() folded in block order (foldedOnto).
+    std::function<BlockOrderSums<TrainingSums>(const LayerShape&)> trainingSums;
+    // The checking sums of blocks 1..layout.blockCount() under solution, folded in block order.
+    std::function<BlockOrderSums<CheckingSums>(const LayerShape&, const LayerSolution&)> checkingSums;
     // Every block computes the next layer's columns from layer.
     std::function<void(const CarriedLayer&)> carry;
 };

@@ -69,4 +69,17 @@ CheckingSums combine(CheckingSums left, const CheckingSums& right) {
     return left;
 }
 
+template <class Sums>
+BlockOrderSums<Sums> foldedOnto(BlockOrderSums<Sums> earlier, const std::vector<Sums>& run) {
+    for (const Sums& block : run) {
+        // Block 1's sums as they are, not added to zeros: a sum of -0.0 stays -0.0.
+        earlier.sums = earlier.blockCount == 0 ? block : combine(std::move(earlier.sums), block);
+        ++earlier.blockCount;
+    }
+    return earlier;
+}
+
+template BlockOrderSums<TrainingSums> foldedOnto(BlockOrderSums<TrainingSums>, const std::vector<TrainingSums>&);
+template BlockOrderSums<CheckingSums> foldedOnto(BlockOrderSums<CheckingSums>, const std::vector<CheckingSums>&);
+
 }  // namespace morvale

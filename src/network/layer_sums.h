@@ -59,6 +59,21 @@ struct LayerSolution {
 TrainingSums combine(TrainingSums left, const TrainingSums& right);
 CheckingSums combine(CheckingSums left, const CheckingSums& right);
 
+// The sums of blocks 1..blockCount combined in block order. Holders of runs
+// of consecutive blocks can fold them in turn, each its run onto the sums of
+// the blocks before it: the same additions in the same order as one fold
+// from block 1, so the same bits.
+template <class Sums>
+struct BlockOrderSums {
+    int blockCount = 0;
+    Sums sums;
+};
+
+// The run of blocks that follows earlier's (of no blocks: the run from block
+// 1) folded onto it. std::invalid_argument for sums of different layers.
+template <class Sums>
+BlockOrderSums<Sums> foldedOnto(BlockOrderSums<Sums> earlier, const std::vector<Sums>& run);
+
 // The number of pairs of a layer of inputCount inputs.
 std::size_t pairCount(int inputCount);
 

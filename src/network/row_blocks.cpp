@@ -24,10 +24,14 @@ BlockLayout::Rows BlockLayout::rowsOf(int block) const {
 }
 
 HeldBlock::HeldBlock(const BlockLayout& layout, int block, DataTable rows)
-    : number_(block), blockRows_(layout.blockRows), rows_(std::move(rows)) {
+    : HeldBlock(layout, block, std::move(rows), ObservationTable()) {}
+
+HeldBlock::HeldBlock(const BlockLayout& layout, int block, DataTable rows, ObservationTable carried)
+    : number_(block), blockRows_(layout.blockRows), rows_(std::move(rows)), carried_(std::move(carried)) {
     layout.check();
     const BlockLayout::Rows span = layout.rowsOf(block);
-    if (rows_.x.rowCount() < span.count || rows_.y.size() <= static_cast<std::size_t>(span.count) ||
+    const ObservationTable& inputs = carried_.rowCount() > 0 ? carried_ : rows_.x;
+    if (inputs.rowCount() < span.count || rows_.y.size() <= static_cast<std::size_t>(span.count) ||
         rows_.variableCount < 0 || rows_.variableCount > rows_.x.columnCount()) {
         throw std::invalid_argument("a block's table smaller than its rows");
     }
@@ -40,8 +44,7 @@ std::size_t HeldBlock::bytes() const { return rows_.x.bytes() + rows_.y.size() *
 LayerTables HeldBlock::tables(const LayerShape& shape) const {
     const ObservationTable& inputs = shape.firstLayer ? rows_.x : carried_;
     const int available = shape.firstLayer ? rows_.variableCount : carried_.columnCount();
-    const bool rowsCarried = shape.firstLayer || carried_.rowCount() >= rows_.observationCount;
-    if (shape.inputCount < 0 || shape.inputCount > available || !rowsCarried) {
+    if (shape.inputCount < 0 || shape.inputCount > available || inputs.rowCount() < rows_.observationCount) {
         throw std::invalid_argument("a layer on columns its block does not hold");
     }
     return layerTables(rows_, inputs, inputs, shape.inputCount, blockRows_);
@@ -57,7 +60,21 @@ CheckingSums HeldBlock::checkingSums(const LayerShape& shape, const LayerSolutio
 }
 
 void HeldBlock::carry(const CarriedLayer& layer, const FitSettings& settings) {
-    carryColumns(layer, rows_.x, rows_.observationCount, carried_, settings);
+    if (!layer.firstLayer) {
+        carryColumns(layer, carried_, rows_.observationCount, carried_, settings);
+        return;
+    }
+    // x is never read again: where it is of the carried columns' shape, they overwrite it row by row (each row
+    // read whole before it is written), so that no second table is made and the block never holds both.
+    if (carried_.rowCount() == 0 && rows_.x.columnCount() == layer.width &&
+        rows_.x.rowCount() == rows_.observationCount) {
+        carried_ = std::move(rows_.x);
+        carryColumns(layer, carried_, rows_.observationCount, carried_, settings);
+    } else {
+        carryColumns(layer, rows_.x, rows_.observationCount, carried_, settings);
+    }
+    rows_.x = ObservationTable();
+    rows_.variableCount = 0;
 }
 
 }  // namespace morvale

@@ -39,17 +39,22 @@ public:
     // their own, x and y; its counts are set from layout (std::invalid_argument
     // for tables too small or a block beyond the layout).
     HeldBlock(const BlockLayout& layout, int block, DataTable rows);
+    // The block as it is once it has carried a layer: its y (rows.y; rows.x
+    // has no rows) and its carried columns, rows 1..count.
+    HeldBlock(const BlockLayout& layout, int block, DataTable rows, ObservationTable carried);
 
     int number() const { return number_; }
-    // Its rows as they were given (x's variables and y, rows 1..count).
+    // Its rows as they were given (x's variables and y, rows 1..count); once
+    // it has carried the first layer, which no later layer reads x past, y alone.
     const DataTable& rows() const { return rows_; }
+    const ObservationTable& carriedColumns() const { return carried_; }
     // The memory it holds: its rows and its carried columns.
     std::size_t bytes() const;
 
     TrainingSums trainingSums(const LayerShape& shape, const FitSettings& settings = {}) const;
     CheckingSums checkingSums(const LayerShape& shape, const LayerSolution& solution,
                               const FitSettings& settings = {}) const;
-    // The next layer's columns from the nodes the layer carries.
+    // The next layer's columns from the nodes the layer carries; x goes after the first.
     void carry(const CarriedLayer& layer, const FitSettings& settings = {});
 
 private:

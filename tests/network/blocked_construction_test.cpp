@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <map>
+#include <memory>
 #include <random>
 #include <stdexcept>
 #include <vector>
@@ -48,16 +49,16 @@ public:
         }
         blocks_.emplace_back(layout, block, std::move(own));
     }
-    // Its blocks last first, each result in its block's place.
-    void trainingSums(const LayerShape& shape, std::vector<TrainingSums>& out) const {
+    // Its run of blocks first..last folded onto earlier, the sums made last block first.
+    template <class Sums, class SumsOf>
+    BlockOrderSums<Sums> foldRun(BlockOrderSums<Sums> earlier, int first, int last, const SumsOf& sumsOf) const {
+        std::vector<Sums> run(static_cast<std::size_t>(last - first + 1));
         for (auto block = blocks_.rbegin(); block != blocks_.rend(); ++block) {
-            if (block->number() <= layout.trainingBlockCount()) out[index(*block)] = block->trainingSums(shape);
+            if (block->number() >= first && block->number() <= last) {
+                run[static_cast<std::size_t>(block->number() - first)] = sumsOf(*block);
+            }
         }
-    }
-    void checkingSums(const LayerShape& shape, const LayerSolution& solution, std::vector<CheckingSums>& out) const {
-        for (auto block = blocks_.rbegin(); block != blocks_.rend(); ++block) {
-            out[index(*block)] = block->checkingSums(shape, solution);
-        }
+        return foldedOnto(std::move(earlier), run);
     }
     void carry(const CarriedLayer& layer) {
         const CarriedLayer sent = CarriedLayer::of(layer.values());  // as it travels
@@ -65,27 +66,44 @@ public:
     }
 
 private:
-    static std::size_t index(const HeldBlock& block) { return static_cast<std::size_t>(block.number() - 1); }
     std::vector<HeldBlock> blocks_;
 };
 
-// The blocks dealt out to workers in turn, the workers visited last first.
+// Blocks 1..count folded as their holders pass the sums along, one run of consecutive blocks after another.
+template <class Sums, class SumsOf>
+BlockOrderSums<Sums> foldedByHolders(const std::vector<Worker>& workers, const std::vector<std::size_t>& holders,
+                                     int count, const SumsOf& sumsOf) {
+    BlockOrderSums<Sums> folded;
+    for (int first = 1; first <= count;) {
+        int last = first;
+        while (last < count &&
+               holders[static_cast<std::size_t>(last)] == holders[static_cast<std::size_t>(first - 1)]) {
+            ++last;
+        }
+        folded = workers[holders[static_cast<std::size_t>(first - 1)]].foldRun(std::move(folded), first, last, sumsOf);
+        first = last + 1;
+    }
+    return folded;
+}
+
+// The training blocks in runs over the workers, then the rest in runs of their own, so that a worker folds twice.
 BlockedRows spreadOver(std::vector<Worker>& workers, const DataTable& table) {
-    for (int block = 1; block <= layout.blockCount(); ++block) {
-        workers[static_cast<std::size_t>(block - 1) % workers.size()].take(table, block);
+    const int training = layout.trainingBlockCount(), count = layout.blockCount();
+    auto holders = std::make_shared<std::vector<std::size_t>>();
+    for (int block = 1; block <= count; ++block) {
+        const bool fitted = block <= training;
+        const auto place = static_cast<std::size_t>(fitted ? block - 1 : block - 1 - training);
+        holders->push_back(place * workers.size() / static_cast<std::size_t>(fitted ? training : count - training));
+        workers[holders->back()].take(table, block);
     }
     BlockedRows blocked{layout, variables, nullptr, nullptr, nullptr};
-    blocked.trainingSums = [&workers](const LayerShape& shape) {
-        std::vector<TrainingSums> sums(static_cast<std::size_t>(layout.trainingBlockCount()));
-        for (auto worker = workers.rbegin(); worker != workers.rend(); ++worker) worker->trainingSums(shape, sums);
-        return sums;
+    blocked.trainingSums = [&workers, holders, training](const LayerShape& shape) {
+        return foldedByHolders<TrainingSums>(workers, *holders, training,
+                                             [&](const HeldBlock& block) { return block.trainingSums(shape); });
     };
-    blocked.checkingSums = [&workers](const LayerShape& shape, const LayerSolution& solution) {
-        std::vector<CheckingSums> sums(static_cast<std::size_t>(layout.blockCount()));
-        for (auto worker = workers.rbegin(); worker != workers.rend(); ++worker) {
-            worker->checkingSums(shape, solution, sums);
-        }
-        return sums;
+    blocked.checkingSums = [&workers, holders, count](const LayerShape& shape, const LayerSolution& solution) {
+        return foldedByHolders<CheckingSums>(
+            workers, *holders, count, [&](const HeldBlock& block) { return block.checkingSums(shape, solution); });
     };
     blocked.carry = [&workers](const CarriedLayer& layer) {
         for (Worker& worker : workers) worker.carry(layer);
@@ -167,16 +185,15 @@ TEST(BlockedConstruction, RefusesSumsItDidNotAskFor) {
          [](BlockedRows& blocked, CandidatePool&) {
              auto all = blocked.trainingSums;
              blocked.trainingSums = [all](const LayerShape& shape) {
-                 auto sums = all(shape);
-                 sums.pop_back();
-                 return sums;
+                 auto folded = all(shape);
+                 --folded.blockCount;
+                 return folded;
              };
          }},
         {"sums of another layer",
          [](BlockedRows& blocked, CandidatePool&) {
              blocked.checkingSums = [](const LayerShape& shape, const LayerSolution&) {
-                 return std::vector<CheckingSums>(static_cast<std::size_t>(layout.blockCount()),
-                                                  CheckingSums::zero(shape.inputCount - 1));
+                 return BlockOrderSums<CheckingSums>{layout.blockCount(), CheckingSums::zero(shape.inputCount - 1)};
              };
          }},
         {"no training rows beyond the observations",
@@ -203,6 +220,8 @@ TEST(BlockedConstruction, SumsAndNodesOfTheWrongSizeAreRefused) {
     EXPECT_THROW(TrainingSums::of(12, std::vector<double>(10)), std::invalid_argument);
     EXPECT_THROW(CheckingSums::of(3, std::vector<double>(6)), std::invalid_argument);
     EXPECT_THROW(combine(TrainingSums::zero(4), TrainingSums::zero(5)), std::invalid_argument);
+    EXPECT_THROW(foldedOnto(BlockOrderSums<CheckingSums>{1, CheckingSums::zero(4)}, {CheckingSums::zero(5)}),
+                 std::invalid_argument);
     const std::vector<double> twoNodesInOneColumn{0, 1, 2, 1, 2, 0, 0, 0, 0, 0, 0, 1, 2, 0, 0, 0, 0, 0, 0};
     EXPECT_THROW(CarriedLayer::of(twoNodesInOneColumn), std::invalid_argument);
     EXPECT_THROW(CarriedLayer::of(std::vector<double>{1, 2, 0.5}), std::invalid_argument);

@@ -2,6 +2,7 @@
 the number of workers, the command line's, and through a lost worker."""
 
 import os
+import pickle
 import signal
 import subprocess
 import sys
@@ -131,16 +132,39 @@ def test_workers_without_the_module_are_named(data, tmp_path):
             worker.wait(timeout=30)
 
 
-def test_sums_combine_in_block_order_and_refuse_another_layer(data):
+def held_blocks(data, count):
     X, y = data
-    layout = (ROWS, TRAINING, BLOCK_ROWS)
-    first, second = (morvale.dask.HeldBlock(X[k * 64:(k + 1) * 64], y[k * 64:(k + 1) * 64], k + 1, layout)._core
-                     for k in range(2))
-    training = [block.training_sums(COLUMNS, True) for block in (first, second)]
-    combined = morvale._core._combine_training(*training, COLUMNS)
-    assert combined[0] == training[0][0] + training[1][0]  # the sum of y over the training rows
+    return [morvale.dask.HeldBlock(X[k * BLOCK_ROWS:(k + 1) * BLOCK_ROWS], y[k * BLOCK_ROWS:(k + 1) * BLOCK_ROWS],
+                                   k + 1, (ROWS, TRAINING, BLOCK_ROWS)) for k in range(count)]
+
+
+def test_sums_folded_in_runs_are_those_folded_from_block_1_and_refuse_another_layer(data):
+    training = [block._core.training_sums(COLUMNS, True) for block in held_blocks(data, 5)]
+    one_by_one = None
+    for sums in training:
+        one_by_one = morvale._core._fold_training(one_by_one, [sums], COLUMNS)
+    in_runs = morvale._core._fold_training(morvale._core._fold_training(None, training[:2], COLUMNS), training[2:],
+                                           COLUMNS)
+    assert in_runs[0] == one_by_one[0] == 5
+    assert in_runs[1].tobytes() == one_by_one[1].tobytes()
+    assert in_runs[1][0] == sum(sums[0] for sums in training)  # the sum of y over the training rows, in order
     with pytest.raises(ValueError):
-        morvale._core._combine_checking(training[0], training[1], COLUMNS)
+        morvale._core._fold_checking(None, training, COLUMNS)
+
+
+def test_a_copy_of_a_block_gives_its_sums_before_and_after_it_carries(data):
+    block = held_blocks(data, 1)[0]
+    layer = np.array([1, 2, 2, 1, 2, 1, 0.5, 0.25, 0, 0, 0, -np.inf, np.inf, 3, 4, 0, 1, 0, 0, 0, 0, -np.inf, np.inf])
+    for carried, inputs, first_layer in [(0, COLUMNS, True), (1, 2, False)]:
+        if carried:
+            block.carry(layer)
+        copy = pickle.loads(pickle.dumps(block))
+        assert len(copy.carried) == carried
+        assert copy._core.training_sums(inputs, first_layer).tobytes() == \
+            block._core.training_sums(inputs, first_layer).tobytes()
+    assert block.nbytes < BLOCK_ROWS * (COLUMNS + 1) * 8  # X gone once the first layer is carried
+    with pytest.raises(ValueError):
+        block._core.training_sums(COLUMNS, True)
 
 
 def unaligned(values):
@@ -163,7 +187,7 @@ def moved_block_keys(client):
     """The keys of held blocks any worker has received from another."""
     logs = client.run(lambda dask_worker: [list(entry["keys"]) for entry in dask_worker.transfer_incoming_log])
     return [key for entries in logs.values() for keys in entries for key in keys
-            if key.startswith(("morvale-hold", "morvale-carry"))]
+            if key.startswith("morvale-hold")]
 
 
 def test_blocks_stay_on_their_workers_and_report_their_size(data, cli_json):
@@ -175,6 +199,23 @@ def test_blocks_stay_on_their_workers_and_report_their_size(data, cli_json):
             network = morvale.dask.fit(*dask_arrays(*data), block_rows=BLOCK_ROWS, client=client)
             assert moved_block_keys(client) == [], f"run {run}"
         assert network.to_json() == cli_json
+
+
+def test_blocks_spilled_to_disk_after_every_task_give_the_same_network(data, cli_json):
+    # Workers that keep next to nothing in memory: every block is pickled and read back, before and after it carries.
+    spill_everything = {"distributed.worker.memory.target": 1e-9, "distributed.worker.memory.spill": False,
+                        "distributed.worker.memory.pause": False, "distributed.worker.memory.terminate": False}
+    with dask.config.set(spill_everything), \
+            LocalCluster(n_workers=2, processes=True, threads_per_worker=1, memory_limit="4GB",
+                         dashboard_address=None) as local, Client(local) as client:
+        spilled = []
+
+        def count_spilled(layer, error):
+            spilled.extend(client.run(lambda dask_worker: len(dask_worker.data.slow)).values())
+
+        network = morvale.dask.fit(*dask_arrays(*data), block_rows=BLOCK_ROWS, client=client, callback=count_spilled)
+    assert sum(spilled) > 0
+    assert network.to_json() == cli_json
 
 
 def module_less_worker(scheduler_address, folder):
@@ -229,9 +270,9 @@ def test_progress_within_each_layer(data, two_workers):
     finished = [report for report in seen if report[2] == report[3]]
     assert finished == [(0, "hold", blocks, blocks),
                         (1, "training-sums", training_blocks, training_blocks),
-                        (1, "checking-sums", blocks, blocks), (1, "carry", blocks, blocks),
+                        (1, "checking-sums", blocks, blocks),
                         (2, "training-sums", training_blocks, training_blocks),
-                        (2, "checking-sums", blocks, blocks), (2, "carry", blocks, blocks)]
+                        (2, "checking-sums", blocks, blocks)]
 
 
 def test_a_dataframe_is_read_once(data, cli_json, two_workers, tmp_path):
