@@ -42,6 +42,8 @@ def regressor(**settings):
 
 
 ESTIMATOR = dict(defaults="estimator")
+# The estimator's network without its blend with a ridge model, as the prototypes below were measured on.
+NETWORK = dict(ESTIMATOR, blend="none")
 SUBSETS = regressor(**ESTIMATOR, algorithm="subsets")
 INNER_FOLDS = KFold(5, shuffle=True, random_state=1)
 
@@ -59,7 +61,7 @@ class NetworkAndLinear:
         self.linear, self.choose = linear, choose
 
     def fit(self, X, y):
-        makers = [regressor(**ESTIMATOR), self.linear]
+        makers = [regressor(**NETWORK), self.linear]
         if self.choose:
             makers = [makers[int(np.argmin([inner_squared_error(make, X, y) for make in makers]))]]
         self.models = [make().fit(X, y) for make in makers]
@@ -81,9 +83,11 @@ def ridge_cv():
 
 
 # The settings tried as the estimator's defaults; "today" is the estimator as it was.
+# "estimator-and-ridgecv" is the prototype of the estimator's blend.
 CANDIDATES = {
     "today": regressor(**TODAY),
     "estimator": regressor(**ESTIMATOR),
+    "estimator-network": regressor(**NETWORK),
     "estimator+clip0.1": regressor(**ESTIMATOR, clip=0.1),
     "estimator+press": regressor(**ESTIMATOR, criterion="press"),
     "estimator+ridge0.1": regressor(**ESTIMATOR, ridge=0.1),

@@ -70,7 +70,7 @@ class Regressor(RegressorMixin, BaseEstimator):
     def __init__(self, defaults=None, training=None, max_layers=DEFAULT_MAX_LAYERS, stop_percent=None, min_error=None,
                  keep=None, threads=None, node=None, criterion=None, folds=None, seed=None, carry_all=None,
                  block_rows=None, shuffle=None, every=None, algorithm=None, subset_size=None, solver=None, ridge=None,
-                 clip=None):
+                 clip=None, blend=None):
         self.defaults = defaults
         self.training = training
         self.max_layers = max_layers
@@ -91,6 +91,7 @@ class Regressor(RegressorMixin, BaseEstimator):
         self.solver = solver
         self.ridge = ridge
         self.clip = clip
+        self.blend = blend
 
     def fit(self, X, y, validation=None, test=None, callback=None):
         """Builds the network on X (observations x X variables) and y.

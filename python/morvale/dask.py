@@ -35,7 +35,7 @@ _POLL_SECONDS = 0.2
 # Run on a worker by name, so that a worker without the module can answer.
 _MODULE_CHECK = "import morvale._core"
 # Choices that other rows or other sums than the blocks' own would need: the Dask build takes their defaults only.
-_DEFAULT_ONLY = ("node", "criterion", "shuffle", "every", "algorithm", "solver", "ridge", "clip")
+_DEFAULT_ONLY = ("node", "criterion", "shuffle", "every", "algorithm", "solver", "ridge", "clip", "blend")
 
 
 class HeldBlock:

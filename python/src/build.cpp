@@ -118,13 +118,17 @@ BuiltNetwork buildFromArrays(const Matrix& x, const Vector& y, const BuildReques
     checkTaken(foldsRefusal(pool.selection, data->observationCount), "folds");
     checkTaken(ridgeRefusal(request), "ridge");
     const NetworkCounts counts{data->variableCount, data->observationCount, data->trainingCount};
+    std::size_t keptLayers = 0;  // of the layers' network, before a blend
     BuiltNetwork built = runBuild(
         callback, counts, [&] { return noNetworkReason(*data); },
         [&](ConstructionObserver& observer) {
             if (subsets) return searchLinearModels(*data, request.subsetSize, pool.selection);
-            return buildNetwork({data->table(), stoppingRuleOf(request), NetworkDestination::json}, pool, observer);
+            ConstructionResult layers =
+                buildNetwork({data->table(), stoppingRuleOf(request), NetworkDestination::json}, pool, observer);
+            if (isUsable(layers.network)) keptLayers = static_cast<std::size_t>(layers.network.root->level);
+            applyBlend(layers, data->table(), request, NetworkDestination::json);
+            return layers;
         });
-    const auto keptLayers = static_cast<std::size_t>(built.network->root->level);
     if (!subsets && keptLayers <= built.layerErrors.size()) study.selectionError = built.layerErrors[keptLayers - 1];
     built.network->study = std::move(study);
     const NetworkNode& root = *built.network->root;

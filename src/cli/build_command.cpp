@@ -23,7 +23,9 @@ namespace {
 ConstructionResult buildLayers(const BuildArguments& arguments, const ConstructionInput& input, BuildReport& report) {
     CandidatePool pool;
     applyRequest(pool, arguments.request);
-    return buildNetwork(input, pool, report);
+    ConstructionResult built = buildNetwork(input, pool, report);
+    applyBlend(built, input.data.data, arguments.request, input.destination);
+    return built;
 }
 
 // The best linear model over subsets of the X variables by the criterion, as

@@ -170,7 +170,8 @@ Study studyOf(const RowStudy& rows, const BuildRequest& request) {
             nameIn(request, buildOption("algorithm")),
             request.folds,
             request.seed,
-            request.blockRows};
+            request.blockRows,
+            nameIn(request, buildOption("blend"))};
 }
 
 bool Study::fittedOnAllRows() const { return algorithm == "subsets" || criterion == "press" || criterion == "kfold"; }
@@ -204,6 +205,8 @@ ordered_json studyJson(const Study& study) {
     document["seed"] = study.seed;
     document["blockRows"] = study.blockRows;
     document["algorithm"] = study.algorithm;
+    // Only where there is one, so that the networks of every other build read as they always did.
+    if (study.blend != "none") document["blend"] = study.blend;
     if (study.selectionError) document["selectionError"] = *study.selectionError;
     document["data"] = fingerprintJson(rows.data);
     if (!rows.checkData.empty()) document["checkData"] = fingerprintJson(rows.checkData);
@@ -244,6 +247,7 @@ Study studyFromJson(const json& value) {
     study.folds = static_cast<int>(reader.whole("folds", 2, mostCount));
     study.seed = reader.seed("seed");
     study.blockRows = static_cast<int>(reader.whole("blockRows", 1, mostCount));
+    if (reader.has("blend")) study.blend = reader.name("blend", blendNames);
     if (reader.has("selectionError")) {
         const json& error = reader.at("selectionError");
         if (!error.is_number() || !std::isfinite(error.get<double>()))

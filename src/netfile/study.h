@@ -24,6 +24,7 @@ struct Study {
     int folds = 5;
     std::uint64_t seed = 1;
     int blockRows = defaultBlockRows;
+    std::string blend = "none";
     // The criterion's relative error of the network's layer, as the build
     // selected by it: with kfold, cross-validated; none where not known.
     std::optional<double> selectionError = std::nullopt;

@@ -16,6 +16,7 @@
 
 #include "network/criteria.h"
 #include "network/layer_columns.h"
+#include "network/linear_blend.h"
 #include "network/stopping_rule.h"
 
 namespace morvale {
@@ -81,8 +82,8 @@ inline constexpr auto buildOptions = std::to_array<OptionSpec>({
      .values = AllowedNames(detail::namesOf<defaultsSetNames>),
      .fallback = std::string_view("menus"),
      .valueName = "SET",
-     .help = "What criterion, solver, ridge, clip and shuffle are unless given: the menus' build, or the estimator's "
-             "settings (kfold, robust, 0.01, 0, shuffled), measured by cross-validation"},
+     .help = "What criterion, solver, ridge, clip, shuffle and blend are unless given: the menus' build, or the "
+             "estimator's settings (kfold, robust, 0.01, 0, shuffled, linear), measured by cross-validation"},
     {.name = "training",
      .values = WholeRange{minimumTrainingCount, detail::mostInt},
      .noneMeans = "two thirds of the observations, at least 6",
@@ -186,6 +187,13 @@ inline constexpr auto buildOptions = std::to_array<OptionSpec>({
      .valueName = "M",
      .help = "Each node's output kept within the range of its outputs on the rows it was fitted on, widened by "
              "this fraction of the range on each side"},
+    {.name = "blend",
+     .values = AllowedNames(detail::namesOf<blendNames>),
+     .fallback = std::string_view("none"),
+     .valueName = "NAME",
+     .help = "The network alone, or the mean of the network and a ridge regression of Y on every X variable "
+             "(standardised, its penalty chosen by leave-one-out error), fitted on the rows the nodes were fitted "
+             "on; the clip keeps the mean within its outputs on those rows"},
 });
 
 namespace detail {

@@ -44,6 +44,7 @@ constexpr NameField defaultsField{[](BuildRequest& request, std::string_view nam
                                           request.ridge = set.ridge;
                                           request.clip = set.clip;
                                           request.shuffle = set.shuffle;
+                                          request.blend = set.blend;
                                           return true;
                                       }
                                       return false;
@@ -86,6 +87,7 @@ constexpr std::array<NamedField, buildOptions.size()> requestFields{{
     {"solver", nameField<&BuildRequest::solver, solverNames>},
     {"ridge", &BuildRequest::ridge},
     {"clip", &BuildRequest::clip},
+    {"blend", nameField<&BuildRequest::blend, blendNames>},
 }};
 
 consteval bool fieldsFollowTheTable() {
@@ -237,6 +239,7 @@ BuildRequest requestOfDefaults(DefaultsSet defaults) {
         request.ridge = roundToReal6(estimatorDefaults.ridge);
         request.clip = roundToReal6(estimatorDefaults.clip);
         request.shuffle = estimatorDefaults.shuffle;
+        request.blend = estimatorDefaults.blend;
     }
     return request;
 }
@@ -269,6 +272,15 @@ void applyRequest(CandidatePool& pool, const BuildRequest& request) {
 bool fitsCheckingRows(const BuildRequest& request) {
     return request.algorithm == Algorithm::subsets || request.criterion == Criterion::press ||
            request.criterion == Criterion::kfold;
+}
+
+void applyBlend(ConstructionResult& built, const DataTable& data, const BuildRequest& request,
+                NetworkDestination destination) {
+    if (request.blend == Blend::none || request.algorithm != Algorithm::layers || !isUsable(built.network)) return;
+    const int rows = fitsCheckingRows(request) ? data.observationCount : data.trainingCount;
+    const RidgeModel ridge = fitRidgeModel(data, rows);
+    built.network.root = blendWithLinearModel(*built.network.root, ridge.model, data, rows, request.clip, destination,
+                                              built.network.nodes);
 }
 
 }  // namespace morvale

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "dataset/rules.h"
+#include "network/construction.h"
 #include "network/layers.h"
 #include "request/build_options.h"
 
@@ -50,6 +51,7 @@ struct BuildRequest {
     NodeSolver solver = detail::nameDefault("solver", solverNames);
     double ridge = std::get<double>(buildOption("ridge").fallback);
     std::optional<double> clip;  // none: no clip
+    Blend blend = detail::nameDefault("blend", blendNames);
 };
 
 // The settings of --defaults estimator, chosen by 5-fold cross-validation
@@ -58,15 +60,19 @@ struct BuildRequest {
 // giving more or less than it gave on the rows it was fitted on (the worst
 // folds fared better so than with a widened range), each candidate scored on
 // rows its own fit left out, and checking rows that do not depend on the
-// file's order.
+// file's order; the network's output the mean of its own and a ridge
+// linear model's, which shrinks its variance where Y is close to linear in
+// many X at once.
 struct EstimatorDefaults {
     Criterion criterion;
     NodeSolver solver;
     double ridge;
     double clip;
     bool shuffle;
+    Blend blend;
 };
-inline constexpr EstimatorDefaults estimatorDefaults{Criterion::kfold, NodeSolver::robust, 0.01, 0.0, true};
+inline constexpr EstimatorDefaults estimatorDefaults{Criterion::kfold, NodeSolver::robust, 0.01, 0.0, true,
+                                                     Blend::linear};
 
 // The request of nothing but a set of defaults.
 BuildRequest requestOfDefaults(DefaultsSet defaults);
@@ -102,5 +108,11 @@ void applyRequest(CandidatePool& pool, const BuildRequest& request);
 // k-fold, the model of subsets): then their errors are no fresh row's, and
 // an interval or an importance measured on them is too kind.
 bool fitsCheckingRows(const BuildRequest& request);
+
+// The layers' network built, with a blend asked for, made the blend of it
+// and the ridge model of all X on the rows its nodes were fitted on. The
+// model of subsets is left as it is.
+void applyBlend(ConstructionResult& built, const DataTable& data, const BuildRequest& request,
+                NetworkDestination destination);
 
 }  // namespace morvale

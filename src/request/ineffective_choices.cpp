@@ -15,6 +15,10 @@ std::vector<std::string> ineffectiveChoices(const BuildRequest& request, Spellin
         sentences.push_back(label(buildOption("folds")) + " has no effect without " + label(buildOption("criterion")) +
                             " kfold");
     }
+    if (request.algorithm == Algorithm::subsets && request.blend != requestOfDefaults(request.defaults).blend) {
+        sentences.push_back(label(buildOption("blend")) + " has no effect with " + label(buildOption("algorithm")) +
+                            " subsets");
+    }
     return sentences;
 }
 

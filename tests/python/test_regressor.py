@@ -34,7 +34,7 @@ def test_parameters_and_clone():
     given = {"training": 20, "max_layers": 3, "stop_percent": 1.5, "min_error": 0.001, "keep": 4, "threads": 2,
              "node": "linear", "criterion": "kfold", "folds": 3, "seed": 9, "carry_all": True, "block_rows": 100,
              "shuffle": True, "every": None, "algorithm": "layers", "subset_size": 5, "solver": "robust", "ridge": 0.1,
-             "clip": 0.2, "defaults": "estimator"}
+             "clip": 0.2, "blend": "linear", "defaults": "estimator"}
     regressor = morvale.Regressor(**given)
     parameters = regressor.get_params()
     assert parameters == given

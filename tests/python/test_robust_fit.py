@@ -80,13 +80,24 @@ def test_robust_solver_refuses_what_it_cannot_take():
             morvale.Regressor(**parameters).fit(X, y)
 
 
-@pytest.fixture(scope="module")
-def clipped():
-    X, y = example("mtcars.dat")
-    regressor = morvale.Regressor(solver="robust", clip=0.1, shuffle=True).fit(X, y)
+# Networks whose outputs are not one polynomial: every node clipped, and the
+# estimator's, whose blend of a network and a linear model is.
+GUARDED = {"clipped": ("mtcars.dat", {"solver": "robust", "clip": 0.1, "shuffle": True}),
+           "blended": ("swiss.dat", {"defaults": "estimator"})}
+
+
+def guarded(name):
+    data, parameters = GUARDED[name]
+    X, y = example(data)
+    regressor = morvale.Regressor(**parameters).fit(X, y)
     # Rows far outside the data, where an unclipped quadratic network blows up.
     wild = np.vstack([X, X * 3, -X, X * 1e3])
     return regressor, wild
+
+
+@pytest.fixture(scope="module")
+def clipped():
+    return guarded("clipped")
 
 
 def test_clipped_outputs_stay_near_the_training_range(clipped):
@@ -98,8 +109,9 @@ def test_clipped_outputs_stay_near_the_training_range(clipped):
     assert np.all((outputs >= low) & (outputs <= high))
 
 
-def test_clipped_network_predicts_alike_everywhere(clipped, cli, tmp_path):
-    regressor, wild = clipped
+@pytest.mark.parametrize("name", GUARDED)
+def test_guarded_network_predicts_alike_everywhere(name, cli, tmp_path):
+    regressor, wild = guarded(name)
     network = regressor.network_
     expected = regressor.predict(wild)
 

@@ -36,6 +36,8 @@ CASES = [
     ("swiss.dat", {"defaults": "estimator", "criterion": "press", "ridge": 0.5},
      ["--criterion", "press", "--ridge", 0.5, "--defaults", "estimator"]),
     ("stackls.dat", {"solver": "robust", "clip": 0.25}, ["--solver", "robust", "--clip", 0.25]),
+    # A blend whose linear model is deeper than the network, in a network file too.
+    ("swiss.dat", {"blend": "linear", "max_layers": 1}, ["--blend", "linear", "--max-layers", 1]),
 ]
 
 # Each case: Regressor parameters, the same as command-line options (None where
@@ -69,6 +71,7 @@ REFUSALS = [
     ({"solver": "qr"}, ["--solver", "qr"], ValueError('solver: "qr" is not one of lu, robust'), None),
     ({"defaults": "mine"}, ["--defaults", "mine"], ValueError('defaults: "mine" is not one of menus, estimator'),
      None),
+    ({"blend": "mean"}, ["--blend", "mean"], ValueError('blend: "mean" is not one of none, linear'), None),
     ({"block_rows": 0}, ["--block-rows", 0], ValueError("block_rows: 0 is not between 1 and 2147483647"), None),
     ({"subset_size": 0}, ["--subset-size", 0], ValueError("subset_size: 0 is not between 1 and 2147483647"), None),
     ({"node": "cubic"}, ["--node", "cubic"],
