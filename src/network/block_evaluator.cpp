@@ -14,6 +14,12 @@ namespace {
 // Rows per block: every step's block of values stays in a core's cache.
 constexpr std::size_t blockRows = 256;
 
+// Restrict lets the compiler use vector instructions; out never is an input.
+void polynomialOverRows(const NetworkNode& node, const double* __restrict left, const double* __restrict right,
+                        double* __restrict out, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) out[i] = nodePolynomial(node, left[i], right[i]);
+}
+
 }  // namespace
 
 RowMajorRows tableRows(const DataTable& data, PositionRange range) {
@@ -65,8 +71,12 @@ void BlockEvaluator::runBlock(const RowMajorRows& rows, std::size_t begin, std::
         const double* left = step.firstLayer ? variableColumn(step.left) : reads[static_cast<std::size_t>(step.left)];
         const double* right =
             step.firstLayer ? variableColumn(step.right) : reads[static_cast<std::size_t>(step.right)];
-        double* out = writes[s];
-        for (std::size_t i = 0; i < n; ++i) out[i] = nodePolynomial(node, left[i], right[i]);
+        // A whole block's fixed count lets the loop run in vector lanes without a remainder.
+        if (n == blockRows) {
+            polynomialOverRows(node, left, right, writes[s], blockRows);
+        } else {
+            polynomialOverRows(node, left, right, writes[s], n);
+        }
     }
 }
 
