@@ -10,6 +10,7 @@
 
 #include "built_network.h"
 #include "full_data_set.h"
+#include "network/block_evaluator.h"
 #include "network/evaluator.h"
 
 namespace morvale {
@@ -136,6 +137,26 @@ void BM_EvaluateFortyLayersManyRows(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(rows.size()));
 }
 BENCHMARK(BM_EvaluateFortyLayersManyRows)->Unit(benchmark::kMillisecond);
+
+// The same rows a block at a time, each node over a block of rows.
+void BM_EvaluateFortyLayersManyRowsInBlocks(benchmark::State& state) {
+    auto data = fullDataSet();
+    CandidatePool pool;
+    Network network;
+    constructLayers(*data, pool, network, 40);
+    std::vector<VariableRow> rows(100000);
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        std::ranges::copy(data->x[1 + static_cast<int>(r % maxObservations)], rows[r].begin());
+    const RowMajorRows table{rows.front().items.data(), VariableRow::size(), VariableRow::size(), rows.size(), 0};
+    BlockEvaluator evaluator(*network.root);
+    std::vector<double> outputs(rows.size());
+    for (auto _ : state) {
+        evaluator.evaluate(table, outputs);
+        benchmark::DoNotOptimize(outputs.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(rows.size()));
+}
+BENCHMARK(BM_EvaluateFortyLayersManyRowsInBlocks)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace morvale

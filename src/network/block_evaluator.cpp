@@ -58,7 +58,8 @@ void BlockEvaluator::runBlock(const RowMajorRows& rows, std::size_t begin, std::
                               std::span<const std::uint32_t> computed, std::span<const double* const> reads,
                               std::span<double* const> writes) {
     for (std::size_t k = 0; k < variables_.size(); ++k) {
-        const double* cell = rows.first + begin * rows.stride + (static_cast<std::size_t>(variables_[k]) - rows.leading);
+        const double* cell =
+            rows.first + begin * rows.stride + (static_cast<std::size_t>(variables_[k]) - rows.leading);
         double* column = inputs_.data() + k * blockRows;
         for (std::size_t i = 0; i < n; ++i) column[i] = cell[i * rows.stride];
     }
@@ -112,9 +113,9 @@ std::vector<bool> BlockEvaluator::readsVariable(int variable) const {
     std::vector<bool> reads(steps_.size());
     for (std::size_t s = 0; s < steps_.size(); ++s) {
         const Step& step = steps_[s];
-        reads[s] = step.firstLayer ? step.left == variable || step.right == variable
-                                   : reads[static_cast<std::size_t>(step.left)] ||
-                                         reads[static_cast<std::size_t>(step.right)];
+        reads[s] = step.firstLayer
+                       ? step.left == variable || step.right == variable
+                       : reads[static_cast<std::size_t>(step.left)] || reads[static_cast<std::size_t>(step.right)];
     }
     return reads;
 }
