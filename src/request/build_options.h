@@ -82,8 +82,9 @@ inline constexpr auto buildOptions = std::to_array<OptionSpec>({
      .values = AllowedNames(detail::namesOf<defaultsSetNames>),
      .fallback = std::string_view("menus"),
      .valueName = "SET",
-     .help = "What criterion, solver, ridge, clip, shuffle and blend are unless given: the menus' build, or the "
-             "estimator's settings (kfold, robust, 0.01, 0, shuffled, linear), measured by cross-validation"},
+     .help = "What criterion, solver, ridge, clip, shuffle, blend and the stop percentage are unless given: the "
+             "menus' build, or the estimator's settings (kfold, robust, 0.01, 0, shuffled, linear, 1), measured by "
+             "cross-validation"},
     {.name = "training",
      .values = WholeRange{minimumTrainingCount, detail::mostInt},
      .noneMeans = "two thirds of the observations, at least 6",

@@ -45,6 +45,7 @@ constexpr NameField defaultsField{[](BuildRequest& request, std::string_view nam
                                           request.clip = set.clip;
                                           request.shuffle = set.shuffle;
                                           request.blend = set.blend;
+                                          request.stopPercent = set.stopPercent;
                                           return true;
                                       }
                                       return false;
@@ -240,6 +241,7 @@ BuildRequest requestOfDefaults(DefaultsSet defaults) {
         request.clip = roundToReal6(estimatorDefaults.clip);
         request.shuffle = estimatorDefaults.shuffle;
         request.blend = estimatorDefaults.blend;
+        request.stopPercent = roundToReal6(estimatorDefaults.stopPercent);
     }
     return request;
 }

@@ -62,7 +62,8 @@ struct BuildRequest {
 // rows its own fit left out, and checking rows that do not depend on the
 // file's order; the network's output the mean of its own and a ridge
 // linear model's, which shrinks its variance where Y is close to linear in
-// many X at once.
+// many X at once; and no layer kept that betters the k-fold error by less
+// than 1 %, a gain within that estimate's noise that only deepens the network.
 struct EstimatorDefaults {
     Criterion criterion;
     NodeSolver solver;
@@ -70,9 +71,10 @@ struct EstimatorDefaults {
     double clip;
     bool shuffle;
     Blend blend;
+    double stopPercent;
 };
-inline constexpr EstimatorDefaults estimatorDefaults{Criterion::kfold, NodeSolver::robust, 0.01, 0.0, true,
-                                                     Blend::linear};
+inline constexpr EstimatorDefaults estimatorDefaults{
+    Criterion::kfold, NodeSolver::robust, 0.01, 0.0, true, Blend::linear, 1.0};
 
 // The request of nothing but a set of defaults.
 BuildRequest requestOfDefaults(DefaultsSet defaults);

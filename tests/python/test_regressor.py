@@ -30,6 +30,15 @@ def test_the_parameters_are_the_cores_options_and_none_takes_its_default():
     assert _core._request(**morvale.Regressor().get_params()) == options
 
 
+def test_the_estimators_set_covers_its_fields_and_a_value_given_wins():
+    estimator = _core._request(defaults="estimator")
+    covered = {"criterion": "kfold", "solver": "robust", "ridge": pytest.approx(0.01, rel=1e-9), "clip": 0.0,
+               "shuffle": True, "blend": "linear", "stop_percent": 1.0}  # the ridge as a 6-byte real
+    assert {name: estimator[name] for name in covered} == covered
+    assert _core._request(defaults="estimator", stop_percent=0.0)["stop_percent"] == 0.0
+    assert _core._request(defaults="estimator", stop_percent=None)["stop_percent"] == 1.0
+
+
 def test_parameters_and_clone():
     given = {"training": 20, "max_layers": 3, "stop_percent": 1.5, "min_error": 0.001, "keep": 4, "threads": 2,
              "node": "linear", "criterion": "kfold", "folds": 3, "seed": 9, "carry_all": True, "block_rows": 100,

@@ -33,6 +33,7 @@ CASES = [
     ("trees.dat", {"shuffle": True, "seed": 2**64 - 1}, ["--shuffle", "--seed", 2**64 - 1]),
     # The estimator's settings, and options over them.
     ("mtcars.dat", {"defaults": "estimator"}, ["--defaults", "estimator"]),
+    ("trees.dat", {"defaults": "estimator", "stop_percent": 0}, ["--defaults", "estimator", "--stop-percent", 0]),
     ("swiss.dat", {"defaults": "estimator", "criterion": "press", "ridge": 0.5},
      ["--criterion", "press", "--ridge", 0.5, "--defaults", "estimator"]),
     ("stackls.dat", {"solver": "robust", "clip": 0.25}, ["--solver", "robust", "--clip", 0.25]),
