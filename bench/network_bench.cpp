@@ -119,15 +119,21 @@ void BM_EvaluateFortyLayersPrepared(benchmark::State& state) {
 }
 BENCHMARK(BM_EvaluateFortyLayersPrepared)->Unit(benchmark::kMicrosecond);
 
-// The same network over 100,000 rows of X values.
+// 100,000 rows of X values, the data set's over and over.
+std::vector<VariableRow> manyRows(const DataSet& data) {
+    std::vector<VariableRow> rows(100000);
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        std::ranges::copy(data.x[1 + static_cast<int>(r % maxObservations)], rows[r].begin());
+    return rows;
+}
+
+// The same network over many rows.
 void BM_EvaluateFortyLayersManyRows(benchmark::State& state) {
     auto data = fullDataSet();
     CandidatePool pool;
     Network network;
     constructLayers(*data, pool, network, 40);
-    std::vector<VariableRow> rows(100000);
-    for (std::size_t r = 0; r < rows.size(); ++r)
-        std::ranges::copy(data->x[1 + static_cast<int>(r % maxObservations)], rows[r].begin());
+    const std::vector<VariableRow> rows = manyRows(*data);
     NodeEvaluator evaluator(*network.root);
     for (auto _ : state) {
         double sum = 0;
@@ -144,9 +150,7 @@ void BM_EvaluateFortyLayersManyRowsInBlocks(benchmark::State& state) {
     CandidatePool pool;
     Network network;
     constructLayers(*data, pool, network, 40);
-    std::vector<VariableRow> rows(100000);
-    for (std::size_t r = 0; r < rows.size(); ++r)
-        std::ranges::copy(data->x[1 + static_cast<int>(r % maxObservations)], rows[r].begin());
+    const std::vector<VariableRow> rows = manyRows(*data);
     const RowMajorRows table{rows.front().items.data(), VariableRow::size(), VariableRow::size(), rows.size(), 0};
     BlockEvaluator evaluator(*network.root);
     std::vector<double> outputs(rows.size());

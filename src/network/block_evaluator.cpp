@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <numeric>
 #include <stdexcept>
-#include <unordered_map>
 
 #include "network/evaluator.h"
 
@@ -13,6 +12,8 @@ namespace {
 
 // Rows per block: every step's block of values stays in a core's cache.
 constexpr std::size_t blockRows = 256;
+
+bool isFirstLayer(const EvaluationStep& step) { return step.node.kind == NodeKind::twoVariables; }
 
 // Restrict lets the compiler use vector instructions; out never is an input.
 void polynomialOverRows(const NetworkNode& node, const double* __restrict left, const double* __restrict right,
@@ -29,17 +30,11 @@ RowMajorRows tableRows(const DataTable& data, PositionRange range) {
             0};
 }
 
-BlockEvaluator::BlockEvaluator(const NetworkNode& root) : variables_(usedVariables(root)) {
+BlockEvaluator::BlockEvaluator(const NetworkNode& root)
+    : steps_(evaluationSteps(root)), variables_(usedVariables(root)) {
     slotOf_.assign(variables_.empty() ? 0 : static_cast<std::size_t>(variables_.back()) + 1, -1);
     for (std::size_t k = 0; k < variables_.size(); ++k)
         slotOf_[static_cast<std::size_t>(variables_[k])] = static_cast<std::int32_t>(k);
-    std::unordered_map<const NetworkNode*, std::int32_t> position;
-    for (const NetworkNode* node : evaluationOrder(root)) {
-        const bool firstLayer = node->kind == NodeKind::twoVariables;
-        steps_.push_back({*node, firstLayer ? node->leftVariable : position.at(node->left),
-                          firstLayer ? node->rightVariable : position.at(node->right), firstLayer});
-        position.emplace(node, static_cast<std::int32_t>(steps_.size() - 1));
-    }
     inputs_.resize(variables_.size() * blockRows);
     scratch_.resize(steps_.size() * blockRows);
     allSteps_.resize(steps_.size());
@@ -67,11 +62,12 @@ void BlockEvaluator::runBlock(const RowMajorRows& rows, std::size_t begin, std::
         return inputs_.data() + static_cast<std::size_t>(slotOf_[static_cast<std::size_t>(variable)]) * blockRows;
     };
     for (const std::uint32_t s : computed) {
-        const Step& step = steps_[s];
+        const EvaluationStep& step = steps_[s];
         const NetworkNode node = step.node;
-        const double* left = step.firstLayer ? variableColumn(step.left) : reads[static_cast<std::size_t>(step.left)];
+        const double* left =
+            isFirstLayer(step) ? variableColumn(step.left) : reads[static_cast<std::size_t>(step.left)];
         const double* right =
-            step.firstLayer ? variableColumn(step.right) : reads[static_cast<std::size_t>(step.right)];
+            isFirstLayer(step) ? variableColumn(step.right) : reads[static_cast<std::size_t>(step.right)];
         // A whole block's fixed count lets the loop run in vector lanes without a remainder.
         if (n == blockRows) {
             polynomialOverRows(node, left, right, writes[s], blockRows);
@@ -112,8 +108,8 @@ std::vector<double> BlockEvaluator::nodeValues(const RowMajorRows& rows) {
 std::vector<bool> BlockEvaluator::readsVariable(int variable) const {
     std::vector<bool> reads(steps_.size());
     for (std::size_t s = 0; s < steps_.size(); ++s) {
-        const Step& step = steps_[s];
-        reads[s] = step.firstLayer
+        const EvaluationStep& step = steps_[s];
+        reads[s] = isFirstLayer(step)
                        ? step.left == variable || step.right == variable
                        : reads[static_cast<std::size_t>(step.left)] || reads[static_cast<std::size_t>(step.right)];
     }

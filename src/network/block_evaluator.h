@@ -10,6 +10,7 @@
 
 #include "dataset/data_set.h"
 #include "dataset/rules.h"
+#include "network/evaluator.h"
 #include "network/network.h"
 
 namespace morvale {
@@ -52,21 +53,13 @@ public:
     std::size_t nodeCount() const { return steps_.size(); }
 
 private:
-    // A node with its inputs: X variables for a first-layer node, earlier
-    // steps for the others.
-    struct Step {
-        NetworkNode node;
-        std::int32_t left;
-        std::int32_t right;
-        bool firstLayer;
-    };
     // Computes the steps named in computed for rows [begin, begin + n): a
     // step reads its inputs through reads and writes through writes.
     void runBlock(const RowMajorRows& rows, std::size_t begin, std::size_t n, std::span<const std::uint32_t> computed,
                   std::span<const double* const> reads, std::span<double* const> writes);
     void checkWidth(const RowMajorRows& rows) const;
 
-    std::vector<Step> steps_;
+    std::vector<EvaluationStep> steps_;
     std::vector<int> variables_;           // used, in increasing order
     std::vector<std::int32_t> slotOf_;     // variable -> its column in inputs_
     std::vector<double> inputs_;           // a block of each used variable's values
