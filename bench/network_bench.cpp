@@ -10,6 +10,7 @@
 
 #include "built_network.h"
 #include "full_data_set.h"
+#include "network/block_evaluator.h"
 #include "network/evaluator.h"
 
 namespace morvale {
@@ -118,15 +119,21 @@ void BM_EvaluateFortyLayersPrepared(benchmark::State& state) {
 }
 BENCHMARK(BM_EvaluateFortyLayersPrepared)->Unit(benchmark::kMicrosecond);
 
-// The same network over 100,000 rows of X values.
+// 100,000 rows of X values, the data set's over and over.
+std::vector<VariableRow> manyRows(const DataSet& data) {
+    std::vector<VariableRow> rows(100000);
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        std::ranges::copy(data.x[1 + static_cast<int>(r % maxObservations)], rows[r].begin());
+    return rows;
+}
+
+// The same network over many rows.
 void BM_EvaluateFortyLayersManyRows(benchmark::State& state) {
     auto data = fullDataSet();
     CandidatePool pool;
     Network network;
     constructLayers(*data, pool, network, 40);
-    std::vector<VariableRow> rows(100000);
-    for (std::size_t r = 0; r < rows.size(); ++r)
-        std::ranges::copy(data->x[1 + static_cast<int>(r % maxObservations)], rows[r].begin());
+    const std::vector<VariableRow> rows = manyRows(*data);
     NodeEvaluator evaluator(*network.root);
     for (auto _ : state) {
         double sum = 0;
@@ -136,6 +143,24 @@ void BM_EvaluateFortyLayersManyRows(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(rows.size()));
 }
 BENCHMARK(BM_EvaluateFortyLayersManyRows)->Unit(benchmark::kMillisecond);
+
+// The same rows a block at a time, each node over a block of rows.
+void BM_EvaluateFortyLayersManyRowsInBlocks(benchmark::State& state) {
+    auto data = fullDataSet();
+    CandidatePool pool;
+    Network network;
+    constructLayers(*data, pool, network, 40);
+    const std::vector<VariableRow> rows = manyRows(*data);
+    const RowMajorRows table{rows.front().items.data(), VariableRow::size(), VariableRow::size(), rows.size(), 0};
+    BlockEvaluator evaluator(*network.root);
+    std::vector<double> outputs(rows.size());
+    for (auto _ : state) {
+        evaluator.evaluate(table, outputs);
+        benchmark::DoNotOptimize(outputs.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(rows.size()));
+}
+BENCHMARK(BM_EvaluateFortyLayersManyRowsInBlocks)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace morvale

@@ -10,6 +10,7 @@
 #include "dataset/arrangement.h"
 #include "dataset/lags.h"
 #include "dataset/rules.h"
+#include "network/block_evaluator.h"
 #include "network/evaluator.h"
 #include "platform/png_writer.h"
 
@@ -72,12 +73,9 @@ py::array_t<double> predictRows(const StoredNetwork& network, const Matrix& x) {
     const double* in = x.data();
     {
         py::gil_scoped_release released;
-        NodeEvaluator evaluator(*network.root);
-        std::vector<double> row(shape.columns + 1);  // X variables numbered from 1
-        for (std::size_t r = 0; r < shape.rows; ++r) {
-            std::copy_n(in + r * shape.columns, shape.columns, row.begin() + 1);
-            out[r] = evaluator.evaluate(row);
-        }
+        // Column 0 holds X variable 1.
+        const RowMajorRows rows{in, shape.columns, shape.columns, shape.rows, 1};
+        BlockEvaluator(*network.root).evaluate(rows, std::span(out, shape.rows));
     }
     return outputs;
 }

@@ -1,25 +1,34 @@
 #include "analysis/comparison_rows.h"
 
 #include "analysis/result_text.h"
+#include "network/block_evaluator.h"
 #include "platform/numtext.h"
 
 namespace morvale {
 
-ComparisonRow compareObservation(NodeEvaluator& evaluator, const DataSet& data, int observation) {
-    const auto i = static_cast<std::size_t>(observation);
+namespace {
+
+ComparisonRow comparisonRow(const DataSet& data, int observation, double computed) {
     ComparisonRow row;
     row.observation = observation;
-    row.actual = data.y[i];
-    row.computed = evaluator.evaluate(data.x[i]);
+    row.actual = data.y[static_cast<std::size_t>(observation)];
+    row.computed = computed;
     row.error = row.actual - row.computed;
     row.percentError = row.actual == 0 ? 0.0 : 100 * row.error / row.actual;
     return row;
 }
 
+}  // namespace
+
+ComparisonRow compareObservation(NodeEvaluator& evaluator, const DataSet& data, int observation) {
+    return comparisonRow(data, observation, evaluator.evaluate(data.x[static_cast<std::size_t>(observation)]));
+}
+
 std::vector<ComparisonRow> compareObservations(const DataSet& data, const NetworkNode& root, int first, int last) {
-    NodeEvaluator evaluator(root);
+    const std::vector<double> computed = BlockEvaluator(root).evaluate(tableRows(data, {first, last}));
     std::vector<ComparisonRow> rows;
-    for (int i = first; i <= last; ++i) rows.push_back(compareObservation(evaluator, data, i));
+    for (int i = first; i <= last; ++i)
+        rows.push_back(comparisonRow(data, i, computed[static_cast<std::size_t>(i - first)]));
     return rows;
 }
 

@@ -4,18 +4,18 @@
 #include <cstdio>
 #include <limits>
 
-#include "network/evaluator.h"
+#include "network/block_evaluator.h"
 
 namespace morvale {
 
 FitMeasures measureFit(const DataTable& data, const NetworkNode& root, PositionRange range) {
     FitMeasures measures;
     if (range.last < range.first) return measures;
-    NodeEvaluator evaluator(root);
+    const std::vector<double> outputs = BlockEvaluator(root).evaluate(tableRows(data, range));
     double sumY = 0, squaredY = 0, squaredError = 0, absoluteError = 0;
     for (int r = range.first; r <= range.last; ++r) {
         const double y = data.y[r];
-        const double error = y - evaluator.evaluate(data.x[r]);
+        const double error = y - outputs[static_cast<std::size_t>(r - range.first)];
         sumY += y;
         squaredY += y * y;
         squaredError += error * error;

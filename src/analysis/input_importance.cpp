@@ -1,5 +1,6 @@
 #include "analysis/input_importance.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -7,6 +8,7 @@
 #include <span>
 #include <utility>
 
+#include "network/block_evaluator.h"
 #include "network/evaluator.h"
 #include "platform/quoted_text.h"
 
@@ -47,7 +49,7 @@ struct MeasuredRows {
     std::size_t width = 0;
     std::vector<double> x, y;
     std::size_t count() const { return y.size(); }
-    std::span<const double> row(std::size_t r) const { return std::span(x).subspan(r * width, width); }
+    RowMajorRows rows() const { return {x.data(), width, width, count(), 0}; }
     double& cell(std::size_t r, std::size_t column) { return x[r * width + column]; }
 };
 
@@ -61,14 +63,51 @@ MeasuredRows measuredRows(const DataTable& data, PositionRange rows) {
     return measured;
 }
 
-double rmseOf(NodeEvaluator& evaluator, const MeasuredRows& rows) {
+double rmseOf(std::span<const double> outputs, const MeasuredRows& rows) {
     double squared = 0;
     for (std::size_t r = 0; r < rows.count(); ++r) {
-        const double error = rows.y[r] - evaluator.evaluate(rows.row(r));
+        const double error = rows.y[r] - outputs[r];
         squared += error * error;
     }
     return std::sqrt(squared / static_cast<double>(rows.count()));
 }
+
+// Past this many node values the unshuffled values are not kept, and each
+// shuffle evaluates every node again.
+constexpr std::size_t mostKeptValues = std::size_t{1} << 25;
+
+// The network's outputs with the measured rows as they now are: a shuffle of
+// one variable changes only the nodes that read it, so the others come from
+// the unshuffled values when those are kept.
+class ShuffledOutputs {
+public:
+    ShuffledOutputs(const NetworkNode& root, const MeasuredRows& measured)
+        : evaluator_(root), outputs_(measured.count()) {
+        if (evaluator_.nodeCount() * measured.count() <= mostKeptValues) {
+            unshuffled_ = evaluator_.nodeValues(measured.rows());
+            std::copy_n(unshuffled_.end() - static_cast<std::ptrdiff_t>(measured.count()), measured.count(),
+                        outputs_.begin());
+        } else {
+            evaluator_.evaluate(measured.rows(), outputs_);
+        }
+    }
+    std::span<const double> unshuffled() const { return outputs_; }
+    std::span<const double> shuffled(const MeasuredRows& measured, const std::vector<bool>& changed) {
+        if (unshuffled_.empty()) {
+            evaluator_.evaluate(measured.rows(), shuffledOutputs_);
+        } else {
+            evaluator_.evaluateChanged(measured.rows(), unshuffled_, changed, shuffledOutputs_);
+        }
+        return shuffledOutputs_;
+    }
+    std::vector<bool> readers(int variable) const { return evaluator_.readsVariable(variable); }
+
+private:
+    BlockEvaluator evaluator_;
+    std::vector<double> unshuffled_;
+    std::vector<double> outputs_;
+    std::vector<double> shuffledOutputs_ = std::vector<double>(outputs_.size());
+};
 
 }  // namespace
 
@@ -76,14 +115,15 @@ std::vector<InputImportance> inputImportance(const DataTable& data, const Networ
                                              std::uint64_t seed) {
     std::vector<InputImportance> inputs;
     MeasuredRows measured = measuredRows(data, rows);
-    NodeEvaluator evaluator(root);
     const bool anyRows = measured.count() > 0;
-    const double baseline = anyRows ? rmseOf(evaluator, measured) : 0;
+    ShuffledOutputs outputs(root, measured);
+    const double baseline = anyRows ? rmseOf(outputs.unshuffled(), measured) : 0;
     ShuffleSource source(seed);
     for (const auto& [variable, nodeCount] : nodesPerVariable(root)) {
         double increase = std::numeric_limits<double>::quiet_NaN();
         if (anyRows) {
             const auto column = static_cast<std::size_t>(variable);
+            const std::vector<bool> changed = outputs.readers(variable);
             std::vector<double> original;
             for (std::size_t r = 0; r < measured.count(); ++r) original.push_back(measured.cell(r, column));
             double total = 0;
@@ -91,7 +131,7 @@ std::vector<InputImportance> inputImportance(const DataTable& data, const Networ
                 for (std::size_t i = measured.count() - 1; i > 0; --i) {
                     std::swap(measured.cell(i, column), measured.cell(source.below(i + 1), column));
                 }
-                total += rmseOf(evaluator, measured) - baseline;
+                total += rmseOf(outputs.shuffled(measured, changed), measured) - baseline;
             }
             for (std::size_t r = 0; r < original.size(); ++r) measured.cell(r, column) = original[r];
             increase = total / importanceShuffles;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "network/evaluator.h"
+#include "network/block_evaluator.h"
 
 namespace morvale {
 
@@ -15,9 +15,9 @@ Refusal refuseIntervalLevel(double level) {
 
 std::vector<double> absoluteResiduals(const DataTable& data, const NetworkNode& root, PositionRange rows) {
     std::vector<double> residuals;
-    NodeEvaluator evaluator(root);
+    const std::vector<double> outputs = BlockEvaluator(root).evaluate(tableRows(data, rows));
     for (int r = rows.first; r <= rows.last; ++r)
-        residuals.push_back(std::abs(data.y[r] - evaluator.evaluate(data.x[r])));
+        residuals.push_back(std::abs(data.y[r] - outputs[static_cast<std::size_t>(r - rows.first)]));
     return residuals;
 }
 

@@ -10,6 +10,7 @@
 #include "cli/files.h"
 #include "cli/network_data.h"
 #include "dataset/lags.h"
+#include "network/block_evaluator.h"
 #include "network/evaluator.h"
 
 namespace morvale {
@@ -157,7 +158,8 @@ void runPredict(const PredictArguments& arguments, CommandStreams& streams) {
     if (!lags && !stored.names.empty() && data->names.x == columns.x) widenToNetwork(*data, used, variables);
     if (lags) arrangeForNetwork(*data, arguments.data, stored);
     checkVariableCount(*data, arguments.data, stored, arguments.network);
-    NodeEvaluator evaluator(*stored.root);
+    const std::vector<double> values =
+        BlockEvaluator(*stored.root).evaluate(tableRows(*data, {1, data->observationCount}));
     const std::string computedName = stored.names.empty() ? "computed" : "computed " + stored.names.y;
     const bool labelled = arguments.selection.id.has_value();
     std::vector<std::string> header{"observation", computedName};
@@ -166,9 +168,9 @@ void runPredict(const PredictArguments& arguments, CommandStreams& streams) {
     std::string text = arguments.format == TableFormat::csv ? csvRecord(header) : "";
     std::vector<int> nonFinite;
     for (int i = 1; i <= data->observationCount; ++i) {
-        const double value = evaluator.evaluate(data->x[static_cast<std::size_t>(i)]);
-        if (!std::isfinite(value)) nonFinite.push_back(i);
         const auto row = static_cast<std::size_t>(i) - 1;
+        const double value = values[row];
+        if (!std::isfinite(value)) nonFinite.push_back(i);
         std::vector<std::string> fields{std::to_string(recordNumber(*data, i)), computedField(value, arguments.format)};
         if (labelled) fields.insert(fields.begin() + 1, data->rowLabels[row]);
         if (withInterval) {

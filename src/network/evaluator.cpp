@@ -64,20 +64,25 @@ bool hasClippedNode(const NetworkNode& root) {
     return std::ranges::any_of(evaluationOrder(root), [](const NetworkNode* node) { return node->range.bounded(); });
 }
 
-NodeEvaluator::NodeEvaluator(const NetworkNode& root) {
-    const std::vector<const NetworkNode*> order = evaluationOrder(root);
+std::vector<EvaluationStep> evaluationSteps(const NetworkNode& root) {
+    std::vector<EvaluationStep> steps;
     std::unordered_map<const NetworkNode*, std::int32_t> position;
-    // Each kind has a loop of its own in evaluate, without a branch per node.
-    for (const NetworkNode* node : order) {
+    for (const NetworkNode* node : evaluationOrder(root)) {
         const bool firstLayer = node->kind == NodeKind::twoVariables;
-        if (firstLayer) {
-            ++firstLayerCount_;
-            largestVariable_ = std::max({largestVariable_, static_cast<std::size_t>(node->leftVariable),
-                                         static_cast<std::size_t>(node->rightVariable)});
-        }
-        steps_.push_back({*node, firstLayer ? node->leftVariable : position.at(node->left),
-                          firstLayer ? node->rightVariable : position.at(node->right)});
-        position.emplace(node, static_cast<std::int32_t>(steps_.size() - 1));
+        steps.push_back({*node, firstLayer ? node->leftVariable : position.at(node->left),
+                         firstLayer ? node->rightVariable : position.at(node->right)});
+        position.emplace(node, static_cast<std::int32_t>(steps.size() - 1));
+    }
+    return steps;
+}
+
+NodeEvaluator::NodeEvaluator(const NetworkNode& root) : steps_(evaluationSteps(root)) {
+    // Each kind has a loop of its own in evaluate, without a branch per node.
+    for (const EvaluationStep& step : steps_) {
+        if (step.node.kind != NodeKind::twoVariables) break;
+        ++firstLayerCount_;
+        largestVariable_ =
+            std::max({largestVariable_, static_cast<std::size_t>(step.left), static_cast<std::size_t>(step.right)});
     }
     values_.resize(steps_.size());
 }
@@ -86,12 +91,12 @@ double NodeEvaluator::evaluate(std::span<const double> row) {
     if (row.size() <= largestVariable_) throw std::out_of_range("a row without every X variable of the network");
     std::size_t i = 0;
     for (; i < firstLayerCount_; ++i) {
-        const Step& step = steps_[i];
+        const EvaluationStep& step = steps_[i];
         values_[i] = nodePolynomial(step.node, row[static_cast<std::size_t>(step.left)],
                                     row[static_cast<std::size_t>(step.right)]);
     }
     for (; i < steps_.size(); ++i) {
-        const Step& step = steps_[i];
+        const EvaluationStep& step = steps_[i];
         values_[i] = nodePolynomial(step.node, values_[static_cast<std::size_t>(step.left)],
                                     values_[static_cast<std::size_t>(step.right)]);
     }

@@ -21,6 +21,17 @@ std::vector<int> usedVariables(const NetworkNode& root);
 // is no longer one polynomial.
 bool hasClippedNode(const NetworkNode& root);
 
+// A node with its inputs: X variables for a first-layer node, earlier
+// entries of the list for the others.
+struct EvaluationStep {
+    NetworkNode node;
+    std::int32_t left;
+    std::int32_t right;
+};
+
+// The nodes of evaluationOrder(root), each with its inputs.
+std::vector<EvaluationStep> evaluationSteps(const NetworkNode& root);
+
 class NodeEvaluator {
 public:
     explicit NodeEvaluator(const NetworkNode& root);
@@ -33,15 +44,10 @@ public:
     std::size_t nodeCount() const { return steps_.size(); }
 
 private:
-    // One node, after all of its inputs, with a copy of it close at hand. The
+    // Each node after all of its inputs, with a copy of it close at hand. The
     // first firstLayerCount_ are twoVariables nodes, whose inputs are row elements;
     // the inputs of the others are earlier entries of values_.
-    struct Step {
-        NetworkNode node;
-        std::int32_t left;
-        std::int32_t right;
-    };
-    std::vector<Step> steps_;
+    std::vector<EvaluationStep> steps_;
     std::size_t firstLayerCount_ = 0;
     std::size_t largestVariable_ = 0;
     std::vector<double> values_;

@@ -4,7 +4,7 @@
 #include <limits>
 #include <vector>
 
-#include "network/evaluator.h"
+#include "network/block_evaluator.h"
 #include "network/level_lists.h"
 #include "network/symmetric_eigen.h"
 #include "platform/real6.h"
@@ -47,12 +47,13 @@ StandardisedX standardised(const DataTable& data, std::size_t rows, std::size_t 
 }
 
 // The output range of node over rows 1..rows, its inputs' outputs from the
-// two evaluators, widened by margin of it; unbounded where it is not finite.
+// two networks below it, widened by margin of it; unbounded where it is not finite.
 OutputRange blendRange(const NetworkNode& node, const DataTable& data, int rows, double margin) {
-    NodeEvaluator left(*node.left), right(*node.right);
+    const std::vector<double> left = BlockEvaluator(*node.left).evaluate(tableRows(data, {1, rows}));
+    const std::vector<double> right = BlockEvaluator(*node.right).evaluate(tableRows(data, {1, rows}));
     double low = std::numeric_limits<double>::infinity(), high = -low;
-    for (int r = 1; r <= rows; ++r) {
-        const double value = nodePolynomial(node, left.evaluate(data.x[r]), right.evaluate(data.x[r]));
+    for (std::size_t r = 0; r < left.size(); ++r) {
+        const double value = nodePolynomial(node, left[r], right[r]);
         low = std::fmin(low, value);
         high = std::fmax(high, value);
     }
