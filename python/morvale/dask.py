@@ -52,8 +52,7 @@ class HeldBlock:
         self._core = _HeldBlock(X, y, block, *layout)
         # Dask may spill (pickle) a block from another thread while a task carries it without the GIL.
         self._changing = threading.Lock()
-        for layer in carried:
-            self.carry(layer)
+        self.catch_up(carried)
 
     @classmethod
     def _restored(cls, y, columns, block, layout, carried):
@@ -67,15 +66,15 @@ class HeldBlock:
     def nbytes(self):
         return self._core.nbytes
 
-    def carry(self, layer):
-        with self._changing:
-            self._core.carry(layer)
-            self.carried.append(layer)
-
     def catch_up(self, layers):
-        """Carries those of the fit's layers it has not: a copy spilled before a carry is behind."""
-        for layer in layers[len(self.carried):]:
-            self.carry(layer)
+        """Carries those of the fit's layers it has not: a copy spilled before a carry is behind.
+
+        What is lacking is looked at under the lock too: a round sent again after a lost worker can run beside the
+        one it replaced, on the same block."""
+        with self._changing:
+            for layer in layers[len(self.carried):]:
+                self._core.carry(layer)
+                self.carried.append(layer)
 
     def __reduce__(self):
         with self._changing:

@@ -137,10 +137,12 @@ void makeSelectedCandidates(const ConstructionData& data, CandidatePool& pool, i
                               : fitAndScore(pool.selection, tables, p, q, foldOf);
     };
     if (pool.fitSettings.workers) {
-        // A pair of kfold reads its rows once for each fit, the folds' and the
-        // one on all rows, and is otherwise as light as the menus' candidate.
+        // A pair of kfold passes over its rows for the folds' sums and for the
+        // outputs, under its own fold's fit and the one on all rows, or with the
+        // clip under every fit a row trains; otherwise it is as light as the
+        // menus' candidate.
         const int available = pool.fitSettings.workers->threadCount();
-        const std::size_t fits = static_cast<std::size_t>(pool.selection.folds) + 1;
+        const std::size_t fits = pool.selection.clip ? static_cast<std::size_t>(pool.selection.folds) + 1 : 2;
         const int threads = folds ? threadsForLayer(count * fits, tables.observationCount, available) : available;
         pool.fitSettings.workers->run(count, fitOne, threads);
     } else {

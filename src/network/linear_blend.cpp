@@ -57,9 +57,7 @@ OutputRange blendRange(const NetworkNode& node, const DataTable& data, int rows,
         low = std::fmin(low, value);
         high = std::fmax(high, value);
     }
-    if (!(low <= high) || !std::isfinite(high - low)) return {};
-    const double widening = margin * (high - low);
-    return {low - widening, high + widening};
+    return clipRange(low, high, margin);
 }
 
 // A node one level up that gives node's output; beside, a node of node's level, is its other input.
@@ -129,12 +127,15 @@ RidgeModel fitRidgeModel(const DataTable& data, int rowCount) {
         }
         return error;
     };
+    // The first penalty unless a later one does better: a leave-one-out error that is not a number (a
+    // leverage rounded to 1) never wins.
     RidgeModel best;
+    best.penalty = ridgePenalties.front();
     double bestError = std::numeric_limits<double>::infinity();
     for (const double penalty : ridgePenalties) {
         shrinkBy(penalty);
         const double error = leaveOneOutError();
-        if (error < bestError || best.penalty == 0) bestError = error, best.penalty = penalty;
+        if (error < bestError) bestError = error, best.penalty = penalty;
     }
     shrinkBy(best.penalty);
     LinearModel& model = best.model;

@@ -1,13 +1,16 @@
 #include "network/robust_solve.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
+
+#include "network/symmetric_eigen.h"
 
 namespace morvale {
 
 namespace {
 
 constexpr int terms = 6;
-constexpr int mostSweeps = 60;
 
 using Square = NumberedArray<NumberedArray<double, terms + 1>, terms + 1>;
 
@@ -16,43 +19,20 @@ struct Eigen {
     Square vectors;      // [i][k]: element i of eigenvector k
 };
 
-// Cyclic Jacobi rotations: for a 6 x 6 matrix a handful of sweeps reach
-// the off-diagonal's rounding level, in the same steps on every machine.
-Eigen symmetricEigen(Square a) {
-    Eigen result{};
-    for (int i = 1; i <= terms; ++i) result.vectors[i][i] = 1.0;
-    for (int sweep = 0; sweep < mostSweeps; ++sweep) {
-        double off = 0.0, diagonal = 0.0;
-        for (int i = 1; i <= terms; ++i) {
-            diagonal += a[i][i] * a[i][i];
-            for (int j = i + 1; j <= terms; ++j) off += a[i][j] * a[i][j];
-        }
-        if (off == 0.0 || off < 1e-36 * diagonal) break;
-        for (int p = 1; p < terms; ++p) {
-            for (int q = p + 1; q <= terms; ++q) {
-                if (a[p][q] == 0.0) continue;
-                const double theta = (a[q][q] - a[p][p]) / (2.0 * a[p][q]);
-                const double t = std::copysign(1.0, theta) / (std::fabs(theta) + std::sqrt(theta * theta + 1.0));
-                const double c = 1.0 / std::sqrt(t * t + 1.0), s = t * c;
-                for (int k = 1; k <= terms; ++k) {
-                    const double akp = a[k][p], akq = a[k][q];
-                    a[k][p] = c * akp - s * akq;
-                    a[k][q] = s * akp + c * akq;
-                }
-                for (int k = 1; k <= terms; ++k) {
-                    const double apk = a[p][k], aqk = a[q][k];
-                    a[p][k] = c * apk - s * aqk;
-                    a[q][k] = s * apk + c * aqk;
-                }
-                for (int k = 1; k <= terms; ++k) {
-                    const double vkp = result.vectors[k][p], vkq = result.vectors[k][q];
-                    result.vectors[k][p] = c * vkp - s * vkq;
-                    result.vectors[k][q] = s * vkp + c * vkq;
-                }
-            }
-        }
+// The eigendecomposition of the scaled 6 x 6 matrix, numbered from 1.
+Eigen eigenOf(const Square& a) {
+    const auto size = static_cast<std::size_t>(terms);
+    std::vector<double> elements(size * size);
+    for (int i = 1; i <= terms; ++i) {
+        for (int j = 1; j <= terms; ++j) elements[static_cast<std::size_t>((i - 1) * terms + j - 1)] = a[i][j];
     }
-    for (int k = 1; k <= terms; ++k) result.values[k] = a[k][k];
+    const SymmetricEigen found = symmetricEigen(std::move(elements), size);
+    Eigen result{};
+    for (int k = 1; k <= terms; ++k) {
+        result.values[k] = found.values[static_cast<std::size_t>(k - 1)];
+        for (int i = 1; i <= terms; ++i)
+            result.vectors[i][k] = found.vectors[static_cast<std::size_t>((i - 1) * terms + k - 1)];
+    }
     return result;
 }
 
@@ -78,9 +58,10 @@ BasisVector withoutParts(BasisVector x, NumberedArray<BasisVector, terms + 1> di
 }
 
 // The solution of the scaled system by Cholesky, when every pivot keeps more
-// than choleskyRelativePivot of its diagonal: the system is then far from the
-// eigenvalues the least-norm solve drops, and both give the same solution to
-// rounding at a fraction of the cost. Terms of scale 0 solve to 0.
+// than choleskyRelativePivot of its diagonal: such a system is, as a rule,
+// well clear of the eigenvalues the least-norm solve drops, and both give
+// the same solution to rounding, at a fraction of the cost. Terms of scale 0
+// solve to 0.
 bool solveByCholesky(const Square& scaled, const BasisVector& scale, BasisVector& solution) {
     Square lower{};
     for (int j = 1; j <= terms; ++j) {
@@ -133,7 +114,7 @@ BasisVector solveScaled(const NormalMatrix& matrix, const BasisVector& rightHand
         for (int i = 1; i <= terms; ++i) byCholesky[i] *= scale[i];
         return byCholesky;
     }
-    const Eigen eigen = symmetricEigen(scaled);
+    const Eigen eigen = eigenOf(scaled);
     double largest = 0.0;
     for (int k = 1; k <= terms; ++k) largest = std::fmax(largest, eigen.values[k]);
     BasisVector solution{};

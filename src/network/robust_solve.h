@@ -12,9 +12,10 @@ namespace morvale {
 constexpr double robustRelativeTolerance = 1e-12;
 
 // A Cholesky pivot at or below this fraction of its diagonal sends the
-// solve to the eigendecomposition: three orders of magnitude above
-// robustRelativeTolerance, so that a system near losing a direction is
-// solved as one that has lost it would be.
+// solve to the eigendecomposition. A rule of thumb, not a bound: pivots
+// above it do not prove every eigenvalue above robustRelativeTolerance,
+// but a system that has nearly lost a direction shows it in a pivot far
+// sooner than that, and is then solved as one that has lost it would be.
 constexpr double choleskyRelativePivot = 1e-9;
 
 // The coefficients of the normal equations from the columns scaled to unit

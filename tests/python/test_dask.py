@@ -157,7 +157,7 @@ def test_a_copy_of_a_block_gives_its_sums_before_and_after_it_carries(data):
     layer = np.array([1, 2, 2, 1, 2, 1, 0.5, 0.25, 0, 0, 0, -np.inf, np.inf, 3, 4, 0, 1, 0, 0, 0, 0, -np.inf, np.inf])
     for carried, inputs, first_layer in [(0, COLUMNS, True), (1, 2, False)]:
         if carried:
-            block.carry(layer)
+            block.catch_up([layer])
         copy = pickle.loads(pickle.dumps(block))
         assert len(copy.carried) == carried
         assert copy._core.training_sums(inputs, first_layer).tobytes() == \
