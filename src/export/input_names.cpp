@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <regex>
 #include <string_view>
 #include <unordered_set>
 
@@ -23,11 +22,32 @@ bool isNameCharacter(char c, NameRules rules) {
     return alphanumeric || (rules == NameRules::spreadsheet && c == '.');
 }
 
-// A name a spreadsheet would take for a cell: A1, XFD1048576, R, C, R1C1.
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// The length of the run of characters from start that keep to the rule.
+std::size_t runOf(std::string_view text, std::size_t start, bool (*keeps)(char)) {
+    std::size_t end = start;
+    while (end < text.size() && keeps(text[end])) ++end;
+    return end - start;
+}
+
+// A name a spreadsheet would take for a cell, in any case: A1 to XFD1048576
+// (one to three letters, then digits), R, C, R1C1 (R, digits or none, C,
+// digits or none), TRUE, FALSE.
 bool looksLikeCell(const std::string& name) {
-    static const std::regex cell("[A-Z]{1,3}[0-9]+|[RC]|R[0-9]*C[0-9]*|TRUE|FALSE",
-                                 std::regex::optimize | std::regex::icase);
-    return std::regex_match(name, cell);
+    std::string upper = name;
+    for (char& c : upper) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    if (upper == "TRUE" || upper == "FALSE" || upper == "R" || upper == "C") return true;
+    const std::size_t letters = runOf(upper, 0, isLetter);
+    if (letters >= 1 && letters <= 3 && letters < upper.size() &&
+        runOf(upper, letters, isDigit) == upper.size() - letters)
+        return true;
+    if (!upper.starts_with('R')) return false;
+    const std::size_t c = 1 + runOf(upper, 1, isDigit);
+    return c < upper.size() && upper[c] == 'C' && runOf(upper, c + 1, isDigit) == upper.size() - c - 1;
 }
 
 // A spreadsheet's names are one name in any case.

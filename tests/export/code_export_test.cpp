@@ -158,6 +158,21 @@ TEST(InputNames, BecomeValidDistinctNamesOfEachLanguage) {
     EXPECT_TRUE(inputIdentifiers({}, NameRules::python).empty());
 }
 
+// A name a spreadsheet would read as a cell (or a truth value) gets a
+// trailing underscore; one that only resembles a cell keeps its spelling.
+TEST(InputNames, SpreadsheetNamesThatReadAsCellsAreChanged) {
+    // clang-format off
+    const std::vector<std::string> cells{"A1", "xfd1048576", "Ab12", "R", "c", "R1C1", "rc", "R12C", "RC3", "TRUE",
+                                         "false"};
+    const std::vector<std::string> others{"ABCD1", "A", "A1B", "R1X", "RC1A", "R1C1C", "TRUEX", "x_1", "_1"};
+    // clang-format on
+    for (const std::string& name : cells)
+        EXPECT_EQ(inputIdentifiers({"y", {name}}, NameRules::spreadsheet), std::vector<std::string>{name + "_"})
+            << name;
+    for (const std::string& name : others)
+        EXPECT_EQ(inputIdentifiers({"y", {name}}, NameRules::spreadsheet), std::vector<std::string>{name}) << name;
+}
+
 // Called by keyword, the named parameters give what the network computes.
 TEST(PythonExport, NamedParametersGiveTheBits) {
     if (!havePython()) GTEST_SKIP() << "python3 is not installed";
