@@ -81,8 +81,10 @@ TEST(BuildCommand, AListingOfManyBlocksIsWrittenWholeAndInOrder) {
     std::vector<int> lastNode;
     for (std::size_t at = listing.find("Iteration = "); at != std::string::npos;
          at = listing.find("Iteration = ", at + 1)) {
-        const int layer = std::stoi(listing.substr(at + 12));
-        const int node = std::stoi(listing.substr(listing.find("Node = ", at) + 7));
+        // A number's few characters, not the rest of a listing of megabytes for each candidate.
+        constexpr std::size_t numberText = 12;
+        const int layer = std::stoi(listing.substr(at + 12, numberText));
+        const int node = std::stoi(listing.substr(listing.find("Node = ", at) + 7, numberText));
         if (layer > static_cast<int>(lastNode.size())) lastNode.push_back(0);
         ASSERT_EQ(layer, static_cast<int>(lastNode.size()));
         ASSERT_EQ(node, ++lastNode.back()) << "layer " << layer;
