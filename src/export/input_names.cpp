@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "network/evaluator.h"
+#include "platform/numtext.h"
 
 namespace morvale {
 
@@ -37,9 +38,7 @@ std::size_t runOf(std::string_view text, std::size_t start, bool (*keeps)(char))
 // digits or none), TRUE, FALSE.
 bool looksLikeCell(const std::string& name) {
     std::string upper = name;
-    for (char& c : upper) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
+    std::ranges::transform(upper, upper.begin(), upperCase);
     if (upper == "TRUE" || upper == "FALSE" || upper == "R" || upper == "C") return true;
     const std::size_t letters = runOf(upper, 0, isLetter);
     if (letters >= 1 && letters <= 3 && letters < upper.size() &&
